@@ -1,0 +1,21 @@
+# Locates every library the game builds on (Debian packages; see scripts/install-deps).
+find_package(OGRE REQUIRED CONFIG)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
+pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
+find_package(BZip2 REQUIRED)
+find_package(Boost REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+
+if(NOT VR_HEADLESS_ONLY)
+  pkg_check_modules(OIS REQUIRED IMPORTED_TARGET OIS)
+  find_package(Bullet REQUIRED)
+  pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+  pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+  find_package(X11 REQUIRED)
+endif()
+
+if(VR_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,5 @@
+#include "core/EventSource.h"
+
+EventSource::EventSource() = default;
+
+EventSource::~EventSource() = default;

@@ -1,0 +1,43 @@
+#pragma once
+// The game's tunable constants from "data\VardaneGlobals.xml", looked up by group, section and key as numbers
+// (0 when missing) or strings (empty when missing). One instance for the whole run (getSingleton); a reload
+// replaces the tables only when the file reads cleanly.
+#include <string>
+#include <unordered_map>
+
+#include <OgreColourValue.h>
+
+#include "core/GlobalsSection.h"
+#include "core/ManagerBase.h"
+
+class TiXmlElement;
+
+class Globals : public ManagerBase {
+public:
+    static Globals* getSingleton();
+
+    // Adds the file's groups, replacing groups of the same name; false (tables untouched) when unreadable.
+    bool load(const std::string& fileName);
+    void clear();
+    // Replaces every table with the file's; on failure keeps the old tables and logs the file name.
+    bool reload(const std::string& fileName = "data\\VardaneGlobals.xml");
+
+    float getNumberOrZero(const std::string& group, const std::string& section, const std::string& key) const;
+    std::string lookupString(const std::string& group, const std::string& section, const std::string& key) const;
+    const GlobalsSection* getSection(const std::string& group, const std::string& section) const;
+    // r, g, b read 0 when missing, a missing or zero alpha reads 1; a missing section is opaque white.
+    Ogre::ColourValue getColourValue(const std::string& group, const std::string& section) const;
+
+private:
+    using GlobalsGroup = std::unordered_map<std::string, GlobalsSection>;
+    using GroupTable = std::unordered_map<std::string, GlobalsGroup>;
+
+    static bool readFile(const std::string& fileName, GroupTable& out);
+    static GlobalsGroup readGroup(const TiXmlElement& groupElement);
+    static GlobalsSection readSection(const TiXmlElement& sectionElement);
+
+    GroupTable groups;
+};
+
+float getGameParameterFloat(const std::string& group, const std::string& section, const std::string& key);
+std::string getGlobalString(const std::string& group, const std::string& section, const std::string& key);

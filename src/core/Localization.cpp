@@ -1,0 +1,3 @@
+#include "core/Localization.h"
+
+void loadTranslationFile(const std::string&, const std::string&) {}

@@ -1,0 +1,22 @@
+#pragma once
+// The game's plain-text log files in the per-user "logs" folder. Off until setupLogFolder runs
+// (only with the "log" switch); each line opens, appends and closes its file.
+#include <string>
+
+void setupLogFolder(const std::string& title);
+void clearLogFiles();
+void clearLogFile(const std::string& fileName);
+void writeLog(const std::string& message, const std::string& fileName);
+
+void logTechnology(const std::string& message);
+void logNetwork(const std::string& message);
+void logLoca(const std::string& message);
+void logResources(const std::string& message);
+void logGui(const std::string& message);
+void logMission(const std::string& message);
+void logAudio(const std::string& message);
+
+bool isLoggingEnabled();
+const std::string& getLogFolder();
+// Tests only: forget the folder and switch logging off again.
+void resetLoggingForTest();

@@ -1,0 +1,84 @@
+#include "core/app/Application.h"
+
+#include <OgreRenderWindow.h>
+#include <OgreRoot.h>
+
+#include "core/Globals.h"
+#include "core/ScreenSize.h"
+#include "core/app/InputManager.h"
+#include "platform/SteamLayer.h"
+
+Application::Application() = default;
+
+Application::~Application()
+{
+    delete settings;
+}
+
+bool Application::init()
+{
+    root = Ogre::Root::getSingletonPtr();
+    return initSteamAndLanguage() && initTranslations() && initInput() && initGlobals() && initFonts() &&
+           initSound() && initOverlay();
+}
+
+void Application::shutdown()
+{
+    shutdownOverlay();
+    shutdownSound();
+    shutdownFonts();
+    shutdownInput();
+    shutdownTranslations();
+    shutdownSteamAndLanguage();
+    shutdownGlobals();
+}
+
+bool Application::initSteamAndLanguage()
+{
+    ScreenSize* size = ScreenSize::getSingleton();
+    if (root && root->getAutoCreatedWindow()) {
+        size->width = static_cast<int>(root->getAutoCreatedWindow()->getWidth());
+        size->height = static_cast<int>(root->getAutoCreatedWindow()->getHeight());
+    }
+    delete settings;
+    settings = new ApplicationSettings();
+    settings->sourceFile = settingsFile;
+    readApplicationSettings(settingsFile, *settings);
+    if (SteamLayer::init())
+        settings->language = SteamLayer::getCurrentGameLanguage() == "german" ? "de_DE" : "en_US";
+    return true;
+}
+
+bool Application::initTranslations()
+{
+    return true;
+}
+
+bool Application::initInput()
+{
+    return true;
+}
+
+bool Application::initGlobals()
+{
+    Globals::getSingleton()->load("data\\VardaneGlobals.xml");
+    return true;
+}
+
+void Application::shutdownSteamAndLanguage()
+{
+    delete settings;
+    settings = nullptr;
+    ScreenSize::destroySingleton();
+}
+
+void Application::shutdownTranslations() {}
+
+void Application::shutdownInput()
+{
+    if (inputManager && InputManager::getSingletonPtr() == inputManager)
+        InputManager::destroySingleton();
+    inputManager = nullptr;
+}
+
+void Application::shutdownGlobals() {}

@@ -1,0 +1,7 @@
+#include "core/app/Loader.h"
+
+bool Loader::step()
+{
+    ++stepIndex;
+    return true;
+}

@@ -1,0 +1,171 @@
+#include "core/app/Tarvik.h"
+
+#include <cstdlib>
+#include <exception>
+
+#include <OgreConfigFile.h>
+#include <OgreException.h>
+#include <OgreLogManager.h>
+#include <OgreRenderSystem.h>
+#include <OgreRenderWindow.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
+#include <OgreTextureManager.h>
+#include <OgreTimer.h>
+#include <Overlay/OgreOverlaySystem.h>
+
+#include "core/ApplicationSettings.h"
+#include "core/Logging.h"
+#include "core/StartupOptions.h"
+#include "core/UserFolder.h"
+#include "core/Utilities.h"
+#include "core/app/DebugOverlay.h"
+#include "core/app/OgreRenderSystemPort.h"
+#include "core/app/RendererChoice.h"
+#include "core/app/ShaderSystemSetup.h"
+#include "core/app/VardaneApp.h"
+#include "core/app/WindowEventPump.h"
+#include "platform/Clock.h"
+#include "platform/Console.h"
+#include "platform/FileSystem.h"
+
+const char* const kBuildNumber = "3960";
+const char* const kBuildDate = "2012/08/10 19:09:10";
+
+Tarvik::~Tarvik()
+{
+    if (root)
+        root->removeFrameListener(this);
+    // During unwinding the entry point's handler must still run and report the exception.
+    if (std::uncaught_exceptions() == 0)
+        std::exit(0);
+}
+
+std::string Tarvik::windowTitle(bool editor)
+{
+    if (editor)
+        return "VaR Editor";
+    return std::string("VaR 1.0.0.") + kBuildNumber + " " + kBuildDate;
+}
+
+std::string Tarvik::rendererSettingsFile()
+{
+    if (canOpenForReading(profileFilePosixPath("Application.xml")))
+        return profileFilePath("Application.xml");
+    return "data\\default\\DefaultApplication.xml";
+}
+
+uint32_t Tarvik::startupSeed(const StartupOptions& options)
+{
+    if (options.memleaksFlag || options.memleaksCount != 0)
+        return 0xDEADBEEFu;
+    return getTickCount();
+}
+
+void Tarvik::go()
+{
+    StartupOptions* options = StartupOptions::getSingleton();
+    seedRandom(startupSeed(*options));
+    if (options->console)
+        openConsole();
+    setupEngine();
+    VardaneApp::getSingleton()->init();
+    if (options->debugoverlay)
+        DebugOverlay::show();
+    writeLog("startRenderLoop()", "log.txt");
+    renderLoop();
+}
+
+void Tarvik::openConsole()
+{
+    openConsoleWindow();
+}
+
+void Tarvik::setupEngine()
+{
+    // The engine's log goes to "Ogre.log" only, not to the terminal.
+    if (!Ogre::LogManager::getSingletonPtr()) {
+        Ogre::LogManager* logs = new Ogre::LogManager();
+        logs->createLog("Ogre.log", true, false, false);
+    }
+    root = new Ogre::Root("plugins.cfg", "ogre.cfg", "Ogre.log");
+    overlaySystem = new Ogre::OverlaySystem();
+
+    Ogre::ConfigFile resources;
+    resources.load("resources.cfg", "\t:=", true);
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    for (const auto& section : resources.getSettingsBySection()) {
+        for (const auto& setting : section.second)
+            groups.addResourceLocation(setting.second, setting.first, section.first, false);
+    }
+
+    initRenderer();
+
+    StartupOptions* options = StartupOptions::getSingleton();
+    window = root->initialise(true, windowTitle(options->editor));
+    Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(0);
+    ShaderSystemSetup::initialise();
+
+    if (options->debugoverlay)
+        groups.initialiseResourceGroup("Bootstrap");
+    groups.initialiseResourceGroup("SHADERS");
+    groups.initialiseResourceGroup("TEXTURES_INITIAL_GUI");
+    root->addFrameListener(this);
+}
+
+bool Tarvik::initRenderer()
+{
+    ApplicationSettings settings;
+    const std::string file = rendererSettingsFile();
+    settings.sourceFile = file;
+    readApplicationSettings(file, settings);
+
+    if (settings.usingOgreCfg == "No") {
+        OgreRenderSystemPort port(*root);
+        switch (configureRenderer(settings, port)) {
+        case RendererChoiceResult::Configured:
+            return true;
+        case RendererChoiceResult::ResolutionNotSupported:
+            std::exit(0);
+        default:
+            return false;
+        }
+    }
+    if (!root->restoreConfig() && !root->showConfigDialog(nullptr))
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "User canceled the config Dialog!", "Tarvik::initRenderer()");
+    return true;
+}
+
+void Tarvik::renderLoop()
+{
+    root->getRenderSystem()->_initRenderTargets();
+    root->clearEventTimes();
+    Ogre::Timer timer;
+    VardaneApp* app = VardaneApp::getSingleton();
+    WindowEventPump events(window);
+    for (;;) {
+        events.pump();
+        updateStats();
+        if (window->isClosed())
+            break;
+        if (window->isActive())
+            root->renderOneFrame();
+        else if (window->isVisible())
+            window->update(true);
+        const float dt = static_cast<float>(timer.getMilliseconds()) * 0.001f;
+        timer.reset();
+        if (!app->update(dt))
+            break;
+    }
+}
+
+void Tarvik::updateStats()
+{
+    if (!StartupOptions::getSingleton()->debugoverlay || !window)
+        return;
+    try {
+        DebugOverlay::update(*window);
+    } catch (...) {
+        // Statistics are a debugging aid; they never stop the loop.
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The engine host: sets up OGRE (plug-ins, resource locations, renderer, window), initialises the
+// application object and runs the main loop. Lives on the entry point's stack; ends the process.
+#include <cstdint>
+#include <string>
+
+#include <OgreFrameListener.h>
+
+namespace Ogre {
+class OverlaySystem;
+class RenderWindow;
+class Root;
+}
+
+extern const char* const kBuildNumber;
+extern const char* const kBuildDate;
+
+class StartupOptions;
+
+class Tarvik : public Ogre::FrameListener {
+public:
+    Tarvik() = default;
+    // Removes the host from the frame listeners and, after a normal run, ends the process with exit code 0.
+    ~Tarvik() override;
+
+    void go();
+    void setupEngine();
+    bool initRenderer();
+    void renderLoop();
+    void updateStats();
+    void openConsole();
+
+    // "VaR Editor" in editor mode, else "VaR 1.0.0." + build number + " " + build date.
+    static std::string windowTitle(bool editor);
+    // The random seed of the run: fixed while hunting memory leaks, so two such runs draw the same numbers.
+    static uint32_t startupSeed(const StartupOptions& options);
+    // The settings file the renderer is configured from: the profile's when it opens, else the default.
+    static std::string rendererSettingsFile();
+
+private:
+    Ogre::Root* root = nullptr;
+    Ogre::RenderWindow* window = nullptr;
+    Ogre::OverlaySystem* overlaySystem = nullptr;
+};

@@ -1,0 +1,424 @@
+#include "core/app/VardaneApp.h"
+
+#include <algorithm>
+
+#include "audio/AudioManagers.h"
+#include "audio/AudioSystem.h"
+#include "audio/SubTitles.h"
+#include "audio/VideoManager.h"
+#include "core/AppFrameListener.h"
+#include "core/Localization.h"
+#include "core/Logging.h"
+#include "core/PlayerProfile.h"
+#include "core/StartupOptions.h"
+#include "core/UserFolder.h"
+#include "core/ValueMessage.h"
+#include "core/app/InputManager.h"
+#include "core/app/Loader.h"
+#include "editor/Editor.h"
+#include "gamedata/Faction.h"
+#include "gamedata/GameData.h"
+#include "gamedata/NameAlphabets.h"
+#include "gamedata/PlanetAppearance.h"
+#include "gamedata/RaceData.h"
+#include "gamedata/SpeechCommandTable.h"
+#include "gui/GuiAnimator.h"
+#include "gui/GuiManager.h"
+#include "gui/ScreenManager.h"
+#include "missions/MissionManager.h"
+#include "network/Client.h"
+#include "network/Server.h"
+#include "platform/FileSystem.h"
+#include "scene/MainMenuScene.h"
+#include "scene/Scene.h"
+#include "scene/SceneController.h"
+#include "scene/SceneType.h"
+#include "ships/BulletPool.h"
+#include "ships/FleetSpawnManager.h"
+#include "statistics/StatisticsManager.h"
+#include "platform/SteamLayer.h"
+
+bool steamRunning = false;
+
+namespace {
+
+VardaneApp*& appSlot()
+{
+    static VardaneApp* app = nullptr;
+    return app;
+}
+
+bool editorMode()
+{
+    return StartupOptions::getSingleton()->editor;
+}
+
+const char* const kBattleLogFiles[] = {
+    "logBattle_weapons_all.csv", "logBattle_weapons_overview.csv", "logBattle_ships_kills.csv",
+    "logBattle_ships_losses.csv", "logBattle_ships_losses_all.csv",
+};
+
+} // namespace
+
+VardaneApp* VardaneApp::getSingleton()
+{
+    if (!appSlot())
+        appSlot() = new VardaneApp();
+    return appSlot();
+}
+
+VardaneApp::VardaneApp()
+{
+    settingsFile = "Application.xml";
+}
+
+VardaneApp::~VardaneApp()
+{
+    shutdown();
+    if (appSlot() == this)
+        appSlot() = nullptr;
+}
+
+bool VardaneApp::init()
+{
+    // 1. The profile's settings when it has them, else the shipped defaults.
+    const std::string profileSettings = profileFilePath("Application.xml");
+    const std::string file = canOpenForReading(profileFilePosixPath("Application.xml"))
+                                 ? profileSettings
+                                 : std::string("data\\default\\DefaultApplication.xml");
+
+    StartupOptions* options = StartupOptions::getSingleton();
+    if (options->log) {
+        setupLogFolder("Halcyrex Studios\\Vardane Reach");
+        clearLogFiles();
+        if (options->battlelog) {
+            for (const char* name : kBattleLogFiles)
+                clearLogFile(name);
+        }
+    }
+    settingsFile = file;
+
+    if (!Application::init() || !loadPlanetAppearance())
+        return false;
+
+    steamRunning = SteamLayer::init();
+
+    SceneController* idle = new SceneController();
+    sceneControllers[IDLE] = idle;
+    idle->getEventSender().addReceiver(static_cast<SceneRequestListener*>(this), true);
+    currentController = idle;
+
+    ValueMessage change = makeSceneChangeMessage(IDLE, -1);
+    change.channel = 0;
+    onSceneChange(change);
+
+    if (audioSystem && audioSystem->getCommandReceiver())
+        audioDispatcher.addReceiver(audioSystem->getCommandReceiver(), true);
+
+    playerProfile = new PlayerProfile();
+
+    if (!options->editor) {
+        MissionManager::getSingleton()->scanMissionFiles();
+        GuiAnimator::getSingleton()->loadAnimations();
+        speechDispatcher.addReceiver(getSpeechManagerReceiver(), true);
+        videoManager = VideoManager::getSingleton();
+        videoManager->setVideoFolder("media//videos//");
+        videoManager->loadSubtitleOverview();
+        loadAlphabetsAndRaceRelations("data//alphabets//Alphabets.xml");
+        SpeechCommandTable::load("media//audio//speech//commands.xml");
+        StatisticsManager::getSingleton()->init();
+        loadMissionTranslations();
+    }
+
+    BulletPool::getSingleton();
+    subtitles = new SubTitles();
+    return true;
+}
+
+bool VardaneApp::initFonts()
+{
+    return true;
+}
+
+bool VardaneApp::initOverlay()
+{
+    guiManager = GuiManager::getSingleton();
+    guiManager->init();
+    guiManager->showOverlay("InitOverlay");
+    ScreenManager::getSingleton()->setGuiManager(guiManager);
+    return true;
+}
+
+bool VardaneApp::initSound()
+{
+    audioSystem = new AudioSystem(settings ? settings->language : std::string());
+    return true;
+}
+
+void VardaneApp::shutdownFonts() {}
+
+void VardaneApp::shutdownOverlay()
+{
+    ScreenManager::destroySingleton();
+    if (guiManager && GuiManager::getSingletonPtr() == guiManager)
+        GuiManager::destroySingleton();
+    guiManager = nullptr;
+}
+
+void VardaneApp::shutdownSound()
+{
+    delete audioSystem;
+    audioSystem = nullptr;
+}
+
+bool VardaneApp::loadPlanetAppearance()
+{
+    planetAppearance = PlanetAppearance::load("data//planet_appearance.xml");
+    if (!editorMode()) {
+        for (int race : {99, 0, 2, 1})
+            raceData.push_back(new RaceData(race));
+    }
+    return true;
+}
+
+void VardaneApp::loadMissionTranslations()
+{
+    const std::string language = settings ? settings->language : std::string();
+    MissionManager* missions = MissionManager::getSingleton();
+    for (const std::string& mission : missions->getSingleMissions())
+        loadTranslationFile("data\\missions\\" + mission + "//" + "translations.xml", language);
+    for (const MissionManager::Campaign& campaign : missions->getCampaigns()) {
+        for (const std::string& folder : campaign.missionFolders)
+            loadTranslationFile("data\\missions\\" + campaign.name + "//" + folder + "//" + "translations.xml",
+                                language);
+    }
+}
+
+void VardaneApp::runLoadingStep()
+{
+    if (!loadingStarted) {
+        loader = createLoader();
+    } else if (loader && loader->step()) {
+        delete loader;
+        loader = nullptr;
+        loadingDone = true;
+        if (!editorMode() && subtitles)
+            subtitles->createPanel();
+    }
+    loadingStarted = true;
+}
+
+bool VardaneApp::update(float dt)
+{
+    if (!loadingDone) {
+        runLoadingStep();
+        if (!loadingDone)
+            return !quitRequested;
+    }
+
+    dt = std::min(dt, 0.1f);
+    const bool editor = editorMode();
+
+    if (!editor)
+        MissionManager::getSingleton()->update(dt);
+    if (returnToMainMenuRequested)
+        returnToMainMenu();
+    if (missionStartStep >= 0)
+        advanceMissionStart();
+    if (client)
+        client->update(dt);
+    if (server)
+        server->update(dt);
+    if (audioSystem)
+        audioSystem->tick();
+    processMessages();
+
+    GameData* sceneGameData = client ? client->getGameData() : nullptr;
+
+    if (!editor) {
+        ++guiAnimationFrames;
+        if (guiAnimationFrames > 5)
+            GuiAnimator::getSingleton()->update(dt);
+    }
+    if (inputManager)
+        inputManager->update();
+    if (currentScene)
+        currentScene->removeDeadObjects();
+    if (currentController)
+        currentController->update(dt, sceneGameData);
+    if (currentScene)
+        currentScene->update(dt, sceneGameData);
+    ScreenManager::getSingleton()->updateScreens(dt);
+    if (GuiManager* gui = GuiManager::getSingletonPtr())
+        gui->update(dt);
+    if (videoManager)
+        videoManager->update();
+
+    runFrameListeners(dt);
+    FleetSpawnManager::getSingleton()->update(dt);
+
+    steamCallbackTime += dt;
+    if (steamCallbackTime > 2.0f) {
+        SteamLayer::runCallbacks();
+        steamCallbackTime = 0.0f;
+    }
+    return !quitRequested;
+}
+
+void VardaneApp::runFrameListeners(float dt)
+{
+    GameData* data = editorMode() ? getServerGameData() : (client ? client->getGameData() : nullptr);
+    // A listener may add or remove listeners while it runs: walk a copy.
+    const std::vector<AppFrameListener*> snapshot(frameListeners.begin(), frameListeners.end());
+    for (AppFrameListener* listener : snapshot)
+        listener->frameUpdate(dt, data);
+}
+
+void VardaneApp::addFrameListener(AppFrameListener* listener)
+{
+    if (listener)
+        frameListeners.push_back(listener);
+}
+
+void VardaneApp::removeFrameListener(AppFrameListener* listener)
+{
+    auto it = std::find(frameListeners.begin(), frameListeners.end(), listener);
+    if (it != frameListeners.end())
+        frameListeners.erase(it);
+}
+
+GameData* VardaneApp::getServerGameData() const
+{
+    if (editorMode()) {
+        Editor* editor = Editor::findScreen();
+        return editor ? editor->getGameData() : nullptr;
+    }
+    return server ? server->getGameData() : nullptr;
+}
+
+GameData* VardaneApp::getClientGameData() const
+{
+    if (editorMode()) {
+        Editor* editor = Editor::findScreen();
+        return editor ? editor->getGameData() : nullptr;
+    }
+    return client ? client->getGameData() : nullptr;
+}
+
+Faction* VardaneApp::getLocalFaction() const
+{
+    if (editorMode()) {
+        GameData* data = getClientGameData();
+        if (!data)
+            return nullptr;
+        for (int id = 0;; ++id) {
+            Faction* faction = data->getFaction(id);
+            if (!faction)
+                return nullptr;
+            if (faction->playerType == 0)
+                return faction;
+        }
+    }
+    if (!client || !client->getGameData())
+        return nullptr;
+    return client->getGameData()->getFaction(client->getFactionId());
+}
+
+void VardaneApp::onSceneChange(const ValueMessage& message)
+{
+    if (currentScene)
+        writeLog("VardaneApp: SceneChange from " + sceneTypeToString(currentScene->getViewType()) + " to " +
+                     sceneTypeToString(message.value1),
+                 "log.txt");
+    if (message.value1 != IDLE)
+        return;
+    if (currentController)
+        currentController->detachScene();
+    delete currentScene;
+    currentScene = createMainMenuScene();
+    if (currentController)
+        currentController->setScene(currentScene);
+}
+
+void VardaneApp::prepareMatchScreens(const GameMessage&) {}
+
+void VardaneApp::returnToMainMenu()
+{
+    returnToMainMenuRequested = false;
+}
+
+void VardaneApp::advanceMissionStart()
+{
+    missionStartStep = -1;
+}
+
+Loader* VardaneApp::createLoader()
+{
+    return new Loader(this);
+}
+
+Scene* VardaneApp::createMainMenuScene()
+{
+    return new MainMenuScene(root);
+}
+
+void VardaneApp::shutdown()
+{
+    if (subtitles) {
+        subtitles->destroyPanel();
+        delete subtitles;
+        subtitles = nullptr;
+    }
+    if (videoManager) {
+        videoManager->destroyClip();
+        videoClip = nullptr;
+        if (VideoManager::getSingletonPtr() == videoManager)
+            VideoManager::destroySingleton();
+        videoManager = nullptr;
+    }
+    if (audioSystem && audioSystem->getCommandReceiver())
+        audioDispatcher.removeReceiver(audioSystem->getCommandReceiver());
+    musicDispatcher.removeReceiver(getMusicManagerReceiver());
+    speechDispatcher.removeReceiver(getSpeechManagerReceiver());
+    if (currentController) {
+        currentController->setActive(false);
+        currentController->detachScene();
+    }
+    destroyOwnedObjects();
+    if (steamRunning) {
+        SteamLayer::shutdown();
+        steamRunning = false;
+    }
+    delete playerProfile;
+    playerProfile = nullptr;
+    Application::shutdown();
+}
+
+void VardaneApp::destroyOwnedObjects()
+{
+    delete currentScene;
+    currentScene = nullptr;
+    if (galaxyMapScene != currentScene)
+        delete galaxyMapScene;
+    galaxyMapScene = nullptr;
+    for (auto& entry : sceneControllers) {
+        // The battle view is driven by the star-system controller, which is deleted under its own key.
+        if (entry.first != BATTLE)
+            delete entry.second;
+    }
+    sceneControllers.clear();
+    currentController = nullptr;
+    delete menuGameData;
+    menuGameData = nullptr;
+    for (RaceData* race : raceData)
+        delete race;
+    raceData.clear();
+    delete planetAppearance;
+    planetAppearance = nullptr;
+    delete loader;
+    loader = nullptr;
+    delete client;
+    client = nullptr;
+    delete server;
+    server = nullptr;
+}

@@ -1,0 +1,6 @@
+#include "editor/Editor.h"
+
+Editor* Editor::findScreen()
+{
+    return nullptr;
+}

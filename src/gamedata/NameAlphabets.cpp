@@ -1,0 +1,3 @@
+#include "gamedata/NameAlphabets.h"
+
+void loadAlphabetsAndRaceRelations(const std::string&) {}

@@ -1,0 +1,6 @@
+#include "gamedata/PlanetAppearance.h"
+
+PlanetAppearance* PlanetAppearance::load(const std::string&)
+{
+    return new PlanetAppearance();
+}

@@ -1,0 +1,3 @@
+#include "gamedata/SpeechCommandTable.h"
+
+void SpeechCommandTable::load(const std::string&) {}

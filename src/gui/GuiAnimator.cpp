@@ -1,0 +1,3 @@
+#include "gui/GuiAnimator.h"
+
+void GuiAnimator::update(float) {}

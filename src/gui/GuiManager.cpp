@@ -1,0 +1,5 @@
+#include "gui/GuiManager.h"
+
+void GuiManager::update(float) {}
+
+void GuiManager::showOverlay(const std::string&) {}

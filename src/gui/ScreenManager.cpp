@@ -1,0 +1,3 @@
+#include "gui/ScreenManager.h"
+
+void ScreenManager::updateScreens(float) {}

@@ -1,0 +1,5 @@
+#include "missions/MissionManager.h"
+
+void MissionManager::update(float) {}
+
+void MissionManager::scanMissionFiles() {}

@@ -1,0 +1,10 @@
+#include "network/Client.h"
+
+#include "gamedata/GameData.h"
+
+Client::~Client()
+{
+    delete gameData;
+}
+
+void Client::update(float) {}

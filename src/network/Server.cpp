@@ -1,0 +1,10 @@
+#include "network/Server.h"
+
+#include "gamedata/GameData.h"
+
+Server::~Server()
+{
+    delete gameData;
+}
+
+void Server::update(float) {}

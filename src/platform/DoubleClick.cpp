@@ -1,0 +1,6 @@
+#include "platform/DoubleClick.h"
+
+uint32_t getDoubleClickTime()
+{
+    return 500;
+}

@@ -1,0 +1,70 @@
+#include "scene/MainMenuScene.h"
+
+#include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgreRenderWindow.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreViewport.h>
+#include <Overlay/OgreOverlaySystem.h>
+#include <RTShaderSystem/OgreShaderGenerator.h>
+
+MainMenuScene::MainMenuScene(Ogre::Root* root) : Scene(0), root(root)
+{
+    if (!root)
+        return;
+    sceneManager = root->createSceneManager();
+    if (Ogre::OverlaySystem* overlays = Ogre::OverlaySystem::getSingletonPtr())
+        sceneManager->addRenderQueueListener(overlays);
+    if (auto* generator = Ogre::RTShader::ShaderGenerator::getSingletonPtr())
+        generator->addSceneManager(sceneManager);
+
+    sceneManager->setAmbientLight(Ogre::ColourValue(0.15f, 0.15f, 0.2f));
+    Ogre::Light* sun = sceneManager->createLight("MainMenuSun");
+    sun->setType(Ogre::Light::LT_DIRECTIONAL);
+    Ogre::SceneNode* sunNode = sceneManager->getRootSceneNode()->createChildSceneNode();
+    sunNode->attachObject(sun);
+    sunNode->setDirection(Ogre::Vector3(-1.0f, -0.4f, -0.6f).normalisedCopy(), Ogre::Node::TS_WORLD);
+
+    Ogre::Camera* camera = sceneManager->createCamera("MainMenuCamera");
+    camera->setNearClipDistance(1.0f);
+    Ogre::SceneNode* cameraNode = sceneManager->getRootSceneNode()->createChildSceneNode();
+    cameraNode->attachObject(camera);
+    cameraNode->setPosition(0.0f, 0.0f, 400.0f);
+    cameraNode->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
+
+    Ogre::Entity* planet = sceneManager->createEntity("MainMenuPlanet", Ogre::SceneManager::PT_SPHERE);
+    planetNode = sceneManager->getRootSceneNode()->createChildSceneNode();
+    planetNode->attachObject(planet);
+    planetNode->setScale(1.6f, 1.6f, 1.6f);
+
+    if (Ogre::RenderWindow* window = root->getAutoCreatedWindow()) {
+        viewport = window->addViewport(camera);
+        viewport->setBackgroundColour(Ogre::ColourValue(0.02f, 0.03f, 0.08f));
+        viewport->setMaterialScheme(Ogre::RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME);
+        camera->setAspectRatio(Ogre::Real(viewport->getActualWidth()) /
+                               Ogre::Real(std::max(1, viewport->getActualHeight())));
+    }
+}
+
+MainMenuScene::~MainMenuScene()
+{
+    if (!root || !sceneManager)
+        return;
+    if (viewport) {
+        if (Ogre::RenderWindow* window = root->getAutoCreatedWindow())
+            window->removeViewport(viewport->getZOrder());
+    }
+    if (auto* generator = Ogre::RTShader::ShaderGenerator::getSingletonPtr())
+        generator->removeSceneManager(sceneManager);
+    if (Ogre::OverlaySystem* overlays = Ogre::OverlaySystem::getSingletonPtr())
+        sceneManager->removeRenderQueueListener(overlays);
+    root->destroySceneManager(sceneManager);
+}
+
+void MainMenuScene::update(float dt, GameData*)
+{
+    if (planetNode)
+        planetNode->yaw(Ogre::Radian(dt * 0.1f));
+}

@@ -1,0 +1,3 @@
+#include "scene/SceneController.h"
+
+void SceneController::update(float, GameData*) {}

@@ -1,0 +1,3 @@
+#include "ships/FleetSpawning.h"
+
+void FleetSpawning::update(float) {}

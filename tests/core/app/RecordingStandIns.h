@@ -1,0 +1,156 @@
+#pragma once
+// Recording neighbours of the application's update: each writes what it was called with into one trace,
+// so a test can read the order and the time each step received.
+#include <string>
+#include <vector>
+
+#include "audio/AudioSystem.h"
+#include "audio/VideoManager.h"
+#include "core/AppFrameListener.h"
+#include "core/StartupOptions.h"
+#include "core/app/InputManager.h"
+#include "core/app/Loader.h"
+#include "core/app/VardaneApp.h"
+#include "gamedata/GameData.h"
+#include "gui/GuiAnimator.h"
+#include "gui/GuiManager.h"
+#include "gui/ScreenManager.h"
+#include "missions/MissionManager.h"
+#include "network/Client.h"
+#include "network/Server.h"
+#include "scene/Scene.h"
+#include "scene/SceneController.h"
+#include "ships/FleetSpawnManager.h"
+
+struct Call {
+    std::string step;
+    float dt;
+    const GameData* data;
+};
+
+inline std::vector<Call>& trace()
+{
+    static std::vector<Call> calls;
+    return calls;
+}
+
+inline void record(const std::string& step, float dt = -1.0f, const GameData* data = nullptr)
+{
+    trace().push_back({step, dt, data});
+}
+
+inline std::vector<std::string> steps()
+{
+    std::vector<std::string> names;
+    for (const Call& call : trace())
+        names.push_back(call.step);
+    return names;
+}
+
+struct RecordingLoader : Loader {
+    RecordingLoader(VardaneApp* app, int stepsToEnd) : Loader(app), stepsToEnd(stepsToEnd) {}
+    bool step() override
+    {
+        record("loader.step");
+        return ++stepIndex >= stepsToEnd;
+    }
+    int stepsToEnd;
+};
+
+struct RecordingClient : Client {
+    explicit RecordingClient(GameData* data) { gameData = data; }
+    void update(float dt) override { record("client", dt); }
+};
+
+struct RecordingServer : Server {
+    void update(float dt) override { record("server", dt); }
+};
+
+struct RecordingAudio : AudioSystem {
+    RecordingAudio() : AudioSystem("en_US") {}
+    void tick() override { record("audio"); }
+};
+
+struct RecordingMissions : MissionManager {
+    void update(float dt) override { record("missions", dt); }
+};
+
+struct RecordingAnimator : GuiAnimator {
+    void update(float dt) override { record("animations", dt); }
+};
+
+struct RecordingInput : InputManager {
+    void update() override { record("input"); }
+};
+
+struct RecordingScene : Scene {
+    RecordingScene() : Scene(0) {}
+    void removeDeadObjects() override { record("scene.removeDead"); }
+    void update(float dt, GameData* data) override { record("scene", dt, data); }
+};
+
+struct RecordingController : SceneController {
+    void update(float dt, GameData* data) override { record("controller", dt, data); }
+};
+
+struct RecordingScreens : ScreenManager {
+    void updateScreens(float dt) override { record("screens", dt); }
+};
+
+struct RecordingGui : GuiManager {
+    void update(float dt) override { record("gui", dt); }
+};
+
+struct RecordingVideo : VideoManager {
+    void update() override { record("video"); }
+};
+
+struct RecordingSpawner : FleetSpawnManager {
+    void update(float dt) override { record("fleetSpawning", dt); }
+};
+
+struct RecordingFrameListener : AppFrameListener {
+    explicit RecordingFrameListener(std::string name) : name(std::move(name)) {}
+    void frameUpdate(float dt, GameData* data) override { record(name, dt, data); }
+    std::string name;
+};
+
+// The application with its neighbours replaced by recording ones; loading ends after `loaderSteps` steps.
+class TestApp : public VardaneApp {
+public:
+    explicit TestApp(int loaderSteps = 1) : loaderSteps(loaderSteps) {}
+
+    void installNeighbours(GameData* clientData)
+    {
+        client = new RecordingClient(clientData);
+        server = new RecordingServer();
+        audioSystem = new RecordingAudio();
+        inputManager = new RecordingInput();
+        currentScene = new RecordingScene();
+        controller = new RecordingController();
+        sceneControllers[0] = controller;
+        currentController = controller;
+        videoManager = new RecordingVideo();
+    }
+    ~TestApp() override
+    {
+        delete inputManager;
+        inputManager = nullptr;
+        delete videoManager;
+        videoManager = nullptr;
+    }
+    void removeClient()
+    {
+        delete client;
+        client = nullptr;
+    }
+    int loaderSteps;
+    RecordingController* controller = nullptr;
+
+protected:
+    Loader* createLoader() override
+    {
+        record("loader.create");
+        return new RecordingLoader(this, loaderSteps);
+    }
+};

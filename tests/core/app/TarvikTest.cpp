@@ -1,0 +1,41 @@
+// The engine host's pieces that need no window: the title and the start-up seed.
+#include <gtest/gtest.h>
+
+#include "core/StartupOptions.h"
+#include "core/Utilities.h"
+#include "core/app/Tarvik.h"
+
+namespace {
+
+TEST(Tarvik, WindowTitleCarriesTheBuildOutsideTheEditor)
+{
+    EXPECT_EQ(Tarvik::windowTitle(false), "VaR 1.0.0.3960 2012/08/10 19:09:10");
+    EXPECT_EQ(Tarvik::windowTitle(true), "VaR Editor");
+}
+
+TEST(Tarvik, MemoryLeakHuntingSeedsAFixedValue)
+{
+    struct Case {
+        bool flag;
+        int count;
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 5}}) {
+        StartupOptions options;
+        options.memleaksFlag = c.flag;
+        options.memleaksCount = c.count;
+        EXPECT_EQ(Tarvik::startupSeed(options), 0xDEADBEEFu);
+    }
+
+    StartupOptions hunting;
+    hunting.memleaksFlag = true;
+    std::vector<int> first, second;
+    seedRandom(Tarvik::startupSeed(hunting));
+    for (int i = 0; i < 8; ++i)
+        first.push_back(randomInt(0, 1000000));
+    seedRandom(Tarvik::startupSeed(hunting));
+    for (int i = 0; i < 8; ++i)
+        second.push_back(randomInt(0, 1000000));
+    EXPECT_EQ(first, second);
+}
+
+} // namespace

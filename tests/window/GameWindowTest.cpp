@@ -1,0 +1,185 @@
+// Starts the game as a player would, from content/ with a fresh per-user folder, and watches its window:
+// it must appear with the right title, render something that is not a blank colour, and close cleanly.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Window findWindowByTitle(Display* display, Window start, const std::string& title)
+{
+    char* name = nullptr;
+    if (XFetchName(display, start, &name) && name) {
+        const bool match = title == name;
+        XFree(name);
+        if (match)
+            return start;
+    }
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, start, &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i)
+        found = findWindowByTitle(display, children[i], title);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Number of distinct colours in a sparse sample of the window's pixels.
+size_t distinctColours(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.width < 16 || attributes.height < 16)
+        return 0;
+    XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    std::set<unsigned long> colours;
+    for (int y = 0; y < attributes.height; y += 7)
+        for (int x = 0; x < attributes.width; x += 7)
+            colours.insert(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return colours.size();
+}
+
+void askToClose(Display* display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+class GameWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        home = std::filesystem::temp_directory_path() /
+               ("vr-window-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(home);
+    }
+    void TearDown() override
+    {
+        if (child > 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        if (display)
+            XCloseDisplay(display);
+        std::filesystem::remove_all(home);
+    }
+
+    void start(const std::vector<std::string>& switches)
+    {
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (chdir(VR_CONTENT_DIR) != 0)
+                _exit(90);
+            setenv("USERPROFILE", home.c_str(), 1);
+            setenv("USERNAME", "windowtest", 1);
+            std::vector<char*> argv{const_cast<char*>(VR_GAME_EXECUTABLE)};
+            for (const std::string& s : switches)
+                argv.push_back(const_cast<char*>(s.c_str()));
+            argv.push_back(nullptr);
+            execv(VR_GAME_EXECUTABLE, argv.data());
+            _exit(91);
+        }
+    }
+
+    Window waitForWindow(const std::string& title)
+    {
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (Clock::now() < deadline) {
+            if (Window w = findWindowByTitle(display, DefaultRootWindow(display), title))
+                return w;
+            if (waitpid(child, &status, WNOHANG) == child) {
+                child = -1;
+                ADD_FAILURE() << "the game ended before its window appeared, status " << status;
+                return 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return 0;
+    }
+
+    // Asks the window to close and waits for the process; returns its exit code, -1 when it did not end.
+    int closeAndWait(Window window)
+    {
+        askToClose(display, window);
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (Clock::now() < deadline) {
+            if (waitpid(child, &status, WNOHANG) == child) {
+                child = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return -1;
+    }
+
+    Display* display = nullptr;
+    std::filesystem::path home;
+    pid_t child = -1;
+    int status = 0;
+};
+
+TEST_F(GameWindow, RendersFramesUntilClosed)
+{
+    start({"-log"});
+    const Window window = waitForWindow("VaR 1.0.0.3960 2012/08/10 19:09:10");
+    ASSERT_NE(window, 0u);
+
+    size_t colours = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < deadline && colours < 16) {
+        colours = distinctColours(display, window);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_GE(colours, 16u) << "the window shows a blank picture";
+
+    EXPECT_EQ(closeAndWait(window), 0);
+    std::ifstream log(home / "Documents/My Games/Halcyrex Studios/Vardane Reach/logs/log.txt");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("startRenderLoop()"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(home / "Documents/My Games/Halcyrex Studios/Vardane Reach/profiles/windowtest/Application.xml"))
+        << "the renderer settings are written back to the profile";
+}
+
+TEST_F(GameWindow, EditorSwitchChangesTheTitle)
+{
+    start({"/EDITOR"});
+    const Window window = waitForWindow("VaR Editor");
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(closeAndWait(window), 0);
+}
+
+} // namespace
