@@ -25,10 +25,25 @@ float parseValue(const std::string& text)
 
 } // namespace
 
+namespace {
+Globals*& globalsSlot()
+{
+    static Globals* instance = nullptr;
+    return instance;
+}
+} // namespace
+
 Globals* Globals::getSingleton()
 {
-    static Globals* instance = new Globals(); // lives until the process ends
-    return instance;
+    if (!globalsSlot())
+        globalsSlot() = new Globals();
+    return globalsSlot();
+}
+
+void Globals::destroySingleton()
+{
+    delete globalsSlot();
+    globalsSlot() = nullptr;
 }
 
 bool Globals::load(const std::string& fileName)

@@ -15,6 +15,8 @@ class TiXmlElement;
 class Globals : public ManagerBase {
 public:
     static Globals* getSingleton();
+    // The destroy routine of the application's tear-down; the next getSingleton starts empty.
+    static void destroySingleton();
 
     // Adds the file's groups, replacing groups of the same name; false (tables untouched) when unreadable.
     bool load(const std::string& fileName);

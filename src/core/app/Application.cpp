@@ -4,6 +4,7 @@
 #include <OgreRoot.h>
 
 #include "core/Globals.h"
+#include "core/ResourceMananger.h"
 #include "core/ScreenSize.h"
 #include "core/app/InputManager.h"
 #include "platform/SteamLayer.h"
@@ -40,6 +41,7 @@ bool Application::initSteamAndLanguage()
         size->width = static_cast<int>(root->getAutoCreatedWindow()->getWidth());
         size->height = static_cast<int>(root->getAutoCreatedWindow()->getHeight());
     }
+    registry = ResourceMananger::getSingleton();
     delete settings;
     settings = new ApplicationSettings();
     settings->sourceFile = settingsFile;
@@ -69,6 +71,10 @@ void Application::shutdownSteamAndLanguage()
 {
     delete settings;
     settings = nullptr;
+    if (registry) {
+        ResourceMananger::destroySingleton();
+        registry = nullptr;
+    }
     ScreenSize::destroySingleton();
 }
 
@@ -81,4 +87,7 @@ void Application::shutdownInput()
     inputManager = nullptr;
 }
 
-void Application::shutdownGlobals() {}
+void Application::shutdownGlobals()
+{
+    Globals::destroySingleton();
+}

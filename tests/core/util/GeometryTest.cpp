@@ -153,7 +153,11 @@ protected:
     void SetUp() override { file = std::tmpfile(); }
     void TearDown() override { std::fclose(file); }
 
-    void writeBytes(const std::vector<unsigned char>& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), file); }
+    void writeBytes(const std::vector<unsigned char>& bytes) {
+        if (!bytes.empty()) {
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+        }
+    }
     std::vector<unsigned char> contents() {
         std::vector<unsigned char> bytes(static_cast<size_t>(std::ftell(file)));
         std::rewind(file);
