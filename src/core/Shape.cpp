@@ -1,5 +1,7 @@
 #include "core/Shape.h"
 
+#include "core/BinaryFile.h"
+
 #include <cstring>
 #include <vector>
 
@@ -24,34 +26,19 @@ bool Shape::write(std::FILE* file) const {
 }
 
 bool Shape::writeUInt32(std::FILE* file, uint32_t value) {
-    const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                    static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
-    return std::fwrite(bytes, 1, 4, file) == 4;
+    return writeUInt32LE(file, value);
 }
 
 bool Shape::readUInt32(std::FILE* file, uint32_t& value) {
-    unsigned char bytes[4];
-    if (std::fread(bytes, 1, 4, file) != 4) {
-        return false;
-    }
-    value = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-            (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-    return true;
+    return readUInt32LE(file, value);
 }
 
 bool Shape::writeFloat(std::FILE* file, float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return writeUInt32(file, bits);
+    return writeFloatLE(file, value);
 }
 
 bool Shape::readFloat(std::FILE* file, float& value) {
-    uint32_t bits = 0;
-    if (!readUInt32(file, bits)) {
-        return false;
-    }
-    std::memcpy(&value, &bits, sizeof(value));
-    return true;
+    return readFloatLE(file, value);
 }
 
 std::unique_ptr<Shape> readShape(std::FILE* file) {

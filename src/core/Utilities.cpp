@@ -1,7 +1,8 @@
 #include "core/Utilities.h"
 
+#include "core/BinaryFile.h"
+
 #include <cmath>
-#include <limits>
 #include <locale>
 #include <memory>
 #include <random>
@@ -45,16 +46,6 @@ protected:
 };
 
 const wchar_t kReplacement = 0xFFFD;
-
-bool readUInt32LittleEndian(std::FILE* file, uint32_t& value) {
-    unsigned char bytes[4];
-    if (std::fread(bytes, 1, 4, file) != 4) {
-        return false;
-    }
-    value = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-            (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-    return true;
-}
 
 // UTF-16 units to code points, cut at the first zero unit; a lone surrogate becomes U+FFFD.
 std::wstring decodeUtf16(const std::vector<uint16_t>& units) {
@@ -196,7 +187,7 @@ bool readWideString(std::FILE* file, std::wstring& out) {
         return false;
     }
     uint32_t count = 0;
-    if (!readUInt32LittleEndian(file, count) || count >= kMaxWideStringUnits) {
+    if (!readUInt32LE(file, count) || count >= kMaxWideStringUnits) {
         return false;
     }
     std::vector<unsigned char> bytes(static_cast<size_t>(count) * 2);
