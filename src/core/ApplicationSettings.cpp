@@ -6,7 +6,7 @@
 #include <tinyxml.h>
 
 #include "core/UserFolder.h"
-#include "platform/Environment.h"
+#include "core/XmlDocumentLoader.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -19,6 +19,7 @@ std::string childText(const TiXmlElement* parent, const char* name)
     return e->GetText();
 }
 
+// Pixel sizes outside 0..100000 are no resolution: they read 0, so the desktop size is used.
 int decimalAttribute(const TiXmlElement* e, const char* name)
 {
     const char* text = e ? e->Attribute(name) : nullptr;
@@ -42,7 +43,7 @@ const char* attributeOrEmpty(const TiXmlElement* e, const char* name)
 void readApplicationSettings(const std::string& path, ApplicationSettings& settings)
 {
     TiXmlDocument doc;
-    if (!doc.LoadFile(toPosixPath(path).c_str())) {
+    if (!loadXmlDocument(doc, path)) {
         std::cout << "ApplicationLoader : + + + Fehler beim Laden der XML-File <" << path << ">" << std::endl;
         return;
     }
@@ -95,8 +96,9 @@ void saveApplicationSettings(const ApplicationSettings& settings)
     addText(*root, "renderSystem", settings.renderSystem);
     addText(*root, "fsaa", settings.fsaa);
     addText(*root, "fullScreen", settings.fullScreen);
-    // The profile folder is always the user's own, whatever the record holds.
-    addText(*root, "profile", getUserName());
+    // The profile folder is always the user's own, whatever the record holds; the same safe name as the
+    // folder, so the file never names a folder it does not live in.
+    addText(*root, "profile", profileFolderName());
     TiXmlElement* languages = new TiXmlElement("languageFiles");
     for (const std::string& lang : settings.languageFiles) {
         TiXmlElement* f = new TiXmlElement("file");

@@ -21,5 +21,6 @@ struct ApplicationSettings {
 
 // Fills the record from the file; an unreadable file writes one console line and changes nothing.
 void readApplicationSettings(const std::string& path, ApplicationSettings& settings);
-// Writes the record to the profile's "Application.xml".
+// Writes the record to the profile's "Application.xml" (folders created first); `profile` is always the
+// profile folder's name.
 void saveApplicationSettings(const ApplicationSettings& settings);

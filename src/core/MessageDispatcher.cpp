@@ -93,12 +93,16 @@ void MessageDispatcher::clearReceivers() {
 
 bool MessageDispatcher::broadcast(GameMessage& message, int32_t channel) {
     message.channel = channel;
+    return deliver(message, nullptr);
+}
+
+bool MessageDispatcher::deliver(GameMessage& message, const std::function<bool(const MessageReceiver*)>& skip) {
     BroadcastScope scope(*this);
     // Only the receivers registered at the start take part; later ones are appended past this count.
     const size_t count = receivers.size();
     for (size_t i = 0; i < count; ++i) {
         MessageReceiver* receiver = receivers[i];
-        if (!receiver) {
+        if (!receiver || (skip && skip(receiver))) {
             continue;
         }
         auto flag = queuedFlags.find(receiver);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,9 @@ protected:
     virtual bool referencesReceiver(const MessageReceiver* receiver) const;
     // Drops every pointer to a receiver that is being destroyed.
     virtual void forgetReceiver(MessageReceiver* receiver);
+    // Delivers as broadcast does, but leaves the message's channel as it was built and passes over the
+    // receivers for which skip (when given) answers true. The input dispatchers build on it.
+    bool deliver(GameMessage& message, const std::function<bool(const MessageReceiver*)>& skip);
     void attachTo(MessageReceiver* receiver);
     void detachFrom(MessageReceiver* receiver);
     void releaseIfUnreferenced(MessageReceiver* receiver);

@@ -14,7 +14,7 @@ public:
     using Table = std::map<int, float>;
 
     // More entries than this in a stream or cache are refused: there are only a dozen types.
-    static const int MAX_ENTRIES = 64;
+    static constexpr int MAX_ENTRIES = 64;
 
     // 0 when absent; never inserts.
     float get(ResourceType type) const;

@@ -2,6 +2,9 @@
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreTechnique.h>
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
@@ -9,6 +12,26 @@
 #include <OgreViewport.h>
 #include <Overlay/OgreOverlaySystem.h>
 #include <RTShaderSystem/OgreShaderGenerator.h>
+
+namespace {
+
+// An ocean-blue planet; made once and kept for every later visit of the main menu.
+Ogre::MaterialPtr planetMaterial()
+{
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    Ogre::MaterialPtr material = materials.getByName("MainMenu/Planet");
+    if (!material) {
+        material = materials.create("MainMenu/Planet", Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+        Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+        pass->setDiffuse(0.30f, 0.50f, 0.85f, 1.0f);
+        pass->setAmbient(0.25f, 0.30f, 0.45f);
+        pass->setSpecular(0.3f, 0.3f, 0.3f, 1.0f);
+        pass->setShininess(24.0f);
+    }
+    return material;
+}
+
+} // namespace
 
 MainMenuScene::MainMenuScene(Ogre::Root* root) : Scene(0), root(root)
 {
@@ -35,6 +58,7 @@ MainMenuScene::MainMenuScene(Ogre::Root* root) : Scene(0), root(root)
     cameraNode->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
 
     Ogre::Entity* planet = sceneManager->createEntity("MainMenuPlanet", Ogre::SceneManager::PT_SPHERE);
+    planet->setMaterial(planetMaterial());
     planetNode = sceneManager->getRootSceneNode()->createChildSceneNode();
     planetNode->attachObject(planet);
     planetNode->setScale(1.6f, 1.6f, 1.6f);

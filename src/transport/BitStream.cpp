@@ -101,6 +101,49 @@ void BitStream::writeUInt32(uint32_t value) { writeBits(value, 32); }
 void BitStream::writeInt32(int32_t value) { writeBits(static_cast<uint32_t>(value), 32); }
 void BitStream::writeFloat(float value) { writeBits(floatBits(value), 32); }
 
+void BitStream::writeInt64(int64_t value) {
+    const uint64_t bits = static_cast<uint64_t>(value);
+    writeBits(static_cast<uint32_t>(bits >> 32), 32);
+    writeBits(static_cast<uint32_t>(bits), 32);
+}
+
+void BitStream::writeSmallFloat(float value) {
+    // NaN fails the comparison and travels whole.
+    if (std::fabs(value) < SMALL_FLOAT_ZERO) {
+        writeBit(false);
+        return;
+    }
+    writeBit(true);
+    writeFloat(value);
+}
+
+bool BitStream::readInt64(int64_t& value) {
+    if (getNumberOfUnreadBits() < 64) {
+        return false;
+    }
+    const uint64_t high = takeBits(32);
+    const uint64_t low = takeBits(32);
+    value = static_cast<int64_t>((high << 32) | low);
+    return true;
+}
+
+bool BitStream::readSmallFloat(float& value) {
+    const size_t start = readOffset;
+    bool present = false;
+    if (!readBit(present)) {
+        return false;
+    }
+    if (!present) {
+        value = 0.0f;
+        return true;
+    }
+    if (!readFloat(value)) {
+        readOffset = start;
+        return false;
+    }
+    return true;
+}
+
 bool BitStream::readBit(bool& value) {
     uint32_t bits = 0;
     if (!readBits(bits, 1)) {

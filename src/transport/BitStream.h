@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class BitStream {
@@ -22,6 +23,10 @@ public:
     void writeUInt32(uint32_t value);
     void writeInt32(int32_t value);
     void writeFloat(float value);
+    void writeInt64(int64_t value);
+    // A magnitude below SMALL_FLOAT_ZERO travels as one 0 bit (read back as 0); otherwise a 1 bit and the float.
+    static constexpr float SMALL_FLOAT_ZERO = 0.02f;
+    void writeSmallFloat(float value);
     // The low count bits of value (count 0 to 32), most significant first.
     void writeBits(uint32_t value, unsigned count);
     // value - minimum, right-aligned in the bits that maximum - minimum needs (0 to 7: 3 bits).
@@ -49,6 +54,8 @@ public:
     bool readUInt32(uint32_t& value);
     bool readInt32(int32_t& value);
     bool readFloat(float& value);
+    bool readInt64(int64_t& value);
+    bool readSmallFloat(float& value);
     bool readBits(uint32_t& value, unsigned count);
     // Fails when the read value lies above maximum.
     bool readIntegerRange(uint32_t& value, uint32_t minimum, uint32_t maximum);
@@ -63,6 +70,27 @@ public:
     // An int32 count of items of at least minItemBits each: refused when negative, above cap, or when
     // the items cannot fit in the bits left.
     bool readCount(int32_t& count, int32_t cap, size_t minItemBits);
+
+    // Lists. writeItem(stream, item) writes one item; readItem(stream, item) reads one and says whether it
+    // could. A list read fails as a whole (items and read position unchanged) on any failed item or a
+    // count over cap.
+    // Counted list: int32 count, then the items (minItemBits bounds a hostile count by the bits left).
+    template <typename Item, typename WriteItem>
+    void writeCountedList(const std::vector<Item>& items, WriteItem writeItem);
+    template <typename Item, typename ReadItem>
+    bool readCountedList(std::vector<Item>& items, int32_t cap, size_t minItemBits, ReadItem readItem);
+    // Flagged list: a 1 bit before every item, a 0 bit after the last (an empty list is one 0 bit).
+    template <typename Item, typename WriteItem>
+    void writeFlaggedList(const std::vector<Item>& items, WriteItem writeItem);
+    template <typename Item, typename ReadItem>
+    bool readFlaggedList(std::vector<Item>& items, size_t cap, ReadItem readItem);
+    // Sentinel list: items that each begin with a non-negative int32, ended by an int32 below 0.
+    // writeItem writes the whole item; readRest(stream, lead, item) reads what follows the leading int32.
+    template <typename Item, typename WriteItem>
+    void writeSentinelList(const std::vector<Item>& items, WriteItem writeItem);
+    template <typename Item, typename ReadRest>
+    bool readSentinelList(std::vector<Item>& items, size_t cap, ReadRest readRest);
+
     // False at the end of the stream (the padding of the last byte stays unread).
     bool alignReadToByteBoundary();
 
@@ -88,3 +116,89 @@ private:
     size_t bitsUsed = 0;
     size_t readOffset = 0;
 };
+
+template <typename Item, typename WriteItem>
+void BitStream::writeCountedList(const std::vector<Item>& items, WriteItem writeItem) {
+    writeInt32(static_cast<int32_t>(items.size()));
+    for (const Item& item : items) {
+        writeItem(*this, item);
+    }
+}
+
+template <typename Item, typename ReadItem>
+bool BitStream::readCountedList(std::vector<Item>& items, int32_t cap, size_t minItemBits, ReadItem readItem) {
+    const size_t start = readOffset;
+    int32_t count = 0;
+    if (!readCount(count, cap, minItemBits)) {
+        return false;
+    }
+    std::vector<Item> result(static_cast<size_t>(count));
+    for (Item& item : result) {
+        if (!readItem(*this, item)) {
+            readOffset = start;
+            return false;
+        }
+    }
+    items = std::move(result);
+    return true;
+}
+
+template <typename Item, typename WriteItem>
+void BitStream::writeFlaggedList(const std::vector<Item>& items, WriteItem writeItem) {
+    for (const Item& item : items) {
+        writeBit(true);
+        writeItem(*this, item);
+    }
+    writeBit(false);
+}
+
+template <typename Item, typename ReadItem>
+bool BitStream::readFlaggedList(std::vector<Item>& items, size_t cap, ReadItem readItem) {
+    const size_t start = readOffset;
+    std::vector<Item> result;
+    bool more = false;
+    for (;;) {
+        if (!readBit(more)) {
+            break;
+        }
+        if (!more) {
+            items = std::move(result);
+            return true;
+        }
+        Item item{};
+        if (result.size() >= cap || !readItem(*this, item)) {
+            break;
+        }
+        result.push_back(std::move(item));
+    }
+    readOffset = start;
+    return false;
+}
+
+template <typename Item, typename WriteItem>
+void BitStream::writeSentinelList(const std::vector<Item>& items, WriteItem writeItem) {
+    for (const Item& item : items) {
+        writeItem(*this, item);
+    }
+    writeInt32(-1);
+}
+
+template <typename Item, typename ReadRest>
+bool BitStream::readSentinelList(std::vector<Item>& items, size_t cap, ReadRest readRest) {
+    const size_t start = readOffset;
+    std::vector<Item> result;
+    int32_t lead = 0;
+    while (readInt32(lead)) {
+        if (lead < 0) {
+            items = std::move(result);
+            return true;
+        }
+        Item item{};
+        if (result.size() >= cap || !readRest(*this, lead, item)) {
+            break;
+        }
+        result.push_back(std::move(item));
+    }
+    readOffset = start;
+    return false;
+}

@@ -97,7 +97,7 @@ protected:
         std::filesystem::remove_all(home);
     }
 
-    void start(const std::vector<std::string>& switches)
+    void start(const std::vector<std::string>& switches, const std::string& stderrFile = "")
     {
         child = fork();
         ASSERT_GE(child, 0);
@@ -106,6 +106,8 @@ protected:
                 _exit(90);
             setenv("USERPROFILE", home.c_str(), 1);
             setenv("USERNAME", "windowtest", 1);
+            if (!stderrFile.empty() && !std::freopen(stderrFile.c_str(), "w", stderr))
+                _exit(92);
             std::vector<char*> argv{const_cast<char*>(VR_GAME_EXECUTABLE)};
             for (const std::string& s : switches)
                 argv.push_back(const_cast<char*>(s.c_str()));
@@ -131,11 +133,10 @@ protected:
         return 0;
     }
 
-    // Asks the window to close and waits for the process; returns its exit code, -1 when it did not end.
-    int closeAndWait(Window window)
+    // Waits for the process to end by itself; its exit code, or -1 when it still runs.
+    int waitForExit()
     {
-        askToClose(display, window);
-        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
         while (Clock::now() < deadline) {
             if (waitpid(child, &status, WNOHANG) == child) {
                 child = -1;
@@ -144,6 +145,13 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return -1;
+    }
+
+    // Asks the window to close and waits for the process; its exit code, -1 when it did not end.
+    int closeAndWait(Window window)
+    {
+        askToClose(display, window);
+        return waitForExit();
     }
 
     Display* display = nullptr;
@@ -180,6 +188,23 @@ TEST_F(GameWindow, EditorSwitchChangesTheTitle)
     const Window window = waitForWindow("VaR Editor");
     ASSERT_NE(window, 0u);
     EXPECT_EQ(closeAndWait(window), 0);
+}
+
+TEST_F(GameWindow, UnknownRenderSystemEndsAtTheExceptionHandler)
+{
+    const auto profile = home / "Documents/My Games/Halcyrex Studios/Vardane Reach/profiles/windowtest";
+    std::filesystem::create_directories(profile);
+    std::ofstream(profile / "Application.xml")
+        << "<application><usingOgreCfg>No</usingOgreCfg><language>en_US</language>"
+           "<resolution width=\"1280\" height=\"720\"/><renderSystem>No Such Renderer</renderSystem>"
+           "<fsaa>0</fsaa><fullScreen>No</fullScreen><profile>windowtest</profile></application>";
+    const std::string errors = (home / "stderr.txt").string();
+    start({"-log"}, errors);
+    EXPECT_EQ(waitForExit(), 0);
+
+    std::ifstream err(errors);
+    const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("An exception has occurred!"), std::string::npos) << text;
 }
 
 } // namespace

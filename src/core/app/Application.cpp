@@ -1,9 +1,13 @@
 #include "core/app/Application.h"
 
+#include <iostream>
+
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
 
 #include "core/Globals.h"
+#include "core/Keymap.h"
+#include "core/Localization.h"
 #include "core/ResourceMananger.h"
 #include "core/ScreenSize.h"
 #include "core/app/InputManager.h"
@@ -53,11 +57,14 @@ bool Application::initSteamAndLanguage()
 
 bool Application::initTranslations()
 {
-    return true;
-}
-
-bool Application::initInput()
-{
+    if (!settings)
+        return true; // the settings step did not run: nothing names a language
+    const auto keymap = settings->keymapFiles.find(settings->language);
+    if (keymap == settings->keymapFiles.end())
+        std::cout << "VardaneApp: Fehler beim lesen von " << settings->language << std::endl;
+    else
+        loadKeymapFile(keymap->second);
+    loadTranslations("loc\\translations.xml", settings->language);
     return true;
 }
 
@@ -78,13 +85,11 @@ void Application::shutdownSteamAndLanguage()
     ScreenSize::destroySingleton();
 }
 
-void Application::shutdownTranslations() {}
-
-void Application::shutdownInput()
+void Application::shutdownTranslations()
 {
-    if (inputManager && InputManager::getSingletonPtr() == inputManager)
-        InputManager::destroySingleton();
-    inputManager = nullptr;
+    ResourceMananger* resources = ResourceMananger::getSingleton();
+    resources->releaseCategory("Localization", true);
+    resources->releaseCategory("Keymap", true);
 }
 
 void Application::shutdownGlobals()

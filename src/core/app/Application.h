@@ -34,6 +34,9 @@ public:
     virtual bool initSteamAndLanguage();
     virtual bool initTranslations();
     virtual bool initInput();
+    // Puts the input manager on the engine's render window; an input-library failure becomes engine
+    // exception 42. Without a window (headless runs) input is left uncaptured.
+    virtual void setupInputSystem(Ogre::Root* engineRoot, InputManager* manager);
     virtual bool initFonts() { return true; }
     virtual bool initOverlay() { return true; }
     virtual bool initSound() { return true; }

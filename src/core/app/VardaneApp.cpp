@@ -186,11 +186,11 @@ void VardaneApp::loadMissionTranslations()
     const std::string language = settings ? settings->language : std::string();
     MissionManager* missions = MissionManager::getSingleton();
     for (const std::string& mission : missions->getSingleMissions())
-        loadTranslationFile("data\\missions\\" + mission + "//" + "translations.xml", language);
+        loadTranslations("data\\missions\\" + mission + "//" + "translations.xml", language);
     for (const MissionManager::Campaign& campaign : missions->getCampaigns()) {
         for (const std::string& folder : campaign.missionFolders)
-            loadTranslationFile("data\\missions\\" + campaign.name + "//" + folder + "//" + "translations.xml",
-                                language);
+            loadTranslations("data\\missions\\" + campaign.name + "//" + folder + "//" + "translations.xml",
+                             language);
     }
 }
 
@@ -231,7 +231,7 @@ bool VardaneApp::update(float dt)
         server->update(dt);
     if (audioSystem)
         audioSystem->tick();
-    processMessages();
+    SceneRequestListener::processMessages();
 
     GameData* sceneGameData = client ? client->getGameData() : nullptr;
 
@@ -341,6 +341,12 @@ void VardaneApp::onSceneChange(const ValueMessage& message)
 }
 
 void VardaneApp::prepareMatchScreens(const GameMessage&) {}
+
+bool VardaneApp::keyUp(GameMessage&)
+{
+    // No video plays yet, so there is nothing to skip.
+    return false;
+}
 
 void VardaneApp::returnToMainMenu()
 {

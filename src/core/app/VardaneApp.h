@@ -10,6 +10,7 @@
 
 #include "core/EventSource.h"
 #include "core/GameStartParameters.h"
+#include "core/KeyEventListener.h"
 #include "core/MessageDispatcher.h"
 #include "core/SceneRequestListener.h"
 #include "core/app/Application.h"
@@ -31,7 +32,7 @@ class SubTitles;
 class ValueMessage;
 class VideoManager;
 
-class VardaneApp : public Application, public SceneRequestListener, public EventSource {
+class VardaneApp : public Application, public SceneRequestListener, public EventSource, public KeyEventListener {
 public:
     static VardaneApp* getSingleton();
 
@@ -77,6 +78,9 @@ protected:
     // Scene requests (the application's own queue and direct calls).
     void onSceneChange(const ValueMessage& message) override;
     void prepareMatchScreens(const GameMessage& message) override;
+
+    // The release of ESC skips a playing video; nothing else is consumed.
+    bool keyUp(GameMessage& message) override;
 
     // Match start and return to the main menu, carried out by the next update.
     virtual void returnToMainMenu();

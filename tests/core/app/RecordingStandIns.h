@@ -139,6 +139,8 @@ public:
         delete videoManager;
         videoManager = nullptr;
     }
+    // The queued receiver through which scene requests reach the application.
+    SceneRequestListener* sceneRequests() { return this; }
     void removeClient()
     {
         delete client;
@@ -148,6 +150,11 @@ public:
     RecordingController* controller = nullptr;
 
 protected:
+    Scene* createMainMenuScene() override
+    {
+        record("mainMenuScene.create");
+        return new RecordingScene();
+    }
     Loader* createLoader() override
     {
         record("loader.create");

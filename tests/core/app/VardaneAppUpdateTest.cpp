@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "RecordingStandIns.h"
+#include <algorithm>
+
+#include "core/ValueMessage.h"
 #include "platform/SteamLayer.h"
 
 namespace {
@@ -204,6 +207,31 @@ TEST_F(VardaneAppUpdate, AFrameListenerAddedTwiceRunsTwice)
     trace().clear();
     app.update(0.01f);
     EXPECT_EQ(count("twice"), 1);
+}
+
+TEST_F(VardaneAppUpdate, QueuedSceneRequestsAreHandledInTheUpdate)
+{
+    TestApp app;
+    app.installNeighbours(nullptr);
+    finishLoading(app);
+    SceneController* controller = app.getCurrentController();
+    controller->getEventSender().addReceiver(app.sceneRequests(), true);
+
+    ValueMessage toMenu = makeSceneChangeMessage(0, -1);
+    controller->getEventSender().broadcast(toMenu, 0);
+    EXPECT_EQ(count("mainMenuScene.create"), 0) << "queued: nothing happens before the update";
+
+    app.update(0.01f);
+    EXPECT_EQ(count("mainMenuScene.create"), 1);
+    EXPECT_EQ(controller->getScene(), app.getCurrentScene());
+    // The new scene is updated in the same frame, after the queue was drained.
+    const std::vector<std::string> names = steps();
+    auto position = [&names](const char* step) { return std::find(names.begin(), names.end(), step) - names.begin(); };
+    const auto created = position("mainMenuScene.create");
+    const auto audio = position("audio");
+    const auto input = position("input");
+    EXPECT_LT(audio, created);
+    EXPECT_LT(created, input);
 }
 
 TEST_F(VardaneAppUpdate, QuitEndsTheLoopDuringLoadingAndAfter)

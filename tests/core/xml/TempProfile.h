@@ -1,6 +1,7 @@
 #pragma once
 // Test helper: a temporary folder that stands in for the user's profile (USERPROFILE points at it while the
 // object lives), with logging set up there on request. Restores the variable and removes the folder after.
+#include "support/TestFiles.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,23 +50,8 @@ public:
         return file;
     }
 
-    static std::string readFile(const std::string& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    // The lines of one log file of the current log folder.
-    static std::vector<std::string> logLines(const std::string& fileName)
-    {
-        std::istringstream in(readFile(getLogFolder() + fileName));
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
+    static std::string readFile(const std::string& file) { return readTextFile(file); }
+    static std::vector<std::string> logLines(const std::string& fileName) { return logFileLines(fileName); }
 
 private:
     std::string root;

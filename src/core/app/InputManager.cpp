@@ -1,0 +1,95 @@
+#include "core/app/InputManager.h"
+
+#include <string>
+
+#include <OIS/OISInputManager.h>
+
+// The key table of the core is written in scan-code numbers; these are the numbers OIS uses.
+static_assert(OIS::KC_ESCAPE == 0x01 && OIS::KC_Y == 0x15 && OIS::KC_Z == 0x2C && OIS::KC_SPACE == 0x39,
+              "OIS key codes are keyboard scan codes");
+static_assert(OIS::KC_F12 == 0x58 && OIS::KC_RMENU == 0xB8 && OIS::KC_DELETE == 0xD3 && OIS::KC_APPS == 0xDD,
+              "OIS key codes are keyboard scan codes");
+
+InputManager::InputManager() = default;
+
+InputManager::~InputManager()
+{
+    detach();
+}
+
+void InputManager::attachToWindow(std::size_t windowHandle, int32_t width, int32_t height)
+{
+    detach();
+    OIS::ParamList parameters;
+    parameters.insert({"WINDOW", std::to_string(windowHandle)});
+    // A windowed game must leave the desktop usable: no keyboard or pointer grab, cursor shown.
+    parameters.insert({"x11_keyboard_grab", "false"});
+    parameters.insert({"x11_mouse_grab", "false"});
+    parameters.insert({"x11_mouse_hide", "false"});
+    inputSystem = OIS::InputManager::createInputSystem(parameters);
+    try {
+        keyboard = static_cast<OIS::Keyboard*>(inputSystem->createInputObject(OIS::OISKeyboard, true));
+        mouse = static_cast<OIS::Mouse*>(inputSystem->createInputObject(OIS::OISMouse, true));
+    } catch (...) {
+        detach();
+        throw;
+    }
+    setWindowSize(width, height);
+    const OIS::MouseState& clip = mouse->getMouseState();
+    clip.width = width;
+    clip.height = height;
+    keyboard->setEventCallback(this);
+    mouse->setEventCallback(this);
+}
+
+void InputManager::detach()
+{
+    if (!inputSystem)
+        return;
+    if (keyboard)
+        inputSystem->destroyInputObject(keyboard);
+    if (mouse)
+        inputSystem->destroyInputObject(mouse);
+    OIS::InputManager::destroyInputSystem(inputSystem);
+    keyboard = nullptr;
+    mouse = nullptr;
+    inputSystem = nullptr;
+}
+
+void InputManager::capture()
+{
+    if (keyboard)
+        keyboard->capture();
+    if (mouse)
+        mouse->capture();
+}
+
+bool InputManager::keyPressed(const OIS::KeyEvent& event)
+{
+    InputCore::keyPressed(static_cast<int32_t>(event.key));
+    return true;
+}
+
+bool InputManager::keyReleased(const OIS::KeyEvent& event)
+{
+    InputCore::keyReleased(static_cast<int32_t>(event.key));
+    return true;
+}
+
+bool InputManager::mouseMoved(const OIS::MouseEvent& event)
+{
+    InputCore::mouseMoved(event.state.X.rel, event.state.Y.rel, event.state.Z.rel);
+    return true;
+}
+
+bool InputManager::mousePressed(const OIS::MouseEvent&, OIS::MouseButtonID id)
+{
+    InputCore::mousePressed(static_cast<int32_t>(id));
+    return true;
+}
+
+bool InputManager::mouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID id)
+{
+    InputCore::mouseReleased(static_cast<int32_t>(id));
+    return true;
+}

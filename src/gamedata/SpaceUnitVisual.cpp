@@ -1,0 +1,3 @@
+#include "gamedata/SpaceUnitVisual.h"
+
+SpaceUnitVisual::~SpaceUnitVisual() = default;
