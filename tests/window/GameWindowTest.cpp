@@ -207,4 +207,47 @@ TEST_F(GameWindow, UnknownRenderSystemEndsAtTheExceptionHandler)
     EXPECT_NE(text.find("An exception has occurred!"), std::string::npos) << text;
 }
 
+// Polls until the file exists; bounded.
+bool waitForFile(const std::filesystem::path& file)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < deadline) {
+        if (std::filesystem::exists(file))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+std::string contentOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(GameWindow, FirstStartWritesTheProfileAndASecondLeavesItAlone)
+{
+    const auto profile = home / "Documents/My Games/Halcyrex Studios/Vardane Reach/profiles/windowtest";
+    const std::string title = "VaR 1.0.0.3960 2012/08/10 19:09:10";
+
+    start({});
+    Window window = waitForWindow(title);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(waitForFile(profile / "User.xml")) << "the loading step writes the profile";
+    ASSERT_TRUE(waitForFile(profile / "KeyConfig.xml"));
+    ASSERT_EQ(closeAndWait(window), 0);
+    ASSERT_TRUE(std::filesystem::exists(profile / "Application.xml"));
+    const std::string application = contentOf(profile / "Application.xml");
+    const std::string keys = contentOf(profile / "KeyConfig.xml");
+
+    std::filesystem::remove(profile / "User.xml");
+    start({});
+    window = waitForWindow(title);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(waitForFile(profile / "User.xml"));
+    ASSERT_EQ(closeAndWait(window), 0);
+    EXPECT_EQ(contentOf(profile / "Application.xml"), application);
+    EXPECT_EQ(contentOf(profile / "KeyConfig.xml"), keys);
+}
+
 } // namespace

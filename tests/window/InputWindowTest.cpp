@@ -81,8 +81,7 @@ bool captureUntil(InputManager& input, Done done)
     return done();
 }
 
-// Disabled: under Xvfb no key event reaches OIS's keyboard yet (focus or event selection still to be found).
-TEST(InputWindow, DISABLED_TypedKeysReachAListenerThroughOis)
+TEST(InputWindow, TypedKeysReachAListenerThroughOis)
 {
     TestWindow window;
     if (!window.display)
