@@ -51,12 +51,15 @@ function(vr_test name)
     VR_BINARY_DIR="${CMAKE_BINARY_DIR}")
   vr_warnings(${name})
   if(VR_WINDOW)
-    set(labels window)
+    # Window tests share one display (windows found by title, keyboard focus): one at a time.
+    gtest_discover_tests(${name}
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/fixtures
+      PROPERTIES LABELS window RESOURCE_LOCK display
+      DISCOVERY_TIMEOUT 60)
   else()
-    set(labels headless)
+    gtest_discover_tests(${name}
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/fixtures
+      PROPERTIES LABELS headless
+      DISCOVERY_TIMEOUT 60)
   endif()
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/fixtures
-    PROPERTIES LABELS "${labels}"
-    DISCOVERY_TIMEOUT 60)
 endfunction()

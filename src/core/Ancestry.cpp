@@ -4,6 +4,7 @@
 
 #include "core/RaceTypes.h"
 #include "core/SkillTypes.h"
+#include "transport/BitStream.h"
 
 std::string Ancestry::nextId()
 {
@@ -55,4 +56,63 @@ void Ancestry::setRaceType(int raceType)
 bool Ancestry::hasSpecialAbility(const std::string& ability) const
 {
     return std::find(specialAbilities.begin(), specialAbilities.end(), ability) != specialAbilities.end();
+}
+
+void Ancestry::writeToBitStream(BitStream& stream) const
+{
+    stream.writeCompressedString(id);
+    stream.writeCompressedString(iconId);
+    stream.writeCompressedWideString(name);
+    stream.writeBit(isCustom != 0);
+    stream.writeInt32(race);
+    stream.writeInt32(static_cast<int32_t>(specialAbilities.size()));
+    for (const std::string& ability : specialAbilities)
+        stream.writeCompressedString(ability);
+    stream.writeInt32(static_cast<int32_t>(skills.size()));
+    for (const auto& entry : skills) {
+        stream.writeInt32(entry.first);
+        stream.writeInt32(entry.second);
+    }
+}
+
+bool Ancestry::readFromBitStream(BitStream& stream)
+{
+    bool custom = false;
+    if (!stream.readCompressedString(id) || !stream.readCompressedString(iconId) ||
+        !stream.readCompressedWideString(name) || !stream.readBit(custom))
+        return false;
+    isCustom = custom ? 1 : 0;
+    int32_t raceRead = 0;
+    if (!stream.readInt32(raceRead))
+        return false;
+    race = raceRead;
+    return readSpecialAbilities(stream) && readSkills(stream);
+}
+
+bool Ancestry::readSpecialAbilities(BitStream& stream)
+{
+    // Each id takes at least its 8-bit length.
+    std::vector<std::string> abilities;
+    const bool ok = stream.readCountedList(abilities, MAX_STREAM_ABILITIES, 8,
+                                           [](BitStream& in, std::string& ability) {
+                                               return in.readCompressedString(ability);
+                                           });
+    if (ok)
+        specialAbilities = std::move(abilities);
+    return ok;
+}
+
+bool Ancestry::readSkills(BitStream& stream)
+{
+    std::vector<std::pair<int32_t, int32_t>> entries;
+    const bool ok = stream.readCountedList(entries, SKILL_COUNT, 64,
+                                           [](BitStream& in, std::pair<int32_t, int32_t>& entry) {
+                                               return in.readInt32(entry.first) && in.readInt32(entry.second) &&
+                                                      entry.first >= 0 && entry.first < SKILL_COUNT;
+                                           });
+    if (!ok)
+        return false;
+    for (const auto& entry : entries)
+        skills[entry.first] = entry.second;
+    return true;
 }

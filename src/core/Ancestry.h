@@ -1,10 +1,12 @@
 #pragma once
 // A variant of a playable race: name, race, portrait, points on the nine skills and special abilities.
 // The ancestry files' records are owned by the registry category "Ancestries"; a faction definition holds
-// its own copy. The network form is added with the faction definition.
+// its own copy and sends it inside its network form.
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+class BitStream;
 
 class Ancestry {
 public:
@@ -22,6 +24,15 @@ public:
     void setRaceType(int raceType);
     bool hasSpecialAbility(const std::string& ability) const;
 
+    // Network form: id, icon, name, custom bit, race, abilities, skill points.
+    virtual void writeToBitStream(BitStream& stream) const;
+    // Stops at the first failed field; the fields before it keep what was read. The ability list is replaced,
+    // skills are overwritten one by one (those not sent keep their points). A skill outside 0..8 refuses the
+    // skill list.
+    virtual bool readFromBitStream(BitStream& stream);
+
+    static const int MAX_STREAM_ABILITIES = 64;
+
     std::vector<std::string> specialAbilities;
     std::unordered_map<int, int> skills;
     int race = 99;
@@ -32,4 +43,6 @@ public:
 
 private:
     static std::string nextId();
+    bool readSpecialAbilities(BitStream& stream);
+    bool readSkills(BitStream& stream);
 };

@@ -1,5 +1,7 @@
 #include "core/RaceTypes.h"
 
+#include "core/XmlExchange.h"
+
 namespace {
 
 struct RaceName {
@@ -41,4 +43,12 @@ int raceTypeFromString(const std::string& name)
             return entry.race;
     }
     return RACE_UNKNOWN;
+}
+
+void exchangeRaceType(TiXmlNode* element, int& race, bool write)
+{
+    std::string text = write ? raceTypeToString(race) : std::string();
+    xmlExchangeString(element, "raceType", text, write, "");
+    if (!write)
+        race = raceTypeFromString(text);
 }

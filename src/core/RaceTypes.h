@@ -20,3 +20,7 @@ enum RaceType : int {
 std::string raceTypeToString(int race);
 // Also accepts the old names "human", "robots", "bios" and "gosus"; any other name reads 99. Case-sensitive.
 int raceTypeFromString(const std::string& name);
+
+class TiXmlNode;
+// The text child "raceType": the race's name on write; on read the parsed name (a missing child reads 99).
+void exchangeRaceType(TiXmlNode* element, int& race, bool write);

@@ -1,0 +1,148 @@
+#include "gamedata/PlanetBuildingEvent.h"
+
+#include <tinyxml.h>
+
+#include "core/Logging.h"
+#include "core/XmlExchange.h"
+#include "gamedata/PlanetSlotOwner.h"
+#include "gamedata/ProductionOrder.h"
+#include "transport/BitStream.h"
+
+namespace {
+
+// The fixed part of the stream form, read whole before the record changes.
+struct SlotFields {
+    int32_t id = 0;
+    int32_t constructionQueueId = 0;
+    float industrialBonus = 0.0f;
+    float socialBonus = 0.0f;
+    float researchBonus = 0.0f;
+    bool buildingFinished = false;
+    int32_t type = 0;
+    int32_t planetID = 0;
+};
+
+bool readSlotFields(BitStream& stream, SlotFields& fields)
+{
+    return stream.readInt32(fields.id) && stream.readInt32(fields.constructionQueueId) &&
+           stream.readFloat(fields.industrialBonus) && stream.readFloat(fields.socialBonus) &&
+           stream.readFloat(fields.researchBonus) && stream.readBit(fields.buildingFinished) &&
+           stream.readInt32(fields.type) && stream.readInt32(fields.planetID);
+}
+
+} // namespace
+
+PlanetBuildingEvent::PlanetBuildingEvent() = default;
+
+PlanetBuildingEvent::PlanetBuildingEvent(int32_t id, int32_t type, int32_t planetID)
+    : id(id), type(type), planetID(planetID)
+{
+}
+
+PlanetBuildingEvent::~PlanetBuildingEvent()
+{
+    // Only the planet that owns this copy of the slot is told; a server slot never reaches a client's
+    // planet, and a planet being destroyed has detached its slots already.
+    if (owner)
+        owner->removeClientConstructionElement(constructionQueueId);
+}
+
+void PlanetBuildingEvent::exchange(GameData* context, TiXmlElement* element, bool writing)
+{
+    xmlExchangeInt(element, "id", id, writing, 0);
+    xmlExchangeFloat(element, "industrialBonus", industrialBonus, writing, 0.0f);
+    xmlExchangeFloat(element, "socialBonus", socialBonus, writing, 0.0f);
+    xmlExchangeFloat(element, "researchBonus", researchBonus, writing, 0.0f);
+    xmlExchangeBool(element, "buildingFinished", buildingFinished, writing, false);
+    xmlExchangeInt(element, "constructionQueueId", constructionQueueId, writing, 0);
+    xmlExchangeInt(element, "planetID", planetID, writing, -1);
+    xmlExchangeInt(element, "type", type, writing, 0);
+    exchangeOrder(context, element, writing);
+}
+
+void PlanetBuildingEvent::exchangeOrder(GameData* context, TiXmlElement* element, bool writing)
+{
+    if (writing) {
+        if (order)
+            order->exchange(context, xmlExchangeChild(element, "componentInstance", true), true);
+        return;
+    }
+    TiXmlElement* instance = xmlExchangeChild(element, "componentInstance", false);
+    if (!instance)
+        return;
+    // The order classes of the component definitions are chosen here once they exist.
+    auto read = std::make_unique<ProductionOrder>();
+    read->exchange(context, instance, false);
+    order = std::move(read);
+    stampOrder();
+}
+
+void PlanetBuildingEvent::writeToBitStream(BitStream& stream) const
+{
+    stream.writeInt32(id);
+    stream.writeInt32(constructionQueueId);
+    stream.writeFloat(industrialBonus);
+    stream.writeFloat(socialBonus);
+    stream.writeFloat(researchBonus);
+    stream.writeBit(buildingFinished);
+    stream.writeInt32(type);
+    stream.writeInt32(planetID);
+    stream.writeBit(order != nullptr);
+    if (order)
+        order->writeToBitStream(stream);
+}
+
+bool PlanetBuildingEvent::readFromBitStream(GameData* context, BitStream& stream)
+{
+    SlotFields fields;
+    if (!readSlotFields(stream, fields)) {
+        logNetwork("PlanetBuildingEvent: stream ended inside slot " + std::to_string(id));
+        return false;
+    }
+    id = fields.id;
+    constructionQueueId = fields.constructionQueueId;
+    industrialBonus = fields.industrialBonus;
+    socialBonus = fields.socialBonus;
+    researchBonus = fields.researchBonus;
+    buildingFinished = fields.buildingFinished;
+    type = fields.type;
+    planetID = fields.planetID;
+    order.reset();
+    bool hasOrder = false;
+    if (!stream.readBit(hasOrder) || !hasOrder)
+        return false;
+    // The order classes of the component definitions are chosen here once they exist.
+    auto read = std::make_unique<ProductionOrder>();
+    if (!read->readFromStream(context, stream)) {
+        logNetwork("PlanetBuildingEvent: the order of slot " + std::to_string(id) + " could not be read");
+        return false;
+    }
+    order = std::move(read);
+    return true;
+}
+
+void PlanetBuildingEvent::link(int32_t queueId, ProductionOrder* value)
+{
+    if (value != order.get())
+        order.reset(value);
+    stampOrder();
+    buildingFinished = queueId == -1;
+    constructionQueueId = queueId;
+}
+
+bool PlanetBuildingEvent::isFinishedState() const
+{
+    // An empty slot, or an order without a component definition, is never a xeno site.
+    if (!order || !order->hasDefinition())
+        return false;
+    // The xeno types are told by the definition that the order links.
+    return false;
+}
+
+void PlanetBuildingEvent::stampOrder()
+{
+    if (!order)
+        return;
+    order->planetID = planetID;
+    order->planetSlotID = id;
+}

@@ -1,0 +1,3 @@
+#include "gamedata/PlanetSlotOwner.h"
+
+PlanetSlotOwner::~PlanetSlotOwner() = default;
