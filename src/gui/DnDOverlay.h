@@ -1,0 +1,26 @@
+#pragma once
+// The drag-and-drop overlay as the elements see it: whether a drag runs, the drop test, starting a drag
+// and the drop. Owned by the GUI manager. For now it keeps only that state, set by whoever drives it.
+class DropFilter;
+class GameMessage;
+class Panel;
+
+class DnDOverlay {
+public:
+    virtual ~DnDOverlay();
+
+    virtual bool isDragging() const;
+    virtual bool checkDropTarget(const DropFilter* filter, GameMessage& event);
+    // move: the source itself is dragged instead of a copy; the grab offset is in pixels.
+    virtual bool startDrag(Panel* element, bool move, int grabX, int grabY);
+    virtual void drop(Panel* target, GameMessage& event);
+    // Ends a running drag without a drop.
+    virtual void mouseReleased(GameMessage* event);
+
+    bool dragInProgress = false;
+    bool dropTargetAnswer = false;
+    bool startAnswer = true;
+    Panel* lastStarted = nullptr;
+    Panel* lastDropTarget = nullptr;
+    int dropCount = 0;
+};

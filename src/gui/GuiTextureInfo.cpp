@@ -1,0 +1,33 @@
+#include "gui/GuiTextureInfo.h"
+
+#include <utility>
+
+GuiTextureInfo::GuiTextureInfo(std::string id, std::string image, int width, int height, int rectX, int rectY,
+                               int rectW, int rectH, const int borderValues[4])
+    : id(std::move(id)), image(std::move(image))
+{
+    size[0] = width;
+    size[1] = height;
+    if (rectX == 0 && rectY == 0 && rectW == 0 && rectH == 0) {
+        rectW = width;
+        rectH = height;
+    }
+    rectangle[0] = rectX;
+    rectangle[1] = rectY;
+    rectangle[2] = rectW;
+    rectangle[3] = rectH;
+    for (int i = 0; i < 4; ++i) {
+        border[i] = borderValues ? borderValues[i] : 0;
+        padding[i] = border[i];
+    }
+}
+
+GuiTextureInfo::~GuiTextureInfo() = default;
+
+void GuiTextureInfo::setUVRect(float left, float top, float right, float bottom)
+{
+    rectangle[0] = static_cast<int>(left * size[0]);
+    rectangle[1] = static_cast<int>(top * size[1]);
+    rectangle[2] = static_cast<int>(size[0] * (right - left));
+    rectangle[3] = static_cast<int>(size[1] * (bottom - top));
+}

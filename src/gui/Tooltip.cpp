@@ -1,0 +1,3 @@
+#include "gui/Tooltip.h"
+
+Tooltip::~Tooltip() = default;
