@@ -182,6 +182,13 @@ float randomFloat(float low, float high) {
     return low + (high - low) * nextUniform();
 }
 
+float randomUpTo(float max) {
+    if (max == 0.0f) {
+        return 0.0f;
+    }
+    return randomFloat(0.0f, max);
+}
+
 bool readWideString(std::FILE* file, std::wstring& out) {
     if (file == nullptr) {
         return false;

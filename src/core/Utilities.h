@@ -37,6 +37,8 @@ void seedRandom(uint32_t seed);
 int randomInt(int low, int high);
 // 0 without drawing when low > high; else low + (high - low) x u.
 float randomFloat(float low, float high);
+// 0 without drawing when max is 0; else randomFloat (0, max).
+float randomUpTo(float max);
 
 // Counts of wide strings in binary files must stay below this.
 const uint32_t kMaxWideStringUnits = 2048;

@@ -1,12 +1,109 @@
 #pragma once
-// An empire in a match. For now only what the application reads: its id and who plays it
-// (player type 0 player, 1 to 3 the computer levels, -1 none).
+// One empire in a running match, human or computer: its own set-up (it is its own definition) plus the
+// state that changes in play: economy, explored systems, guild standing and the units registered with it.
+// Owned by its game data, which it only refers to; the units it lists belong to the game data.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <vector>
 
-class Faction {
+#include "gamedata/FactionDefinition.h"
+#include "gamedata/ShipLayoutCategories.h"
+
+class BitStream;
+class Economy;
+class GameData;
+class PassiveBonusHolder;
+class SpaceUnit;
+class Technology;
+class TiXmlElement;
+
+class Faction : public FactionDefinition {
 public:
-    Faction(int id, int playerType) : id(id), playerType(playerType) {}
-    virtual ~Faction() = default;
+    using UnitMap = std::map<int32_t, SpaceUnit*>;
 
-    int id;
-    int playerType;
+    static const int GUILD_LEVELS = 5;
+    // More entries than any research tree holds come only from a broken or hostile stream.
+    static const int32_t MAX_STREAM_TECHNOLOGIES = 4096;
+
+    // Before reading a faction: a default definition.
+    explicit Faction(GameData* gameData);
+    // A faction of a new match; the game data then attaches bonuses and economies.
+    Faction(const FactionDefinition& definition, GameData* gameData);
+    ~Faction() override;
+    Faction(const Faction&) = delete;
+    Faction& operator=(const Faction&) = delete;
+
+    // The savegame element: the definition, home, economies, explored systems, research, planet owners
+    // and guilds. Reading builds new bonus and economy records.
+    void exchange(TiXmlElement* element, bool write) override;
+
+    void registerSpaceUnit(SpaceUnit* unit);
+    void unregisterSpaceUnit(int32_t id);
+    // Registered units owned by this faction, of one type (-1: any).
+    void getSpaceUnits(UnitMap& out, int32_t type) const;
+    void getSpaceUnitsInStarsystem(int32_t starsystemID, UnitMap& out) const;
+    const UnitMap& getRegisteredUnits() const { return spaceUnits; }
+
+    // Also marks the system explored.
+    void setHomeSystemId(int32_t value);
+    int32_t getDiplomacyStatusTo(int32_t otherFactionID) const;
+    // Takes the current economy as the round-start one.
+    void copyEconomy();
+
+    // Null and owned technologies are ignored.
+    void addTechnology(Technology* technology);
+    bool hasTechnology(const Technology* technology) const;
+    // Followers of owned technologies up to this faction's own maxTechlevel, not owned, available.
+    bool getResearchableTechnologies(std::vector<Technology*>& out) const;
+    // -1 without research income; otherwise whole rounds, a started round counting as one.
+    int32_t getResearchRoundsLeft(const Technology* technology) const;
+
+    // By the registry of number ids; unknown numbers are ignored.
+    void addTechnologyByNumberId(int32_t numberId);
+    void writeTechAndResearch(BitStream& stream) const;
+    // Nothing changes unless the whole part reads; unknown number ids are skipped and logged.
+    bool readTechAndResearch(BitStream& stream);
+    void writePlanetFactions(BitStream& stream) const;
+    // Replaces the table; a stream that ends early leaves it as it was.
+    bool readPlanetFactions(BitStream& stream);
+
+    void initGuilds();
+    // 0 to 5: the borders strictly exceeded, each taking its experience; 0 for a guild outside 1..4.
+    int getGuildLevel(int guild);
+    bool isGuildBonusReady(int guild, int level) const;
+    void addGuildXp(int guild, int32_t amount);
+    // Never below 0.
+    void removeGuildXp(int guild, int32_t amount);
+    static bool isGuild(int guild);
+
+    GameData* gameData;
+    PassiveBonusHolder* passiveBonuses = nullptr;
+    Economy* resources = nullptr;
+    Economy* resources_on_round_start = nullptr;
+    std::unordered_map<int, int32_t> guildsReputation;
+    std::unordered_map<int, int32_t> guildsAccessCounter;
+    std::unordered_map<int, int32_t> guildXPBorders;
+    std::unordered_map<const Technology*, int32_t> researchProgress;
+    std::vector<Technology*> technologies;
+    Technology* actualResearch = nullptr;
+    // Star system id -> (planet id -> owner faction id): the owners this faction last knew.
+    std::unordered_map<int32_t, std::unordered_map<int32_t, int32_t>> planetFactionsByStarsystem;
+    int32_t homeSystemID = -1;
+    int32_t homePlanetID = -1;
+    std::set<int32_t> exploredStarsystems;
+    // Owned with every layout in it.
+    ShipLayoutCategories layoutCategories;
+    std::set<int32_t> publishedLayouts;
+    bool invulnerable = false;
+
+private:
+    void createReadEconomies();
+    void exchangeExplored(TiXmlElement* element, bool write);
+    void exchangeResearch(TiXmlElement* element, bool write);
+    void exchangePlanetFactions(TiXmlElement* element, bool write);
+    void exchangeGuilds(TiXmlElement* element, bool write);
+
+    UnitMap spaceUnits;
 };

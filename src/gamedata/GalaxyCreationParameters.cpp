@@ -1,5 +1,7 @@
 #include "gamedata/GalaxyCreationParameters.h"
 
+#include "core/NameTable.h"
+
 #include <cmath>
 #include <vector>
 
@@ -15,22 +17,6 @@ const std::vector<std::string> AMOUNT_NAMES = {"few", "normal", "many"};
 const std::vector<std::string> WORMHOLE_NAMES = {"no", "few", "normal", "many"};
 const std::vector<std::string> WEALTH_NAMES = {"poor", "low", "medium", "rich", "paradise"};
 
-std::string nameOf(const std::vector<std::string>& names, int value)
-{
-    if (value < 0 || value >= static_cast<int>(names.size()))
-        return "unknown";
-    return names[static_cast<size_t>(value)];
-}
-
-int valueOf(const std::vector<std::string>& names, const std::string& name)
-{
-    for (size_t index = 0; index < names.size(); ++index) {
-        if (names[index] == name)
-            return static_cast<int>(index);
-    }
-    return -1;
-}
-
 float globalNumber(const std::string& key)
 {
     const float value = getGameParameterFloat("initGameCreationParameter", "galaxySettings", key);
@@ -45,24 +31,24 @@ int globalInt(const std::string& key)
 void exchangeNamed(TiXmlNode* element, const char* key, int& value, bool write,
                    const std::vector<std::string>& names)
 {
-    std::string text = write ? nameOf(names, value) : std::string();
+    std::string text = write ? nameInTable(names, value) : std::string();
     xmlExchangeString(element, key, text, write, "");
     if (!write)
-        value = valueOf(names, text);
+        value = valueInTable(names, text);
 }
 
 }  // namespace
 
-std::string galaxySizeToString(int value) { return nameOf(SIZE_NAMES, value); }
-int galaxySizeFromString(const std::string& name) { return valueOf(SIZE_NAMES, name); }
-std::string galaxyTypeToString(int value) { return nameOf(TYPE_NAMES, value); }
-int galaxyTypeFromString(const std::string& name) { return valueOf(TYPE_NAMES, name); }
-std::string galaxyAmountToString(int value) { return nameOf(AMOUNT_NAMES, value); }
-int galaxyAmountFromString(const std::string& name) { return valueOf(AMOUNT_NAMES, name); }
-std::string wormholeAmountToString(int value) { return nameOf(WORMHOLE_NAMES, value); }
-int wormholeAmountFromString(const std::string& name) { return valueOf(WORMHOLE_NAMES, name); }
-std::string mineralWealthToString(int value) { return nameOf(WEALTH_NAMES, value); }
-int mineralWealthFromString(const std::string& name) { return valueOf(WEALTH_NAMES, name); }
+std::string galaxySizeToString(int value) { return nameInTable(SIZE_NAMES, value); }
+int galaxySizeFromString(const std::string& name) { return valueInTable(SIZE_NAMES, name); }
+std::string galaxyTypeToString(int value) { return nameInTable(TYPE_NAMES, value); }
+int galaxyTypeFromString(const std::string& name) { return valueInTable(TYPE_NAMES, name); }
+std::string galaxyAmountToString(int value) { return nameInTable(AMOUNT_NAMES, value); }
+int galaxyAmountFromString(const std::string& name) { return valueInTable(AMOUNT_NAMES, name); }
+std::string wormholeAmountToString(int value) { return nameInTable(WORMHOLE_NAMES, value); }
+int wormholeAmountFromString(const std::string& name) { return valueInTable(WORMHOLE_NAMES, name); }
+std::string mineralWealthToString(int value) { return nameInTable(WEALTH_NAMES, value); }
+int mineralWealthFromString(const std::string& name) { return valueInTable(WEALTH_NAMES, name); }
 
 GalaxyCreationParameters::GalaxyCreationParameters()
     : size(globalInt("size")), type(globalInt("type")), randomEncounters(globalInt("randomEncounter")),

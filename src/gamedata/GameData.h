@@ -1,24 +1,116 @@
 #pragma once
-// One match state. The server, each client and the editor hold their own copy; it owns what it holds.
-// For now it holds only the factions by id; the rest of the match state grows here.
+// One complete match state: round, creation parameters, galaxy, factions, space units and the diplomacy
+// tables. The server, each client and the editor hold their own copy; a copy owns everything it holds.
+#include <cstdint>
+#include <list>
 #include <map>
 #include <string>
+#include <vector>
 
 class Faction;
+class FactionDefinition;
+class FleetSpawnObject;
+class GalaxyData;
+class GalaxyGenerator;
+class GameCreationParameters;
+class GameDataObserver;
+class GameSettings;
+class MatchStatisticsData;
+class SpaceUnit;
 
 class GameData {
 public:
-    explicit GameData(const std::string& name = "Client");
+    using UnitMap = std::map<int32_t, SpaceUnit*>;
+    using DiplomacyTable = std::map<int32_t, std::map<int32_t, int32_t>>;
+
+    // The ids the diplomacy tables cover (and the network form carries).
+    static const int32_t DIPLOMACY_IDS = 16;
+
+    // An empty copy, filled later from a savegame.
+    GameData();
+    explicit GameData(const std::string& name);
+    // A new match; takes the parameters. The generator is borrowed (null: an empty galaxy).
+    GameData(GameCreationParameters* parameters, const std::string& name, GalaxyGenerator* generator = nullptr);
     virtual ~GameData();
     GameData(const GameData&) = delete;
     GameData& operator=(const GameData&) = delete;
 
     const std::string& getName() const { return name; }
-    // Takes ownership; a faction already filed under that id is replaced and deleted.
-    void addFaction(Faction* faction);
-    Faction* getFaction(int id) const;
+    void setName(const std::string& value) { name = value; }
+    // Borrowed; the server installs one on its own copy only.
+    void setObserver(GameDataObserver* value) { observer = value; }
+    // False when the new match could not be set up (the start is refused).
+    bool isInitialised() const { return initialised; }
+
+    // Takes the parameters; false (logged, nothing made) when the galaxy offers too few home systems.
+    bool initWithoutStream(GameCreationParameters* parameters, GalaxyGenerator* generator);
+
+    Faction* getFaction(int32_t id) const;
+    // Takes ownership; a taken id is refused (logged) and the caller keeps the faction.
+    bool addFaction(Faction* faction);
+    void removeFaction(int32_t id);
+    const std::map<int32_t, Faction*>& getFactions() const { return factions; }
+    // Null for an unknown slot or a closed human slot unless forced, or when the id is taken.
+    Faction* createFaction(const FactionDefinition& definition, bool force);
+    static bool slotMakesFaction(const FactionDefinition& definition, bool force);
+
+    bool addSpaceUnit(SpaceUnit* unit, bool notify);
+    void removeSpaceUnit(int32_t id, bool notify);
+    void removeAndDestroySpaceUnit(int32_t id, bool notify);
+    void changeSpaceUnitFaction(int32_t id, int32_t newFactionID);
+    SpaceUnit* getSpaceUnit(int32_t id) const;
+    const UnitMap& getSpaceUnits() const { return spaceUnits; }
+
+    SpaceUnit* findSpaceUnitByAlias(const std::wstring& alias) const;
+    void getSpaceUnitsInStarsystem(UnitMap& result, int32_t starsystemID) const;
+    void getSpaceUnitsInStarsystemOfType(UnitMap& result, int32_t starsystemID, int32_t unitType) const;
+    void getSpaceUnitsOnStarlanes(std::list<SpaceUnit*>& result) const;
+    void getFactionShipsInStarsystem(UnitMap& result, int32_t factionID, int32_t starsystemID) const;
+    // Null without creation parameters.
+    const GameSettings* getGameSettings() const;
+
+    FleetSpawnObject* findFleetSpawnObjectById(int32_t id) const;
+    FleetSpawnObject* findFleetSpawnObject(const std::wstring& alias) const;
+    void collectFleetSpawnObjects(std::map<int32_t, FleetSpawnObject*>& result) const;
+    bool isMarkerReferenced(const std::wstring* markerAlias) const;
+    std::vector<std::wstring> listMarkerReferences(const std::wstring* markerAlias) const;
+    void clearMarkerReferences(const std::wstring* markerAlias);
+    void renameMarkerReferences(const std::wstring& oldAlias, const std::wstring& newAlias);
+
+    int32_t getDiplomacyStatus(int32_t a, int32_t b) const;
+    void setDiplomacyStatus(int32_t a, int32_t b, int32_t status);
+    int32_t getDiplomacyRequestStatus(int32_t a, int32_t b) const;
+    void setDiplomacyRequestStatus(int32_t a, int32_t b, int32_t status, bool both);
+    void resetDiplomacy();
+
+    GalaxyData* getGalaxy() const { return galaxy; }
+    // Takes ownership, deleting the galaxy held before.
+    void setGalaxy(GalaxyData* value);
+    GameCreationParameters* getCreationParameters() const { return creationParameters; }
+    MatchStatisticsData* getStatistics() const { return statistics; }
+
+    int32_t round = 1;
+    int32_t roundTime = 0;
+    bool fixposition = false;
 
 private:
+    const char* sideName() const;
+    bool isDiplomacyId(int32_t id, const char* what) const;
+    static int32_t lookup(const DiplomacyTable& table, int32_t a, int32_t b);
+    void notifyAdded(SpaceUnit* unit);
+    std::vector<FleetSpawnObject*> allFleetSpawnObjects() const;
+    void pickHomeSystem(Faction* faction, std::vector<int32_t>& candidates);
+    void allyTeamMates();
+
     std::string name;
-    std::map<int, Faction*> factions;
+    DiplomacyTable diplomacyStatus;
+    DiplomacyTable diplomacyRequests;
+    GameCreationParameters* creationParameters = nullptr;
+    GalaxyData* galaxy = nullptr;
+    // Ascending id: the network form needs both ends to iterate alike.
+    std::map<int32_t, Faction*> factions;
+    UnitMap spaceUnits;
+    MatchStatisticsData* statistics = nullptr;
+    GameDataObserver* observer = nullptr;
+    bool initialised = true;
 };

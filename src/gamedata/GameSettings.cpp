@@ -1,5 +1,7 @@
 #include "gamedata/GameSettings.h"
 
+#include "core/NameTable.h"
+
 #include <cmath>
 #include <vector>
 
@@ -12,22 +14,6 @@ namespace {
 const std::vector<std::string> TREASURY_NAMES = {"poor", "normal", "wealthy"};
 const std::vector<std::string> WINNING_CONDITION_NAMES = {"total_annihilation", "homeworld_defender",
                                                           "galactic_conqueror"};
-
-std::string nameOf(const std::vector<std::string>& names, int value)
-{
-    if (value < 0 || value >= static_cast<int>(names.size()))
-        return "unknown";
-    return names[static_cast<size_t>(value)];
-}
-
-int valueOf(const std::vector<std::string>& names, const std::string& name)
-{
-    for (size_t index = 0; index < names.size(); ++index) {
-        if (names[index] == name)
-            return static_cast<int>(index);
-    }
-    return -1;
-}
 
 // A global truncated toward zero; values beyond an int (or not finite) count as 0.
 int globalInt(const std::string& key)
@@ -50,12 +36,12 @@ GameSettings::GameSettings()
 {
 }
 
-std::string GameSettings::treasuryToString(int value) { return nameOf(TREASURY_NAMES, value); }
-int GameSettings::treasuryFromString(const std::string& name) { return valueOf(TREASURY_NAMES, name); }
-std::string GameSettings::winningConditionToString(int value) { return nameOf(WINNING_CONDITION_NAMES, value); }
+std::string GameSettings::treasuryToString(int value) { return nameInTable(TREASURY_NAMES, value); }
+int GameSettings::treasuryFromString(const std::string& name) { return valueInTable(TREASURY_NAMES, name); }
+std::string GameSettings::winningConditionToString(int value) { return nameInTable(WINNING_CONDITION_NAMES, value); }
 int GameSettings::winningConditionFromString(const std::string& name)
 {
-    return valueOf(WINNING_CONDITION_NAMES, name);
+    return valueInTable(WINNING_CONDITION_NAMES, name);
 }
 
 void GameSettings::exchange(TiXmlNode* element, bool write)

@@ -125,7 +125,7 @@ bool VardaneApp::init()
         videoManager->setVideoFolder("media//videos//");
         videoManager->loadSubtitleOverview();
         loadAlphabetsAndRaceRelations("data//alphabets//Alphabets.xml");
-        SpeechCommandTable::load("media//audio//speech//commands.xml");
+        SpeechCommandTable::getSingleton()->load("media//audio//speech//commands.xml");
         StatisticsManager::getSingleton()->init();
         loadMissionTranslations();
     }

@@ -1,0 +1,3 @@
+#include "gamedata/PassiveBonusHolder.h"
+
+float PassiveBonusHolder::getBonus(int) const { return 0.0f; }

@@ -1,0 +1,9 @@
+#pragma once
+// The common part of the in-game quit request (type 207): ids and channel -1, no payload of its own.
+// The message with its payload derives from it.
+#include "core/GameMessage.h"
+
+class QuitRequestMessageBase : public GameMessage {
+public:
+    QuitRequestMessageBase() : GameMessage(MSG_QUIT_REQUEST) {}
+};

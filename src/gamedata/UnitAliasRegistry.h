@@ -1,0 +1,34 @@
+#pragma once
+// The tables call signs are made from: the name alphabets as phrase ids, the phrase id of each character,
+// and every race's call-sign patterns. One instance (getUnitAliasRegistry), filled once at start-up; it owns
+// its RaceCallSigns records.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/SingletonBase.h"
+#include "gamedata/RaceCallSigns.h"
+
+class UnitAliasRegistry : public SingletonBase {
+public:
+    UnitAliasRegistry() = default;
+    ~UnitAliasRegistry() override;
+    UnitAliasRegistry(const UnitAliasRegistry&) = delete;
+    UnitAliasRegistry& operator=(const UnitAliasRegistry&) = delete;
+
+    // "fleet" 0, "group" 1, "unit" 2, "friendly" 4, "enemy" 5, "neutral" 6, anything else 7 (exact match).
+    static int parseKindWord(const std::string& word);
+
+    void load(const std::string& path);
+    // Stores the record under its race; an earlier record of that race is deleted.
+    void setRaceCallSigns(RaceCallSigns* record);
+    void clear();
+
+    // Alphabet name -> its phrase ids ("name:character") in file order.
+    std::unordered_map<std::string, std::vector<std::string>> alphabets;
+    // Character text -> phrase id; the last alphabet read wins.
+    std::unordered_map<std::string, std::string> phrases;
+    std::unordered_map<int, RaceCallSigns*> races;
+};
+
+UnitAliasRegistry& getUnitAliasRegistry();
