@@ -3,19 +3,27 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <set>
 
 #include <tinyxml.h>
 
+#include "core/AncestryFiles.h"
 #include "core/Globals.h"
 #include "core/Logging.h"
+#include "core/RaceTypes.h"
 #include "core/ResourceMananger.h"
+#include "core/SkillTypes.h"
+#include "core/Utilities.h"
 #include "core/XmlExchange.h"
 #include "gamedata/Economy.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GuildTypes.h"
 #include "gamedata/PassiveBonusHolder.h"
+#include "gamedata/ShipLayoutCategory.h"
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/SpaceUnitType.h"
+#include "gamedata/SpaceshipLayout.h"
 #include "gamedata/Technology.h"
 #include "transport/BitStream.h"
 
@@ -24,6 +32,7 @@ Faction::Faction(GameData* gameData) : gameData(gameData) { initGuilds(); }
 Faction::Faction(const FactionDefinition& definition, GameData* gameData)
     : FactionDefinition(definition), gameData(gameData)
 {
+    loadInitialLayouts();
     initGuilds();
 }
 
@@ -229,6 +238,63 @@ bool Faction::readPlanetFactions(BitStream& stream)
     return true;
 }
 
+// ---- layouts --------------------------------------------------------------------------------------
+
+void Faction::loadInitialLayouts()
+{
+    SpaceshipLayout::loadLayoutFile("data\\initialLayouts\\" + raceTypeToString(race) + "Layouts.xml", layoutCategories);
+}
+
+void Faction::reloadInitialLayouts()
+{
+    // A layout may sit in more than one of these categories: each is destroyed once.
+    std::set<SpaceshipLayout*> initial;
+    for (const char* name : {"_initial_orbital", "_initial_deepspace", "_initial_spaceships"}) {
+        if (const ShipLayoutCategory* category = layoutCategories.findCategory(name))
+            for (const auto& entry : category->layouts)
+                initial.insert(entry.second);
+        layoutCategories.removeCategory(name, false);
+    }
+    for (SpaceshipLayout* layout : initial)
+        delete layout;
+    loadInitialLayouts();
+}
+
+SpaceshipLayout* Faction::findLayoutById(int32_t layoutID) const
+{
+    for (const auto& category : layoutCategories.getCategories())
+        for (const auto& entry : category.second->layouts)
+            if (entry.second->id == layoutID)
+                return entry.second;
+    return nullptr;
+}
+
+SpaceshipLayout* Faction::findLayoutByName(const std::wstring& layoutName) const
+{
+    for (const auto& category : layoutCategories.getCategories())
+        for (const auto& entry : category.second->layouts)
+            if (entry.second->name == layoutName)
+                return entry.second;
+    return nullptr;
+}
+
+void Faction::removeLayout(int32_t layoutID) { layoutCategories.removeLayout(std::to_string(layoutID), true); }
+
+void Faction::setLayoutPublished(int32_t layoutID, bool published)
+{
+    if (published)
+        publishedLayouts.insert(layoutID);
+    else
+        publishedLayouts.erase(layoutID);
+}
+
+const std::set<int32_t>& Faction::getPublishedLayouts()
+{
+    for (auto it = publishedLayouts.begin(); it != publishedLayouts.end();)
+        it = findLayoutById(*it) ? std::next(it) : publishedLayouts.erase(it);
+    return publishedLayouts;
+}
+
 // ---- guilds ----------------------------------------------------------------------------------------
 
 bool Faction::isGuild(int guild) { return guild >= GUILD_MEKMERAN && guild <= GUILD_XELSHOK; }
@@ -328,6 +394,8 @@ void Faction::exchange(TiXmlElement* element, bool write)
     if (!element)
         return;
     FactionDefinition::exchange(element, write);
+    // Before the bonus holder is built on read, which takes its totals from the ancestry.
+    exchangeAncestry(element, write);
     xmlExchangeInt(element, "homeSystemID", homeSystemID, write, 0);
     xmlExchangeInt(element, "homePlanetID", homePlanetID, write, 0);
     if (!write)
@@ -350,6 +418,43 @@ void Faction::createReadEconomies()
     resources = new Economy(this, nullptr);
     delete resources_on_round_start;
     resources_on_round_start = new Economy(this, nullptr);
+}
+
+namespace {
+void readAncestryElement(const TiXmlElement& element, Ancestry& ancestry)
+{
+    ancestry.name = utf8ToWide(getElementText(element.FirstChildElement("name")));
+    ancestry.iconId = getElementText(element.FirstChildElement("iconId"));
+    ancestry.race = raceTypeFromString(getElementText(element.FirstChildElement("race")));
+    for (int skill = 0; skill < SKILL_COUNT; ++skill)
+        if (const TiXmlElement* points = element.FirstChildElement(skillToString(skill)))
+            ancestry.skills[skill] = getXmlElementInt(points);
+    ancestry.specialAbilities.clear();
+    const TiXmlElement* specials = element.FirstChildElement("skills");
+    for (const TiXmlElement* e = specials ? specials->FirstChildElement("special") : nullptr; e;
+         e = e->NextSiblingElement("special")) {
+        const std::string ability = getElementText(e);
+        if (ancestry.hasSpecialAbility(ability))
+            continue;
+        if (ancestry.specialAbilities.size() >= static_cast<size_t>(Ancestry::MAX_STREAM_ABILITIES)) {
+            writeLog("Faction: too many special abilities in the saved ancestry, the rest ignored", "log.txt");
+            break;
+        }
+        ancestry.specialAbilities.push_back(ability);
+    }
+}
+} // namespace
+
+void Faction::exchangeAncestry(TiXmlElement* element, bool write)
+{
+    if (write) {
+        writeAncestry(*element, ancestry);
+        TiXmlElement* saved = element->LastChild("ancestry")->ToElement();
+        saved->InsertEndChild(TiXmlElement("race"))->InsertEndChild(TiXmlText(raceTypeToString(ancestry.race)));
+        return;
+    }
+    if (const TiXmlElement* saved = element->FirstChildElement("ancestry"))
+        readAncestryElement(*saved, ancestry);
 }
 
 void Faction::exchangeExplored(TiXmlElement* element, bool write)

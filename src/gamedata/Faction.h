@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +17,7 @@ class Economy;
 class GameData;
 class PassiveBonusHolder;
 class SpaceUnit;
+class SpaceshipLayout;
 class Technology;
 class TiXmlElement;
 
@@ -69,6 +71,20 @@ public:
     // Replaces the table; a stream that ends early leaves it as it was.
     bool readPlanetFactions(BitStream& stream);
 
+    // The race's shipped layouts ("data\\initialLayouts\\" + race name + "Layouts.xml"); a missing file
+    // leaves the faction without them.
+    void loadInitialLayouts();
+    // Destroys the layouts of the three initial categories, then loads the race's file again.
+    void reloadInitialLayouts();
+    // The first match over all categories, else null.
+    SpaceshipLayout* findLayoutById(int32_t layoutID) const;
+    SpaceshipLayout* findLayoutByName(const std::wstring& layoutName) const;
+    // Removes the layout kept under the decimal id from every category and destroys it.
+    void removeLayout(int32_t layoutID);
+    void setLayoutPublished(int32_t layoutID, bool published);
+    // Drops the ids whose layout no longer exists first.
+    const std::set<int32_t>& getPublishedLayouts();
+
     void initGuilds();
     // 0 to 5: the borders strictly exceeded, each taking its experience; 0 for a guild outside 1..4.
     int getGuildLevel(int guild);
@@ -100,6 +116,8 @@ public:
 
 private:
     void createReadEconomies();
+    // The custom ancestry: written after the definition part; a file without it keeps the ancestry.
+    void exchangeAncestry(TiXmlElement* element, bool write);
     void exchangeExplored(TiXmlElement* element, bool write);
     void exchangeResearch(TiXmlElement* element, bool write);
     void exchangePlanetFactions(TiXmlElement* element, bool write);

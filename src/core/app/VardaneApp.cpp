@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <OgreException.h>
+#include <OgreResourceGroupManager.h>
+
 #include "audio/AudioManagers.h"
 #include "audio/AudioSystem.h"
 #include "audio/SubTitles.h"
@@ -10,6 +13,7 @@
 #include "core/Localization.h"
 #include "core/Logging.h"
 #include "core/PlayerProfile.h"
+#include "core/ResourceMananger.h"
 #include "core/StartupOptions.h"
 #include "core/UserFolder.h"
 #include "core/ValueMessage.h"
@@ -26,6 +30,7 @@
 #include "gui/GuiManager.h"
 #include "gui/ScreenManager.h"
 #include "missions/MissionManager.h"
+#include "missions/TutorialHighlight.h"
 #include "network/Client.h"
 #include "network/Server.h"
 #include "platform/FileSystem.h"
@@ -56,6 +61,25 @@ bool editorMode()
 const char* const kBattleLogFiles[] = {
     "logBattle_weapons_all.csv", "logBattle_weapons_overview.csv", "logBattle_ships_kills.csv",
     "logBattle_ships_losses.csv", "logBattle_ships_losses_all.csv",
+};
+
+const char* const kRaceModelGroups[] = {
+    "MODELS_HUMANS", "MODELS_XOR", "MODELS_ARTHROX", "PARTICLES", "MODELS_GENERAL_BATTLE",
+};
+
+// A technology is listed under its name and under its number id: only the first table deletes it.
+struct ReleasedCategory {
+    const char* name;
+    bool deleteRecords;
+};
+const ReleasedCategory kGameDataCategories[] = {
+    {"ExplosionTemplates", true}, {"RocketTemplates", true},   {"WeaponTemplates", true},
+    {"ShipHulls", true},          {"ShipModels", true},        {"StarsystemModels", true},
+    {"ShipComponents", true},     {"PlanetComponents", true},  {"Technologies", true},
+    {"TechnologiesNumberId", false}, {"UnitCommands", true},   {"PassiveBonuses", true},
+    {"ShipComponentGroups", true}, {"ShipHullGroups", true},   {"StarsystemColors", true},
+    {"SpecialAbilities", true},   {"Ancestries", true},        {"Dialogs", true},
+    {"NebularTemplates", true},
 };
 
 } // namespace
@@ -375,13 +399,7 @@ void VardaneApp::shutdown()
         delete subtitles;
         subtitles = nullptr;
     }
-    if (videoManager) {
-        videoManager->destroyClip();
-        videoClip = nullptr;
-        if (VideoManager::getSingletonPtr() == videoManager)
-            VideoManager::destroySingleton();
-        videoManager = nullptr;
-    }
+    destroyManagers();
     if (audioSystem && audioSystem->getCommandReceiver())
         audioDispatcher.removeReceiver(audioSystem->getCommandReceiver());
     musicDispatcher.removeReceiver(getMusicManagerReceiver());
@@ -427,4 +445,55 @@ void VardaneApp::destroyOwnedObjects()
     client = nullptr;
     delete server;
     server = nullptr;
+}
+
+void VardaneApp::destroyManagers()
+{
+    FleetSpawnManager::destroySingleton();
+    SpeechCommandTable::destroySingleton();
+    BulletPool::destroySingleton();
+    StatisticsManager::destroySingleton();
+    // The clip plays through the manager: it goes first.
+    if (videoManager) {
+        videoManager->destroyClip();
+        videoClip = nullptr;
+        videoManager = nullptr;
+    }
+    VideoManager::destroySingleton();
+    MissionManager::destroySingleton();
+    TutorialHighlight::destroySingleton();
+}
+
+void VardaneApp::unloadRaceModels()
+{
+    for (const char* group : kRaceModelGroups)
+        unloadResourceGroup(group);
+}
+
+void VardaneApp::unloadResourceGroup(const std::string& group)
+{
+    Ogre::ResourceGroupManager* groups = Ogre::ResourceGroupManager::getSingletonPtr();
+    if (!groups)
+        return;
+    try {
+        groups->unloadResourceGroup(group, true);
+    } catch (const Ogre::Exception& error) {
+        // A group missing from resources.cfg must not end a running match.
+        writeLog("VardaneApp - could not unload resource group " + group + ": " + error.getDescription(),
+                 "logGui.txt");
+    }
+}
+
+void VardaneApp::releaseGameData()
+{
+    if (registry) {
+        for (const ReleasedCategory& category : kGameDataCategories)
+            registry->releaseCategory(category.name, category.deleteRecords);
+    }
+    Application::shutdownSteamAndLanguage();
+}
+
+void VardaneApp::shutdownSteamAndLanguage()
+{
+    releaseGameData();
 }

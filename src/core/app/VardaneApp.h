@@ -52,6 +52,11 @@ public:
     virtual bool loadPlanetAppearance();
     void loadMissionTranslations();
 
+    // Unloads the race model groups (reloadable resources only) when a battle view is left.
+    void unloadRaceModels();
+    // Releases the registry's categories in dependency order, then the settings and the registry itself.
+    void releaseGameData();
+
     GameData* getServerGameData() const;
     GameData* getClientGameData() const;
     Faction* getLocalFaction() const;
@@ -89,6 +94,10 @@ protected:
     // Factories the update and the scene change use; tests put recording objects in their place.
     virtual Loader* createLoader();
     virtual Scene* createMainMenuScene();
+    // The engine's unload of one resource group; a group the engine does not know is logged and skipped.
+    virtual void unloadResourceGroup(const std::string& group);
+
+    void shutdownSteamAndLanguage() override;
 
     bool loadingStarted = false;
     GuiManager* guiManager = nullptr;
@@ -121,6 +130,7 @@ private:
     void runLoadingStep();
     void runFrameListeners(float dt);
     void destroyOwnedObjects();
+    void destroyManagers();
 };
 
 // True while Steam was started successfully by the application; read before any Steam statistics call.

@@ -1,0 +1,1 @@
+#include "missions/TutorialHighlight.h"
