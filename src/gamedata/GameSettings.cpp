@@ -1,11 +1,11 @@
 #include "gamedata/GameSettings.h"
 
-#include "core/NameTable.h"
 
 #include <cmath>
 #include <vector>
 
 #include "core/Globals.h"
+#include "core/NameTable.h"
 #include "core/XmlExchange.h"
 #include "transport/BitStream.h"
 

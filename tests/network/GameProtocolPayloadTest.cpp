@@ -14,22 +14,11 @@
 #include "network/GameMessageIds.h"
 #include "network/ProtocolFrame.h"
 #include "network/SavegamePayloads.h"
+#include "support/BitStreamCuts.h"
 #include "transport/BitStream.h"
 #include "transport/TransportPacket.h"
 
 namespace {
-
-// A copy of the first bits of a written message, as a cut-off packet would arrive.
-BitStream cutAfter(const BitStream& whole, size_t bits) {
-    BitStream cut;
-    BitStream reader(whole.getData(), whole.getNumberOfBytesUsed());
-    for (size_t i = 0; i < bits; ++i) {
-        bool bit = false;
-        reader.readBit(bit);
-        cut.writeBit(bit);
-    }
-    return cut;
-}
 
 struct PayloadCase {
     uint8_t id;
@@ -175,7 +164,7 @@ TEST(GameProtocolPayloadTest, ACutMessageIsRefusedWholeAndConsumesNothing) {
         BitStream whole;
         c.write(whole);
         for (size_t bits = 0; bits < whole.getNumberOfBitsUsed(); ++bits) {
-            BitStream cut = cutAfter(whole, bits);
+            BitStream cut = firstBitsOf(whole, bits);
             EXPECT_FALSE(c.readAndCheck(cut)) << "cut after " << bits << " bits";
             EXPECT_EQ(cut.getReadOffset(), 0u);
         }

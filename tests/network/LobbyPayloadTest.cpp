@@ -6,21 +6,10 @@
 
 #include "gamedata/GameCreationParameters.h"
 #include "network/LobbyPayloads.h"
+#include "support/BitStreamCuts.h"
 #include "transport/BitStream.h"
 
 namespace {
-
-BitStream firstBits(const BitStream& whole, size_t bits)
-{
-    BitStream cut;
-    BitStream reader(whole.getData(), whole.getNumberOfBytesUsed());
-    for (size_t i = 0; i < bits; ++i) {
-        bool bit = false;
-        reader.readBit(bit);
-        cut.writeBit(bit);
-    }
-    return cut;
-}
 
 std::shared_ptr<FactionDefinition> definition(int id, const std::wstring& name, int race)
 {
@@ -65,7 +54,7 @@ TEST(LobbyPayloads, CutClientListChangesNothing)
     BitStream whole;
     LobbyPayloads::writeClientList(whole, sampleList());
     for (size_t bits = 0; bits < whole.getNumberOfBitsUsed(); bits += 7) {
-        BitStream cut = firstBits(whole, bits);
+        BitStream cut = firstBitsOf(whole, bits);
         LobbyPayloads::ClientList read;
         read.players = {{1, 1, 0, false, L"kept"}};
         EXPECT_FALSE(LobbyPayloads::readClientList(cut, read)) << bits;
@@ -129,7 +118,7 @@ TEST(LobbyPayloads, GameCreationParametersRoundTripAndACutOneChangesNothing)
     kept.gameSettings.gameName = L"kept";
     const auto before = kept.getFactionDefinition(0);
     for (size_t bits = 0; bits < whole.getNumberOfBitsUsed(); bits += 13) {
-        BitStream cut = firstBits(whole, bits);
+        BitStream cut = firstBitsOf(whole, bits);
         EXPECT_FALSE(LobbyPayloads::readGameCreationParameters(cut, kept)) << bits;
     }
     EXPECT_FALSE(kept.multiplayer);
