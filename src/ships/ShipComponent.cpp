@@ -1,6 +1,9 @@
 #include "ships/ShipComponent.h"
 
-ShipComponent::ShipComponent(const std::string& name, int type) : name(name), type(type) {}
+ShipComponent::ShipComponent(const std::string& name, int type)
+    : ComponentDefinition(name, KIND_SHIP_COMPONENT), name(name), type(type)
+{
+}
 
 float ShipComponent::getBattleStrength() const
 {

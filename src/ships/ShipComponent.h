@@ -3,14 +3,12 @@
 // the component registries of the named-object registry. So far only what weapons build on.
 #include <string>
 
+#include "gamedata/ComponentDefinition.h"
 #include "ships/WeaponMountType.h"
 
-class ShipComponent {
+class ShipComponent : public ComponentDefinition {
 public:
     ShipComponent(const std::string& name, int type);
-    virtual ~ShipComponent() = default;
-    ShipComponent(const ShipComponent&) = delete;
-    ShipComponent& operator=(const ShipComponent&) = delete;
 
     // The component's weight in battle; 0 except for weapons.
     virtual float getBattleStrength() const;
