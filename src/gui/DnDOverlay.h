@@ -1,6 +1,8 @@
 #pragma once
 // The drag-and-drop overlay as the elements see it: whether a drag runs, the drop test, starting a drag
-// and the drop. Owned by the GUI manager. For now it keeps only that state, set by whoever drives it.
+// and the drop. Owned by the GUI manager, which hands it the "DnDOverlay" overlay whenever that overlay is
+// built anew. For now it keeps only that state, set by whoever drives it.
+class ContentPane;
 class DropFilter;
 class GameMessage;
 class Panel;
@@ -16,6 +18,8 @@ public:
     virtual void drop(Panel* target, GameMessage& event);
     // Ends a running drag without a drop.
     virtual void mouseReleased(GameMessage* event);
+    // The overlay the drags run on (null when the GUI has none); a GUI reload gives the new one.
+    virtual void setOverlay(ContentPane* pane) { overlay = pane; }
 
     bool dragInProgress = false;
     bool dropTargetAnswer = false;
@@ -23,4 +27,5 @@ public:
     Panel* lastStarted = nullptr;
     Panel* lastDropTarget = nullptr;
     int dropCount = 0;
+    ContentPane* overlay = nullptr;
 };

@@ -2,18 +2,13 @@
 
 #include <utility>
 
-GuiRenderOperation::GuiRenderOperation(std::string textureName) : textureName(std::move(textureName)) {}
-
-GuiRenderOperation::~GuiRenderOperation() = default;
-
-void GuiRenderOperation::clearQuads()
+GuiRenderOperation::GuiRenderOperation(std::string textureName, std::unique_ptr<GuiVertexStore> vertexBuffer)
+    : textureName(std::move(textureName)), vertexBuffer(std::move(vertexBuffer))
 {
-    quadCount = 0;
-    clip = GuiRect();
 }
 
-void GuiRenderOperation::addQuad(const GuiRect& quadClip)
+GuiRenderOperation::~GuiRenderOperation()
 {
-    clip = unionRects(clip, quadClip);
-    ++quadCount;
+    if (vertexBuffer && vertexBuffer->isLocked())
+        vertexBuffer->unlock();
 }

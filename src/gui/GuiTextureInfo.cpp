@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "gui/GuiValueReaders.h"
+
 GuiTextureInfo::GuiTextureInfo(std::string id, std::string image, int width, int height, int rectX, int rectY,
                                int rectW, int rectH, const int borderValues[4])
     : id(std::move(id)), image(std::move(image))
@@ -26,8 +28,8 @@ GuiTextureInfo::~GuiTextureInfo() = default;
 
 void GuiTextureInfo::setUVRect(float left, float top, float right, float bottom)
 {
-    rectangle[0] = static_cast<int>(left * size[0]);
-    rectangle[1] = static_cast<int>(top * size[1]);
-    rectangle[2] = static_cast<int>(size[0] * (right - left));
-    rectangle[3] = static_cast<int>(size[1] * (bottom - top));
+    rectangle[0] = truncateToInt(left * static_cast<float>(size[0]));
+    rectangle[1] = truncateToInt(top * static_cast<float>(size[1]));
+    rectangle[2] = truncateToInt(static_cast<float>(size[0]) * (right - left));
+    rectangle[3] = truncateToInt(static_cast<float>(size[1]) * (bottom - top));
 }

@@ -3,6 +3,7 @@
 // kinds are 0 grid, 1 flow, 2 list, 3 border, 5 position list, 6 absolute.
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "gui/VardaneContainer.h"
 
@@ -28,6 +29,12 @@ public:
     int getKind() const { return kind; }
 
 protected:
+    // No layout runs while the GUI manager reads a GUI file.
+    static bool bulkLoading();
+    // Each child's counterpart in the copy; children without one are left out.
+    static std::vector<Panel*> mapChildren(const std::vector<Panel*>& children,
+                                           const VardaneContainer::CopyMapping& mapping);
+
     Panel* container = nullptr;
     int kind;
 };

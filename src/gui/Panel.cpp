@@ -13,6 +13,7 @@
 #include "gui/GuiRenderOperation.h"
 #include "gui/GuiRenderer.h"
 #include "gui/GuiTextureInfo.h"
+#include "gui/Tooltip.h"
 
 int Panel::nextSerialNumber = 0;
 
@@ -616,24 +617,27 @@ void Panel::createRenderOperation()
             root->retireRenderOperation(renderOperation);
         else
             delete renderOperation;
+        renderOperation = nullptr;
     }
-    renderOperation = GuiRenderer::getSingleton()->createRenderOperation(*this);
-    renderOperation->setClipRect(getClipRect());
+    if (GuiRenderer* renderer = GuiRenderer::getSingletonPtr()) {
+        renderOperation = renderer->createElementRenderOperation(*this);
+        if (renderOperation && !materialName.empty())
+            renderer->setMaterial(renderOperation, materialName);
+    }
     geometryDirty = false;
 }
 
 void Panel::render()
 {
-    if (texture) {
-        if (!renderOperation || geometryDirty)
-            createRenderOperation();
-        GuiRenderer::getSingleton()->fillRenderOperation(*this, *renderOperation);
+    if (geometryDirty) {
+        createRenderOperation();
     } else if (renderOperation) {
-        if (VardaneContainer* root = getRenderRoot())
-            root->retireRenderOperation(renderOperation);
-        else
-            delete renderOperation;
-        renderOperation = nullptr;
+        // The batch keeps its capacity; quads beyond it are dropped with the renderer's log line.
+        if (GuiRenderer* renderer = GuiRenderer::getSingletonPtr()) {
+            renderer->reopenRenderOperation(renderOperation);
+            renderer->fillElementQuads(*this);
+            renderer->endRenderOperation();
+        }
     }
     VardaneContainer::setDirty(false);
 }

@@ -16,12 +16,12 @@
 #include "gui/DropFilter.h"
 #include "gui/GuiElementEvent.h"
 #include "gui/Layout.h"
-#include "gui/Tooltip.h"
 #include "gui/VardaneContainer.h"
 
 class Clickshape;
 class GuiRenderOperation;
 class GuiTextureInfo;
+class Tooltip;
 
 class Panel : public VardaneContainer {
 public:

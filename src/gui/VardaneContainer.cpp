@@ -94,8 +94,20 @@ void VardaneContainer::removeObserver(ChangeListener* observer)
 
 void VardaneContainer::removeChild(VardaneContainer* child, bool deleteChild)
 {
-    if (child)
+    if (!child)
+        return;
+    auto entry = nameTable.find(child->name);
+    if (entry != nameTable.end() && entry->second == child) {
         removeChildByName(child->name, deleteChild);
+        return;
+    }
+    // A child that a later one of the same name displaced: removing by name would take the other one.
+    if (child->parent != this)
+        return;
+    child->parent = nullptr;
+    if (deleteChild)
+        delete child;
+    setDirty(true);
 }
 
 void VardaneContainer::removeChildByName(const std::string& childName, bool deleteChild)
@@ -217,6 +229,8 @@ GuiRect VardaneContainer::getClipRect() const { return parent ? parent->getClipR
 VardaneContainer* VardaneContainer::getRenderRoot() { return parent ? parent->getRenderRoot() : nullptr; }
 
 void VardaneContainer::setDirty(bool flag) { dirty = flag; }
+
+ActionSource* VardaneContainer::getActionSource() { return nullptr; }
 
 MouseEventListener* VardaneContainer::getMouseListener() { return nullptr; }
 

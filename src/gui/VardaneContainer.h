@@ -13,6 +13,7 @@
 #include "gui/ClickAction.h"
 #include "gui/GuiRect.h"
 
+class ActionSource;
 class GuiElementListener;
 class GuiRenderOperation;
 class MouseEventListener;
@@ -37,6 +38,7 @@ public:
     virtual void animationFinished(void* argument);
     virtual int getElementType() const;
     virtual void addChild(VardaneContainer* child);
+    // Exactly this child: when a later child took its name, only its link to this container goes.
     virtual void removeChild(VardaneContainer* child, bool deleteChild);
     virtual void removeChildByName(const std::string& name, bool deleteChild);
     virtual void removeAllChildren(bool deleteChildren);
@@ -51,6 +53,8 @@ public:
     virtual GuiRect getClipRect() const;
     virtual VardaneContainer* getRenderRoot();
     virtual void setDirty(bool flag);
+    // The part that fires this container's actions; null unless a widget fires actions.
+    virtual ActionSource* getActionSource();
     virtual MouseEventListener* getMouseListener();
     virtual bool isHoverSuppressed() const;
     // A render root takes the render operation of an element that goes away and frees it when it next
@@ -73,6 +77,8 @@ public:
     const std::string& getId() const { return id; }
     const std::string& getName() const { return name; }
     void setId(const std::string& value) { id = value; }
+    // Only before the container joins a parent: the parent's name table keys on it.
+    void setName(const std::string& value) { name = value; }
     int getSerial() const { return serial; }
     bool isVisible() const { return visible; }
     bool isDirty() const { return dirty; }

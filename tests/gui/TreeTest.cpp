@@ -5,6 +5,7 @@
 #include "gui/Clickshape.h"
 #include "gui/DnDOverlay.h"
 #include "gui/GuiRenderOperation.h"
+#include "gui/Tooltip.h"
 
 using TreeTest = GuiTest;
 

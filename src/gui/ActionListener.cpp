@@ -1,0 +1,5 @@
+#include "gui/ActionListener.h"
+
+ActionListener::~ActionListener() = default;
+
+void ActionListener::handleAction(ActionEvent&) {}

@@ -1,0 +1,65 @@
+// GuiManager: the routing of the input manager's mouse and key events into the GUI, and the GUI toggle.
+#include "core/KeyConfig.h"
+#include "core/KeyMessage.h"
+#include "core/MouseMessage.h"
+#include "gui/GuiManager.h"
+#include "gui/GuiRenderHook.h"
+#include "gui/MouseCursor.h"
+#include "gui/Panel.h"
+
+namespace {
+const int MOUSE_MOVED = 1;
+const int KEY_STROKE = 3;
+}  // namespace
+
+// Consumed exactly when a popup is open or the mouse is over an element after the dispatch. Only a move
+// clears the hover, so a press is consumed when the last move left the mouse over an element.
+bool GuiManager::filterMouseEvent(GameMessage& event)
+{
+    const auto* mouse = dynamic_cast<const MouseMessage*>(&event);
+    if (event.channel == MOUSE_MOVED) {
+        if (mShownTooltip)
+            hideTooltip(nullptr);
+        setHoverElement(nullptr);
+        mHoverTime = 0.0f;
+        if (mouse && mouse->mouseState)
+            mMousePosition = {mouse->mouseState->x, mouse->mouseState->y};
+    }
+    // The cursor follows the mouse whatever happens next.
+    if (mCursor)
+        mCursor->getMouseListener()->handleMessage(event);
+    // Popups are modal, the newest on top: nothing else sees the event.
+    if (!mPopups.empty()) {
+        mPopups.back()->getMouseListener()->handleMessage(event);
+        return true;
+    }
+    mouseDispatcher.dispatch(event);
+    if (!mOverHover)
+        return false;
+    if (mCursor)
+        mCursor->setCursor("Default");
+    return true;
+}
+
+bool GuiManager::filterKeyEvent(GameMessage& event)
+{
+    if (!mPopups.empty()) {
+        mPopups.back()->getKeyListener()->handleMessage(event);
+        return true;
+    }
+    return keyDispatcher.dispatch(event);
+}
+
+// Hiding the GUI only stops the drawing: every element keeps its state and still takes input.
+bool GuiManager::toggleGuiOnKey(GameMessage& event)
+{
+    const auto* key = dynamic_cast<const KeyMessage*>(&event);
+    if (!key || event.channel != KEY_STROKE)
+        return false;
+    if (KeyConfig::getSingleton()->findAction(key->keyCode) != TOGGLE_GUI_ACTION)
+        return false;
+    mGuiVisible = !mGuiVisible;
+    if (mRenderListener)
+        mRenderListener->setEnabled(mGuiVisible);
+    return true;
+}

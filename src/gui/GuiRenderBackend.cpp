@@ -1,0 +1,3 @@
+#include "gui/GuiRenderBackend.h"
+
+GuiRenderBackend::~GuiRenderBackend() = default;

@@ -1,0 +1,3 @@
+#include "gui/GuiVertexStore.h"
+
+GuiVertexStore::~GuiVertexStore() = default;

@@ -1,0 +1,505 @@
+#include "gui/TextArea.h"
+
+#include <algorithm>
+
+#include "core/Localization.h"
+#include "core/Logging.h"
+#include "core/ResourceMananger.h"
+#include "core/Utilities.h"
+#include "gui/ActionEvent.h"
+#include "gui/GlyphPanel.h"
+#include "gui/GuiFont.h"
+#include "gui/GuiRenderOperation.h"
+#include "gui/GuiRenderer.h"
+#include "gui/GuiTextureInfo.h"
+#include "gui/TextAreaModel.h"
+#include "gui/TextLine.h"
+
+const char* const TextArea::DEFAULT_MODEL = "Default/Text";
+
+namespace {
+
+const std::wstring kSpace = L" ";
+const std::wstring kBreak = L"<br/>";
+const std::wstring kSmaller = L"<smaller>";
+const std::wstring kSmallerEnd = L"</smaller>";
+
+// Code points a font can hold; anything above takes no room.
+bool drawable(wchar_t c) { return static_cast<unsigned long>(c) <= 0xFFFFul; }
+
+TextAreaModel* lookUpModel(const std::string& id)
+{
+    ResourceMananger* registry = ResourceMananger::getSingleton();
+    TextAreaModel* model = registry->getResource<TextAreaModel>("Gui/TextareaModels", id);
+    if (!model && id != TextArea::DEFAULT_MODEL)
+        model = registry->getResource<TextAreaModel>("Gui/TextareaModels", TextArea::DEFAULT_MODEL);
+    return model;
+}
+
+// The size after the open "<smaller>" levels; never below one pixel.
+int steppedSize(int base, int levels) { return std::max(1, base - 2 * levels); }
+
+void stepLevels(const std::wstring& token, int& levels)
+{
+    if (token == kSmaller)
+        ++levels;
+    else if (token == kSmallerEnd)
+        --levels;
+}
+
+// Nested size changes of a text area re-enter setSize; only the outermost call acts.
+bool gInsideSetSize = false;
+
+}  // namespace
+
+TextArea::TextArea() { initialise(lookUpModel(DEFAULT_MODEL)); }
+
+TextArea::TextArea(const std::string& id, const std::string& name, const std::string& modelId) : Panel(id, name)
+{
+    initialise(lookUpModel(modelId));
+}
+
+TextArea::TextArea(const std::string& id, const std::string& name, TextAreaModel* model) : Panel(id, name)
+{
+    initialise(model ? model : lookUpModel(DEFAULT_MODEL));
+}
+
+TextArea::~TextArea()
+{
+    destroyWords();
+    retireTextOperation();
+}
+
+void TextArea::initialise(TextAreaModel* model)
+{
+    mKeepColour = true;
+    applyModel(model);
+}
+
+GuiFont* TextArea::font() const { return mModel ? mModel->font : nullptr; }
+int TextArea::fontSize() const { return mModel ? mModel->fontSize : 0; }
+int TextArea::lineSpacing() const { return mModel ? mModel->lineSpacing : 0; }
+
+// Text
+
+void TextArea::setText(const std::wstring& text)
+{
+    clearLayout();
+    mSourceText = text;
+    mDisplayText = mLocalize ? parseLocalizationTemplate(wideToUtf8(text), true) : text;
+    relayout();
+}
+
+void TextArea::setTextUtf8(const std::string& text)
+{
+    clearLayout();
+    mSourceText = utf8ToWide(text);
+    mDisplayText = mLocalize ? parseLocalizationTemplate(text, true) : mSourceText;
+    relayout();
+}
+
+void TextArea::clearLayout()
+{
+    mDisplayText.clear();
+    mTokens.clear();
+    mLines.clear();
+    destroyWords();
+    setDirty(true);
+}
+
+void TextArea::destroyWords()
+{
+    for (auto& word : mWords)
+        word->removeAllChildren(true);
+    mWords.clear();
+}
+
+void TextArea::tokenize()
+{
+    mTokens.clear();
+    std::wstring current;
+    auto push = [this, &current]() {
+        if (!current.empty())
+            mTokens.push_back(current);
+        current.clear();
+    };
+    for (wchar_t c : mDisplayText) {
+        if (c == L' ') {
+            push();
+            mTokens.push_back(kSpace);
+        } else if (mPlainText) {
+            current += c;
+        } else if (c == L'<') {
+            push();
+            current = L"<";
+        } else if (c == L'>') {
+            current += c;
+            mTokens.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    push();
+}
+
+bool TextArea::isMarkupTag(const std::wstring& token)
+{
+    static const wchar_t* const tags[] = {L"<br/>",      L"<darker>",  L"</darker>", L"<brighter>",
+                                          L"</brighter>", L"<smaller>", L"</smaller>", L"</color>"};
+    if (token.empty() || token[0] != L'<')
+        return false;
+    for (const wchar_t* tag : tags) {
+        if (token == tag)
+            return true;
+    }
+    return token.compare(0, 7, L"<color=") == 0;
+}
+
+int TextArea::measureToken(const std::wstring& token, int size) const
+{
+    if (token == kSpace)
+        return static_cast<int>(mSpaceAdvance * static_cast<float>(size));
+    const GuiFont* f = font();
+    if (!f)
+        return 0;
+    int width = 0;
+    for (wchar_t c : token) {
+        if (drawable(c))
+            width += roundToInt(f->getAdvance(static_cast<unsigned int>(c)) * static_cast<float>(size));
+    }
+    return width;
+}
+
+int TextArea::measureSingleLine() const
+{
+    int levels = 0;
+    double sum = 0;
+    for (const std::wstring& token : mTokens) {
+        if (isMarkupTag(token)) {
+            stepLevels(token, levels);
+            continue;
+        }
+        sum += measureToken(token, steppedSize(fontSize(), levels));
+    }
+    return static_cast<int>(sum);
+}
+
+void TextArea::relayout()
+{
+    if (!mDisplayText.empty()) {
+        tokenize();
+        if (!mMultiLine) {
+            mPreferredWidth = measureSingleLine();
+            mPreferredHeight = fontSize();
+            mLines.assign(1, TextAreaLine{mPreferredWidth, mTokens});
+            if (mAutoSize)
+                setSize(mPreferredWidth, mPreferredHeight, nullptr);
+            else
+                layoutLines();
+        } else {
+            wrapLines();
+            if (getOuterSize().second == 0)
+                setSize(mPreferredWidth, mPreferredHeight, nullptr);
+            layoutLines();
+        }
+    }
+    setDirty(true);
+}
+
+void TextArea::wrapLines()
+{
+    const int W = getSize().first;
+    mLines.assign(1, TextAreaLine());
+    int levels = 0;
+    for (const std::wstring& token : mTokens) {
+        if (token == kBreak) {
+            mLines.emplace_back();
+            continue;
+        }
+        if (isMarkupTag(token)) {
+            mLines.back().tokens.push_back(token);
+            stepLevels(token, levels);
+            continue;
+        }
+        const int w = measureToken(token, steppedSize(fontSize(), levels));
+        TextAreaLine& last = mLines.back();
+        if (last.width + w <= W) {
+            last.tokens.push_back(token);
+            last.width += w;
+            continue;
+        }
+        mLines.emplace_back();
+        if (token != kSpace) {
+            mLines.back().tokens.push_back(token);
+            mLines.back().width = w;
+        }
+    }
+    const int n = static_cast<int>(mLines.size());
+    const int H = (n - 1) * lineSpacing() + n * fontSize();
+    if (mVerticalAlignment == 0) {
+        Panel::setSize(W, H, nullptr);
+        Panel* parentPanel = parent ? parent->asPanel() : nullptr;
+        if (parentPanel && parentPanel->isPacked())
+            parentPanel->pack(false, false);
+    }
+    mPreferredWidth = W;
+    mPreferredHeight = H;
+}
+
+void TextArea::layoutLines()
+{
+    destroyWords();
+    const int f = fontSize();
+    const int g = lineSpacing();
+    const int n = static_cast<int>(mLines.size());
+    const float height = static_cast<float>(getSize().second);
+    const float textHeight = static_cast<float>(f * n + (n - 1) * g);
+    float y = 0.0f;
+    if (mVerticalAlignment == 1)
+        y = (height - textHeight) * 0.5f;
+    else if (mVerticalAlignment == 2)
+        y = height - textHeight;
+    const int width = getSize().first;
+    int number = 0;
+    int levels = 0;
+    for (const TextAreaLine& line : mLines) {
+        int x = 0;
+        if (mHorizontalAlignment == 1)
+            x = static_cast<int>(static_cast<float>(width - line.width) * 0.5f);
+        else if (mHorizontalAlignment == 2)
+            x = width - line.width;
+        for (const std::wstring& token : line.tokens) {
+            if (token == kSpace) {
+                x += static_cast<int>(static_cast<float>(f) * mSpaceAdvance);
+            } else if (isMarkupTag(token)) {
+                stepLevels(token, levels);
+            } else if (token != L"<br>") {
+                buildWord(token, number++, x, static_cast<int>(y), steppedSize(f, levels));
+                x += mWords.back()->getSize().first;
+            }
+        }
+        y += static_cast<float>(f + g);
+    }
+    setDirty(true);
+}
+
+void TextArea::buildWord(const std::wstring& token, int number, int x, int y, int size)
+{
+    auto word = std::make_unique<TextLine>(number, this);
+    word->setPosition(x, y);
+    const GuiFont* f = font();
+    GuiTextureInfo* texture = f ? f->getTexture() : nullptr;
+    int pen = 0;
+    int index = 0;
+    for (wchar_t c : token) {
+        const GlyphPanel* glyphTemplate = (f && drawable(c)) ? f->getGlyph(static_cast<unsigned int>(c)) : nullptr;
+        if (!glyphTemplate)
+            continue;
+        auto* glyph = new GlyphPanel(glyphTemplate);
+        glyph->appendToName(intToString(index++));
+        glyph->setTextureInfo(texture);
+        glyph->Panel::setColour(getColour(), true);
+        const int w = roundToInt(static_cast<float>(size) * glyphTemplate->glyphWidth);
+        glyph->setBounds(pen, 0, w, size);
+        word->add(glyph, -1, false);
+        pen += w;
+    }
+    word->setSize(pen, fontSize(), nullptr);
+    mWords.push_back(std::move(word));
+}
+
+// Model, size, colour
+
+void TextArea::setModel(const std::string& modelId)
+{
+    TextAreaModel* model =
+        ResourceMananger::getSingleton()->getResource<TextAreaModel>("Gui/TextareaModels", modelId);
+    if (!model) {
+        logGui("## ERROR - TextArea ## - tried to set not known TextAreaModel, id:" + modelId);
+        return;
+    }
+    applyModel(model);
+}
+
+void TextArea::applyModel(TextAreaModel* model)
+{
+    if (!model)
+        model = ResourceMananger::getSingleton()->getResource<TextAreaModel>("Gui/TextareaModels", DEFAULT_MODEL);
+    // Re-applying the model in use (every redraw, a race change) keeps the alignment the area was given
+    // since: only another model brings its own.
+    const bool newModel = model != mModel;
+    mModel = model;
+    const GuiFont* f = font();
+    const GlyphPanel* space = f ? f->getGlyph(32) : nullptr;
+    mSpaceAdvance = space ? space->glyphWidth : 0.0f;
+    if (mModel && newModel) {
+        mHorizontalAlignment = mModel->horizontalAlignment;
+        mVerticalAlignment = mModel->verticalAlignment;
+    }
+    layoutLines();
+    setDirty(true);
+    if (!mKeepColour && mModel)
+        setColour(mModel->fontColour, true);
+}
+
+void TextArea::setSize(int w, int h, VardaneContainer* caller)
+{
+    if (gInsideSetSize)
+        return;
+    gInsideSetSize = true;
+    if (w == 0) {
+        mAutoSize = true;
+        mMultiLine = false;
+        w = mPreferredWidth;
+        h = mPreferredHeight;
+    } else {
+        mAutoSize = false;
+    }
+    Panel::setSize(w, h, caller);
+    if (mMultiLine)
+        wrapLines();
+    gInsideSetSize = false;
+}
+
+void TextArea::invalidateLayout() {}
+
+void TextArea::setColour(const Ogre::ColourValue& value, bool alsoBase)
+{
+    for (auto& word : mWords) {
+        for (VardaneContainer* glyph : word->getChildren()) {
+            if (Panel* panel = glyph->asPanel())
+                panel->setColour(value, alsoBase);
+        }
+    }
+    Panel::setColour(value, alsoBase);
+    mKeepColour = true;
+}
+
+void TextArea::setColour(const Ogre::ColourValue& value) { tintGlyphs(value); }
+
+void TextArea::tintGlyphs(const Ogre::ColourValue& value)
+{
+    for (auto& word : mWords) {
+        for (VardaneContainer* glyph : word->getChildren())
+            glyph->setColour(value);
+    }
+    setDirty(true);
+}
+
+// Drawing
+
+void TextArea::retireTextOperation()
+{
+    if (!textOperation)
+        return;
+    if (VardaneContainer* root = getRenderRoot())
+        root->retireRenderOperation(textOperation);
+    else
+        delete textOperation;
+    textOperation = nullptr;
+}
+
+// Rebuilding also re-localises the text, which makes a language change visible.
+void TextArea::createRenderOperation()
+{
+    retireTextOperation();
+    applyModel(mModel);
+    setText(mSourceText);
+    GuiRenderer* renderer = GuiRenderer::getSingletonPtr();
+    const GuiFont* f = font();
+    if (renderer && f && f->getTexture()) {
+        GuiRenderer::TextLines lines;
+        for (auto& word : mWords) {
+            std::vector<GlyphPanel*> glyphs;
+            for (VardaneContainer* child : word->getChildren())
+                glyphs.push_back(static_cast<GlyphPanel*>(child));
+            lines.push_back(std::move(glyphs));
+        }
+        textOperation = renderer->buildTextRenderOperation(lines, f->getTexture()->image);
+    }
+    VardaneContainer::setDirty(false);
+}
+
+void TextArea::render()
+{
+    if (isDirty()) {
+        createRenderOperation();
+        return;
+    }
+    if (!textOperation)
+        return;
+    if (GuiRenderer* renderer = GuiRenderer::getSingletonPtr()) {
+        GuiRenderer::TextLines lines;
+        for (auto& word : mWords) {
+            std::vector<GlyphPanel*> glyphs;
+            for (VardaneContainer* child : word->getChildren())
+                glyphs.push_back(static_cast<GlyphPanel*>(child));
+            lines.push_back(std::move(glyphs));
+        }
+        renderer->refillTextRenderOperation(lines, textOperation);
+    }
+}
+
+void TextArea::collectRenderOperations(std::vector<GuiRenderOperation*>& normal,
+                                       std::vector<GuiRenderOperation*>& top)
+{
+    if (isDirty())
+        render();
+    if (textOperation)
+        (drawOnTop ? top : normal).push_back(textOperation);
+}
+
+size_t TextArea::getGlyphCount() const
+{
+    size_t count = 0;
+    for (const auto& word : mWords)
+        count += word->getChildCount();
+    return count;
+}
+
+int TextArea::getElementType() const { return 14; }
+
+Panel* TextArea::instantiate(const std::string& copyId, const std::string& copyName)
+{
+    auto* copy = new TextArea(copyId, copyName, DEFAULT_MODEL);
+    cloneInto(copy);
+    return copy;
+}
+
+void TextArea::cloneInto(Panel* target)
+{
+    Panel::cloneInto(target);
+    auto* copy = dynamic_cast<TextArea*>(target);
+    if (!copy)
+        return;
+    copy->applyModel(mModel);
+    copy->mMultiLine = mMultiLine;
+    copy->mAutoSize = mAutoSize;
+    copy->setText(mDisplayText);
+}
+
+void TextArea::fire(const std::string& command)
+{
+    ActionEvent event(command, -1, this, std::string(), std::wstring());
+    fireAction(event);
+}
+
+void TextArea::reapplyTextModels(VardaneContainer* container)
+{
+    if (!container)
+        return;
+    for (VardaneContainer* child : container->getChildren()) {
+        if (child->getElementType() == 14) {
+            static_cast<TextArea*>(child)->reapplyModel();
+        } else {
+            reapplyTextModels(child);
+        }
+    }
+}
+
+void TextArea::reapplyModel()
+{
+    mKeepColour = false;
+    applyModel(mModel);
+}

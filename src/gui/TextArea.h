@@ -1,0 +1,104 @@
+#pragma once
+// The element that shows text: every label, caption, tooltip line and message. Keeps the given text and
+// the shown (localised) text, cuts it into tokens with a small mark-up, wraps or measures it, and builds
+// one word panel per word with one glyph per character, all drawn in one batch. Its look comes from a
+// shared TextAreaModel (registry-owned); it owns its word panels and its text render operation.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/ActionSource.h"
+#include "gui/Panel.h"
+#include "gui/TextAreaLine.h"
+
+class GuiFont;
+class TextAreaModel;
+class TextLine;
+
+class TextArea : public Panel, public ActionSource {
+public:
+    static const char* const DEFAULT_MODEL;
+
+    TextArea();
+    TextArea(const std::string& id, const std::string& name, const std::string& modelId);
+    TextArea(const std::string& id, const std::string& name, TextAreaModel* model);
+    ~TextArea() override;
+
+    void setText(const std::wstring& text);
+    void setTextUtf8(const std::string& text);
+    // Unknown ids are logged; the model stays.
+    void setModel(const std::string& modelId);
+    // Null means "Default/Text".
+    void applyModel(TextAreaModel* model);
+    void relayout();
+    void layoutLines();
+    void wrapLines();
+
+    void setSize(int w, int h, VardaneContainer* caller = nullptr) override;
+    void invalidateLayout() override;
+    void setColour(const Ogre::ColourValue& colour, bool alsoBase) override;
+    // The container colour operation: tints the glyphs only.
+    void setColour(const Ogre::ColourValue& colour) override;
+    void tintGlyphs(const Ogre::ColourValue& colour);
+    void createRenderOperation() override;
+    void render() override;
+    GuiRenderOperation* getRenderOperation() const override { return textOperation; }
+    void collectRenderOperations(std::vector<GuiRenderOperation*>& normal,
+                                 std::vector<GuiRenderOperation*>& top) override;
+    int getElementType() const override;
+    ActionSource* getActionSource() override { return this; }
+    Panel* instantiate(const std::string& id, const std::string& name) override;
+    void cloneInto(Panel* target) override;
+    // Fires an event with that command to the action listeners.
+    void fire(const std::string& command);
+
+    // Clears the keep-colour flag of every text area below the container and re-applies its model.
+    static void reapplyTextModels(VardaneContainer* container);
+    // Takes the model again, its colour included.
+    void reapplyModel();
+    static bool isMarkupTag(const std::wstring& token);
+
+    int measureToken(const std::wstring& token, int size) const;
+    int measureSingleLine() const;
+    size_t getGlyphCount() const;
+
+    const std::vector<std::wstring>& getTokens() const { return mTokens; }
+    const std::vector<TextAreaLine>& getLines() const { return mLines; }
+    const std::vector<std::unique_ptr<TextLine>>& getWords() const { return mWords; }
+    const std::wstring& getDisplayText() const { return mDisplayText; }
+    const std::wstring& getSourceText() const { return mSourceText; }
+    TextAreaModel* getModel() const { return mModel; }
+    int getPreferredWidth() const { return mPreferredWidth; }
+    int getPreferredHeight() const { return mPreferredHeight; }
+    bool keepsColour() const { return mKeepColour; }
+
+    bool mLocalize = true;
+    bool mPlainText = false;
+    bool mMultiLine = false;
+    bool mAutoSize = true;
+    int mHorizontalAlignment = 0;  // 0 left, 1 center, 2 right, 3 block
+    int mVerticalAlignment = 0;    // 0 top, 1 center, 2 bottom
+
+private:
+    void initialise(TextAreaModel* model);
+    void clearLayout();
+    void destroyWords();
+    void tokenize();
+    GuiFont* font() const;
+    int fontSize() const;
+    int lineSpacing() const;
+    void buildWord(const std::wstring& token, int number, int x, int y, int size);
+    void retireTextOperation();
+
+    std::vector<std::wstring> mTokens;
+    std::vector<TextAreaLine> mLines;
+    std::vector<std::unique_ptr<TextLine>> mWords;
+    std::wstring mDisplayText;
+    int mPreferredWidth = 0;
+    int mPreferredHeight = 0;
+    TextAreaModel* mModel = nullptr;
+    float mSpaceAdvance = 0.0f;
+    bool mKeepColour = true;
+    std::wstring mSourceText;
+    GuiRenderOperation* textOperation = nullptr;
+};

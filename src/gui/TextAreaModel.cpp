@@ -1,0 +1,5 @@
+#include "gui/TextAreaModel.h"
+
+TextAreaModel::TextAreaModel() = default;
+
+TextAreaModel::~TextAreaModel() = default;

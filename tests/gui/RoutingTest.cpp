@@ -1,0 +1,336 @@
+// Input routing through the GUI manager: which events the GUI consumes, popups, tooltips and the GUI
+// toggle key, driven through the input core as the game drives it.
+#include "GuiManagerTestSupport.h"
+#include "GuiTestSupport.h"
+
+#include <OgreLogManager.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+
+#include "core/KeyConfig.h"
+#include "core/KeyEventListener.h"
+#include "core/KeyNames.h"
+#include "gui/DnDOverlay.h"
+#include "gui/GuiElementListener.h"
+#include "gui/GuiRenderHook.h"
+#include "gui/Tooltip.h"
+
+namespace {
+
+const int32_t OIS_G = 0x22;
+const int32_t OIS_H = 0x23;
+
+struct PressCount : GuiElementListener {
+    bool elementPressed(GuiElementEvent&) override
+    {
+        ++presses;
+        return false;
+    }
+    int presses = 0;
+};
+
+struct KeyRecorder : KeyEventListener {
+    bool handleMessage(GameMessage& message) override
+    {
+        channels.push_back(message.channel);
+        return consume;
+    }
+    std::vector<int> channels;
+    bool consume = false;
+};
+
+}  // namespace
+
+class RoutingTest : public GuiManagerTest {
+protected:
+    void SetUp() override
+    {
+        GuiManagerTest::SetUp();
+        files["gui\\Gui_InitOverlay.xml"] = [this](GuiLoader::ElementRegistry& elements,
+                                                   GuiLoader::OverlayRegistry& overlays) {
+            overlay(overlays, GuiManager::GLASS_PANE, 10);
+            ContentPane* main = overlay(overlays, "Main", 1);
+            target = place(elements, main->getContentPanel(), "target", {100, 100, 100, 100});
+            first = place(elements, main->getContentPanel(), "first", {300, 100, 100, 100});
+            second = place(elements, main->getContentPanel(), "second", {500, 100, 100, 100});
+        };
+        manager->initOverlay();
+        target->addGuiElementListener(&targetPresses);
+        first->addGuiElementListener(&firstPresses);
+        second->addGuiElementListener(&secondPresses);
+    }
+
+    Panel* target = nullptr;
+    Panel* first = nullptr;
+    Panel* second = nullptr;
+    PressCount targetPresses, firstPresses, secondPresses;
+};
+
+TEST_F(RoutingTest, AMouseEventIsConsumedExactlyWhenTheLastMoveLeftTheMouseOverAnElement)
+{
+    click();  // at the window centre, over nothing, before any move
+    EXPECT_EQ(view.channels, (std::vector<int>{2, 3}));
+    moveTo(150, 150);
+    click();
+    EXPECT_EQ(view.channels, (std::vector<int>{2, 3}));
+    EXPECT_EQ(targetPresses.presses, 1);
+    moveTo(150, 450);
+    click();
+    EXPECT_EQ(view.channels, (std::vector<int>{2, 3, 1, 2, 3}));
+    EXPECT_EQ(targetPresses.presses, 1);
+    EXPECT_EQ(manager->getMousePosition(), (GuiManager::IntPair{150, 450}));
+}
+
+TEST_F(RoutingTest, OnlyTheNewestPopupGetsEventsInsideOrOutsideUntilItCloses)
+{
+    first->showAsPopup(false);
+    second->showAsPopup(false);
+    for (int x : {550, 350, 150, 700}) {
+        moveTo(x, 150);
+        click();
+    }
+    EXPECT_EQ(secondPresses.presses, 1);
+    EXPECT_EQ(firstPresses.presses, 0);
+    EXPECT_EQ(targetPresses.presses, 0);
+    EXPECT_TRUE(view.channels.empty());
+    EXPECT_EQ(manager->getCursor()->getPosition(), (Panel::IntPair{700, 150}));
+
+    second->hide();
+    for (int x : {350, 150}) {
+        moveTo(x, 150);
+        click();
+    }
+    EXPECT_EQ(firstPresses.presses, 1);
+    EXPECT_EQ(targetPresses.presses, 0);
+    EXPECT_TRUE(view.channels.empty());
+}
+
+class TooltipTest : public RoutingTest {
+protected:
+    void SetUp() override
+    {
+        RoutingTest::SetUp();
+        whole = new Panel("whole", "whole", GuiRect{0, 0, 800, 600}, texture("whole"));
+        manager->getOverlay("Main")->getContentPanel()->add(whole);
+        whole->setZOrder(0);  // behind the three elements
+        auto tip = std::make_unique<Tooltip>(L"description", L"name");
+        tip->setSize(80, 30);
+        tooltip = tip.get();
+        whole->setTooltip(std::move(tip));
+    }
+    ContentPanel* glass() { return manager->getOverlay(GuiManager::GLASS_PANE)->getContentPanel(); }
+
+    Panel* whole = nullptr;
+    Tooltip* tooltip = nullptr;
+};
+
+TEST_F(TooltipTest, ShownAfterThreeTenthsOfASecondBesideTheMouseFlippedAtTheEdges)
+{
+    struct Case {
+        int mouseX, mouseY;
+        Panel::IntPair at;
+    } cases[] = {
+        {50, 50, {70, 70}},      // 20 right of and below the mouse
+        {700, 50, {720, 70}},    // right edge exactly on the window's
+        {750, 50, {670, 70}},    // would cross the right edge: left of the mouse
+        {50, 580, {70, 550}},    // would cross the bottom: above the mouse
+        {750, 580, {670, 550}},  // both, decided independently
+    };
+    for (const Case& c : cases) {
+        moveTo(c.mouseX, c.mouseY);
+        manager->update(0.29f);
+        EXPECT_EQ(manager->getShownTooltip(), nullptr) << c.mouseX << "," << c.mouseY;
+        moveTo(c.mouseX, c.mouseY + 1);
+        moveTo(c.mouseX, c.mouseY);
+        manager->update(0.3f);
+        ASSERT_EQ(manager->getShownTooltip(), tooltip) << c.mouseX << "," << c.mouseY;
+        EXPECT_EQ(tooltip->getParent(), glass());
+        EXPECT_TRUE(tooltip->isVisible());
+        EXPECT_EQ(tooltip->getPosition(), c.at) << c.mouseX << "," << c.mouseY;
+    }
+}
+
+TEST_F(TooltipTest, AOnePixelMoveHidesItAndItComesBackAfterAnotherRest)
+{
+    moveTo(50, 50);
+    manager->update(0.3f);
+    ASSERT_EQ(manager->getShownTooltip(), tooltip);
+    manager->update(5.0f);  // the timer stands while shown
+    EXPECT_EQ(manager->getHoverTime(), 0.3f);
+    moveTo(51, 50);
+    EXPECT_EQ(manager->getShownTooltip(), nullptr);
+    EXPECT_EQ(tooltip->getParent(), nullptr);
+    EXPECT_FALSE(tooltip->isVisible());
+    EXPECT_EQ(glass()->getChildCount(), 0u);
+    manager->update(0.15f);
+    EXPECT_EQ(manager->getShownTooltip(), nullptr);
+    manager->update(0.15f);
+    EXPECT_EQ(manager->getShownTooltip(), tooltip);
+    EXPECT_EQ(tooltip->getPosition(), (Panel::IntPair{71, 70}));
+}
+
+TEST_F(TooltipTest, NeverDuringADragOrOverAnElementWithoutTooltip)
+{
+    manager->getDragAndDrop()->dragInProgress = true;
+    moveTo(50, 50);
+    manager->update(1.0f);
+    EXPECT_EQ(manager->getShownTooltip(), nullptr);
+    manager->getDragAndDrop()->dragInProgress = false;
+
+    moveTo(150, 150);  // "target" lies in front of "whole" and has no tooltip of its own
+    EXPECT_TRUE(manager->isOverHover());
+    EXPECT_EQ(manager->getHoverElement(), nullptr);
+    manager->update(1.0f);
+    EXPECT_EQ(manager->getShownTooltip(), nullptr);
+}
+
+TEST_F(TooltipTest, AnElementDeletedWhileItsTooltipShowsTakesItOffTheGlassPane)
+{
+    moveTo(50, 50);
+    manager->update(0.3f);
+    ASSERT_EQ(glass()->getChildCount(), 1u);
+    manager->removeLater(whole);
+    manager->update(0.0f);
+    EXPECT_EQ(manager->getShownTooltip(), nullptr);
+    EXPECT_EQ(manager->getHoverElement(), nullptr);
+    EXPECT_EQ(glass()->getChildCount(), 0u);
+    moveTo(60, 60);
+    manager->update(1.0f);
+}
+
+TEST_F(TooltipTest, HidingAnotherTooltipOfTheSameNameLeavesTheShownOneInPlace)
+{
+    moveTo(50, 50);
+    manager->update(0.3f);
+    {
+        Tooltip other(L"", L"");  // also "tooltip", never shown
+    }
+    EXPECT_EQ(tooltip->getParent(), glass());
+    EXPECT_EQ(glass()->findChild("tooltip", false), tooltip);
+}
+
+TEST(GlassPane, WithoutItNoTooltipShowsAndOneLineIsWritten)
+{
+    GuiLogSandbox logs;
+    InputCore input;
+    input.setWindowSize(800, 600);
+    setGuiRenderWindowSize(800, 600);
+    ScreenSize::getSingleton()->width = 800;
+    ScreenSize::getSingleton()->height = 600;
+    GuiManager::replaceSingleton(new GuiManager(&input));
+    GuiManager* manager = GuiManager::getSingleton();
+    manager->setFileLoader([](const std::string&, GuiLoader::ElementRegistry& elements,
+                              GuiLoader::OverlayRegistry& overlays, ChangeListener*, float) {
+        auto* pane = new ContentPane("Main");
+        overlays["Main"] = pane;
+        static GuiTextureInfo look("t", "t", 16, 16, 0, 0, 0, 0, nullptr);
+        auto* element = new Panel("e", "e", GuiRect{0, 0, 800, 600}, &look);
+        element->setTooltip(std::make_unique<Tooltip>(L"d", L"n"));
+        pane->getContentPanel()->add(element);
+        elements["e"] = element;
+        return true;
+    });
+    manager->loadGuiFile("any");
+    input.mouseMoved(1, 1, 0);
+    manager->update(1.0f);
+    manager->update(1.0f);
+    manager->showMessage("[ok]");
+    EXPECT_EQ(manager->getShownTooltip(), nullptr);
+    EXPECT_EQ(logs.lines("logGui.txt"),
+              (std::vector<std::string>{"GuiManager: no overlay 'GlassPane'; tooltips and message boxes are not shown",
+                                        "GuiManager::showMessageBox: [ok]"}));
+    GuiManager::destroySingleton();
+    ResourceMananger::destroySingleton();
+    ScreenSize::destroySingleton();
+    clearGuiRenderWindowSize();
+}
+
+// A headless engine root gives the render hook a scene manager to draw for.
+class ToggleTest : public RoutingTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!Ogre::LogManager::getSingletonPtr()) {
+            logs = new Ogre::LogManager();
+            logs->createLog("", true, false, true);
+        }
+        root = new Ogre::Root("", "", "");
+        sceneManager = root->createSceneManager();
+    }
+    static void TearDownTestSuite()
+    {
+        root->destroySceneManager(sceneManager);
+        delete root;
+        delete logs;
+        logs = nullptr;
+    }
+    void SetUp() override
+    {
+        RoutingTest::SetUp();
+        manager->getRenderListener()->attach(sceneManager, nullptr);
+        KeyConfig::getSingleton()->general.push_back({GuiManager::TOGGLE_GUI_ACTION, keyCodeFromName("G")});
+        input.keyDispatcher.addReceiver(&viewKeys, false);
+    }
+    void TearDown() override
+    {
+        KeyConfig::destroySingleton();
+        RoutingTest::TearDown();
+    }
+    size_t drawsInAFrame()
+    {
+        backend->events.clear();
+        bool flag = false;
+        manager->getRenderListener()->renderQueueStarted(GuiRenderHook::GUI_QUEUE_GROUP, "", flag);
+        return backend->only("draw:").size();
+    }
+    void stroke(int32_t oisKey)
+    {
+        input.keyPressed(oisKey);
+        input.keyReleased(oisKey);
+    }
+
+    static Ogre::LogManager* logs;
+    static Ogre::Root* root;
+    static Ogre::SceneManager* sceneManager;
+    KeyRecorder viewKeys;
+};
+
+Ogre::LogManager* ToggleTest::logs = nullptr;
+Ogre::Root* ToggleTest::root = nullptr;
+Ogre::SceneManager* ToggleTest::sceneManager = nullptr;
+
+TEST_F(ToggleTest, TheGuiKeyStopsAndRestoresDrawingButInputStillGoesToTheGui)
+{
+    EXPECT_EQ(drawsInAFrame(), 3u);
+    input.keyPressed(OIS_G);  // a press alone does nothing
+    EXPECT_TRUE(manager->isGuiVisible());
+    input.keyReleased(OIS_G);
+    EXPECT_FALSE(manager->isGuiVisible());
+    EXPECT_FALSE(manager->getRenderListener()->isEnabled());
+    EXPECT_EQ(drawsInAFrame(), 0u);
+    EXPECT_EQ(viewKeys.channels, (std::vector<int>{1, 2}));  // the stroke was the GUI's
+
+    moveTo(150, 150);
+    click();
+    EXPECT_EQ(targetPresses.presses, 1);
+    EXPECT_TRUE(target->isVisible());
+    EXPECT_TRUE(view.channels.empty());
+
+    stroke(OIS_H);  // another key: not the GUI's
+    EXPECT_FALSE(manager->isGuiVisible());
+    EXPECT_EQ(viewKeys.channels, (std::vector<int>{1, 2, 1, 2, 3}));
+    stroke(OIS_G);
+    EXPECT_TRUE(manager->isGuiVisible());
+    EXPECT_EQ(drawsInAFrame(), 3u);
+}
+
+TEST_F(ToggleTest, WithAPopupOpenThePopupGetsTheKeyAndTheGuiStaysVisible)
+{
+    KeyRecorder popupKeys;
+    first->getInputPart().addReceiver(&popupKeys, false);
+    first->showAsPopup(false);
+    stroke(OIS_G);
+    EXPECT_TRUE(manager->isGuiVisible());
+    EXPECT_EQ(popupKeys.channels, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(viewKeys.channels.empty());
+}

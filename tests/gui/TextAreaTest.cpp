@@ -1,0 +1,260 @@
+#include "GuiTextSupport.h"
+
+#include "core/Utilities.h"
+#include "gui/GlyphPanel.h"
+#include "gui/GuiRenderOperation.h"
+#include "gui/TextArea.h"
+#include "gui/TextLine.h"
+
+namespace {
+
+std::vector<std::wstring> lineTokens(const TextArea& area, size_t line) { return area.getLines().at(line).tokens; }
+
+std::vector<int> wordXs(const TextArea& area)
+{
+    std::vector<int> xs;
+    for (const auto& word : area.getWords())
+        xs.push_back(word->getPosition().first);
+    return xs;
+}
+
+}  // namespace
+
+using TextAreaTest = GuiTextTest;
+
+TEST_F(TextAreaTest, TokensKeepEverySpaceAndCutTags)
+{
+    struct Case {
+        const wchar_t* text;
+        bool plain;
+        std::vector<std::wstring> tokens;
+    };
+    const Case cases[] = {
+        {L"ab  cd", false, {L"ab", L" ", L" ", L"cd"}},
+        {L"a<br/>b", false, {L"a", L"<br/>", L"b"}},
+        {L"x>y", false, {L"x>", L"y"}},
+        {L"<color=1 2>t", false, {L"<color=1", L" ", L"2>", L"t"}},
+        {L"a<b>c", true, {L"a<b>c"}},
+        {L"a\tb", false, {L"a\tb"}},
+    };
+    for (const Case& c : cases) {
+        TextArea area("t", "t", "Default/Text");
+        area.mPlainText = c.plain;
+        area.setText(c.text);
+        EXPECT_EQ(area.getTokens(), c.tokens) << wideToUtf8(c.text);
+    }
+    EXPECT_TRUE(TextArea::isMarkupTag(L"<color=1"));
+    EXPECT_FALSE(TextArea::isMarkupTag(L"<br>"));
+    EXPECT_FALSE(TextArea::isMarkupTag(L"<Smaller>"));
+}
+
+TEST_F(TextAreaTest, SingleLineMeasuresAndAutosizesOnce)
+{
+    TextArea area("t", "t", "Default/Text");
+    area.setText(L"ab cd");  // 4 glyphs of 5 px and a space of 5 px
+    EXPECT_EQ(area.getSize(), (Panel::IntPair{25, 10}));
+    EXPECT_FALSE(area.mAutoSize);
+    area.setText(L"abcdefgh");
+    EXPECT_EQ(area.getSize(), (Panel::IntPair{25, 10}));
+    EXPECT_EQ(area.getPreferredWidth(), 40);
+    area.setText(L"");
+    EXPECT_TRUE(area.getTokens().empty());
+    EXPECT_TRUE(area.getWords().empty());
+    EXPECT_EQ(area.getSize(), (Panel::IntPair{25, 10}));
+}
+
+TEST_F(TextAreaTest, BreakTagsAndTheBareBrWord)
+{
+    TextArea single("s", "s", "Default/Text");
+    single.setText(L"ab<br/>cd");
+    single.createRenderOperation();  // an autosized text builds its words when it is next drawn
+    EXPECT_EQ(single.getLines().size(), 1u);
+    EXPECT_EQ(wordXs(single), (std::vector<int>{0, 10}));
+
+    TextArea multi("m", "m", "Default/Text");
+    multi.mMultiLine = true;
+    multi.setSize(100, 0);
+    multi.setText(L"ab<br/>cd");
+    ASSERT_EQ(multi.getLines().size(), 2u);
+    EXPECT_EQ(multi.getWords().at(1)->getPosition(), (Panel::IntPair{0, 12}));
+
+    TextArea br("b", "b", "Default/Text");
+    br.setText(L"<br>");
+    EXPECT_EQ(br.getPreferredWidth(), 20);
+    EXPECT_TRUE(br.getWords().empty());
+
+    TextArea plain("p", "p", "Default/Text");
+    plain.mPlainText = true;
+    plain.mMultiLine = true;
+    plain.setSize(100, 0);
+    plain.setText(L"ab <br/> cd <b>");
+    ASSERT_EQ(plain.getLines().size(), 2u);
+    EXPECT_EQ(plain.getGlyphCount(), 7u);  // "ab", "cd", "<b>"
+}
+
+TEST_F(TextAreaTest, WrapFitsALineOfExactlyTheWidthAndDropsTheBreakingSpace)
+{
+    struct Case {
+        int width;
+        const wchar_t* text;
+        std::vector<std::vector<std::wstring>> lines;
+    };
+    const Case cases[] = {
+        {25, L"ab cd", {{L"ab", L" ", L"cd"}}},
+        {24, L"ab cd", {{L"ab", L" "}, {L"cd"}}},
+        {10, L"ab cd", {{L"ab"}, {L"cd"}}},
+        {10, L"abcdef", {{}, {L"abcdef"}}},
+        {15, L"ab ", {{L"ab", L" "}}},
+    };
+    for (const Case& c : cases) {
+        TextArea area("t", "t", "Default/Text");
+        area.mMultiLine = true;
+        area.setSize(c.width, 0);
+        area.setText(c.text);
+        std::vector<std::vector<std::wstring>> lines;
+        for (size_t i = 0; i < area.getLines().size(); ++i)
+            lines.push_back(lineTokens(area, i));
+        EXPECT_EQ(lines, c.lines) << c.width << " " << wideToUtf8(c.text);
+        const int n = static_cast<int>(c.lines.size());
+        EXPECT_EQ(area.getSize().second, n * 10 + (n - 1) * 2);
+    }
+}
+
+TEST_F(TextAreaTest, AlignmentPlacesLinesAndBlockIsLeft)
+{
+    struct Case {
+        int horizontal;
+        int x;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 20}, Case{2, 40}, Case{3, 0}}) {
+        TextArea area("t", "t", "Default/Text");
+        area.mAutoSize = false;
+        area.setSize(50, 30);
+        area.mHorizontalAlignment = c.horizontal;
+        area.mVerticalAlignment = 2;
+        area.setText(L"ab");
+        ASSERT_EQ(area.getWords().size(), 1u);
+        EXPECT_EQ(area.getWords()[0]->getPosition(), (Panel::IntPair{c.x, 20})) << c.horizontal;
+    }
+}
+
+TEST_F(TextAreaTest, SmallerStepsTwoPixelsAcrossLinesAndNeverBelowOne)
+{
+    TextArea area("t", "t", "Default/Text");
+    area.mMultiLine = true;
+    area.setSize(30, 0);
+    area.setText(L"ab <smaller>cd ef</smaller> gh");
+    const auto& words = area.getWords();
+    ASSERT_EQ(words.size(), 4u);
+    EXPECT_EQ(words[1]->getChildren().front()->asPanel()->getSize(), (Panel::IntPair{4, 8}));
+    EXPECT_EQ(words[2]->getChildren().front()->asPanel()->getSize(), (Panel::IntPair{4, 8}));
+    EXPECT_EQ(words[3]->getChildren().front()->asPanel()->getSize(), (Panel::IntPair{5, 10}));
+
+    TextArea tiny("s", "s", "Default/Text");
+    tiny.setText(L"<smaller><smaller><smaller><smaller><smaller><smaller>W");
+    tiny.createRenderOperation();
+    ASSERT_EQ(tiny.getWords().size(), 1u);
+    EXPECT_EQ(tiny.getWords()[0]->getChildren().front()->asPanel()->getSize(), (Panel::IntPair{1, 1}));
+}
+
+TEST_F(TextAreaTest, CodePointsWithoutGlyphTakeNoRoom)
+{
+    TextArea area("t", "t", "Default/Text");
+    area.setText(std::wstring(L"a\u00e9") + static_cast<wchar_t>(0x1F600) + L"b");
+    EXPECT_EQ(area.getPreferredWidth(), 10);
+    area.createRenderOperation();
+    EXPECT_EQ(area.getGlyphCount(), 2u);
+}
+
+TEST_F(TextAreaTest, AModelWithoutFontMeasuresNothing)
+{
+    TextAreaModel* bare = addModel("Bare", 10, 0, Ogre::ColourValue::White);
+    bare->font = nullptr;
+    TextArea area("t", "t", "Bare");
+    area.setText(L"ab cd");
+    EXPECT_EQ(area.getPreferredWidth(), 0);
+    EXPECT_TRUE(area.getWords().empty());
+}
+
+TEST_F(TextAreaTest, ModelColourOnlyAfterReapply)
+{
+    Panel holder("holder", "holder");
+    auto* area = new TextArea("t", "t", "Default/Text");
+    holder.add(area);
+    area->setText(L"ab");
+    EXPECT_EQ(area->getColour(), Ogre::ColourValue::White);
+    area->setModel("Big");
+    EXPECT_EQ(area->getColour(), Ogre::ColourValue::White);
+    TextArea::reapplyTextModels(&holder);
+    EXPECT_EQ(area->getColour(), Ogre::ColourValue::Green);
+    for (const auto& word : area->getWords())
+        for (VardaneContainer* glyph : word->getChildren())
+            EXPECT_EQ(glyph->asPanel()->getColour(), Ogre::ColourValue::Green);
+}
+
+TEST_F(TextAreaTest, UnknownModelIsLoggedAndKept)
+{
+    GuiLogSandbox logs;
+    TextArea area("t", "t", "Big");
+    area.setModel("Nope");
+    EXPECT_EQ(area.getModel()->id, "Big");
+    EXPECT_EQ(logs.lines("logGui.txt"),
+              (std::vector<std::string>{"## ERROR - TextArea ## - tried to set not known TextAreaModel, id:Nope"}));
+    TextArea fallback("f", "f", "Nope");
+    EXPECT_EQ(fallback.getModel()->id, "Default/Text");
+}
+
+TEST_F(TextAreaTest, OneBatchOfSixVerticesPerGlyph)
+{
+    TextArea area("t", "t", "Default/Text");
+    area.setText(L"ab cde");
+    area.createRenderOperation();
+    ASSERT_NE(area.getRenderOperation(), nullptr);
+    EXPECT_EQ(area.getRenderOperation()->vertexCount, 5u * 6u);
+    EXPECT_EQ(area.getRenderOperation()->getTextureName(), "font.png");
+    TextArea empty("e", "e", "Default/Text");
+    empty.createRenderOperation();
+    EXPECT_EQ(empty.getRenderOperation(), nullptr);
+}
+
+TEST_F(TextAreaTest, CloneShowsTheTranslatedText)
+{
+    TextArea area("t", "t", "Big");
+    area.setText(L"hello");
+    std::unique_ptr<Panel> copy(area.instantiate("c", "c"));
+    auto* clone = dynamic_cast<TextArea*>(copy.get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->getDisplayText(), L"hello");
+    EXPECT_EQ(clone->getModel()->id, "Big");
+    EXPECT_EQ(clone->getGlyphCount(), 5u);
+}
+
+TEST(GuiFontTest, MissingCodePointsAndASecondGlyph)
+{
+    GuiFont font("f");
+    EXPECT_EQ(font.getGlyph('a'), nullptr);
+    EXPECT_EQ(font.getAdvance('a'), 0.0f);
+    const float uv[4] = {0, 0, 1, 1};
+    font.createGlyph('a', uv, 0.25f);
+    font.createGlyph('a', uv, 0.75f);  // the first glyph is freed (the sanitizer build would see a leak)
+    EXPECT_EQ(font.getGlyphCount(), 1u);
+    EXPECT_EQ(font.getAdvance('a'), 0.75f);
+    EXPECT_EQ(font.getGlyph('a')->glyphWidth, 0.75f);
+    font.createGlyph(0x20AC, uv, 0.5f);  // keyed by the whole code point
+    EXPECT_EQ(font.getGlyph(0x20AC)->codePoint, 0x20AC);
+    EXPECT_EQ(font.getGlyph(0x20AC & 0xFF), nullptr);
+}
+
+TEST_F(TextAreaTest, ADrawKeepsTheAlignmentGivenAfterTheModel)
+{
+    TextArea area("t", "t", "Default/Text");
+    area.mAutoSize = false;
+    area.setSize(50, 10);
+    area.mHorizontalAlignment = 2;
+    area.setText(L"ab");
+    area.createRenderOperation();  // applies the model again
+    EXPECT_EQ(area.mHorizontalAlignment, 2);
+    EXPECT_EQ(wordXs(area), (std::vector<int>{40}));
+    area.applyModel(ResourceMananger::getSingleton()->getResource<TextAreaModel>("Gui/TextareaModels", "Big"));
+    EXPECT_EQ(area.mHorizontalAlignment, 0);  // another model brings its own
+}

@@ -1,0 +1,199 @@
+// The GUI files in a real window: the gallery index (every layout, text placements, a like chain, a
+// template reference, a clipped panel) drawn with the shipped fonts, checked on the read-back picture.
+// The picture is kept in the build folder ("gui-gallery-window-test.png"). Needs a display (xvfb-run).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <OgreCamera.h>
+#include <OgreImage.h>
+#include <OgreLogManager.h>
+#include <OgreRenderWindow.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreViewport.h>
+#include <Overlay/OgreOverlaySystem.h>
+
+#include "core/ResourceMananger.h"
+#include "core/ScreenSize.h"
+#include "gui/GlyphPanel.h"
+#include "gui/GuiAnimator.h"
+#include "gui/GuiFont.h"
+#include "gui/GuiFontBuilder.h"
+#include "gui/GuiLoader.h"
+#include "gui/GuiManager.h"
+#include "gui/GuiRenderHook.h"
+#include "gui/GuiTextureInfo.h"
+#include "gui/RenderWindowSize.h"
+
+namespace {
+
+const int kWidth = 400;
+const int kHeight = 300;
+using Rgb = std::vector<int>;
+const Rgb kBackground{64, 64, 64};
+
+class GuiGalleryWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        logs = new Ogre::LogManager();
+        logs->createLog(std::string(VR_BINARY_DIR) + "/gui-gallery-window-test.log", true, false, false);
+        root = new Ogre::Root(std::string(VR_CONTENT_DIR) + "/plugins.cfg", "", "");
+        overlaySystem = new Ogre::OverlaySystem();
+        Ogre::RenderSystem* system = root->getRenderSystemByName("OpenGL 3+ Rendering Subsystem");
+        ASSERT_NE(system, nullptr);
+        root->setRenderSystem(system);
+        root->initialise(false);
+        window = root->createRenderWindow("GuiGalleryWindowTest", kWidth, kHeight, false);
+        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+        groups.addResourceLocation(std::string(VR_CONTENT_DIR) + "/media/shaders", "FileSystem", "SHADERS");
+        groups.addResourceLocation(std::string(VR_CONTENT_DIR) + "/media/fonts", "FileSystem", "FONTS");
+        groups.addResourceLocation("/usr/share/fonts/truetype/dejavu", "FileSystem", "FONTS");
+        groups.addResourceLocation(std::string(VR_FIXTURES_DIR) + "/gui/window", "FileSystem", "GUI_WINDOW_TEST");
+        groups.initialiseAllResourceGroups();
+        sceneManager = root->createSceneManager();
+        sceneManager->addRenderQueueListener(overlaySystem);
+        Ogre::Camera* camera = sceneManager->createCamera("GuiGalleryCamera");
+        sceneManager->getRootSceneNode()->attachObject(camera);
+        viewport = window->addViewport(camera);
+        viewport->setBackgroundColour(Ogre::ColourValue(0.25f, 0.25f, 0.25f));
+        ScreenSize::getSingleton()->width = kWidth;
+        ScreenSize::getSingleton()->height = kHeight;
+        setGuiRenderWindow(window);
+
+        for (const char* name : {"Humans/Font1", "Humans/Font2"}) {
+            GuiFont* font = GuiFontBuilder::build(name);
+            ASSERT_NE(font, nullptr) << name;
+            ResourceMananger::getSingleton()->addResource<GuiFont>("fonts", name, font);
+        }
+        GuiAnimator::replaceSingleton(new GuiAnimator());
+        manager = new GuiManager();
+        GuiManager::replaceSingleton(manager);
+        manager->setFileLoader([](const std::string& file, GuiLoader::ElementRegistry& elements,
+                                  GuiLoader::OverlayRegistry& overlays, ChangeListener* listener, float scale) {
+            return file == "gui\\Gui_InitOverlay.xml" &&
+                   GuiLoader::loadIndex("gui\\Gui_Gallery.xml", elements, overlays, listener, scale);
+        });
+        manager->initOverlay();
+        manager->getRenderListener()->attach(sceneManager, viewport);
+    }
+    void TearDown() override
+    {
+        if (!root)
+            return;
+        GuiManager::destroySingleton();
+        GuiAnimator::destroySingleton();
+        ResourceMananger::getSingleton()->releaseCategory("fonts", true);
+        ResourceMananger::destroySingleton();
+        ScreenSize::destroySingleton();
+        setGuiRenderWindow(nullptr);
+        window->removeAllViewports();
+        root->destroySceneManager(sceneManager);
+        delete overlaySystem;
+        delete root;
+        delete logs;
+    }
+
+    void renderAndRead(const std::string& savedAs)
+    {
+        pixels.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
+        window->update(false);
+        const Ogre::PixelBox box(kWidth, kHeight, 1, Ogre::PF_BYTE_RGBA, pixels.data());
+        window->copyContentsToMemory(box, box, Ogre::RenderTarget::FB_BACK);
+        Ogre::Image picture;
+        picture.loadDynamicImage(pixels.data(), kWidth, kHeight, Ogre::PF_BYTE_RGBA);
+        picture.save(std::string(VR_BINARY_DIR) + "/" + savedAs);
+    }
+    Rgb at(int x, int y) const
+    {
+        const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    static bool near(const Rgb& a, const Rgb& b)
+    {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(a[c] - b[c]) > 3)
+                return false;
+        return true;
+    }
+    void expectColour(const char* what, int x, int y, const Rgb& colour) const
+    {
+        EXPECT_TRUE(near(at(x, y), colour)) << what << " at " << x << "," << y << ": " << at(x, y)[0] << ","
+                                            << at(x, y)[1] << "," << at(x, y)[2];
+    }
+
+    Ogre::LogManager* logs = nullptr;
+    Ogre::Root* root = nullptr;
+    Ogre::OverlaySystem* overlaySystem = nullptr;
+    Ogre::RenderWindow* window = nullptr;
+    Ogre::SceneManager* sceneManager = nullptr;
+    Ogre::Viewport* viewport = nullptr;
+    GuiManager* manager = nullptr;
+    std::vector<unsigned char> pixels;
+};
+
+}  // namespace
+
+TEST_F(GuiGalleryWindowTest, TheShippedFontsGiveTheBlankTheDigitsAdvance)
+{
+    for (const char* name : {"Humans/Font1", "Humans/Font2"}) {
+        const GuiFont* font = ResourceMananger::getSingleton()->getResource<GuiFont>("fonts", name);
+        ASSERT_NE(font, nullptr);
+        EXPECT_GT(font->getAdvance('0'), 0.0f);
+        EXPECT_EQ(font->getAdvance(' '), font->getAdvance('0'));
+        EXPECT_NE(font->getGlyph('A'), nullptr);
+        EXPECT_NE(font->getGlyph(0xE9), nullptr);
+        EXPECT_EQ(font->getGlyph(0x20AC), nullptr);
+        ASSERT_NE(font->getTexture(), nullptr);
+        EXPECT_EQ(font->getTexture()->id, "FontTexture");
+    }
+}
+
+TEST_F(GuiGalleryWindowTest, EveryLayoutAndTextShowsWhereItBelongs)
+{
+    ASSERT_TRUE(manager->show("Gallery"));
+    manager->reapplyAllTextModels();
+    renderAndRead("gui-gallery-window-test.png");
+
+    const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, yellow{255, 255, 0}, magenta{255, 0, 255},
+        cyan{0, 255, 255}, white{255, 255, 255};
+    const Rgb cells[] = {red, green, blue, yellow, magenta, cyan, white};
+    for (int i = 0; i < 7; ++i)
+        expectColour("grid cell", (i % 5) * 20 + 10, (i / 5) * 20 + 10, cells[i]);
+    expectColour("north", 155, 10, red);
+    expectColour("south", 155, 80, blue);
+    expectColour("west", 120, 45, yellow);
+    expectColour("east", 190, 45, green);
+    expectColour("center", 155, 45, magenta);
+    expectColour("row first", 10, 60, cyan);
+    EXPECT_FALSE(near(at(30, 60), red)) << "the hidden row child is drawn";
+    EXPECT_FALSE(near(at(30, 60), kBackground)) << "the row's third child is not where the hidden one starts";
+    expectColour("clipped child inside", 245, 255, red);
+    expectColour("clipped child outside", 255, 255, kBackground);
+    expectColour("clipped child below", 245, 265, kBackground);
+
+    // The right-aligned text: its pixels only in its right part, all in the model's green.
+    int inked = 0;
+    for (int y = 45; y < 69; ++y) {
+        for (int x = 210; x < 390; ++x) {
+            const Rgb p = at(x, y);
+            // Ink: clearly off the background (the glyphs' soft edges blend into it).
+            if (std::abs(p[0] - 64) < 30 && std::abs(p[1] - 64) < 30 && std::abs(p[2] - 64) < 30)
+                continue;
+            ++inked;
+            EXPECT_GT(x, 300) << "text pixel at " << x << "," << y;
+            EXPECT_GT(p[1], p[0] + 20) << "not green at " << x << "," << y;
+            EXPECT_GT(p[1], p[2] + 20) << "not green at " << x << "," << y;
+            if (x <= 300 || p[1] <= p[0] + 20)
+                return;  // one report is enough
+        }
+    }
+    EXPECT_GT(inked, 20);
+}

@@ -1,0 +1,289 @@
+// The GUI manager in a real window with the game's input manager on it: overlays of two z-indices, a
+// tooltip at the right edge, the GUI key and a popup, driven by xdotool and checked on the read-back
+// picture. The picture with the tooltip shown is kept in the build folder
+// ("gui-manager-window-test.png"). Needs a display (xvfb-run).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <OgreCamera.h>
+#include <OgreImage.h>
+#include <OgreLogManager.h>
+#include <OgreRenderWindow.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreViewport.h>
+
+#include "core/KeyConfig.h"
+#include "core/KeyNames.h"
+#include "core/MouseEventListener.h"
+#include "core/ResourceMananger.h"
+#include "core/ScreenSize.h"
+#include "core/app/InputManager.h"
+#include "gui/ContentPane.h"
+#include "gui/ContentPanel.h"
+#include "gui/GuiAnimator.h"
+#include "gui/GuiLoader.h"
+#include "gui/GuiManager.h"
+#include "gui/GuiRenderHook.h"
+#include "gui/RenderWindowSize.h"
+#include "gui/Tooltip.h"
+
+namespace {
+
+const int kWidth = 400;
+const int kHeight = 300;
+const std::vector<int> kBackground{64, 64, 64};
+const std::vector<int> kRed{255, 0, 0};
+const std::vector<int> kGreen{0, 255, 0};
+const std::vector<int> kBlue{0, 0, 255};
+const std::vector<int> kYellow{255, 255, 0};
+const std::vector<int> kMagenta{255, 0, 255};
+const std::vector<int> kCyan{0, 255, 255};
+
+// Records the channels of every mouse event the input manager sends, ahead of the GUI.
+struct MouseProbe : MouseEventListener {
+    bool handleMessage(GameMessage& message) override
+    {
+        channels.push_back(message.channel);
+        return false;
+    }
+    std::vector<int> channels;
+};
+
+// Hides itself when clicked.
+struct Switch : Panel {
+    using Panel::Panel;
+    bool mouseReleased(GameMessage& event) override
+    {
+        Panel::mouseReleased(event);
+        setVisible(false, true);
+        return true;
+    }
+};
+
+bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+class GuiManagerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        logs = new Ogre::LogManager();
+        logs->createLog(std::string(VR_BINARY_DIR) + "/gui-manager-window-test.log", true, false, false);
+        root = new Ogre::Root(std::string(VR_CONTENT_DIR) + "/plugins.cfg", "", "");
+        Ogre::RenderSystem* system = root->getRenderSystemByName("OpenGL 3+ Rendering Subsystem");
+        ASSERT_NE(system, nullptr);
+        root->setRenderSystem(system);
+        root->initialise(false);
+        window = root->createRenderWindow("GuiManagerWindowTest", kWidth, kHeight, false);
+        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+        groups.addResourceLocation(std::string(VR_CONTENT_DIR) + "/media/shaders", "FileSystem", "SHADERS");
+        groups.addResourceLocation(std::string(VR_FIXTURES_DIR) + "/gui/window", "FileSystem", "GUI_WINDOW_TEST");
+        groups.initialiseAllResourceGroups();
+        sceneManager = root->createSceneManager();
+        Ogre::Camera* camera = sceneManager->createCamera("GuiManagerWindowCamera");
+        sceneManager->getRootSceneNode()->attachObject(camera);
+        viewport = window->addViewport(camera);
+        viewport->setBackgroundColour(Ogre::ColourValue(0.25f, 0.25f, 0.25f));
+
+        ScreenSize::getSingleton()->width = kWidth;
+        ScreenSize::getSingleton()->height = kHeight;
+        setGuiRenderWindow(window);
+        window->getCustomAttribute("WINDOW", &windowId);
+        input = std::make_unique<InputManager>();
+        input->attachToWindow(windowId, kWidth, kHeight);
+        input->addMouseListener(&probe, true);
+        KeyConfig::getSingleton()->general.push_back({GuiManager::TOGGLE_GUI_ACTION, keyCodeFromName("G")});
+        GuiAnimator::replaceSingleton(new GuiAnimator());
+        manager = new GuiManager(input.get());
+        GuiManager::replaceSingleton(manager);
+        manager->setFileLoader([this](const std::string& file, GuiLoader::ElementRegistry& elements,
+                                      GuiLoader::OverlayRegistry& overlays, ChangeListener* listener, float scale) {
+            if (file != "gui\\Gui_InitOverlay.xml" ||
+                !GuiLoader::loadIndex("gui\\window\\Index.xml", elements, overlays, listener, scale))
+                return false;
+            buildGui(elements, overlays);
+            return true;
+        });
+        manager->initOverlay();
+        manager->showMouseCursor();
+        manager->getRenderListener()->attach(sceneManager, viewport);
+    }
+    void TearDown() override
+    {
+        if (!root)
+            return;
+        GuiManager::destroySingleton();
+        GuiAnimator::destroySingleton();
+        KeyConfig::destroySingleton();
+        input.reset();
+        ResourceMananger::destroySingleton();
+        ScreenSize::destroySingleton();
+        setGuiRenderWindow(nullptr);
+        window->removeAllViewports();
+        root->destroySceneManager(sceneManager);
+        delete root;
+        delete logs;
+    }
+
+    // Overlapping panels on z-index 1 and 2, an element at the right edge with a tooltip, a clickable
+    // switch and a hidden popup.
+    void buildGui(GuiLoader::ElementRegistry& elements, GuiLoader::OverlayRegistry& overlays)
+    {
+        auto pane = [&](const std::string& name, int zIndex) {
+            auto* made = new ContentPane(name);
+            made->zIndex = zIndex;
+            overlays[name] = made;
+            return made->getContentPanel();
+        };
+        auto put = [&](Panel* parent, Panel* element, const std::string& texture, const GuiRect& rect) {
+            element->setTexture(texture);
+            element->setBounds(rect.x, rect.y, rect.w, rect.h);
+            parent->add(element);
+            elements[element->getId()] = element;
+            return element;
+        };
+        pane(GuiManager::GLASS_PANE, 10);
+        Panel* low = pane("Low", 1);
+        Panel* high = pane("High", 2);
+        Panel* popups = pane("Popups", 3);
+        put(low, new Panel("red", "red"), "Red", {20, 20, 120, 80});
+        put(high, new Panel("green", "green"), "Green", {80, 50, 120, 80});
+        Panel* edge = put(high, new Panel("edge", "edge"), "Magenta", {300, 150, 100, 60});
+        auto tooltip = std::make_unique<Tooltip>(L"description", L"name");
+        tooltip->setTexture("Yellow");
+        tooltip->setSize(50, 30);
+        edge->setTooltip(std::move(tooltip));
+        put(low, new Switch("switch", "switch"), "Cyan", {40, 200, 60, 60});
+        popup = put(popups, new Panel("popup", "popup"), "Blue", {150, 180, 80, 60});
+        popup->setVisible(false, false);
+    }
+
+    // Lets the input manager read the X server's queue until the condition holds; bounded.
+    bool captureUntil(const std::function<bool()>& done)
+    {
+        for (int attempt = 0; attempt < 300 && !done(); ++attempt) {
+            input->update();
+            usleep(10 * 1000);
+        }
+        return done();
+    }
+    bool at(int x, int y) const { return input->mouseState.x == x && input->mouseState.y == y; }
+    // OIS reports relative motion: pushing the pointer to the far corner and back to the origin pins the
+    // input manager's position to the window's, after which window points map one to one.
+    void calibrateMouse()
+    {
+        probe.channels.clear();
+        ASSERT_TRUE(run("xdotool mousemove --window " + std::to_string(windowId) + " " +
+                        std::to_string(kWidth - 1) + " " + std::to_string(kHeight - 1)));
+        ASSERT_TRUE(captureUntil([&] { return !probe.channels.empty(); }));
+        moveMouse(0, 0);
+    }
+    void moveMouse(int x, int y)
+    {
+        ASSERT_TRUE(run("xdotool mousemove --window " + std::to_string(windowId) + " " + std::to_string(x) + " " +
+                        std::to_string(y)));
+        ASSERT_TRUE(captureUntil([&] { return at(x, y); })) << input->mouseState.x << "," << input->mouseState.y;
+    }
+    void clickMouse()
+    {
+        probe.channels.clear();
+        ASSERT_TRUE(run("xdotool click 1"));
+        ASSERT_TRUE(captureUntil([&] {
+            return std::find(probe.channels.begin(), probe.channels.end(), 3) != probe.channels.end();
+        }));
+        manager->update(0.0f);
+    }
+    void pressGuiKey(bool visibleAfter)
+    {
+        ASSERT_TRUE(run("xdotool windowfocus --sync " + std::to_string(windowId)));
+        ASSERT_TRUE(run("xdotool key g"));
+        ASSERT_TRUE(captureUntil([&] { return manager->isGuiVisible() == visibleAfter; }));
+    }
+
+    // Renders the viewport without swapping and reads the back buffer; saved under the name when given.
+    void renderAndRead(const std::string& savedAs = std::string())
+    {
+        pixels.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
+        window->update(false);
+        const Ogre::PixelBox box(kWidth, kHeight, 1, Ogre::PF_BYTE_RGBA, pixels.data());
+        window->copyContentsToMemory(box, box, Ogre::RenderTarget::FB_BACK);
+        if (savedAs.empty())
+            return;
+        Ogre::Image picture;
+        picture.loadDynamicImage(pixels.data(), kWidth, kHeight, Ogre::PF_BYTE_RGBA);
+        picture.save(std::string(VR_BINARY_DIR) + "/" + savedAs);
+    }
+    void expectColour(const char* what, int x, int y, const std::vector<int>& colour) const
+    {
+        const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(pixels[i + c], colour[c], 3) << what << " at " << x << "," << y;
+    }
+
+    Ogre::LogManager* logs = nullptr;
+    Ogre::Root* root = nullptr;
+    Ogre::RenderWindow* window = nullptr;
+    Ogre::SceneManager* sceneManager = nullptr;
+    Ogre::Viewport* viewport = nullptr;
+    size_t windowId = 0;
+    std::unique_ptr<InputManager> input;
+    MouseProbe probe;
+    GuiManager* manager = nullptr;
+    Panel* popup = nullptr;
+    std::vector<unsigned char> pixels;
+};
+
+TEST_F(GuiManagerWindowTest, ZIndexTooltipGuiKeyAndPopupAsThePlayerSeesThem)
+{
+    calibrateMouse();
+    renderAndRead();
+    expectColour("z-index 1 alone", 40, 40, kRed);
+    expectColour("overlap: the z-index 2 panel", 110, 75, kGreen);
+    expectColour("edge element", 355, 195, kMagenta);
+    expectColour("hidden popup", 190, 210, kBackground);
+
+    // At rest over the edge element: after 0.3 s its tooltip shows, flipped to the left of the mouse.
+    moveMouse(380, 160);
+    manager->update(0.15f);
+    renderAndRead();
+    expectColour("before the delay", 355, 195, kMagenta);
+    manager->update(0.15f);
+    renderAndRead("gui-manager-window-test.png");
+    expectColour("tooltip left of the mouse", 355, 195, kYellow);
+    expectColour("edge element right of the tooltip", 395, 205, kMagenta);
+
+    pressGuiKey(false);
+    renderAndRead();
+    expectColour("hidden GUI: the 3-D view at the tooltip", 355, 195, kBackground);
+    expectColour("hidden GUI: the 3-D view at the overlap", 110, 75, kBackground);
+    pressGuiKey(true);
+    renderAndRead();
+    expectColour("shown again: the overlap", 110, 75, kGreen);
+    expectColour("shown again: the tooltip", 355, 195, kYellow);
+
+    // With the popup open a click on the switch beneath changes nothing; closed, the click takes it away.
+    popup->showAsPopup(false);
+    moveMouse(70, 230);
+    clickMouse();
+    renderAndRead();
+    expectColour("popup", 190, 210, kBlue);
+    expectColour("switch under the popup", 70, 220, kCyan);
+    expectColour("tooltip gone with the move", 355, 195, kMagenta);
+    popup->hide();
+    clickMouse();
+    renderAndRead();
+    expectColour("switch clicked without popup", 70, 220, kBackground);
+}
+
+}  // namespace
