@@ -1,31 +1,22 @@
 #include "gamedata/ChannelSubscriptions.h"
 
-#include <algorithm>
+#include "gamedata/SubscriptionListener.h"
 
-namespace {
-bool removeFirst(ChannelSubscriptions::ReceiverList& list, MessageReceiver* receiver)
+void ChannelSubscriptions::add(SubscriptionListener* listener, int key)
 {
-    auto it = std::find(list.begin(), list.end(), receiver);
-    if (it == list.end())
-        return false;
-    list.erase(it);
-    return true;
+    addToKey(listener, key);
 }
-} // namespace
 
-void ChannelSubscriptions::add(MessageReceiver* receiver, int key) { keyLists[key].push_back(receiver); }
-
-void ChannelSubscriptions::removeEverywhere(MessageReceiver* receiver)
+void ChannelSubscriptions::removeEverywhere(SubscriptionListener* listener)
 {
-    if (removeFirst(firstList, receiver) || removeFirst(secondList, receiver))
+    if (removeFirst(firstList, listener) || removeFirst(secondList, listener))
         return;
-    for (auto& entry : keyLists)
-        if (removeFirst(entry.second, receiver))
-            return;
+    removeFromKeyLists(listener);
 }
 
-const ChannelSubscriptions::ReceiverList* ChannelSubscriptions::getKeyList(int key) const
+void ChannelSubscriptions::dispatch(int target, GameMessage& message)
 {
-    auto it = keyLists.find(key);
-    return it == keyLists.end() ? nullptr : &it->second;
+    for (SubscriptionListener* listener : collectTarget(target))
+        if (listener)
+            listener->onNotification3(message);
 }

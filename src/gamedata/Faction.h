@@ -114,6 +114,16 @@ public:
     std::set<int32_t> publishedLayouts;
     bool invulnerable = false;
 
+    // The known-unit table: unit id -> mark. The server sends a unit's messages to the factions that mark it.
+    void setSpaceUnitMembership(int32_t unitID, int32_t mark) { spaceUnitMembership[unitID] = mark; }
+    // True when the table marks the unit with a non-zero mark; never adds an entry.
+    bool knowsSpaceUnit(int32_t unitID) const
+    {
+        auto it = spaceUnitMembership.find(unitID);
+        return it != spaceUnitMembership.end() && it->second != 0;
+    }
+    std::map<int32_t, int32_t> spaceUnitMembership;
+
 private:
     void createReadEconomies();
     // The custom ancestry: written after the definition part; a file without it keeps the ancestry.

@@ -138,10 +138,10 @@ bool GameData::initWithoutStream(GameCreationParameters* parameters, GalaxyGener
     }
     if (!creationParameters)
         return false;
-    GalaxyGenerator emptyGalaxy;
-    GalaxyGenerator& chosen = generator ? *generator : emptyGalaxy;
+    GalaxyGenerator standard;
+    GalaxyGenerator& chosen = generator ? *generator : standard;
     std::vector<int32_t> candidates;
-    setGalaxy(chosen.generateGalaxy(creationParameters->galaxyCreationParameters, candidates));
+    setGalaxy(chosen.generateFor(*this, creationParameters->galaxyCreationParameters, candidates));
 
     const auto& definitions = creationParameters->getFactionDefinitions();
     size_t wanted = 0;
@@ -326,8 +326,8 @@ std::vector<FleetSpawnObject*> GameData::allFleetSpawnObjects() const
     if (!galaxy)
         return all;
     for (const Starsystem* system : galaxy->getStarsystems())
-        for (FleetSpawnObject* spawn : system->getFleetSpawnObjects())
-            all.push_back(spawn);
+        for (const auto& entry : system->getFleetSpawnObjects())
+            all.push_back(entry.second);
     return all;
 }
 

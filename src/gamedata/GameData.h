@@ -29,7 +29,7 @@ public:
     // An empty copy, filled later from a savegame.
     GameData();
     explicit GameData(const std::string& name);
-    // A new match; takes the parameters. The generator is borrowed (null: an empty galaxy).
+    // A new match; takes the parameters. The generator is borrowed (null: the standard galaxy generation).
     GameData(GameCreationParameters* parameters, const std::string& name, GalaxyGenerator* generator = nullptr);
     virtual ~GameData();
     GameData(const GameData&) = delete;

@@ -3,7 +3,11 @@
 #include <tinyxml.h>
 
 #include "core/Logging.h"
+#include "core/ResourceMananger.h"
 #include "core/XmlExchange.h"
+#include "gamedata/ComponentOrderFactory.h"
+#include "gamedata/PlanetComponentDefinition.h"
+#include "gamedata/PlanetComponentOrder.h"
 #include "gamedata/PlanetSlotOwner.h"
 #include "gamedata/ProductionOrder.h"
 #include "transport/BitStream.h"
@@ -70,10 +74,7 @@ void PlanetBuildingEvent::exchangeOrder(GameData* context, TiXmlElement* element
     TiXmlElement* instance = xmlExchangeChild(element, "componentInstance", false);
     if (!instance)
         return;
-    // The order classes of the component definitions are chosen here once they exist.
-    auto read = std::make_unique<ProductionOrder>();
-    read->exchange(context, instance, false);
-    order = std::move(read);
+    order.reset(createComponentOrderFromXml(context, instance));
     stampOrder();
 }
 
@@ -111,13 +112,12 @@ bool PlanetBuildingEvent::readFromBitStream(GameData* context, BitStream& stream
     bool hasOrder = false;
     if (!stream.readBit(hasOrder) || !hasOrder)
         return false;
-    // The order classes of the component definitions are chosen here once they exist.
-    auto read = std::make_unique<ProductionOrder>();
-    if (!read->readFromStream(context, stream)) {
+    PlanetComponentOrder* read = createComponentOrderFromStream(context, stream);
+    if (!read) {
         logNetwork("PlanetBuildingEvent: the order of slot " + std::to_string(id) + " could not be read");
         return false;
     }
-    order = std::move(read);
+    order.reset(read);
     return true;
 }
 
@@ -135,8 +135,18 @@ bool PlanetBuildingEvent::isFinishedState() const
     // An empty slot, or an order without a component definition, is never a xeno site.
     if (!order || !order->hasDefinition())
         return false;
-    // The xeno types are told by the definition that the order links.
-    return false;
+    const int32_t componentType = order->getComponentType();
+    return componentType == STRUCTURE_XENORUIN || (componentType == STRUCTURE_XENORESEARCHER && !buildingFinished);
+}
+
+void PlanetBuildingEvent::findXenoRuin(int32_t level, int32_t planetOfSlot)
+{
+    auto* ruin = ResourceMananger::getSingleton()->getResource<PlanetComponentDefinition>(
+        "PlanetComponents", "General/Internal/XenoRuin" + std::to_string(level));
+    if (!ruin)
+        return;
+    planetID = planetOfSlot;
+    link(-1, ruin->createOrder(planetOfSlot, id));
 }
 
 void PlanetBuildingEvent::stampOrder()

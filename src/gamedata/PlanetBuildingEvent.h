@@ -33,6 +33,9 @@ public:
     void link(int32_t constructionQueueId, ProductionOrder* value);
     // The slot holds a xeno site (ruin, or researcher not yet finished); never without an order.
     bool isFinishedState() const;
+    // Puts the finished "General/Internal/XenoRuin" + level component of the "PlanetComponents" registry on
+    // this slot of that planet; nothing (the registry logs the miss) when there is no such definition.
+    void findXenoRuin(int32_t level, int32_t planetID);
 
     ProductionOrder* getOrder() const { return order.get(); }
     // The planet that owns this slot; null detaches it (the planet does so before deleting its slots on

@@ -1,10 +1,62 @@
 #pragma once
 // The one statistics manager: per-faction statistics and the Steam statistics.
 // For now its set-up does nothing.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
 #include "core/LazySingleton.h"
+#include "statistics/FactionStatistics.h"
 
 class StatisticsManager : public LazySingleton<StatisticsManager> {
 public:
     virtual ~StatisticsManager() = default;
     virtual void init() {}
+
+    // The per-faction records (owned), by faction id. Creating for a faction that has one keeps it.
+    void createFactionStatistics(int32_t factionId, const std::wstring& name, int32_t race)
+    {
+        if (records.count(factionId) == 0)
+            records[factionId] = std::make_unique<FactionStatistics>(factionId, name, race);
+    }
+    // Null when the faction has none, unless create is set: then a record with an empty name and race 99.
+    FactionStatistics* getFactionStatistics(int32_t factionId, bool create)
+    {
+        auto it = records.find(factionId);
+        if (it != records.end())
+            return it->second.get();
+        if (!create)
+            return nullptr;
+        createFactionStatistics(factionId, std::wstring(), 99);
+        return records[factionId].get();
+    }
+    // False when the faction had no record.
+    bool removeFactionStatistics(int32_t factionId) { return records.erase(factionId) != 0; }
+    void clear() { records.clear(); }
+    size_t getFactionStatisticsCount() const { return records.size(); }
+
+private:
+    std::unordered_map<int32_t, std::unique_ptr<FactionStatistics>> records;
+
+public:
+
+    // Hooks of the technology manager; they record nothing yet.
+    virtual void updateStatMaxResearchOutput(int32_t /*factionId*/, int32_t /*output*/) {}
+    virtual void updateStatMainTechs(int32_t /*factionId*/) {}
+    virtual void updateStatExtraTechs(int32_t /*factionId*/) {}
+    virtual void updateStatOverallTechs(int32_t /*factionId*/) {}
+
+    // Hooks of the construction manager and of the economy's construction costs; they record nothing yet.
+    virtual void updateStatPlanetComponentConstructed(int32_t /*category*/, int32_t /*factionId*/) {}
+    virtual void updateStatShipConstructed(int32_t /*hullClass*/, int32_t /*layoutId*/, int32_t /*ownerId*/) {}
+    virtual void updateStatColonizedStarsystem(int32_t /*factionId*/) {}
+    virtual void updateStatColonyConstructed(int32_t /*factionId*/) {}
+    virtual void updateStatStarsystemShare(int32_t /*factionId*/, float /*share*/) {}
+    virtual void updateStatGalaxyValue() {}
+    virtual void updateStatRepelledInvasion(int32_t /*ownerId*/) {}
+    virtual void updateStatSeizedPlanet(int32_t /*winnerId*/, int32_t /*previousOwnerId*/) {}
+    virtual void updateStatInvestigatedXenoRuins(int32_t /*factionId*/) {}
+    virtual void updateStatConstructionPayed(int32_t /*factionId*/) {}
+    virtual void updateStatSpentResources(int32_t /*factionId*/, float /*amount*/) {}
 };

@@ -9,7 +9,7 @@ namespace {
 TEST(WeaponComponentTest, ConstructionDefaults)
 {
     WeaponComponent weapon("laser_small");
-    EXPECT_EQ("laser_small", weapon.name);
+    EXPECT_EQ("laser_small", weapon.id);
     EXPECT_EQ(0, weapon.type);
     EXPECT_EQ(nullptr, weapon.weaponTemplate);
     EXPECT_EQ(-1, weapon.weaponType);

@@ -1,0 +1,131 @@
+// Galaxy generation: generateGalaxy of each shape at the giant size (the spiral with seven arms), and the
+// network write and read of the giant spiral, timed per call. Systems get the shipped game's orbit, planet
+// and field counts.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "core/Globals.h"
+#include "gamedata/GalaxyCreationParameters.h"
+#include "gamedata/GalaxyData.h"
+#include "gamedata/GalaxyGenerator.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SpaceUnitIDManager.h"
+#include "transport/BitStream.h"
+
+namespace {
+
+const char* const kGlobals =
+    "<?xml version=\"1.0\"?>\n<unused/>\n"
+    "<spaceshipBaseParameter><hitpointsFactor><default value=\"10\"/></hitpointsFactor></spaceshipBaseParameter>\n"
+    "<galaxyParameters>"
+    "<galaxy><randomSeed value=\"4711\"/></galaxy>"
+    "<system><numberOfOrbits value=\"8\"/><orbitDistance value=\"400\"/><sunToFirstOrbit value=\"600\"/>"
+    "<planetsPositionFactor value=\"1\"/><planetConsistencyDistribution value=\"40\"/><minPlanets value=\"1\"/>"
+    "<maxPlanets value=\"6\"/><minAsteroidFields value=\"0\"/><maxAsteroidFields value=\"2\"/></system>"
+    "<planet><minSizeSolid value=\"600\"/><maxSizeSolid value=\"1500\"/><minSizeGas value=\"1200\"/>"
+    "<maxSizeGas value=\"2500\"/><maxRotationSpeed value=\"10\"/></planet>"
+    "<planetCharacteristicsDistribution><orbitSlotsMin value=\"1\"/><orbitSlotsMax value=\"3\"/>"
+    "<maxSlotsPerPlanet value=\"10\"/></planetCharacteristicsDistribution>"
+    "<asteroid><minBoronium value=\"100\"/><maxBoronium value=\"300\"/><minChoxid value=\"50\"/>"
+    "<maxChoxid value=\"200\"/></asteroid>"
+    "<asteroidField><maxDist value=\"150\"/><minAsteroids value=\"5\"/><maxAsteroids value=\"12\"/></asteroidField>"
+    "</galaxyParameters>\n";
+
+void loadGlobals()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    char path[] = "/tmp/vr-galaxy-bench-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd >= 0)
+        close(fd);
+    std::ofstream(path) << kGlobals;
+    Globals::getSingleton()->load(path);
+    std::remove(path);
+    loaded = true;
+}
+
+GalaxyCreationParameters giant(int type)
+{
+    GalaxyCreationParameters parameters;
+    parameters.type = type;
+    parameters.size = 4;
+    parameters.arms = 7;
+    parameters.eccentricity = 0.5f;
+    return parameters;
+}
+
+std::unique_ptr<GameData> generatedMatch(int type)
+{
+    SpaceUnitIDManager::reset();
+    GalaxyData::nextStarlaneId = 0;
+    auto match = std::make_unique<GameData>("Server");
+    std::vector<int32_t> homes;
+    match->setGalaxy(generateGalaxy(match.get(), giant(type), homes));
+    return match;
+}
+
+void BM_GenerateGiantGalaxy(benchmark::State& state)
+{
+    loadGlobals();
+    const int type = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::unique_ptr<GameData> match = generatedMatch(type);
+        benchmark::DoNotOptimize(match->getGalaxy());
+        state.PauseTiming();
+        match.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(type == 1 ? "spiral, 7 arms" : type == 2 ? "disc" : "star cluster");
+}
+BENCHMARK(BM_GenerateGiantGalaxy)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_WriteGiantSpiral(benchmark::State& state)
+{
+    loadGlobals();
+    std::unique_ptr<GameData> match = generatedMatch(1);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        BitStream stream;
+        match->getGalaxy()->writeToBitStream(stream);
+        bytes = stream.getNumberOfBytesUsed();
+        benchmark::DoNotOptimize(stream.getData());
+    }
+    state.counters["payload_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_WriteGiantSpiral)->Unit(benchmark::kMillisecond);
+
+void BM_ReadGiantSpiral(benchmark::State& state)
+{
+    loadGlobals();
+    std::unique_ptr<GameData> match = generatedMatch(1);
+    BitStream written;
+    match->getGalaxy()->writeToBitStream(written);
+    for (auto _ : state) {
+        state.PauseTiming();
+        BitStream stream(written.getData(), written.getNumberOfBytesUsed());
+        auto copy = std::make_unique<GameData>("Client");
+        auto* galaxy = new GalaxyData(copy.get());
+        copy->setGalaxy(galaxy);
+        state.ResumeTiming();
+        const bool ok = galaxy->readFromBitStream(copy.get(), stream);
+        benchmark::DoNotOptimize(ok);
+        state.PauseTiming();
+        if (!ok)
+            state.SkipWithError("the written galaxy did not read back");
+        copy.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReadGiantSpiral)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,5 @@
+#include "gamedata/DiplomacyManager.h"
+
+DiplomacyManager::DiplomacyManager(GameData* match) : gameData(match) {}
+
+DiplomacyManager::~DiplomacyManager() = default;

@@ -1,0 +1,167 @@
+#include "scene/ShipModel.h"
+
+#include <OgreBone.h>
+#include <OgreException.h>
+#include <OgreMeshManager.h>
+#include <OgreSkeleton.h>
+#include <tinyxml.h>
+
+#include "core/Box.h"
+#include "core/Logging.h"
+#include "core/Sphere.h"
+#include "core/XmlExchange.h"
+#include "gamedata/ComponentDefinition.h"
+
+ShipModel::~ShipModel()
+{
+    // The engine keeps the mesh while any entity uses it; the model only lets go of its reference.
+    mesh.reset();
+}
+
+void ShipModel::parseXml(const TiXmlElement& element, int depth)
+{
+    name = getElementText(element.FirstChildElement("id"));
+    setMesh(getElementText(element.FirstChildElement("mesh")));
+    setBonesMesh(getElementText(element.FirstChildElement("bonesMesh")));
+    for (const TiXmlElement* entry = element.FirstChildElement("collisionMesh"); entry;
+         entry = entry->NextSiblingElement("collisionMesh")) {
+        const std::string text = getElementText(entry);
+        if (!text.empty()) {
+            setCollisionMesh(text);
+            break;
+        }
+    }
+    materialName = getElementText(element.FirstChildElement("material"));
+    const std::string scalingText = getElementText(element.FirstChildElement("scaling"));
+    scaling = scalingText.empty() ? 1.0f : xmlElementFloat(element.FirstChildElement("scaling"));
+    for (const TiXmlElement* entry = element.FirstChildElement("scale"); entry;
+         entry = entry->NextSiblingElement("scale")) {
+        if (entry->FirstAttribute()) {
+            xmlExchangeVector3(const_cast<TiXmlElement*>(entry), scale, false, Ogre::Vector3::UNIT_SCALE, false);
+            break;
+        }
+    }
+    xmlExchangeVector3Child(const_cast<TiXmlElement*>(&element), "position", position, false, Ogre::Vector3::ZERO,
+                            false);
+    if (const TiXmlElement* list = element.FirstChildElement("collisionShapes"))
+        readShapes(*list);
+    const TiXmlElement* children = element.FirstChildElement("subModels");
+    if (!children)
+        return;
+    if (depth >= MAX_NESTING) {
+        writeLog("ShipModel: sub-models of '" + name + "' nested too deep, ignored", "log.txt");
+        return;
+    }
+    for (const TiXmlElement* child = children->FirstChildElement("model"); child;
+         child = child->NextSiblingElement("model")) {
+        std::unique_ptr<ShipModel> subModel(new ShipModel());
+        subModel->parseXml(*child, depth + 1);
+        subModels.push_back(std::move(subModel));
+    }
+}
+
+void ShipModel::readShapes(const TiXmlElement& list)
+{
+    for (const TiXmlElement* entry = list.FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
+        if (entry->ValueStr() == "sphere") {
+            std::unique_ptr<Sphere> sphere(new Sphere());
+            sphere->read(entry);
+            sphere->radius *= scaling;
+            shapes.push_back(std::move(sphere));
+        } else if (entry->ValueStr() == "box") {
+            std::unique_ptr<Box> box(new Box());
+            exchangePlacement(entry, *box);
+            box->length *= scaling;
+            box->height *= scaling;
+            box->width *= scaling;
+            shapes.push_back(std::move(box));
+        }
+    }
+}
+
+Ogre::MeshPtr ShipModel::loadMesh(const std::string& meshFile) const
+{
+    Ogre::MeshManager* manager = Ogre::MeshManager::getSingletonPtr();
+    if (!manager)
+        return Ogre::MeshPtr();
+    try {
+        return manager->load(meshFile, "General", Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY,
+                             Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true, true);
+    } catch (const Ogre::Exception& error) {
+        writeLog("ShipModel: mesh '" + meshFile + "' of model '" + name + "' could not be loaded: " +
+                     error.getDescription(),
+                 "log.txt");
+        return Ogre::MeshPtr();
+    }
+}
+
+void ShipModel::setMesh(const std::string& meshFile)
+{
+    meshName = meshFile;
+    if (meshFile.empty())
+        return;
+    mesh = loadMesh(meshFile);
+    if (!mesh)
+        return;
+    Ogre::SkeletonPtr skeleton;
+    try {
+        skeleton = mesh->getSkeleton();
+    } catch (const Ogre::Exception&) {
+        writeLog("ShipModel: skeleton of mesh '" + meshFile + "' could not be loaded", "log.txt");
+    }
+    if (!skeleton)
+        return;
+    for (unsigned short i = 0; i < skeleton->getNumBones(); ++i) {
+        const Ogre::Bone* bone = skeleton->getBone(i);
+        placementPositions.push_back(bone->getPosition());
+        placementOrientations.push_back(bone->getOrientation());
+    }
+}
+
+void ShipModel::setBonesMesh(const std::string& meshFile)
+{
+    bonesMeshName = meshFile;
+    if (!meshFile.empty())
+        loadMesh(meshFile);
+}
+
+void ShipModel::setCollisionMesh(const std::string& meshFile)
+{
+    collisionMeshName = meshFile;
+    if (!meshFile.empty())
+        loadMesh(meshFile);
+}
+
+const Shape* ShipModel::getCollisionShape(size_t index) const
+{
+    return index < shapes.size() ? shapes[index].get() : nullptr;
+}
+
+Ogre::Vector3 ShipModel::getMeshHalfSize() const
+{
+    return mesh ? mesh->getBounds().getHalfSize() : Ogre::Vector3::ZERO;
+}
+
+std::string ShipModel::getSkeletonName() const
+{
+    return mesh && mesh->hasSkeleton() ? mesh->getSkeletonName() : std::string();
+}
+
+Ogre::MeshPtr loadModelMesh(const ShipModel& model)
+{
+    if (model.bonesMeshName.empty())
+        return model.getMesh();
+    Ogre::MeshManager* manager = Ogre::MeshManager::getSingletonPtr();
+    if (!manager)
+        return Ogre::MeshPtr();
+    try {
+        Ogre::MeshPtr bones = Ogre::static_pointer_cast<Ogre::Mesh>(
+            manager->createOrRetrieve(model.bonesMeshName, Ogre::RGN_AUTODETECT).first);
+        bones->load();
+        return bones;
+    } catch (const Ogre::Exception&) {
+        writeLog("ShipModel: bones mesh '" + model.bonesMeshName + "' of model '" + model.name + "' not found",
+                 "log.txt");
+        return Ogre::MeshPtr();
+    }
+}

@@ -1,0 +1,16 @@
+#include "ships/RocketTemplate.h"
+
+#include "ships/ShipDataXml.h"
+#include "ships/SoundCategory.h"
+#include "ships/WeaponTemplates.h"
+
+void RocketTemplate::readXml(const TiXmlElement& element)
+{
+    mesh = childText(element, "mesh");
+    material = childText(element, "material");
+    scale = childFloat(element, "scale");
+    tailMaterial = childText(element, "tailMaterial");
+    loopSoundCategory = soundCategoryFromName(childText(element, "loopsoundcategory"));
+    impactSoundCategory = soundCategoryFromName(childText(element, "impactsoundcategory"));
+    readTemplateSounds(element, sounds);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The sound categories that the ship data files name ("beam_light", "bullet_heavy_impact" ...) and their
+// numbers for the audio system. A free-standing table with no owner.
+#include <cstdint>
+#include <string>
+
+// The value after the last category: "no category".
+const int32_t SOUND_CATEGORY_NONE = 46;
+
+// Exact, case-sensitive; "missile_launch_small" and "missile_small" are old spellings of 37 and 40.
+// Any other text gives 46.
+int32_t soundCategoryFromName(const std::string& name);

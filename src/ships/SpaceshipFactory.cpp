@@ -1,0 +1,10 @@
+#include "ships/SpaceshipFactory.h"
+
+#include "gamedata/Spaceship.h"
+
+Spaceship* createSpaceshipForLoading(int32_t factionId)
+{
+    auto* ship = new Spaceship(SPACEUNIT_SPACESHIP);
+    ship->factionID = factionId;
+    return ship;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Writes the ship assets of a description under a content root: per model a box mesh and a flat skeleton
+// (OGRE's serializers, media/models/<race>/), wreck skeletons (media/models/wrecks/), the hull graph files
+// and "data/ShipModels.xml". Needs an engine root with a hardware buffer manager; the caller owns both.
+#include <string>
+
+#include "ShipAssetDescription.h"
+
+class ShipAssetWriter {
+public:
+    // The private resource group the tool builds its meshes in, so they never meet the game's.
+    static const char* const TOOL_GROUP;
+
+    ShipAssetWriter(const ShipAssetDescription& description, const std::string& contentRoot)
+        : description(description), contentRoot(contentRoot)
+    {
+    }
+
+    // False with the reason in error when a file cannot be written.
+    bool writeAll(std::string& error) const;
+
+    static std::string meshFile(const AssetModel& model) { return model.id + ".mesh"; }
+    static std::string skeletonFile(const AssetModel& model) { return model.id + ".skeleton"; }
+
+private:
+    bool writeModel(const AssetModel& model, const std::string& folder, std::string& error) const;
+    void writeSkeleton(const AssetModel& model, const std::string& path) const;
+    void writeMesh(const AssetModel& model, const std::string& path) const;
+    bool writeGraph(const AssetGraph& graph, std::string& error) const;
+    bool writeModelList(std::string& error) const;
+    std::string graphText(const AssetGraph& graph) const;
+
+    const ShipAssetDescription& description;
+    std::string contentRoot;
+};
