@@ -3,16 +3,36 @@
 // For now it plays nothing.
 #include <string>
 
+#include "audio/VideoClip.h"
 #include "core/LazySingleton.h"
+
+namespace Ogre {
+class Viewport;
+}
 
 class VideoManager : public LazySingleton<VideoManager> {
 public:
-    virtual ~VideoManager() = default;
+    virtual ~VideoManager() { destroyClip(); }
     void setVideoFolder(const std::string& folder) { videoFolder = folder; }
     const std::string& getVideoFolder() const { return videoFolder; }
     virtual void loadSubtitleOverview() {}
     virtual void update() {}
-    virtual void destroyClip() {}
+    // The one clip, replacing an earlier one; the manager owns it.
+    virtual VideoClip* createClip(const std::string& name, Ogre::Viewport*, int, int)
+    {
+        destroyClip();
+        clip = new VideoClip(name);
+        return clip;
+    }
+    virtual void destroyClip()
+    {
+        delete clip;
+        clip = nullptr;
+    }
+    VideoClip* getClip() const { return clip; }
+
+protected:
+    VideoClip* clip = nullptr;
 
 private:
     std::string videoFolder;

@@ -266,6 +266,19 @@ int getXmlElementInt(const TiXmlElement* element)
     return value;
 }
 
+int32_t getXmlAttributeInt(const TiXmlElement* element, const char* name)
+{
+    const char* text = element ? element->Attribute(name) : nullptr;
+    if (!text)
+        return 0;
+    const long long value = std::strtoll(text, nullptr, 10);
+    if (value > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
 std::string getElementText(const TiXmlElement* element)
 {
     if (!element)

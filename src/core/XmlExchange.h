@@ -47,5 +47,7 @@ bool xmlExchangeVector3Child(TiXmlNode* parent, const std::string& name, Ogre::V
 // The element's text as a decimal number, its leading part as atoi reads it; 0 when missing, not a number
 // or outside 32 bits.
 int getXmlElementInt(const TiXmlElement* element);
+// The attribute's leading decimal number, as atoi reads it, held inside 32 bits (clamped); 0 when missing.
+int32_t getXmlAttributeInt(const TiXmlElement* element, const char* name);
 // The text of the element's first child node when that is a text node; else empty.
 std::string getElementText(const TiXmlElement* element);

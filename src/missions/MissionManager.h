@@ -1,25 +1,48 @@
 #pragma once
-// The one mission manager: the running mission, its variables and the known missions and campaigns.
-// For now it knows no missions and its per-frame step does nothing.
+// The one mission manager: the campaign and scenario state, the running mission and the mission variables
+// (ordered booleans, hashed integers), and what the server asks of them. Created on first use; the
+// application destroys it at shutdown.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/LazySingleton.h"
+#include "core/SingletonBase.h"
+#include "missions/ScenarioState.h"
 
-class MissionManager : public LazySingleton<MissionManager> {
+class MissionGuiAccess;
+
+class MissionManager : public ScenarioState, public SingletonBase, public LazySingleton<MissionManager> {
 public:
-    struct Campaign {
-        std::string name;
-        std::vector<std::string> missionFolders;
-    };
+    using BoolVar = std::pair<std::string, bool>;
 
-    virtual ~MissionManager() = default;
+    MissionManager();
+    // Hides the overlay "Mission" and, when registered and active, the screen "Tutorial".
+    ~MissionManager() override;
+
+    Mission* loadMission(const std::string& path) override;
+    // A new mission with the defaults; the caller owns it.
+    Mission* createEmptyMission() override;
+
     virtual void update(float dt);
     virtual void scanMissionFiles();
-    const std::vector<std::string>& getSingleMissions() const { return singleMissions; }
-    const std::vector<Campaign>& getCampaigns() const { return campaigns; }
 
-protected:
-    std::vector<std::string> singleMissions;
-    std::vector<Campaign> campaigns;
+    // True when a mission is set and its id is not "null".
+    bool isMissionActive() const;
+    // The current mission's id, "null" without one.
+    std::string getCurrentMissionName() const;
+    // The phase after init_finish: the mission's, 8 (strategy_pre_refresh) without one.
+    int getInitialPhase() const;
+    // The battle end-test delay (0.0) and time limit (-1.0: none) without a mission.
+    float getBattleEndTestDelay() const;
+    float getBattleTimeLimit() const;
+
+    std::vector<BoolVar> mBoolVars;
+    std::unordered_map<std::string, int32_t> mIntVars;
+
+    // Installed by the application; not owned. Null: the manager touches no GUI.
+    static void setGuiAccess(MissionGuiAccess* access);
+    static MissionGuiAccess* getGuiAccess();
 };

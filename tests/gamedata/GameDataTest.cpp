@@ -58,6 +58,15 @@ public:
     std::vector<std::string> calls;
 };
 
+// A spawn point of faction 0 with the aliases the marker lookups read.
+FleetSpawnObject* spawnPoint(int32_t id, const std::wstring& alias, const std::wstring& destinationAlias)
+{
+    auto* spawn = new FleetSpawnObject(id, 0);
+    spawn->alias = alias;
+    spawn->destinationAlias = destinationAlias;
+    return spawn;
+}
+
 // Three home candidates and a fixed galaxy, standing in for the real generator.
 class ThreeHomesGenerator : public GalaxyGenerator {
 public:
@@ -66,7 +75,7 @@ public:
         homes = {101, 102, 103};
         GalaxyData* galaxy = new GalaxyData();
         for (int id : homes)
-            galaxy->addStarsystem(new Starsystem(id));
+            galaxy->addStarsystem(new Starsystem(nullptr, id, L""));
         return galaxy;
     }
 };
@@ -279,11 +288,11 @@ TEST_F(GameDataTest, SpawnPointsAreSearchedInGalaxyOrder)
 {
     GameData data;
     GalaxyData* galaxy = new GalaxyData();
-    Starsystem* first = new Starsystem(1);
-    first->addFleetSpawnObject(new FleetSpawnObject(1, L"alpha", L"gate"));
-    Starsystem* second = new Starsystem(2);
-    second->addFleetSpawnObject(new FleetSpawnObject(2, L"beta", L"gate"));
-    second->addFleetSpawnObject(new FleetSpawnObject(1, L"gamma", L"other"));
+    Starsystem* first = new Starsystem(nullptr, 1, L"");
+    first->addFleetSpawnObject(spawnPoint(1, L"alpha", L"gate"));
+    Starsystem* second = new Starsystem(nullptr, 2, L"");
+    second->addFleetSpawnObject(spawnPoint(2, L"beta", L"gate"));
+    second->addFleetSpawnObject(spawnPoint(1, L"gamma", L"other"));
     galaxy->addStarsystem(first);
     galaxy->addStarsystem(second);
     data.setGalaxy(galaxy);

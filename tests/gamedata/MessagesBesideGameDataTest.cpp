@@ -8,6 +8,7 @@
 #include "gamedata/ForwardingReceiver.h"
 #include "gamedata/PlayerReadyMessage.h"
 #include "gamedata/QuitRequestMessageBase.h"
+#include "gamedata/SubscriptionListener.h"
 
 namespace {
 class RecordingForwarder : public ForwardingReceiver {
@@ -24,10 +25,7 @@ public:
     std::vector<std::string> calls;
 };
 
-class NullReceiver : public MessageReceiver {
-public:
-    bool handleMessage(GameMessage&) override { return false; }
-};
+class NullReceiver : public SubscriptionListener {};
 } // namespace
 
 TEST(ForwardingReceiverTest, UnconsumedChannelZeroMessagesReachTheReadyOperation)
@@ -71,16 +69,16 @@ TEST(ChannelSubscriptionsTest, RemoveEverywhereTakesOneOccurrenceInListOrder)
     subscriptions.firstList = {&a};
     subscriptions.secondList = {&a};
     subscriptions.add(&a, -1);
-    subscriptions.add(&a, -1);
+    subscriptions.add(&a, 2);
 
     subscriptions.removeEverywhere(&a);
     EXPECT_TRUE(subscriptions.firstList.empty());
     EXPECT_EQ(1u, subscriptions.secondList.size());
     subscriptions.removeEverywhere(&a);
     EXPECT_TRUE(subscriptions.secondList.empty());
-    EXPECT_EQ(2u, subscriptions.getKeyList(-1)->size());
+    EXPECT_EQ(2u, subscriptions.getKeyList(-1)->size() + subscriptions.getKeyList(2)->size());
     subscriptions.removeEverywhere(&a);
-    EXPECT_EQ(1u, subscriptions.getKeyList(-1)->size());
+    EXPECT_EQ(1u, subscriptions.getKeyList(-1)->size() + subscriptions.getKeyList(2)->size());
     EXPECT_EQ(nullptr, subscriptions.getKeyList(4));
 }
 

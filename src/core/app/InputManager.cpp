@@ -22,11 +22,11 @@ void InputManager::attachToWindow(std::size_t windowHandle, int32_t width, int32
     detach();
     OIS::ParamList parameters;
     parameters.insert({"WINDOW", std::to_string(windowHandle)});
-    // A windowed game must leave the desktop usable: no pointer grab, cursor shown. The keyboard is grabbed
+    // A windowed game must leave the desktop usable: no pointer grab. The keyboard is grabbed
     // because OIS 1.3 on X11 reads no key at all without its grab; Alt-Tab releases it (OIS's own rule).
     parameters.insert({"x11_keyboard_grab", "true"});
     parameters.insert({"x11_mouse_grab", "false"});
-    parameters.insert({"x11_mouse_hide", "false"});
+    parameters.insert({"x11_mouse_hide", "true"});  // the GUI draws its own cursor
     inputSystem = OIS::InputManager::createInputSystem(parameters);
     try {
         keyboard = static_cast<OIS::Keyboard*>(inputSystem->createInputObject(OIS::OISKeyboard, true));

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include <OgreCamera.h>
 #include <OgreException.h>
+#include <OgreRenderWindow.h>
 #include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
+#include <OgreViewport.h>
 
+#include "ai/AISystem.h"
 #include "audio/AudioManagers.h"
 #include "audio/AudioSystem.h"
 #include "audio/SubTitles.h"
@@ -19,7 +24,10 @@
 #include "core/ValueMessage.h"
 #include "core/app/InputManager.h"
 #include "core/app/Loader.h"
+#include "core/app/ShipHullDirectory.h"
 #include "editor/Editor.h"
+#include "gui/GuiFont.h"
+#include "gui/GuiFontBuilder.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GameData.h"
 #include "gamedata/NameAlphabets.h"
@@ -28,6 +36,7 @@
 #include "gamedata/SpeechCommandTable.h"
 #include "gui/GuiAnimator.h"
 #include "gui/GuiManager.h"
+#include "gui/GuiRenderHook.h"
 #include "gui/ScreenManager.h"
 #include "missions/MissionManager.h"
 #include "missions/TutorialHighlight.h"
@@ -81,6 +90,12 @@ const ReleasedCategory kGameDataCategories[] = {
     {"SpecialAbilities", true},   {"Ancestries", true},        {"Dialogs", true},
     {"NebularTemplates", true},
 };
+
+void detachGuiHook()
+{
+    if (GuiRenderHook* hook = GuiRenderHook::getInstance())
+        hook->detach();
+}
 
 } // namespace
 
@@ -154,21 +169,41 @@ bool VardaneApp::init()
         loadMissionTranslations();
     }
 
+    // The server reaches the computer opponents through this link.
+    AISystem::installServerLink();
+    // The game data reads the hulls of the ship data through this directory.
+    installShipHullDirectory();
     BulletPool::getSingleton();
     subtitles = new SubTitles();
     return true;
 }
 
+// A font that cannot be built is left out (logged); text in it then takes no room.
 bool VardaneApp::initFonts()
 {
+    Ogre::ResourceGroupManager* groups = Ogre::ResourceGroupManager::getSingletonPtr();
+    if (groups && groups->resourceGroupExists("FONTS") && !groups->isResourceGroupInitialised("FONTS"))
+        groups->initialiseResourceGroup("FONTS");
+    for (const char* name : {"Humans/Font1", "Humans/Font2"}) {
+        GuiFont* font = GuiFontBuilder::build(name);
+        if (!font) {
+            writeLog("VardaneApp: font '" + std::string(name) + "' could not be loaded", "log.txt");
+            continue;
+        }
+        if (!ResourceMananger::getSingleton()->addResource<GuiFont>("fonts", name, font))
+            delete font;
+    }
     return true;
 }
 
 bool VardaneApp::initOverlay()
 {
     guiManager = GuiManager::getSingleton();
-    guiManager->init();
-    guiManager->showOverlay("InitOverlay");
+    // First among the input manager's listeners: the views and screens get what the GUI leaves.
+    guiManager->attachInput(inputManager);
+    guiManager->add(this);
+    guiManager->initOverlay();
+    guiManager->show("InitOverlay");
     ScreenManager::getSingleton()->setGuiManager(guiManager);
     return true;
 }
@@ -179,7 +214,7 @@ bool VardaneApp::initSound()
     return true;
 }
 
-void VardaneApp::shutdownFonts() {}
+void VardaneApp::shutdownFonts() { ResourceMananger::getSingleton()->releaseCategory("fonts", true); }
 
 void VardaneApp::shutdownOverlay()
 {
@@ -197,7 +232,8 @@ void VardaneApp::shutdownSound()
 
 bool VardaneApp::loadPlanetAppearance()
 {
-    planetAppearance = PlanetAppearance::load("data//planet_appearance.xml");
+    planetAppearance = readPlanetAppearanceFile("data//planet_appearance.xml");
+    PlanetAppearance::setActive(planetAppearance);
     if (!editorMode()) {
         for (int race : {99, 0, 2, 1})
             raceData.push_back(new RaceData(race));
@@ -277,6 +313,7 @@ bool VardaneApp::update(float dt)
         gui->update(dt);
     if (videoManager)
         videoManager->update();
+    updateVideo();
 
     runFrameListeners(dt);
     FleetSpawnManager::getSingleton()->update(dt);
@@ -348,29 +385,8 @@ Faction* VardaneApp::getLocalFaction() const
     return client->getGameData()->getFaction(client->getFactionId());
 }
 
-void VardaneApp::onSceneChange(const ValueMessage& message)
-{
-    if (currentScene)
-        writeLog("VardaneApp: SceneChange from " + sceneTypeToString(currentScene->getViewType()) + " to " +
-                     sceneTypeToString(message.value1),
-                 "log.txt");
-    if (message.value1 != IDLE)
-        return;
-    if (currentController)
-        currentController->detachScene();
-    delete currentScene;
-    currentScene = createMainMenuScene();
-    if (currentController)
-        currentController->setScene(currentScene);
-}
-
 void VardaneApp::prepareMatchScreens(const GameMessage&) {}
 
-bool VardaneApp::keyUp(GameMessage&)
-{
-    // No video plays yet, so there is nothing to skip.
-    return false;
-}
 
 void VardaneApp::returnToMainMenu()
 {
@@ -408,6 +424,8 @@ void VardaneApp::shutdown()
         currentController->setActive(false);
         currentController->detachScene();
     }
+    // The hook must not outlive the scene manager it listens on.
+    detachGuiHook();
     destroyOwnedObjects();
     if (steamRunning) {
         SteamLayer::shutdown();
@@ -420,11 +438,12 @@ void VardaneApp::shutdown()
 
 void VardaneApp::destroyOwnedObjects()
 {
-    delete currentScene;
-    currentScene = nullptr;
+    // The kept galaxy map may be the scene on screen: delete it once.
     if (galaxyMapScene != currentScene)
         delete galaxyMapScene;
     galaxyMapScene = nullptr;
+    delete currentScene;
+    currentScene = nullptr;
     for (auto& entry : sceneControllers) {
         // The battle view is driven by the star-system controller, which is deleted under its own key.
         if (entry.first != BATTLE)
@@ -437,6 +456,8 @@ void VardaneApp::destroyOwnedObjects()
     for (RaceData* race : raceData)
         delete race;
     raceData.clear();
+    if (PlanetAppearance::getActive() == planetAppearance)
+        PlanetAppearance::setActive(nullptr);
     delete planetAppearance;
     planetAppearance = nullptr;
     delete loader;

@@ -30,6 +30,7 @@ class SceneController;
 class Server;
 class SubTitles;
 class ValueMessage;
+class VideoClip;
 class VideoManager;
 
 class VardaneApp : public Application, public SceneRequestListener, public EventSource, public KeyEventListener {
@@ -51,6 +52,26 @@ public:
     void shutdownSound() override;
     virtual bool loadPlanetAppearance();
     void loadMissionTranslations();
+
+    // A full-screen video with voice-over; fade time in ms (-1: no fade), theme -1 for no cut-scene music.
+    // False when the file cannot be opened (no clip is left and no message is sent).
+    bool playVideo(const std::string& file, const std::string& voiceOverKey, int fadeTime, int theme);
+    // Fades the video through its texture unit's alpha (0 to 1).
+    virtual void setVideoAlpha(float alpha);
+    VideoClip* getVideoClip() const { return videoClip; }
+
+    // Creates and starts the server: from the savegame when it reads, else a new game. False when the
+    // savegame cannot be read (without campaign and scenario) or the server does not start.
+    bool createServer(const std::string& savegame, bool multiplayer, uint16_t port, bool lan,
+                      const std::string& campaign, const std::string& scenario,
+                      const std::string& password = std::string());
+    // Creates the client (replacing an earlier one), connects it and connects it with the screens.
+    virtual void startGame(const GameStartParameters& parameters);
+    void destroyClient();
+    void destroyServer();
+    void connectClientToScreens();
+    void disconnectClientFromScreens();
+    bool isReturnToMainMenuRequested() const { return returnToMainMenuRequested; }
 
     // Unloads the race model groups (reloadable resources only) when a battle view is left.
     void unloadRaceModels();
@@ -78,6 +99,8 @@ public:
     Loader* getLoader() const { return loader; }
     bool isLoadingDone() const { return loadingDone; }
     const std::vector<RaceData*>& getRaceData() const { return raceData; }
+    // The loader stores the controller of each view; one controller may serve two views.
+    void setSceneController(int view, SceneController* controller) { sceneControllers[view] = controller; }
 
 protected:
     // Scene requests (the application's own queue and direct calls).
@@ -86,6 +109,8 @@ protected:
 
     // The release of ESC skips a playing video; nothing else is consumed.
     bool keyUp(GameMessage& message) override;
+    // The video part of the update: fade, end, subtitles.
+    void updateVideo();
 
     // Match start and return to the main menu, carried out by the next update.
     virtual void returnToMainMenu();
@@ -94,6 +119,15 @@ protected:
     // Factories the update and the scene change use; tests put recording objects in their place.
     virtual Loader* createLoader();
     virtual Scene* createMainMenuScene();
+    // The outside work of a match start; tests replace it.
+    virtual GameData* readSavegame(const std::string& savegame);
+    virtual int startServer(const std::string& password);
+    virtual void showMessage(const std::string& text);
+    virtual Client* createClient();
+    virtual bool connectClient(const std::string& host, uint16_t port, const std::string& password);
+    // The galaxy-map and star-system views; plain scenes until their classes land.
+    virtual Scene* createGalaxyMapScene(GameData* data);
+    virtual Scene* createStarsystemScene(int starsystem, GameData* data, bool battle);
     // The engine's unload of one resource group; a group the engine does not know is logged and skipped.
     virtual void unloadResourceGroup(const std::string& group);
 
@@ -115,7 +149,7 @@ protected:
     SceneController* currentController = nullptr;
     std::unordered_map<int, SceneController*> sceneControllers;
     VideoManager* videoManager = nullptr;
-    void* videoClip = nullptr;
+    VideoClip* videoClip = nullptr;
     SubTitles* subtitles = nullptr;
     std::list<AppFrameListener*> frameListeners;
     int videoFadeTime = -1;
@@ -128,6 +162,13 @@ protected:
 
 private:
     void runLoadingStep();
+    void endVideo();
+    void restoreAudioAfterVideo(float leaveCutSceneMusic);
+    // A star-system or battle request needs that star system in the client's game data.
+    bool acceptSceneRequest(int view, int starsystem) const;
+    void takeDownScene(int old, int view);
+    void buildScene(int view, int starsystem);
+    void useController(int view);
     void runFrameListeners(float dt);
     void destroyOwnedObjects();
     void destroyManagers();

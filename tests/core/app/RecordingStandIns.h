@@ -20,6 +20,7 @@
 #include "network/Server.h"
 #include "scene/Scene.h"
 #include "scene/SceneController.h"
+#include "scene/SceneType.h"
 #include "ships/FleetSpawnManager.h"
 
 struct Call {
@@ -84,7 +85,8 @@ struct RecordingInput : InputManager {
 };
 
 struct RecordingScene : Scene {
-    RecordingScene() : Scene(0) {}
+    explicit RecordingScene(int view = 0) : Scene(view) {}
+    ~RecordingScene() override { record("scene.delete " + sceneTypeToString(getViewType())); }
     void removeDeadObjects() override { record("scene.removeDead"); }
     void update(float dt, GameData* data) override { record("scene", dt, data); }
 };
@@ -155,6 +157,17 @@ protected:
         record("mainMenuScene.create");
         return new RecordingScene();
     }
+    Scene* createGalaxyMapScene(GameData*) override
+    {
+        record("galaxyMapScene.create");
+        return new RecordingScene(GALAXY_MAP);
+    }
+    Scene* createStarsystemScene(int, GameData* data, bool battle) override
+    {
+        record(battle ? "battleScene.create" : "starsystemScene.create", -1.0f, data);
+        return new RecordingScene(battle ? BATTLE : STARSYSTEM);
+    }
+    void unloadResourceGroup(const std::string& group) override { record("unload " + group); }
     Loader* createLoader() override
     {
         record("loader.create");

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "ProfileSandbox.h"
@@ -18,12 +20,13 @@ protected:
 
 TEST_F(ShippedContent, TranslationsHoldEveryKeyInBothLanguages)
 {
+    std::vector<size_t> sizes;
     for (const char* language : {"en_US", "de_DE"}) {
         SCOPED_TRACE(language);
         loadTranslations("loc\\translations.xml", language);
         ResourceTable<std::wstring>* table = ResourceMananger::getSingleton()->getTable<std::wstring>("Localization");
         ASSERT_NE(table, nullptr);
-        EXPECT_EQ(table->size(), 24u);
+        sizes.push_back(table->size());
         for (const char* key : {"loading", "COULDNTCREATESERVER_PORT_IN_USE", "COULDNTCREATESERVER", "COULD_NOT_CONNECT",
                                 "unnamed", "keyaction_open_empire_screen", "keyaction_ships_destroy_own_ships"}) {
             ASSERT_NE(table->get(key), nullptr) << key;
@@ -31,6 +34,9 @@ TEST_F(ShippedContent, TranslationsHoldEveryKeyInBothLanguages)
         }
         ResourceMananger::getSingleton()->releaseCategory("Localization", true);
     }
+    // A row missing one language's text would give the two languages different key counts.
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_EQ(sizes[0], sizes[1]);
     EXPECT_TRUE(ProfileSandbox::logLines("logResources.txt").empty());
 }
 

@@ -229,6 +229,25 @@ TEST(XmlExchange, ElementIntAndText)
     EXPECT_EQ(getElementText(nullptr), "");
 }
 
+// Unlike the element text, an attribute number outside 32 bits saturates: ids read this way are then
+// refused by their range checks instead of turning into id 0.
+TEST(XmlExchange, AttributeIntSaturates)
+{
+    struct Case {
+        const char* text;
+        int32_t expected;
+    } cases[] = {{"12abc", 12}, {"-7", -7}, {"010", 10}, {"0x1A", 0}, {"99999999999", 2147483647},
+                 {"-99999999999", -2147483647 - 1}, {"", 0}, {"abc", 0}};
+    for (const Case& c : cases) {
+        TiXmlElement element("v");
+        element.SetAttribute("id", c.text);
+        EXPECT_EQ(getXmlAttributeInt(&element, "id"), c.expected) << c.text;
+    }
+    TiXmlElement bare("v");
+    EXPECT_EQ(getXmlAttributeInt(&bare, "id"), 0);
+    EXPECT_EQ(getXmlAttributeInt(nullptr, "id"), 0);
+}
+
 TEST(XmlExchange, AttributesReadBackAndDefault)
 {
     TiXmlElement e("e");

@@ -1,0 +1,5 @@
+#include "network/GameEventSource.h"
+
+GameEventSource::GameEventSource() = default;
+
+GameEventSource::~GameEventSource() = default;

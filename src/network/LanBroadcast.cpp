@@ -1,0 +1,3 @@
+#include "network/LanBroadcast.h"
+
+bool LanBroadcast::connect(const std::string&, uint16_t) { return false; }

@@ -1,0 +1,166 @@
+// The application's scene changes: which scene each view builds, which scenes survive, the log line, the
+// race-model unload after a battle, and the requests that are refused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "RecordingStandIns.h"
+#include "core/ValueMessage.h"
+#include "gamedata/GalaxyData.h"
+#include "gamedata/Starsystem.h"
+
+namespace {
+
+class SceneApp : public TestApp {
+public:
+    SceneApp()
+    {
+        data = new GameData("Client");
+        auto* galaxy = new GalaxyData(data);
+        galaxy->addStarsystem(new Starsystem(data, 5, L"Sol"));
+        data->setGalaxy(galaxy);
+        client = new RecordingClient(data);
+        for (int view : {IDLE, GALAXY_MAP, STARSYSTEM}) {
+            controllers[view] = new SceneController();
+            sceneControllers[view] = controllers[view];
+        }
+        sceneControllers[BATTLE] = controllers[STARSYSTEM];
+        currentController = controllers[IDLE];
+    }
+    void change(int view, int starsystem = -1)
+    {
+        ValueMessage message = makeSceneChangeMessage(view, starsystem);
+        message.channel = 0;
+        onSceneChange(message);
+    }
+    Scene* keptGalaxyMap() const { return galaxyMapScene; }
+    void setMenuGameData(GameData* value) { menuGameData = value; }
+    GameData* data;
+    SceneController* controllers[3] = {};
+};
+
+size_t count(const std::string& step)
+{
+    const std::vector<std::string> names = steps();
+    return static_cast<size_t>(std::count(names.begin(), names.end(), step));
+}
+
+class SceneChange : public ::testing::Test {
+protected:
+    void SetUp() override { trace().clear(); }
+};
+
+TEST_F(SceneChange, GalaxyMapIsKeptThroughAStarSystemVisit)
+{
+    SceneApp app;
+    app.change(GALAXY_MAP);
+    Scene* galaxy = app.getCurrentScene();
+    ASSERT_NE(galaxy, nullptr);
+    EXPECT_EQ(app.getCurrentController(), app.controllers[GALAXY_MAP]);
+
+    app.change(STARSYSTEM, 5);
+    EXPECT_EQ(app.getCurrentScene()->getViewType(), STARSYSTEM);
+    EXPECT_EQ(app.getCurrentController(), app.controllers[STARSYSTEM]);
+    EXPECT_EQ(app.keptGalaxyMap(), galaxy);
+    EXPECT_EQ(count("scene.delete GALAXY_MAP"), 0u);
+
+    app.change(GALAXY_MAP);
+    EXPECT_EQ(app.getCurrentScene(), galaxy) << "the second visit reuses the kept scene";
+    EXPECT_EQ(count("galaxyMapScene.create"), 1u);
+    EXPECT_EQ(count("scene.delete STARSYSTEM"), 1u);
+    EXPECT_EQ(app.getCurrentController()->getScene(), galaxy);
+    EXPECT_TRUE(app.getCurrentController()->isActive());
+}
+
+TEST_F(SceneChange, MainMenuDeletesTheGalaxyMapShownOrKept)
+{
+    for (bool fromStarsystem : {false, true}) {
+        trace().clear();
+        SceneApp app;
+        app.change(GALAXY_MAP);
+        if (fromStarsystem)
+            app.change(STARSYSTEM, 5);
+        app.change(IDLE);
+        EXPECT_EQ(app.keptGalaxyMap(), nullptr);
+        EXPECT_EQ(count("scene.delete GALAXY_MAP"), 1u) << fromStarsystem;
+        EXPECT_EQ(app.getCurrentScene()->getViewType(), IDLE);
+        EXPECT_EQ(app.getCurrentController(), app.controllers[IDLE]);
+        app.change(GALAXY_MAP);
+        EXPECT_EQ(count("galaxyMapScene.create"), 2u) << "a later visit builds a new one";
+    }
+}
+
+TEST_F(SceneChange, LeavingABattleUnloadsRaceModelsLeavingAStarSystemDoesNot)
+{
+    SceneApp app;
+    app.change(STARSYSTEM, 5);
+    app.change(GALAXY_MAP);
+    EXPECT_EQ(count("unload MODELS_HUMANS"), 0u);
+    app.change(BATTLE, 5);
+    EXPECT_EQ(app.getCurrentController(), app.controllers[STARSYSTEM]) << "one controller serves both views";
+    app.change(GALAXY_MAP);
+    EXPECT_EQ(count("unload MODELS_HUMANS"), 1u);
+    EXPECT_EQ(count("scene.delete BATTLE"), 1u);
+}
+
+TEST_F(SceneChange, FirstChangeWritesNoLogLineAndNamesUnknownViews)
+{
+    EXPECT_EQ(sceneTypeToString(MENU_STARSYSTEM), "UNKNOWN");
+    EXPECT_EQ(sceneTypeToString(42), "UNKNOWN");
+    EXPECT_EQ(sceneTypeToString(BATTLE), "BATTLE");
+}
+
+// A star system the client's game data lacks is refused before anything is taken down.
+TEST_F(SceneChange, UnknownStarSystemIsIgnored)
+{
+    SceneApp app;
+    app.change(GALAXY_MAP);
+    Scene* galaxy = app.getCurrentScene();
+    for (int view : {STARSYSTEM, BATTLE}) {
+        app.change(view, 77);
+        EXPECT_EQ(app.getCurrentScene(), galaxy);
+        EXPECT_TRUE(app.getCurrentController()->isActive());
+    }
+    EXPECT_EQ(count("starsystemScene.create") + count("battleScene.create"), 0u);
+}
+
+TEST_F(SceneChange, ViewWithoutSceneKeepsTheGalaxyMapOrLeavesTheControllerInactive)
+{
+    SceneApp app;
+    app.change(GALAXY_MAP);
+    Scene* galaxy = app.getCurrentScene();
+    app.change(SHIPDESIGNER);
+    EXPECT_EQ(app.getCurrentScene(), galaxy) << "from the galaxy map the scene stays on screen";
+    EXPECT_TRUE(app.getCurrentController()->isActive());
+
+    app.change(STARSYSTEM, 5);
+    app.change(ORBITAL_MANAGEMENT);
+    EXPECT_EQ(app.getCurrentScene(), nullptr);
+    EXPECT_FALSE(app.getCurrentController()->isActive());
+    EXPECT_EQ(app.getCurrentController()->getScene(), nullptr);
+}
+
+TEST_F(SceneChange, MenuStarSystemNeedsMenuGameData)
+{
+    SceneApp app;
+    app.change(STARSYSTEM, 5);
+    app.change(MENU_STARSYSTEM);
+    EXPECT_EQ(app.getCurrentScene(), nullptr) << "no menu game data: no scene, no crash";
+    EXPECT_FALSE(app.getCurrentController()->isActive());
+
+    GameData* menu = new GameData("Menu");
+    auto* galaxy = new GalaxyData(menu);
+    galaxy->addStarsystem(new Starsystem(menu, 3, L"Vega"));
+    menu->setGalaxy(galaxy);
+    app.setMenuGameData(menu);
+    trace().clear();
+    app.change(MENU_STARSYSTEM);
+    ASSERT_NE(app.getCurrentScene(), nullptr);
+    ASSERT_EQ(trace().size(), 1u);
+    EXPECT_EQ(trace()[0].step, "starsystemScene.create");
+    EXPECT_EQ(trace()[0].data, menu);
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+// The server's set-up and teardown around the phase machine: constructors, the work of init_finish, the unit
+// notifications of the match and what the destructor releases.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ServerTestSupport.h"
+#include "ai/AIClient.h"
+#include "ai/AISystem.h"
+#include "core/xml/TempProfile.h"
+#include "gamedata/SpaceUnitType.h"
+#include "network/ComputerOpponentLink.h"
+#include "network/GamePhase.h"
+
+namespace {
+
+class LifecycleTest : public ServerCoreTest {
+protected:
+    void SetUp() override
+    {
+        ServerCoreTest::SetUp();
+        AISystem::installServerLink();
+        AISystem::destroy();
+    }
+    void TearDown() override
+    {
+        AISystem::destroy();
+        ComputerOpponentLink::install(nullptr);
+        ServerCoreTest::TearDown();
+    }
+};
+
+SpaceUnit* shipOf(int id, int faction)
+{
+    return new SpaceUnit(id, SPACEUNIT_SPACESHIP, faction, -1, LOCATION_STARLANE, Ogre::Vector3::ZERO);
+}
+
+int countLines(const std::vector<std::string>& lines, const std::string& line)
+{
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+} // namespace
+
+TEST_F(LifecycleTest, TheLobbyConstructorMakesParametersAndTheComputerOpponentSystem)
+{
+    {
+        Server server(true, false);
+        EXPECT_EQ(PHASE_PREGAME_LOBBY, server.getPhase());
+        ASSERT_NE(nullptr, server.getGameCreationParameters());
+        EXPECT_TRUE(server.getGameCreationParameters()->multiplayer);
+        EXPECT_EQ(nullptr, server.getGameData());
+        EXPECT_TRUE(AISystem::exists());
+    }
+    EXPECT_FALSE(AISystem::exists()) << "the server destroys the system with itself";
+
+    startMission("scenario", 8);
+    Server missionServer(false, false);
+    EXPECT_FALSE(AISystem::exists()) << "a mission brings its own opponents";
+}
+
+TEST_F(LifecycleTest, TheMatchsParametersRuleOnceTheMatchExists)
+{
+    TestServer server(false, true);
+    GameCreationParameters* lobby = server.getGameCreationParameters();
+    ASSERT_NE(nullptr, lobby);
+    GameData* match = makeMatch({{0, 0, OCCUPIED, HUMAN}});
+    server.attach(match);
+    EXPECT_EQ(match->getCreationParameters(), server.getGameCreationParameters())
+        << "even while the lobby's own parameters are still held";
+    EXPECT_NE(lobby, server.getGameCreationParameters());
+
+    RecordingPlayer player(false);
+    attachPlayer(server, player, 4, 0);
+    EXPECT_EQ(match->getFaction(0), player.getFaction());
+    server.registerPlayer(&player, 9);
+    EXPECT_EQ(nullptr, player.getFaction()) << "a faction the match does not have";
+}
+
+TEST_F(LifecycleTest, TheMatchConstructorTakesTheMatchAndHandsItToTheSystem)
+{
+    GameData* match = makeMatch({{0, 0, OCCUPIED, HUMAN}});
+    Server server(match, true);
+    EXPECT_EQ(PHASE_PREGAME_RESUME_GAME, server.getPhase());
+    EXPECT_EQ(match, server.getGameData());
+    EXPECT_EQ(match->getCreationParameters(), server.getGameCreationParameters());
+    ASSERT_TRUE(AISystem::exists());
+    EXPECT_EQ(match, AISystem::getInstance()->getGameData());
+}
+
+TEST_F(LifecycleTest, FinishInitStartsTheMonitorWithTheMatchCondition)
+{
+    struct Case {
+        int condition;
+        bool annihilation, homeworld, conqueror;
+    };
+    const Case cases[] = {{0, true, false, false}, {1, false, true, false}, {2, false, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.condition);
+        TestServer server(makeMatch({{0, 0, OCCUPIED, HUMAN}}, 0, c.condition), true);
+        server.runFinishInit();
+        const VictoryMonitor* monitor = server.getVictoryMonitor();
+        ASSERT_NE(nullptr, monitor);
+        EXPECT_EQ(c.annihilation, monitor->isTotalAnnihilation());
+        EXPECT_EQ(c.homeworld, monitor->isHomeworldDefender());
+        EXPECT_EQ(c.conqueror, monitor->isGalacticConqueror());
+    }
+}
+
+TEST_F(LifecycleTest, AnUnknownWinningConditionIsLoggedOnceAndEnablesNothing)
+{
+    TempProfile profile(true);
+    TestServer server(makeMatch({{0, 0, OCCUPIED, HUMAN}}, 0, 5), true);
+    server.runFinishInit();
+    const VictoryMonitor* monitor = server.getVictoryMonitor();
+    ASSERT_NE(nullptr, monitor);
+    EXPECT_FALSE(monitor->isTotalAnnihilation() || monitor->isHomeworldDefender() || monitor->isGalacticConqueror());
+    EXPECT_EQ(1, countLines(TempProfile::logLines("logNetwork.txt"), "Server: unknown winning condition 5"));
+}
+
+TEST_F(LifecycleTest, AMissionDecidesItsOwnOutcome)
+{
+    startMission("scenario", 8);
+    TestServer server(makeMatch({{0, 0, OCCUPIED, HUMAN}}), true);
+    server.runFinishInit();
+    EXPECT_EQ(nullptr, server.getVictoryMonitor());
+}
+
+TEST_F(LifecycleTest, StatisticsRecordsLiveFromFinishInitToTheServersEnd)
+{
+    StatisticsManager* statistics = StatisticsManager::getSingleton();
+    {
+        TestServer server(makeMatch({{0, 0, OCCUPIED, HUMAN}, {1, 2, OCCUPIED, HUMAN}, {2, 1, OCCUPIED, HUMAN}}),
+                          true);
+        RecordingPlayer first, shares, other;
+        attachPlayer(server, first, 0, 0);
+        attachPlayer(server, shares, 1, 0);
+        attachPlayer(server, other, 2, 1);
+        statistics->createFactionStatistics(7, L"left over", 0);
+        server.runFinishInit();
+        EXPECT_EQ(3u, statistics->getFactionStatisticsCount()) << "one per faction that a participant plays";
+        const FactionStatistics* record = statistics->getFactionStatistics(1, false);
+        ASSERT_NE(nullptr, record);
+        EXPECT_EQ(L"faction 1", record->factionName);
+        EXPECT_EQ(2, record->racetype);
+        EXPECT_EQ(nullptr, statistics->getFactionStatistics(2, false));
+    }
+    EXPECT_EQ(0u, statistics->getFactionStatisticsCount());
+}
+
+TEST_F(LifecycleTest, UnitsAreAnnouncedOnlyAfterInitServerToTheFactionsThatKnowThem)
+{
+    GameData* match = makeMatch({{0, 0, OCCUPIED, HUMAN}, {1, 1, OCCUPIED, HUMAN}, {2, 2, OCCUPIED, HUMAN}});
+    TestServer server(match, true);
+    auto* network = new RecordingNetwork();
+    server.setNetwork(network);
+    for (int unit : {50, 51, 52}) {
+        match->getFaction(2)->setSpaceUnitMembership(unit, 1);
+        match->getFaction(0)->setSpaceUnitMembership(unit, 1);
+        match->getFaction(1)->setSpaceUnitMembership(unit, 0);
+    }
+
+    server.setPhase(PHASE_INIT_SERVER, false);
+    ASSERT_TRUE(match->addSpaceUnit(shipOf(50, 1), true));
+    EXPECT_TRUE(network->takeSends().empty());
+
+    server.setPhase(PHASE_INIT_GAMEDATA, false);
+    ASSERT_TRUE(match->addSpaceUnit(shipOf(51, 1), true));
+    EXPECT_EQ((std::vector<std::string>{"139 f0 u51", "139 f2 u51"}), network->takeSends());
+    ASSERT_TRUE(match->addSpaceUnit(shipOf(60, 1), true));
+    EXPECT_TRUE(network->takeSends().empty()) << "a unit nobody knows";
+
+    match->removeAndDestroySpaceUnit(51, true);
+    EXPECT_EQ((std::vector<std::string>{"140 u51 1"}), network->takeSends());
+    EXPECT_EQ(0u, match->getFaction(1)->spaceUnitMembership.count(99)) << "never created by a lookup";
+    EXPECT_FALSE(match->getFaction(1)->knowsSpaceUnit(99));
+    EXPECT_EQ(0u, match->getFaction(1)->spaceUnitMembership.count(99));
+}
+
+TEST_F(LifecycleTest, DecisionsAreSentToEveryFaction)
+{
+    TestServer server(makeMatch({{0, 0, OCCUPIED, HUMAN}}), true);
+    server.notifyFactionLost(3);
+    auto* network = new RecordingNetwork();
+    server.setNetwork(network);
+    server.notifyFactionLost(3);
+    server.notifyFactionWon(4);
+    EXPECT_EQ((std::vector<std::string>{"201 f3", "202 f4"}), network->takeSends());
+}
+
+TEST_F(LifecycleTest, AComputerOpponentAnswersEveryPhaseAndEveryBattleStep)
+{
+    TestServer server(makeMatch({{0, 0, OCCUPIED, HUMAN}, {1, 1, OCCUPIED, AI_HARD}}), true);
+    server.setClock(new TestClock());
+    AIClient opponent(L"AIClient 1");
+    EXPECT_EQ(AIClient::COMPUTER_PLAYER, opponent.mIsAI);
+    attachPlayer(server, opponent, 0, 1);
+    opponent.registerWithAISystem();
+    ASSERT_TRUE(AISystem::exists());
+    EXPECT_EQ(1u, AISystem::getInstance()->getClients().size());
+
+    server.setPhase(PHASE_PREGAME_RESUME_GAME, true);
+    EXPECT_TRUE(opponent.mReady);
+    for (int i = 0; i < 4; ++i)
+        server.update(0.1f);
+    EXPECT_EQ(PHASE_STRATEGY_PRE_REFRESH, server.getPhase()) << "the computer faction never holds the match up";
+
+    ValueMessage newBattle(MSG_BATTLE_VALUE, -1, 3, -1, 12);
+    server.battleSource.sendToKey(newBattle, 0, 0);
+    opponent.update(0.1f);
+    EXPECT_EQ(1, server.battleRequests) << "faction ready on channel 3 for the battle it was told of";
+    EXPECT_EQ(1, opponent.getUpdateCount());
+}
