@@ -44,6 +44,9 @@ protected:
     void TearDown() override
     {
         FrontendTest::TearDown();
+        // The registry's own teardown frees its tables, not the records they hold.
+        ResourceMananger::getSingleton()->releaseCategory("Technologies", true);
+        ResourceMananger::getSingleton()->releaseCategory("PlanetComponents", true);
         ResourceMananger::destroySingleton();
     }
     const Technology* technology(const char* id) const
