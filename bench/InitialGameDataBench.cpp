@@ -4,10 +4,6 @@
 // the bytes each faction receives.
 #include <benchmark/benchmark.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
@@ -26,6 +22,7 @@
 #include "network/Server.h"
 #include "transport/BitStream.h"
 #include "transport/TransportMessageIds.h"
+#include "support/FreeUdpPort.h"
 #include "transport/TransportPeer.h"
 
 namespace {
@@ -61,22 +58,6 @@ public:
     }
     void send() { sendInitialGameData(); }
 };
-
-// A loopback UDP port free right now.
-uint16_t freePort()
-{
-    const int socketId = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    uint16_t port = 0;
-    if (bind(socketId, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-        getsockname(socketId, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(socketId);
-    return port;
-}
 
 struct Client {
     TransportPeer peer;
@@ -122,7 +103,7 @@ void BM_SendInitialGameData(benchmark::State& state)
         definition->playerType = 0;
     }
     PlayerProfile profile;
-    profile.serverPort = freePort();
+    profile.serverPort = freeUdpPort();
     server.setPlayerProfile(&profile);
     if (server.start(nullptr) != 0) {
         state.SkipWithError("the server could not start");

@@ -4,10 +4,6 @@
 // the per-user folder and the logs in a temporary folder. Every wait polls the peers in a short bounded loop.
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -37,6 +33,7 @@
 #include "network/RemoteClient.h"
 #include "network/Server.h"
 #include "statistics/StatisticsManager.h"
+#include "support/FreeUdpPort.h"
 #include "transport/BitStream.h"
 #include "transport/TransportMessageIds.h"
 #include "transport/TransportPeer.h"
@@ -46,23 +43,6 @@ const int OPEN = 1;
 const int OCCUPIED = 2;
 const int HUMAN = 0;
 const int AI_HARD = 1;
-
-// A UDP port nobody uses right now (the kernel's choice for port 0).
-inline uint16_t freeUdpPort()
-{
-    const int socketId = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof(address);
-    uint16_t port = 0;
-    if (bind(socketId, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-        getsockname(socketId, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(socketId);
-    return port;
-}
 
 // A match with one faction per (id, race, slot status, player type) and an empty galaxy; the caller owns it.
 inline GameData* makeMatch(const std::vector<std::vector<int>>& factions)

@@ -1,8 +1,6 @@
 #include "GuiTestSupport.h"
 
-#include <OgreLogManager.h>
-#include <OgreRoot.h>
-#include <OgreSceneManager.h>
+#include "HeadlessSceneRoot.h"
 
 #include "core/MessageDispatcher.h"
 #include "core/ResourceMananger.h"
@@ -30,22 +28,8 @@ struct ClickCatcher : Panel {
 // A headless engine root gives the hook a scene manager to listen on; nothing is rendered by it.
 class HookTest : public GuiTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!Ogre::LogManager::getSingletonPtr()) {
-            logs = new Ogre::LogManager();
-            logs->createLog("", true, false, true);
-        }
-        root = new Ogre::Root("", "", "");
-        sceneManager = root->createSceneManager();
-    }
-    static void TearDownTestSuite()
-    {
-        root->destroySceneManager(sceneManager);
-        delete root;
-        delete logs;
-        logs = nullptr;
-    }
+    static void SetUpTestSuite() { engine.open(); }
+    static void TearDownTestSuite() { engine.close(); }
 
     void SetUp() override
     {
@@ -57,7 +41,7 @@ protected:
         hook = std::make_unique<GuiRenderHook>(renderer.release(), panes);
         hook->setCursor(cursor.get());
         hook->setEnabled(true);
-        hook->attach(sceneManager, nullptr);
+        hook->attach(engine.sceneManager, nullptr);
     }
     void TearDown() override
     {
@@ -89,9 +73,7 @@ protected:
         hook->renderQueueEnded(100, "", flag);
     }
 
-    static Ogre::LogManager* logs;
-    static Ogre::Root* root;
-    static Ogre::SceneManager* sceneManager;
+    static HeadlessSceneRoot engine;
     std::vector<ContentPane*> panes;
     std::unique_ptr<GuiTextureInfo> cursorTexture;
     std::unique_ptr<MouseCursor> cursor;
@@ -99,9 +81,7 @@ protected:
     uint32_t now = 1000;
 };
 
-Ogre::LogManager* HookTest::logs = nullptr;
-Ogre::Root* HookTest::root = nullptr;
-Ogre::SceneManager* HookTest::sceneManager = nullptr;
+HeadlessSceneRoot HookTest::engine;
 
 TEST_F(HookTest, PanesDrawInListOrderTopListsAfterAllNormalOnesAndTheCursorLast)
 {
@@ -138,7 +118,7 @@ TEST_F(HookTest, OnlyQueueGroupOneHundredWhileEnabledAndAttached)
     hook->detach();
     frame();
     EXPECT_TRUE(backend->events.empty());
-    hook->attach(sceneManager, nullptr);
+    hook->attach(engine.sceneManager, nullptr);
     frame();
     EXPECT_FALSE(draws().empty());
 }

@@ -3,9 +3,7 @@
 #include "GuiManagerTestSupport.h"
 #include "GuiTestSupport.h"
 
-#include <OgreLogManager.h>
-#include <OgreRoot.h>
-#include <OgreSceneManager.h>
+#include "HeadlessSceneRoot.h"
 
 #include "core/KeyConfig.h"
 #include "core/KeyEventListener.h"
@@ -248,26 +246,12 @@ TEST(GlassPane, WithoutItNoTooltipShowsAndOneLineIsWritten)
 // A headless engine root gives the render hook a scene manager to draw for.
 class ToggleTest : public RoutingTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!Ogre::LogManager::getSingletonPtr()) {
-            logs = new Ogre::LogManager();
-            logs->createLog("", true, false, true);
-        }
-        root = new Ogre::Root("", "", "");
-        sceneManager = root->createSceneManager();
-    }
-    static void TearDownTestSuite()
-    {
-        root->destroySceneManager(sceneManager);
-        delete root;
-        delete logs;
-        logs = nullptr;
-    }
+    static void SetUpTestSuite() { engine.open(); }
+    static void TearDownTestSuite() { engine.close(); }
     void SetUp() override
     {
         RoutingTest::SetUp();
-        manager->getRenderListener()->attach(sceneManager, nullptr);
+        manager->getRenderListener()->attach(engine.sceneManager, nullptr);
         KeyConfig::getSingleton()->general.push_back({GuiManager::TOGGLE_GUI_ACTION, keyCodeFromName("G")});
         input.keyDispatcher.addReceiver(&viewKeys, false);
     }
@@ -289,15 +273,11 @@ protected:
         input.keyReleased(oisKey);
     }
 
-    static Ogre::LogManager* logs;
-    static Ogre::Root* root;
-    static Ogre::SceneManager* sceneManager;
+    static HeadlessSceneRoot engine;
     KeyRecorder viewKeys;
 };
 
-Ogre::LogManager* ToggleTest::logs = nullptr;
-Ogre::Root* ToggleTest::root = nullptr;
-Ogre::SceneManager* ToggleTest::sceneManager = nullptr;
+HeadlessSceneRoot ToggleTest::engine;
 
 TEST_F(ToggleTest, TheGuiKeyStopsAndRestoresDrawingButInputStillGoesToTheGui)
 {

@@ -8,15 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <OgreCamera.h>
-#include <OgreImage.h>
-#include <OgreLogManager.h>
 #include <OgreRenderWindow.h>
-#include <OgreResourceGroupManager.h>
-#include <OgreRoot.h>
-#include <OgreSceneManager.h>
-#include <OgreViewport.h>
-#include <Overlay/OgreOverlaySystem.h>
 
 #include "core/ResourceMananger.h"
 #include "core/ScreenSize.h"
@@ -29,6 +21,8 @@
 #include "gui/GuiRenderHook.h"
 #include "gui/GuiTextureInfo.h"
 #include "gui/RenderWindowSize.h"
+
+#include "GuiWindowRig.h"
 
 namespace {
 
@@ -43,30 +37,19 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no display: run under xvfb-run";
-        logs = new Ogre::LogManager();
-        logs->createLog(std::string(VR_BINARY_DIR) + "/gui-gallery-window-test.log", true, false, false);
-        root = new Ogre::Root(std::string(VR_CONTENT_DIR) + "/plugins.cfg", "", "");
-        overlaySystem = new Ogre::OverlaySystem();
-        Ogre::RenderSystem* system = root->getRenderSystemByName("OpenGL 3+ Rendering Subsystem");
-        ASSERT_NE(system, nullptr);
-        root->setRenderSystem(system);
-        root->initialise(false);
-        window = root->createRenderWindow("GuiGalleryWindowTest", kWidth, kHeight, false);
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.addResourceLocation(std::string(VR_CONTENT_DIR) + "/media/shaders", "FileSystem", "SHADERS");
-        groups.addResourceLocation(std::string(VR_CONTENT_DIR) + "/media/fonts", "FileSystem", "FONTS");
-        groups.addResourceLocation("/usr/share/fonts/truetype/dejavu", "FileSystem", "FONTS");
-        groups.addResourceLocation(std::string(VR_FIXTURES_DIR) + "/gui/window", "FileSystem", "GUI_WINDOW_TEST");
-        groups.initialiseAllResourceGroups();
-        sceneManager = root->createSceneManager();
-        sceneManager->addRenderQueueListener(overlaySystem);
-        Ogre::Camera* camera = sceneManager->createCamera("GuiGalleryCamera");
-        sceneManager->getRootSceneNode()->attachObject(camera);
-        viewport = window->addViewport(camera);
-        viewport->setBackgroundColour(Ogre::ColourValue(0.25f, 0.25f, 0.25f));
+        GuiWindowRig::Options options;
+        options.name = "GuiGalleryWindowTest";
+        options.logFile = "gui-gallery-window-test.log";
+        options.width = kWidth;
+        options.height = kHeight;
+        options.withOverlaySystem = true;
+        options.background = Ogre::ColourValue(0.25f, 0.25f, 0.25f);
+        options.locations = {{std::string(VR_CONTENT_DIR) + "/media/fonts", "FONTS"},
+                             {"/usr/share/fonts/truetype/dejavu", "FONTS"}};
+        ASSERT_TRUE(rig.open(options));
         ScreenSize::getSingleton()->width = kWidth;
         ScreenSize::getSingleton()->height = kHeight;
-        setGuiRenderWindow(window);
+        setGuiRenderWindow(rig.window);
 
         for (const char* name : {"Humans/Font1", "Humans/Font2"}) {
             GuiFont* font = GuiFontBuilder::build(name);
@@ -82,11 +65,11 @@ protected:
                    GuiLoader::loadIndex("gui\\Gui_Gallery.xml", elements, overlays, listener, scale);
         });
         manager->initOverlay();
-        manager->getRenderListener()->attach(sceneManager, viewport);
+        manager->getRenderListener()->attach(rig.sceneManager, rig.viewport);
     }
     void TearDown() override
     {
-        if (!root)
+        if (!rig.isOpen())
             return;
         GuiManager::destroySingleton();
         GuiAnimator::destroySingleton();
@@ -94,28 +77,11 @@ protected:
         ResourceMananger::destroySingleton();
         ScreenSize::destroySingleton();
         setGuiRenderWindow(nullptr);
-        window->removeAllViewports();
-        root->destroySceneManager(sceneManager);
-        delete overlaySystem;
-        delete root;
-        delete logs;
+        rig.close();
     }
 
-    void renderAndRead(const std::string& savedAs)
-    {
-        pixels.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
-        window->update(false);
-        const Ogre::PixelBox box(kWidth, kHeight, 1, Ogre::PF_BYTE_RGBA, pixels.data());
-        window->copyContentsToMemory(box, box, Ogre::RenderTarget::FB_BACK);
-        Ogre::Image picture;
-        picture.loadDynamicImage(pixels.data(), kWidth, kHeight, Ogre::PF_BYTE_RGBA);
-        picture.save(std::string(VR_BINARY_DIR) + "/" + savedAs);
-    }
-    Rgb at(int x, int y) const
-    {
-        const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
+    void renderAndRead(const std::string& savedAs) { rig.renderAndRead(savedAs); }
+    Rgb at(int x, int y) const { return rig.at(x, y); }
     static bool near(const Rgb& a, const Rgb& b)
     {
         for (int c = 0; c < 3; ++c)
@@ -129,14 +95,8 @@ protected:
                                             << at(x, y)[1] << "," << at(x, y)[2];
     }
 
-    Ogre::LogManager* logs = nullptr;
-    Ogre::Root* root = nullptr;
-    Ogre::OverlaySystem* overlaySystem = nullptr;
-    Ogre::RenderWindow* window = nullptr;
-    Ogre::SceneManager* sceneManager = nullptr;
-    Ogre::Viewport* viewport = nullptr;
+    GuiWindowRig rig;
     GuiManager* manager = nullptr;
-    std::vector<unsigned char> pixels;
 };
 
 }  // namespace

@@ -13,14 +13,7 @@
 #include <string>
 #include <vector>
 
-#include <OgreCamera.h>
-#include <OgreImage.h>
-#include <OgreLogManager.h>
 #include <OgreRenderWindow.h>
-#include <OgreResourceGroupManager.h>
-#include <OgreRoot.h>
-#include <OgreSceneManager.h>
-#include <OgreViewport.h>
 
 #include "core/KeyConfig.h"
 #include "core/KeyNames.h"
@@ -36,6 +29,8 @@
 #include "gui/GuiRenderHook.h"
 #include "gui/RenderWindowSize.h"
 #include "gui/Tooltip.h"
+
+#include "GuiWindowRig.h"
 
 namespace {
 
@@ -78,28 +73,18 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no display: run under xvfb-run";
-        logs = new Ogre::LogManager();
-        logs->createLog(std::string(VR_BINARY_DIR) + "/gui-manager-window-test.log", true, false, false);
-        root = new Ogre::Root(std::string(VR_CONTENT_DIR) + "/plugins.cfg", "", "");
-        Ogre::RenderSystem* system = root->getRenderSystemByName("OpenGL 3+ Rendering Subsystem");
-        ASSERT_NE(system, nullptr);
-        root->setRenderSystem(system);
-        root->initialise(false);
-        window = root->createRenderWindow("GuiManagerWindowTest", kWidth, kHeight, false);
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.addResourceLocation(std::string(VR_CONTENT_DIR) + "/media/shaders", "FileSystem", "SHADERS");
-        groups.addResourceLocation(std::string(VR_FIXTURES_DIR) + "/gui/window", "FileSystem", "GUI_WINDOW_TEST");
-        groups.initialiseAllResourceGroups();
-        sceneManager = root->createSceneManager();
-        Ogre::Camera* camera = sceneManager->createCamera("GuiManagerWindowCamera");
-        sceneManager->getRootSceneNode()->attachObject(camera);
-        viewport = window->addViewport(camera);
-        viewport->setBackgroundColour(Ogre::ColourValue(0.25f, 0.25f, 0.25f));
+        GuiWindowRig::Options options;
+        options.name = "GuiManagerWindowTest";
+        options.logFile = "gui-manager-window-test.log";
+        options.width = kWidth;
+        options.height = kHeight;
+        options.background = Ogre::ColourValue(0.25f, 0.25f, 0.25f);
+        ASSERT_TRUE(rig.open(options));
 
         ScreenSize::getSingleton()->width = kWidth;
         ScreenSize::getSingleton()->height = kHeight;
-        setGuiRenderWindow(window);
-        window->getCustomAttribute("WINDOW", &windowId);
+        setGuiRenderWindow(rig.window);
+        rig.window->getCustomAttribute("WINDOW", &windowId);
         input = std::make_unique<InputManager>();
         input->attachToWindow(windowId, kWidth, kHeight);
         input->addMouseListener(&probe, true);
@@ -117,11 +102,11 @@ protected:
         });
         manager->initOverlay();
         manager->showMouseCursor();
-        manager->getRenderListener()->attach(sceneManager, viewport);
+        manager->getRenderListener()->attach(rig.sceneManager, rig.viewport);
     }
     void TearDown() override
     {
-        if (!root)
+        if (!rig.isOpen())
             return;
         GuiManager::destroySingleton();
         GuiAnimator::destroySingleton();
@@ -130,10 +115,7 @@ protected:
         ResourceMananger::destroySingleton();
         ScreenSize::destroySingleton();
         setGuiRenderWindow(nullptr);
-        window->removeAllViewports();
-        root->destroySceneManager(sceneManager);
-        delete root;
-        delete logs;
+        rig.close();
     }
 
     // Overlapping panels on z-index 1 and 2, an element at the right edge with a tooltip, a clickable
@@ -211,37 +193,20 @@ protected:
         ASSERT_TRUE(captureUntil([&] { return manager->isGuiVisible() == visibleAfter; }));
     }
 
-    // Renders the viewport without swapping and reads the back buffer; saved under the name when given.
-    void renderAndRead(const std::string& savedAs = std::string())
-    {
-        pixels.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
-        window->update(false);
-        const Ogre::PixelBox box(kWidth, kHeight, 1, Ogre::PF_BYTE_RGBA, pixels.data());
-        window->copyContentsToMemory(box, box, Ogre::RenderTarget::FB_BACK);
-        if (savedAs.empty())
-            return;
-        Ogre::Image picture;
-        picture.loadDynamicImage(pixels.data(), kWidth, kHeight, Ogre::PF_BYTE_RGBA);
-        picture.save(std::string(VR_BINARY_DIR) + "/" + savedAs);
-    }
+    void renderAndRead(const std::string& savedAs = std::string()) { rig.renderAndRead(savedAs); }
     void expectColour(const char* what, int x, int y, const std::vector<int>& colour) const
     {
-        const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
+        const std::vector<int> seen = rig.at(x, y);
         for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(pixels[i + c], colour[c], 3) << what << " at " << x << "," << y;
+            EXPECT_NEAR(seen[c], colour[c], 3) << what << " at " << x << "," << y;
     }
 
-    Ogre::LogManager* logs = nullptr;
-    Ogre::Root* root = nullptr;
-    Ogre::RenderWindow* window = nullptr;
-    Ogre::SceneManager* sceneManager = nullptr;
-    Ogre::Viewport* viewport = nullptr;
+    GuiWindowRig rig;
     size_t windowId = 0;
     std::unique_ptr<InputManager> input;
     MouseProbe probe;
     GuiManager* manager = nullptr;
     Panel* popup = nullptr;
-    std::vector<unsigned char> pixels;
 };
 
 TEST_F(GuiManagerWindowTest, ZIndexTooltipGuiKeyAndPopupAsThePlayerSeesThem)

@@ -8,15 +8,8 @@
 #include <string>
 #include <vector>
 
-#include <OgreCamera.h>
-#include <OgreImage.h>
-#include <OgreLogManager.h>
 #include <OgreRenderWindow.h>
-#include <OgreResourceGroupManager.h>
-#include <OgreRoot.h>
-#include <OgreSceneManager.h>
 #include <OgreTextureManager.h>
-#include <OgreViewport.h>
 
 #include "core/ResourceMananger.h"
 #include "core/ScreenSize.h"
@@ -33,6 +26,8 @@
 #include "gui/GuiTextureInfo.h"
 #include "gui/MouseCursor.h"
 #include "gui/OgreGuiRenderBackend.h"
+
+#include "GuiWindowRig.h"
 
 namespace {
 
@@ -80,18 +75,12 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no display: run under xvfb-run";
-        logs = new Ogre::LogManager();
-        logs->createLog(std::string(VR_BINARY_DIR) + "/gui-window-test.log", true, false, false);
-        root = new Ogre::Root(std::string(VR_CONTENT_DIR) + "/plugins.cfg", "", "");
-        Ogre::RenderSystem* system = root->getRenderSystemByName("OpenGL 3+ Rendering Subsystem");
-        ASSERT_NE(system, nullptr);
-        root->setRenderSystem(system);
-        root->initialise(false);
-        window = root->createRenderWindow("GuiWindowTest", kWidth, kHeight, false);
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.addResourceLocation(std::string(VR_CONTENT_DIR) + "/media/shaders", "FileSystem", "SHADERS");
-        groups.addResourceLocation(std::string(VR_FIXTURES_DIR) + "/gui/window", "FileSystem", "GUI_WINDOW_TEST");
-        groups.initialiseAllResourceGroups();
+        GuiWindowRig::Options options;
+        options.name = "GuiWindowTest";
+        options.logFile = "gui-window-test.log";
+        options.width = kWidth;
+        options.height = kHeight;
+        ASSERT_TRUE(rig.open(options));
 
         ScreenSize::getSingleton()->width = kWidth;
         ScreenSize::getSingleton()->height = kHeight;
@@ -101,18 +90,13 @@ protected:
         GuiLoader::OverlayRegistry overlays;
         ASSERT_TRUE(GuiLoader::loadIndex("gui\\window\\Index.xml", elements, overlays, nullptr, 1.0f));
 
-        sceneManager = root->createSceneManager();
-        Ogre::Camera* camera = sceneManager->createCamera("GuiWindowCamera");
-        sceneManager->getRootSceneNode()->attachObject(camera);
-        viewport = window->addViewport(camera);
-        viewport->setBackgroundColour(Ogre::ColourValue::Black);
         hook = std::make_unique<GuiRenderHook>(new GuiRenderer(std::make_unique<OgreGuiRenderBackend>()), panes);
         hook->setEnabled(true);
-        hook->attach(sceneManager, viewport);
+        hook->attach(rig.sceneManager, rig.viewport);
     }
     void TearDown() override
     {
-        if (!root)
+        if (!rig.isOpen())
             return;
         hook.reset();
         for (ContentPane* pane : panes)
@@ -125,10 +109,7 @@ protected:
         GuiManager::destroySingleton();
         GuiAnimator::destroySingleton();
         ScreenSize::destroySingleton();
-        window->removeAllViewports();
-        root->destroySceneManager(sceneManager);
-        delete root;
-        delete logs;
+        rig.close();
     }
 
     Panel* panel(const std::string& id, const std::string& texture, const GuiRect& rect)
@@ -139,33 +120,13 @@ protected:
         return element;
     }
 
-    // Renders the viewport without swapping and reads the back buffer.
-    void renderAndRead()
-    {
-        pixels.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
-        window->update(false);
-        const Ogre::PixelBox box(kWidth, kHeight, 1, Ogre::PF_BYTE_RGBA, pixels.data());
-        window->copyContentsToMemory(box, box, Ogre::RenderTarget::FB_BACK);
-        Ogre::Image picture;
-        picture.loadDynamicImage(pixels.data(), kWidth, kHeight, Ogre::PF_BYTE_RGBA);
-        picture.save(std::string(VR_BINARY_DIR) + "/gui-window-test.png");
-    }
+    void renderAndRead() { rig.renderAndRead("gui-window-test.png"); }
+    std::vector<int> at(int x, int y) const { return rig.at(x, y); }
 
-    std::vector<int> at(int x, int y) const
-    {
-        const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
-
-    Ogre::LogManager* logs = nullptr;
-    Ogre::Root* root = nullptr;
-    Ogre::RenderWindow* window = nullptr;
-    Ogre::SceneManager* sceneManager = nullptr;
-    Ogre::Viewport* viewport = nullptr;
+    GuiWindowRig rig;
     std::vector<ContentPane*> panes;
     std::unique_ptr<GuiRenderHook> hook;
     std::unique_ptr<MouseCursor> cursor;
-    std::vector<unsigned char> pixels;
 };
 
 TEST_F(GuiWindowTest, EveryPieceOfTheTreeShowsWhereItBelongs)
