@@ -20,7 +20,7 @@
 #include "gamedata/PlanetModelSolid.h"
 #include "gamedata/PlanetTypes.h"
 #include "gamedata/SpaceUnitIDManager.h"
-#include "gamedata/Spaceship.h"
+#include "ships/Spaceship.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "gamedata/Planet.h"
 #include "gamedata/PlanetBuildingEvent.h"
 #include "gamedata/PlanetComponentDefinition.h"
-#include "gamedata/SpaceshipLayout.h"
+#include "ships/SpaceshipLayout.h"
 #include "transport/BitStream.h"
 
 namespace {

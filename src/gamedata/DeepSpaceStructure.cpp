@@ -4,7 +4,7 @@
 #include "core/Utilities.h"
 #include "core/XmlExchange.h"
 #include "gamedata/HullFacts.h"
-#include "gamedata/SpaceshipLayout.h"
+#include "ships/SpaceshipLayout.h"
 #include "transport/BitStream.h"
 
 DeepSpaceStructure::DeepSpaceStructure() : Spaceship(SPACEUNIT_DEEPSPACESTRUCTURE) {}

@@ -3,7 +3,7 @@
 // a quarter each round and completes in four. Owned by the game data that holds it.
 #include <cstdint>
 
-#include "gamedata/Spaceship.h"
+#include "ships/Spaceship.h"
 
 class DeepSpaceStructure : public Spaceship {
 public:

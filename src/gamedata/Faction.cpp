@@ -23,7 +23,7 @@
 #include "gamedata/ShipLayoutCategory.h"
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/SpaceUnitType.h"
-#include "gamedata/SpaceshipLayout.h"
+#include "ships/SpaceshipLayout.h"
 #include "gamedata/Technology.h"
 #include "transport/BitStream.h"
 

@@ -3,7 +3,7 @@
 #include "core/Logging.h"
 #include "core/XmlExchange.h"
 #include "gamedata/PlanetComponentDefinition.h"
-#include "gamedata/SpaceshipLayout.h"
+#include "ships/SpaceshipLayout.h"
 #include "transport/BitStream.h"
 
 LayoutConstructionOrder::LayoutConstructionOrder() = default;

@@ -9,7 +9,7 @@
 #include "gamedata/Planet.h"
 #include "gamedata/PlanetBuildingEvent.h"
 #include "gamedata/PlanetComponentDefinition.h"
-#include "gamedata/SpaceshipLayout.h"
+#include "ships/SpaceshipLayout.h"
 #include "transport/BitStream.h"
 
 OrbitalStructureData::OrbitalStructureData(GameData* data) : Spaceship(SPACEUNIT_STRUCTURE), gameData(data) {}

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gamedata/Spaceship.h"
+#include "ships/Spaceship.h"
 
 class OrbitalStructureOrder;
 class PlanetBuildingEvent;

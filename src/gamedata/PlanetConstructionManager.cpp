@@ -19,8 +19,8 @@
 #include "gamedata/PlanetComponentDefinition.h"
 #include "gamedata/PlanetDynamics.h"
 #include "gamedata/SpaceUnitIDManager.h"
-#include "gamedata/Spaceship.h"
-#include "gamedata/SpaceshipLayout.h"
+#include "ships/Spaceship.h"
+#include "ships/SpaceshipLayout.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "gamedata/ShipLayoutCategory.h"
-#include "gamedata/SpaceshipLayout.h"
+#include "ships/SpaceshipLayout.h"
 
 ShipLayoutCategories::~ShipLayoutCategories() { clear(); }
 

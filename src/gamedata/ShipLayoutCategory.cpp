@@ -1,6 +1,6 @@
 #include "gamedata/ShipLayoutCategory.h"
 
-#include "gamedata/SpaceshipLayout.h"
+#include "ships/SpaceshipLayout.h"
 
 bool ShipLayoutCategory::putLayout(const std::string& key, SpaceshipLayout* layout, bool overwrite)
 {

@@ -8,7 +8,7 @@
 #include "core/XmlExchange.h"
 #include "gamedata/HullDirectory.h"
 #include "gamedata/HullFacts.h"
-#include "gamedata/Spaceship.h"
+#include "ships/Spaceship.h"
 #include "gamedata/SpaceUnitIDManager.h"
 #include "gamedata/SpaceUnitType.h"
 #include "transport/BitStream.h"

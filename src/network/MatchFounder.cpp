@@ -16,7 +16,7 @@
 #include "gamedata/PlanetDynamics.h"
 #include "gamedata/PlanetModel.h"
 #include "gamedata/PlanetTypes.h"
-#include "gamedata/Spaceship.h"
+#include "ships/Spaceship.h"
 #include "gamedata/Starsystem.h"
 #include "gamedata/Technology.h"
 #include "platform/Paths.h"

@@ -20,7 +20,7 @@
 #include "gamedata/PlanetSliderChangeMessage.h"
 #include "gamedata/PlayerReadyMessage.h"
 #include "gamedata/SaveGameFile.h"
-#include "gamedata/SpaceshipLayout.h"
+#include "ships/SpaceshipLayout.h"
 #include "gamedata/TechSelectionMessage.h"
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/TechnologyMessage.h"

@@ -1,6 +1,6 @@
 #include "ships/DeepSpaceStructureComponent.h"
 
-#include "gamedata/SpaceshipLayout.h"
+#include "ships/SpaceshipLayout.h"
 #include "gamedata/UnitCommandType.h"
 #include "ships/ShipDataXml.h"
 

@@ -1,6 +1,6 @@
 #include "ships/SpaceshipFactory.h"
 
-#include "gamedata/Spaceship.h"
+#include "ships/Spaceship.h"
 
 Spaceship* createSpaceshipForLoading(int32_t factionId)
 {

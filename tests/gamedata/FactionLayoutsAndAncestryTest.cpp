@@ -11,7 +11,7 @@
 #include "gamedata/Faction.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ShipLayoutCategory.h"
-#include "gamedata/SpaceshipLayout.h"
+#include "ships/SpaceshipLayout.h"
 
 namespace {
 bool logHas(const std::string& text)

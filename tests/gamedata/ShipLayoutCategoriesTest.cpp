@@ -7,7 +7,7 @@
 
 #include "gamedata/ShipLayoutCategories.h"
 #include "gamedata/ShipLayoutCategory.h"
-#include "gamedata/SpaceshipLayout.h"
+#include "ships/SpaceshipLayout.h"
 
 namespace {
 std::set<int>& destroyed()

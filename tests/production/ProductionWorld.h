@@ -30,8 +30,8 @@
 #include "gamedata/PlanetModelSolid.h"
 #include "gamedata/PlanetTypes.h"
 #include "gamedata/SpaceUnitIDManager.h"
-#include "gamedata/Spaceship.h"
-#include "gamedata/SpaceshipLayout.h"
+#include "ships/Spaceship.h"
+#include "ships/SpaceshipLayout.h"
 #include "gamedata/SpecialComponentDefinition.h"
 #include "statistics/StatisticsManager.h"
 

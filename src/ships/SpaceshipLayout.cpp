@@ -1,4 +1,4 @@
-#include "gamedata/SpaceshipLayout.h"
+#include "ships/SpaceshipLayout.h"
 
 #include <tinyxml.h>
 

@@ -1,4 +1,4 @@
-#include "gamedata/Spaceship.h"
+#include "ships/Spaceship.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "core/XmlExchange.h"
 #include "gamedata/HullFacts.h"
 #include "gamedata/ShipWreck.h"
-#include "gamedata/SpaceshipLayout.h"
+#include "ships/SpaceshipLayout.h"
 #include "transport/BitStream.h"
 
 const char* const Spaceship::DEEP_SPACE_STRUCTURE_COMPONENT = "DeepSpaceStructureComponent";
