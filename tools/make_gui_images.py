@@ -118,6 +118,29 @@ def flat_atlas():
     return picture
 
 
+# The control looks: one flat colour per state row (normal, hover, disabled, pressed from the top) and, for
+# two-column toggles, the toggled states in the right half. Window tests read these colours back.
+BUTTON_ROWS = [(60, 90, 140), (90, 130, 200), (80, 80, 80), (200, 80, 40)]
+BUTTON2_ROWS = [(50, 110, 110), (80, 160, 160), (70, 70, 70), (190, 110, 30)]
+TOGGLED_ROWS = [(40, 160, 60), (80, 210, 100), (40, 80, 40), (0, 0, 0)]
+PROGRESS_FOREGROUND = (40, 200, 80)
+
+
+def state_rows(width, height, columns):
+    # columns: a list of row-colour lists, left to right.
+    picture = Picture(width, height)
+    column_width = width // len(columns)
+    row_height = height // 4
+    for column, rows in enumerate(columns):
+        for row, colour in enumerate(rows):
+            picture.rect(column * column_width, row * row_height, column_width, row_height, colour + (255,))
+    return picture
+
+
+def flat(width, height, colour):
+    return Picture(width, height, colour + (255,))
+
+
 def main():
     initial = os.path.join(ROOT, "content", "gui", "initial")
     not_found().save(os.path.join(initial, "NotFound.png"))
@@ -126,6 +149,11 @@ def main():
     scrollbar_track().save(os.path.join(initial, "ScrollbarTrack.png"))
     scrollbar_pusher().save(os.path.join(initial, "ScrollbarPusher.png"))
     round_mask().save(os.path.join(initial, "Round64.png"))
+    state_rows(64, 64, [BUTTON_ROWS]).save(os.path.join(initial, "Button.png"))
+    state_rows(64, 64, [BUTTON2_ROWS]).save(os.path.join(initial, "Button2.png"))
+    state_rows(128, 64, [BUTTON2_ROWS, TOGGLED_ROWS]).save(os.path.join(initial, "Button2Toggle.png"))
+    state_rows(64, 64, [BUTTON_ROWS, TOGGLED_ROWS]).save(os.path.join(initial, "CheckBox.png"))
+    flat(8, 8, PROGRESS_FOREGROUND).save(os.path.join(initial, "ProgressForeground.png"))
     flat_atlas().save(os.path.join(ROOT, "tests", "fixtures", "gui", "window", "FlatAtlas.png"))
 
 

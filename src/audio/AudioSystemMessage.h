@@ -11,4 +11,7 @@ public:
     float value;
     int32_t timeMs;
     bool flag;
+    // Where the listener stands while the sounds resume: the origin, up along y, unless the sender says.
+    float listenerPosition[3] = {0.0f, 0.0f, 0.0f};
+    float listenerUp[3] = {0.0f, 1.0f, 0.0f};
 };

@@ -5,6 +5,13 @@ MusicMessage::MusicMessage(const std::string& name, bool flag, float intensity, 
 {
 }
 
+MusicMessage::MusicMessage(int32_t impactKind)
+    : GameMessage(MSG_MUSIC), flag(false), intensity(0.0f), themeId(-1), impactKind(impactKind)
+{
+}
+
+MusicMessage::MusicMessage(float amount) : GameMessage(MSG_MUSIC), flag(false), intensity(amount), themeId(-1) {}
+
 std::unique_ptr<GameMessage> MusicMessage::clone() const
 {
     return std::unique_ptr<GameMessage>(new MusicMessage(*this));

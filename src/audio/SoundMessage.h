@@ -8,8 +8,12 @@
 class SoundMessage : public GameMessage {
 public:
     explicit SoundMessage(const std::string& soundBank, const std::string& cue = std::string());
+    // A cue played for one object (a GUI element passes its serial number) in a sound category.
+    SoundMessage(int32_t objectId, const std::string& soundBank, const std::string& cue, int32_t category);
     std::unique_ptr<GameMessage> clone() const override;
 
     std::string soundBank;
     std::string cue;
+    int32_t objectId = -1;
+    int32_t category = 0;
 };

@@ -5,12 +5,13 @@
 
 #include "audio/VideoClip.h"
 #include "core/LazySingleton.h"
+#include "core/SingletonBase.h"
 
 namespace Ogre {
 class Viewport;
 }
 
-class VideoManager : public LazySingleton<VideoManager> {
+class VideoManager : public SingletonBase, public LazySingleton<VideoManager> {
 public:
     virtual ~VideoManager() { destroyClip(); }
     void setVideoFolder(const std::string& folder) { videoFolder = folder; }

@@ -9,7 +9,12 @@
 #include <vector>
 
 class ActionSource;
+class Button;
 class ChangeListener;
+class CheckBox;
+class ProgressBar;
+class ScrollPane;
+class Slider;
 class ContentPane;
 class GuiTextureInfo;
 class Layout;
@@ -46,6 +51,14 @@ public:
     static Panel* readElement(const TiXmlElement* description, ElementRegistry* registry, Panel* parent);
     static Panel* readPanel(const TiXmlElement* description, ElementRegistry* registry);
     static TextArea* readTextArea(const TiXmlElement* description);
+    // The control readers; in like-source mode (reading the source of a "like") the action keys and the
+    // final set-up are left to the element that names the source.
+    static Button* readButton(const TiXmlElement* description, bool likeSourceMode);
+    static void readButtonLabel(Button* button, const TiXmlElement* description);
+    static Slider* readSlider(const TiXmlElement* description, bool likeSourceMode);
+    static ProgressBar* readProgressBar(const TiXmlElement* description);
+    static ScrollPane* readScrollPane(const TiXmlElement* description, ElementRegistry* registry);
+    static CheckBox* readCheckBox(const TiXmlElement* description, bool likeSourceMode);
     static void readElementProperties(Panel* element, const TiXmlElement* description);
     static void readAlignment(Panel* element, const TiXmlElement* description);
     // The layout keys (the last one present wins) and "padding".

@@ -12,6 +12,8 @@
 #include "core/Utilities.h"
 #include "core/XmlDocumentLoader.h"
 #include "core/XmlExchange.h"
+#include "gui/Button.h"
+#include "gui/CheckBox.h"
 #include "gui/ContentPane.h"
 #include "gui/ContentPanel.h"
 #include "gui/GuiLoader.h"
@@ -20,7 +22,10 @@
 #include "gui/GuiTextureInfo.h"
 #include "gui/GuiValueReaders.h"
 #include "gui/HideAction.h"
+#include "gui/ProgressBar.h"
+#include "gui/ScrollPane.h"
 #include "gui/ShowAction.h"
+#include "gui/Slider.h"
 #include "gui/TextArea.h"
 #include "gui/TextAreaModel.h"
 #include "gui/Tooltip.h"
@@ -223,6 +228,16 @@ Panel* GuiLoader::createByTag(const std::string& tag, const TiXmlElement* descri
         return readPanel(description, registry);
     if (tag == "textarea")
         return readTextArea(description);
+    if (tag == "button")
+        return readButton(description, false);
+    if (tag == "slider")
+        return readSlider(description, false);
+    if (tag == "progressBar")
+        return readProgressBar(description);
+    if (tag == "scrollPane")
+        return readScrollPane(description, registry);
+    if (tag == "checkbox")
+        return readCheckBox(description, false);
     return nullptr;  // a kind whose reader is not here yet is skipped
 }
 

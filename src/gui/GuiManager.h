@@ -24,6 +24,7 @@
 #include "gui/GuiMouseDispatcher.h"
 #include "gui/PointerList.h"
 
+class Button;
 class ContentPane;
 class DnDOverlay;
 class GameMessage;
@@ -33,6 +34,7 @@ class InputCore;
 class MessageReceiver;
 class MouseCursor;
 class Panel;
+class Slider;
 class TextArea;
 class Tooltip;
 
@@ -76,6 +78,9 @@ public:
     Panel* getElement(const std::string& id) const;
     // The element of that id when it is a text area (type 14), else null.
     TextArea* getTextArea(const std::string& id) const;
+    // The element of that id when it is a button (type 3), a slider (type 16), else null.
+    Button* getButton(const std::string& id) const;
+    Slider* getSlider(const std::string& id) const;
     // Every text area of every overlay and template takes its model again, colour included.
     void reapplyAllTextModels();
     // An overlay of that name first, else an element of that id; with the shown (hidden) event.

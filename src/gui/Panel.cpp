@@ -599,8 +599,8 @@ void Panel::collectRenderOperations(std::vector<GuiRenderOperation*>& normal, st
     if (dirty)
         render();
     std::vector<GuiRenderOperation*>& target = drawOnTop ? top : normal;
-    if (renderOperation)
-        target.push_back(renderOperation);
+    if (GuiRenderOperation* operation = getRenderOperation())
+        target.push_back(operation);
     for (VardaneContainer* child : orderedChildren) {
         Panel* panel = child->asPanel();
         if (panel && panel->isVisible())

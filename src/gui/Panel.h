@@ -122,8 +122,9 @@ public:
     void invalidateRender();
     void clearHover();
     IntPair getRenderTargetSize() const;
-    // The entry point of mouse events for this element and its subtree.
-    bool handleMouseEvent(GameMessage& event);
+    // The entry point of mouse events for this element and its subtree; widgets with their own routing
+    // (buttons, scroll panes) replace it.
+    virtual bool handleMouseEvent(GameMessage& event);
 
     void setLayout(std::unique_ptr<Layout> value);
     Layout* getLayout() const { return layout.get(); }
@@ -166,6 +167,11 @@ public:
     float musicShock = 0;
     float musicDramatic = 0;
     std::string materialName;
+
+protected:
+    // For widgets that track the pointer or build their render operations themselves.
+    void setHovered(bool value) { hovered = value; }
+    void clearGeometryDirty() { geometryDirty = false; }
 
 private:
     // The element as a key listener in its parent's input part: its hook is handleKeyEvent.
