@@ -1,7 +1,9 @@
 #include "core/Ancestry.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "core/Globals.h"
 #include "core/RaceTypes.h"
 #include "core/SkillTypes.h"
 #include "transport/BitStream.h"
@@ -58,6 +60,25 @@ bool Ancestry::hasSpecialAbility(const std::string& ability) const
     return std::find(specialAbilities.begin(), specialAbilities.end(), ability) != specialAbilities.end();
 }
 
+int Ancestry::maximumPoints()
+{
+    return static_cast<int>(getGameParameterFloat("ancestryCreation", "ancestryPoints", "maximumPoints"));
+}
+
+int Ancestry::usedPoints() const
+{
+    static const char* const costKeys[] = {"skillOne", "skillTwo", "skillThree"};
+    long long points = 0;
+    for (const auto& entry : skills)
+        points += entry.second;
+    const size_t priced = std::min<size_t>(specialAbilities.size(), 3);
+    for (size_t i = 0; i < priced; ++i)
+        points += static_cast<long long>(getGameParameterFloat("ancestryCreation", "specialSkillCosts", costKeys[i]));
+    if (points > INT32_MAX)
+        return INT32_MAX;
+    return points < INT32_MIN ? INT32_MIN : static_cast<int>(points);
+}
+
 void Ancestry::writeToBitStream(BitStream& stream) const
 {
     stream.writeCompressedString(id);
@@ -91,6 +112,7 @@ bool Ancestry::readFromBitStream(BitStream& stream)
 
 bool Ancestry::readSpecialAbilities(BitStream& stream)
 {
+    specialAbilities.clear();
     // Each id takes at least its 8-bit length.
     std::vector<std::string> abilities;
     const bool ok = stream.readCountedList(abilities, MAX_STREAM_ABILITIES, 8,
@@ -104,11 +126,14 @@ bool Ancestry::readSpecialAbilities(BitStream& stream)
 
 bool Ancestry::readSkills(BitStream& stream)
 {
+    const int budget = maximumPoints();
+    const int32_t most = budget > 0 ? budget : INT32_MAX;
     std::vector<std::pair<int32_t, int32_t>> entries;
     const bool ok = stream.readCountedList(entries, SKILL_COUNT, 64,
-                                           [](BitStream& in, std::pair<int32_t, int32_t>& entry) {
+                                           [most](BitStream& in, std::pair<int32_t, int32_t>& entry) {
                                                return in.readInt32(entry.first) && in.readInt32(entry.second) &&
-                                                      entry.first >= 0 && entry.first < SKILL_COUNT;
+                                                      entry.first >= 0 && entry.first < SKILL_COUNT &&
+                                                      entry.second >= 0 && entry.second <= most;
                                            });
     if (!ok)
         return false;

@@ -23,15 +23,21 @@ public:
     // Also picks the race's portrait for the three playable races; other races keep the icon.
     void setRaceType(int raceType);
     bool hasSpecialAbility(const std::string& ability) const;
+    // The points the ancestry costs: its skill points plus the price of its special abilities
+    // ("ancestryCreation"/"specialSkillCosts": "skillOne" for one, plus "skillTwo" for two, plus "skillThree").
+    int usedPoints() const;
+    // "ancestryCreation"/"ancestryPoints"/"maximumPoints": the budget of a playable ancestry.
+    static int maximumPoints();
 
     // Network form: id, icon, name, custom bit, race, abilities, skill points.
     virtual void writeToBitStream(BitStream& stream) const;
-    // Stops at the first failed field; the fields before it keep what was read. The ability list is replaced,
-    // skills are overwritten one by one (those not sent keep their points). A skill outside 0..8 refuses the
-    // skill list.
+    // Stops at the first failed field; the fields before it keep what was read. The ability list is emptied
+    // and refilled, skills are overwritten one by one (those not sent keep their points). More than three
+    // abilities or nine skill entries, a skill outside 0..8 or points outside 0..maximumPoints (only 0 or more
+    // while no budget is set) refuse the list.
     virtual bool readFromBitStream(BitStream& stream);
 
-    static const int MAX_STREAM_ABILITIES = 64;
+    static const int MAX_STREAM_ABILITIES = 3;
 
     std::vector<std::string> specialAbilities;
     std::unordered_map<int, int> skills;

@@ -1,8 +1,7 @@
 #pragma once
-// The check a custom ancestry from another machine must pass before the lobby takes it: the point budget
-// and the special abilities. A stand-in until ancestry pricing lands: it counts skill points against
-// "ancestryCreation"/"ancestryPoints"/"maximumPoints" (no limit while that key is missing) and allows at
-// most three distinct abilities. Stateless.
+// The check a custom ancestry from another machine must pass before the lobby takes it: at most three
+// distinct special abilities that exist in "SpecialAbilities", skill points not negative, and its price
+// (Ancestry::usedPoints) within "ancestryCreation"/"ancestryPoints"/"maximumPoints". Stateless.
 #include <string>
 
 class Ancestry;

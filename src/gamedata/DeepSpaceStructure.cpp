@@ -23,7 +23,7 @@ std::wstring DeepSpaceStructure::getDisplayName() const
         return name;
     if (const HullFacts* hull = getHull())
         return hull->name;
-    return getLayout() ? utf8ToWide(getLayout()->hull) : std::wstring();
+    return getLayout() ? utf8ToWide(getLayout()->getHullId()) : std::wstring();
 }
 
 void DeepSpaceStructure::activate()
@@ -44,8 +44,8 @@ void DeepSpaceStructure::exchange(GameData* gameData, TiXmlElement* element, boo
 {
     Spaceship::exchange(gameData, element, write);
     xmlExchangeFloat(element, "progress", progress, write, 0.0f);
-    if (!write)
-        unitType = SPACEUNIT_DEEPSPACESTRUCTURE;
+    // The ship's form leaves the ship's kind behind in both directions: a structure saved in play stays one.
+    unitType = SPACEUNIT_DEEPSPACESTRUCTURE;
 }
 
 void DeepSpaceStructure::writeToBitStream(BitStream& stream) const

@@ -1,8 +1,18 @@
 #include "gamedata/Economy.h"
 
+#include <cmath>
+
 #include "core/Globals.h"
 #include "core/XmlExchange.h"
+#include "gamedata/ConstructionQueueElement.h"
+#include "gamedata/Faction.h"
 #include "gamedata/GameSettings.h"
+#include "gamedata/LayoutConstructionOrder.h"
+#include "gamedata/Planet.h"
+#include "gamedata/PlanetDynamics.h"
+#include "gamedata/SpaceUnit.h"
+#include "gamedata/Starsystem.h"
+#include "ships/SpaceshipLayout.h"
 #include "transport/BitStream.h"
 
 namespace {
@@ -112,4 +122,114 @@ void Economy::payChoxid(float amount)
         resources.add(CHOXID, -amount);
 }
 
-int32_t Economy::getResearchPointsPerRound() const { return 0; }
+
+// Sums wrap like the integers they are; a figure is computed only for planets with an economic state.
+template <class Figure>
+int32_t Economy::sumPlanets(Figure figure) const
+{
+    if (!faction)
+        return 0;
+    uint32_t sum = 0;
+    for (const Planet* planet : faction->getPlanets())
+        if (const PlanetDynamics* dynamics = planet->getDynamics())
+            sum += static_cast<uint32_t>(figure(*planet, *dynamics));
+    return static_cast<int32_t>(sum);
+}
+
+int32_t Economy::getIncome() const
+{
+    return sumPlanets([this](const Planet&, const PlanetDynamics& d) { return d.getIncome(this, faction); });
+}
+
+int32_t Economy::getIndustryExpenses() const
+{
+    return sumPlanets([this](const Planet&, const PlanetDynamics& d) { return d.getIndustrySpending(this, faction); });
+}
+
+int32_t Economy::getResearchExpenses() const
+{
+    return sumPlanets([this](const Planet&, const PlanetDynamics& d) { return d.getResearchSpending(this, faction); });
+}
+
+int32_t Economy::getCultureExpenses() const
+{
+    return sumPlanets([this](const Planet&, const PlanetDynamics& d) { return d.getCultureSpending(this, faction); });
+}
+
+int32_t Economy::getMilitaryExpenses() const
+{
+    return sumPlanets([this](const Planet&, const PlanetDynamics& d) { return d.getMilitarySpending(this, faction); });
+}
+
+int32_t Economy::getUpkeepExpenses() const
+{
+    return sumPlanets([](const Planet&, const PlanetDynamics& d) { return d.getUpkeep(); });
+}
+
+int32_t Economy::getCommandPointCapacity() const
+{
+    const int32_t base =
+        static_cast<int32_t>(getGameParameterFloat("economy", "resourceFactors", "planetBaseCommandPoints"));
+    return sumPlanets([base](const Planet&, const PlanetDynamics& d) { return base + d.getCommandPointOutput(); });
+}
+
+int32_t Economy::getQueuedShipCommandPoints() const
+{
+    return sumPlanets([](const Planet& planet, const PlanetDynamics&) {
+        int32_t points = 0;
+        for (const auto& element : planet.getConstructionQueue().getElements()) {
+            const LayoutConstructionOrder* order = element ? element->getLayoutOrder() : nullptr;
+            const SpaceshipLayout* layout = order ? order->getLayout() : nullptr;
+            if (layout && order->getComponentType() == 4)
+                points += static_cast<int32_t>(layout->getCost(RACE2));
+        }
+        return points;
+    });
+}
+
+int32_t Economy::getShipCommandPoints() const
+{
+    if (!faction)
+        return 0;
+    Faction::UnitMap ships;
+    faction->getSpaceUnits(ships, 2);
+    int32_t points = 0;
+    for (const auto& entry : ships)
+        if (entry.second)
+            points += entry.second->getRace2Cost();
+    return points;
+}
+
+int32_t Economy::getResearchPointsPerRound() const
+{
+    if (!faction)
+        return 0;
+    std::map<int32_t, Starsystem*> systems;
+    faction->getStarsystemsWithPlanets(systems);
+    int32_t points = 0;
+    for (const auto& entry : systems)
+        points += entry.second->researchOfFaction(faction);
+    return points;
+}
+
+float Economy::computeProductionPoolRatio() const
+{
+    if (!faction)
+        return 0.0f;
+    uint32_t input = 0;
+    uint32_t usage = 0;
+    for (const Planet* planet : faction->getPlanets())
+        if (const PlanetDynamics* dynamics = planet->getDynamics()) {
+            input += dynamics->computeProductionPoolInput(faction);
+            usage += dynamics->computeProductionPoolUsage(faction);
+        }
+    if (usage == 0)
+        return input > 0 ? 1.0f : 0.0f;
+    const float ratio = static_cast<float>(input) / static_cast<float>(usage);
+    return ratio > 1.0f ? 1.0f : ratio;
+}
+
+int32_t Economy::scaleByPoolRatio(uint32_t amount) const
+{
+    return static_cast<int32_t>(std::trunc(productionPoolRatio * static_cast<float>(amount)));
+}

@@ -34,8 +34,25 @@ public:
     void addResources(const ResourceSet& amounts);
     void payChoxid(float amount);
 
-    // The faction's research per round from its star systems; 0 until star systems report research.
+    // Sums over the faction's planets of their figures under this economy; 0 without a faction.
+    int32_t getIncome() const;
+    int32_t getIndustryExpenses() const;
+    int32_t getResearchExpenses() const;
+    int32_t getCultureExpenses() const;
+    int32_t getMilitaryExpenses() const;
+    int32_t getUpkeepExpenses() const;
+    // Per planet "planetBaseCommandPoints" (truncated) plus the planet's own output.
+    int32_t getCommandPointCapacity() const;
+    // The race2 costs of the layouts queued on the faction's planets, each truncated.
+    int32_t getQueuedShipCommandPoints() const;
+    // The race2 costs of the faction's spaceships.
+    int32_t getShipCommandPoints() const;
+    // The faction's research per round over the star systems holding its planets.
     virtual int32_t getResearchPointsPerRound() const;
+    // Pool input over pool usage of the planets, at most 1; usage 0 gives 1 with input, else 0.
+    float computeProductionPoolRatio() const;
+    // productionPoolRatio times the amount, truncated toward zero.
+    int32_t scaleByPoolRatio(uint32_t amount) const;
 
     ResourceSet resources;
     Faction* faction;
@@ -50,4 +67,6 @@ public:
 private:
     void readSettings();
     void changeHeld(const ResourceSet& amounts, float sign);
+    template <class Figure>
+    int32_t sumPlanets(Figure figure) const;
 };

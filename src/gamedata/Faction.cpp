@@ -17,6 +17,7 @@
 #include "core/Utilities.h"
 #include "core/XmlExchange.h"
 #include "gamedata/Economy.h"
+#include "gamedata/FactionLayoutStatistics.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GuildTypes.h"
 #include "gamedata/PassiveBonusHolder.h"
@@ -33,11 +34,14 @@ Faction::Faction(const FactionDefinition& definition, GameData* gameData)
     : FactionDefinition(definition), gameData(gameData)
 {
     loadInitialLayouts();
+    statistics = new FactionLayoutStatistics(id, name, race);
     initGuilds();
 }
 
 Faction::~Faction()
 {
+    clearBattleRecords(true);
+    delete statistics;
     delete passiveBonuses;
     delete resources;
     delete resources_on_round_start;
@@ -406,14 +410,17 @@ void Faction::exchange(TiXmlElement* element, bool write)
         resources_on_round_start->exchange(xmlExchangeChild(element, "resources_on_round_start", write), write);
     exchangeExplored(element, write);
     exchangeResearch(element, write);
+    exchangeShipLayouts(element, write);
     exchangePlanetFactions(element, write);
+    // The ship groups outside fleets and the fleets follow here once groups and fleets land.
+    exchangeStatistics(element, write);
     exchangeGuilds(element, write);
 }
 
 void Faction::createReadEconomies()
 {
     delete passiveBonuses;
-    passiveBonuses = new PassiveBonusHolder();
+    passiveBonuses = new PassiveBonusHolder(this);
     delete resources;
     resources = new Economy(this, nullptr);
     delete resources_on_round_start;
@@ -478,9 +485,13 @@ void Faction::exchangeResearch(TiXmlElement* element, bool write)
     TiXmlElement* progress = xmlExchangeChild(element, "researchProgress", write);
     TiXmlElement* owned = nullptr;
     if (write) {
-        for (const auto& entry : researchProgress) {
+        // By technology id, so the same faction always gives the same text.
+        std::map<std::string, int32_t> sorted;
+        for (const auto& entry : researchProgress)
+            sorted[entry.first->id] = entry.second;
+        for (const auto& entry : sorted) {
             TiXmlElement* tech = progress->InsertEndChild(TiXmlElement("tech"))->ToElement();
-            tech->SetAttribute("id", entry.first->id);
+            tech->SetAttribute("id", entry.first);
             tech->SetAttribute("progress", entry.second);
         }
         owned = xmlExchangeChild(element, "technologies", write);
@@ -516,10 +527,13 @@ void Faction::exchangePlanetFactions(TiXmlElement* element, bool write)
     if (!table)
         return;
     if (write) {
-        for (const auto& system : planetFactionsByStarsystem) {
+        const std::map<int32_t, std::unordered_map<int32_t, int32_t>> systems(planetFactionsByStarsystem.begin(),
+                                                                              planetFactionsByStarsystem.end());
+        for (const auto& system : systems) {
             TiXmlElement* s = table->InsertEndChild(TiXmlElement("starsystem"))->ToElement();
             s->SetAttribute("id", system.first);
-            for (const auto& planet : system.second) {
+            const std::map<int32_t, int32_t> planets(system.second.begin(), system.second.end());
+            for (const auto& planet : planets) {
                 TiXmlElement* p = s->InsertEndChild(TiXmlElement("planet"))->ToElement();
                 p->SetAttribute("id", planet.first);
                 p->SetAttribute("faction", planet.second);
@@ -544,17 +558,17 @@ void Faction::exchangeGuilds(TiXmlElement* element, bool write)
         readBorders(element, "guildXPBorder", guildXPBorders);
         return;
     }
-    for (const auto& entry : guildsReputation) {
+    for (const auto& entry : std::map<int, int32_t>(guildsReputation.begin(), guildsReputation.end())) {
         TiXmlElement* e = element->InsertEndChild(TiXmlElement("guildsReputation"))->ToElement();
         e->SetAttribute("guild", guildTypeToString(entry.first));
         e->SetAttribute("xp", entry.second);
     }
-    for (const auto& entry : guildsAccessCounter) {
+    for (const auto& entry : std::map<int, int32_t>(guildsAccessCounter.begin(), guildsAccessCounter.end())) {
         TiXmlElement* e = element->InsertEndChild(TiXmlElement("guildsAccessCounter"))->ToElement();
         e->SetAttribute("guild", guildTypeToString(entry.first));
         e->SetAttribute("counter", entry.second);
     }
-    for (const auto& entry : guildXPBorders) {
+    for (const auto& entry : std::map<int, int32_t>(guildXPBorders.begin(), guildXPBorders.end())) {
         TiXmlElement* e = element->InsertEndChild(TiXmlElement("guildXPBorder"))->ToElement();
         e->SetAttribute("border", entry.first);
         e->SetAttribute("xp", entry.second);

@@ -12,10 +12,15 @@
 #include "gamedata/FactionDefinition.h"
 #include "gamedata/ShipLayoutCategories.h"
 
+class BattleStatisticsRecord;
 class BitStream;
 class Economy;
+class FactionLayoutStatistics;
 class GameData;
 class PassiveBonusHolder;
+class Planet;
+class Starlane;
+class Starsystem;
 class SpaceUnit;
 class SpaceshipLayout;
 class Technology;
@@ -48,9 +53,31 @@ public:
     void getSpaceUnitsInStarsystem(int32_t starsystemID, UnitMap& out) const;
     const UnitMap& getRegisteredUnits() const { return spaceUnits; }
 
+    // Refreshes the known owners of the system's planets; an unowned planet is forgotten.
+    void updatePlanetFactions(int32_t starsystemID);
+    // Both ends explored and the lane not hidden from the faction.
+    bool knowsStarlane(const Starlane& lane) const;
+
+    // False (the caller keeps and deletes the record) when key2 is taken under key1.
+    bool registerBattleRecord(BattleStatisticsRecord* record, int32_t key1, int32_t key2);
+    void clearBattleRecords(bool deleteRecords);
+    // Created when missing.
+    FactionLayoutStatistics* getStatistics();
+
     // Also marks the system explored.
     void setHomeSystemId(int32_t value);
     int32_t getDiplomacyStatusTo(int32_t otherFactionID) const;
+    // Planets and lanes, looked up in this faction's own game data.
+    // The faction's planets, star system by star system in galaxy order.
+    std::vector<Planet*> getPlanets() const;
+    // The last planet of getPlanets with the id, else null.
+    Planet* findPlanet(int32_t planetID) const;
+    // Star-system id -> system for every system holding a planet of the faction.
+    void getStarsystemsWithPlanets(std::map<int32_t, Starsystem*>& out) const;
+    bool isStarlaneHidden(const Starlane& lane) const;
+    // Computer factions use every lane during a mission; otherwise a lane not hidden with an explored end.
+    bool canUseStarlane(const Starlane& lane) const;
+    static bool canUseAnyStarlane(const Starsystem& system, const Faction& faction);
     // Takes the current economy as the round-start one.
     void copyEconomy();
 
@@ -84,6 +111,11 @@ public:
     void setLayoutPublished(int32_t layoutID, bool published);
     // Drops the ids whose layout no longer exists first.
     const std::set<int32_t>& getPublishedLayouts();
+    // The layout categories: their count, then per category its name, its layout count and per layout its
+    // key and stream form.
+    void writeLayoutCategories(BitStream& stream) const;
+    // Replaces every category and layout, but only when the whole part reads (false, logged, otherwise).
+    bool readLayoutCategories(BitStream& stream);
 
     void initGuilds();
     // 0 to 5: the borders strictly exceeded, each taking its experience; 0 for a guild outside 1..4.
@@ -113,6 +145,10 @@ public:
     ShipLayoutCategories layoutCategories;
     std::set<int32_t> publishedLayouts;
     bool invulnerable = false;
+    // Owned; none in a faction built for reading until its element is read.
+    FactionLayoutStatistics* statistics = nullptr;
+    // Owned; cleared at each battle start.
+    std::unordered_map<int32_t, std::map<int32_t, BattleStatisticsRecord*>> battleRecords;
 
     // The known-unit table: unit id -> mark. The server sends a unit's messages to the factions that mark it.
     void setSpaceUnitMembership(int32_t unitID, int32_t mark) { spaceUnitMembership[unitID] = mark; }
@@ -131,7 +167,10 @@ private:
     void exchangeExplored(TiXmlElement* element, bool write);
     void exchangeResearch(TiXmlElement* element, bool write);
     void exchangePlanetFactions(TiXmlElement* element, bool write);
+    // The "shipLayouts" child: the categories in the layout-file form; loose layouts are filed on read.
+    void exchangeShipLayouts(TiXmlElement* element, bool write);
     void exchangeGuilds(TiXmlElement* element, bool write);
+    void exchangeStatistics(TiXmlElement* element, bool write);
 
     UnitMap spaceUnits;
 };

@@ -7,6 +7,8 @@
 #include "core/Logging.h"
 #include "core/StartupOptions.h"
 #include "core/XmlExchange.h"
+#include "gamedata/Faction.h"
+#include "gamedata/GameData.h"
 #include "transport/BitStream.h"
 
 namespace {
@@ -122,3 +124,21 @@ bool GameCreationParameters::readDefinitions(BitStream& stream)
     logNetwork("GameCreationParameters: faction definitions refused, the earlier ones are kept");
     return false;
 }
+
+// ---- definitions from a match ------------------------------------------------------------------------
+
+void GameCreationParameters::rebuildFactionDefinitions(const GameData& gameData)
+{
+    clearFactionDefinitions();
+    for (const auto& entry : gameData.getFactions()) {
+        const Faction& faction = *entry.second;
+        DefinitionPtr definition =
+            addFactionDefinition(faction.id, faction.teamID, faction.name, faction.race, faction.primary,
+                                 faction.secondary, faction.cameraStarsystemID, faction.position, faction.pivot);
+        definition->playerType = faction.playerType;
+        definition->setRace(faction.race >= 0 && faction.race <= 2 ? faction.race : 0);
+        definition->slotStatus = 1;
+    }
+}
+
+void GameCreationParameters::applyToGameData(GameData& gameData) { rebuildFactionDefinitions(gameData); }

@@ -14,6 +14,7 @@
 #include "gamedata/GameSettings.h"
 
 class BitStream;
+class GameData;
 class TiXmlElement;
 
 // The children "x", "y" and "z" of a globals section as numbers, each 0 when missing.
@@ -38,6 +39,11 @@ public:
     const DefinitionTable& getFactionDefinitions() const { return factionDefinitions; }
     // Null when no definition has that id.
     DefinitionPtr getFactionDefinition(int id) const;
+    // One open slot per faction of the match, in its table order, from the faction's own definition fields
+    // and player type (a race other than 0, 1 or 2 becomes 0); the definitions held before are dropped.
+    void rebuildFactionDefinitions(const GameData& gameData);
+    // Brings a loaded match's own parameters in line with it: its factions become the lobby's slots.
+    void applyToGameData(GameData& gameData);
 
     // "multiplayer", "galaxyCreationParameters", "AICreationParameters", "gameSettings"; a missing child
     // reads every field of its part as missing. The definitions are not part of this form.

@@ -14,6 +14,7 @@
 #include "gamedata/PassiveBonusHolder.h"
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/SpaceUnitType.h"
+#include "gamedata/Starlane.h"
 #include "gamedata/Starsystem.h"
 
 namespace {
@@ -118,7 +119,7 @@ Faction* GameData::createFaction(const FactionDefinition& definition, bool force
     if (!slotMakesFaction(definition, force))
         return nullptr;
     Faction* faction = new Faction(definition, this);
-    faction->passiveBonuses = new PassiveBonusHolder();
+    faction->passiveBonuses = new PassiveBonusHolder(faction);
     faction->resources = new Economy(faction, getGameSettings());
     faction->resources_on_round_start = new Economy(*faction->resources);
     if (!addFaction(faction)) {
@@ -299,6 +300,17 @@ void GameData::getSpaceUnitsOnStarlanes(std::list<SpaceUnit*>& result) const
         if (entry.second && entry.second->locationType == LOCATION_STARLANE &&
             isLaneTraveller(entry.second->unitType))
             result.push_back(entry.second);
+}
+
+void GameData::getSpaceUnitsOnStarlane(UnitMap& result, const Starlane* lane) const
+{
+    result.clear();
+    if (!lane)
+        return;
+    for (const auto& entry : spaceUnits)
+        if (entry.second && entry.second->locationType == LOCATION_STARLANE &&
+            entry.second->locationID == lane->id && isLaneTraveller(entry.second->unitType))
+            result[entry.first] = entry.second;
 }
 
 void GameData::getFactionShipsInStarsystem(UnitMap& result, int32_t factionID, int32_t starsystemID) const

@@ -10,6 +10,7 @@
 class Faction;
 class FactionDefinition;
 class FleetSpawnObject;
+class BitStream;
 class GalaxyData;
 class GalaxyGenerator;
 class GameCreationParameters;
@@ -17,6 +18,8 @@ class GameDataObserver;
 class GameSettings;
 class MatchStatisticsData;
 class SpaceUnit;
+class Starlane;
+class TiXmlElement;
 
 class GameData {
 public:
@@ -31,6 +34,8 @@ public:
     explicit GameData(const std::string& name);
     // A new match; takes the parameters. The generator is borrowed (null: the standard galaxy generation).
     GameData(GameCreationParameters* parameters, const std::string& name, GalaxyGenerator* generator = nullptr);
+    // A client's copy from the server's payload; isInitialised() tells whether the payload was accepted.
+    GameData(const std::string& name, BitStream& stream);
     virtual ~GameData();
     GameData(const GameData&) = delete;
     GameData& operator=(const GameData&) = delete;
@@ -65,9 +70,26 @@ public:
     void getSpaceUnitsInStarsystem(UnitMap& result, int32_t starsystemID) const;
     void getSpaceUnitsInStarsystemOfType(UnitMap& result, int32_t starsystemID, int32_t unitType) const;
     void getSpaceUnitsOnStarlanes(std::list<SpaceUnit*>& result) const;
+    // Emptied first: the spaceships, structures and deep-space structures travelling that lane.
+    void getSpaceUnitsOnStarlane(UnitMap& result, const Starlane* lane) const;
     void getFactionShipsInStarsystem(UnitMap& result, int32_t factionID, int32_t starsystemID) const;
     // Null without creation parameters.
     const GameSettings* getGameSettings() const;
+
+    // The savegame element of the whole match; reading expects a game data built empty.
+    void exchange(TiXmlElement* element, bool write);
+    // The payload one faction receives at the start: parameters, round time, faction blocks, galaxy,
+    // diplomacy and that faction's units (those the stream can carry, ascending id).
+    void writeToBitStream(BitStream& stream, int32_t factionID) const;
+    // Reads the payload into a game data built with a name; false (logged, "payload refused") when the
+    // payload is cut, its counts are out of range or a record does not read.
+    bool init(BitStream& stream);
+    // One unit record (type, then the unit's form), registered; null (logged) for a kind the stream cannot
+    // carry, a record that does not read or a unit the registry refuses.
+    SpaceUnit* createSpaceUnitFromStream(BitStream& stream);
+    void writeDiplomacy(BitStream& stream) const;
+    // The status diagonal always reads as own; false when the stream ends early.
+    bool readDiplomacy(BitStream& stream);
 
     FleetSpawnObject* findFleetSpawnObjectById(int32_t id) const;
     FleetSpawnObject* findFleetSpawnObject(const std::wstring& alias) const;
@@ -100,6 +122,16 @@ private:
     void notifyAdded(SpaceUnit* unit);
     std::vector<FleetSpawnObject*> allFleetSpawnObjects() const;
     void pickHomeSystem(Faction* faction, std::vector<int32_t>& candidates);
+    // Savegame sections.
+    void readFactions(TiXmlElement* list);
+    void exchangeSpaceUnits(TiXmlElement* list, bool write);
+    void exchangeDiplomacyTable(TiXmlElement* list, DiplomacyTable& table, bool write, bool requests);
+    // Network sections.
+    bool readFactionBlocks(BitStream& stream, int32_t count, bool force);
+    bool readSpaceUnits(BitStream& stream);
+    // readable is false when the stream itself is broken (the rest cannot be read).
+    SpaceUnit* readStreamUnit(BitStream& stream, bool& readable);
+    bool refusePayload(const std::string& reason);
     void allyTeamMates();
 
     std::string name;

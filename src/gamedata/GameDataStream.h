@@ -1,7 +1,7 @@
 #pragma once
-// The network form of a match as one faction may see it, the content of the initial game data (138). A
-// stand-in until the game-data network form lands: the round, then a has-galaxy bit and the galaxy's own
-// stream form. Stateless.
+// The network form of a match as one faction may see it, the content of the initial game data message:
+// GameData::writeToBitStream for that faction. Kept as a free function for the protocol's payload writer.
+// Stateless.
 #include <cstdint>
 
 class BitStream;

@@ -45,7 +45,7 @@ void LayoutConstructionOrder::writeToBitStream(BitStream& stream) const
     if (const SpaceshipLayout* layout = getLayout())
         layout->writeToBitStream(stream);
     else
-        SpaceshipLayout(-1, std::wstring(), 0).writeToBitStream(stream);
+        SpaceshipLayout().writeToBitStream(stream);
 }
 
 bool LayoutConstructionOrder::readFromStream(GameData* gameData, BitStream& stream)

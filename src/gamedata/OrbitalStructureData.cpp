@@ -29,7 +29,7 @@ Planet* OrbitalStructureData::findPlanet(int32_t id) const
 std::string OrbitalStructureData::describe() const
 {
     const HullFacts* hull = getHull();
-    const std::string hullName = hull ? wideToUtf8(hull->name) : (getLayout() ? getLayout()->hull : std::string());
+    const std::string hullName = hull ? wideToUtf8(hull->name) : (getLayout() ? getLayout()->getHullId() : std::string());
     return "PlanetComponentInstance found for OrbitalStructureData '" + hullName + "' on planet '" +
            std::to_string(planetID) + "' and slot '" + std::to_string(planetSlotID) + "'";
 }

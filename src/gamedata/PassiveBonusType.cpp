@@ -172,3 +172,10 @@ std::string passiveBonusTypeToString(int kind)
         return "unknown";
     return BONUS_NAMES[kind - 1];
 }
+
+std::string passiveBonusSign(int kind)
+{
+    const std::string name = passiveBonusTypeToString(kind);
+    const bool lowers = name.compare(0, 10, "decreased_") == 0 || name.compare(0, 8, "reduced_") == 0;
+    return lowers ? "-" : "+";
+}

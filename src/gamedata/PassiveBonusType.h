@@ -7,3 +7,5 @@
 int passiveBonusTypeFromString(const std::string& name);
 // "unknown" for a kind outside the table.
 std::string passiveBonusTypeToString(int kind);
+// The sign shown before a bonus value: "-" for the kinds named "decreased_..." or "reduced_...", else "+".
+std::string passiveBonusSign(int kind);

@@ -388,7 +388,7 @@ void PlanetConstructionManager::activateEntry(Planet& planet, const Construction
         const Faction* faction = gameData->getFaction(entry.factionID);
         layout = faction ? faction->findLayoutByName(L"[scv]") : nullptr;
     } else if (const SpaceshipLayout* built = order->getLayout()) {
-        emptyLayout = std::make_unique<SpaceshipLayout>(built->hull);
+        emptyLayout = std::make_unique<SpaceshipLayout>(std::wstring(), -1, built->hull);
         layout = emptyLayout.get();
     }
     if (!layout)

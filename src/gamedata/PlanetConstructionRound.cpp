@@ -19,6 +19,7 @@
 #include "gamedata/PlanetDynamics.h"
 #include "gamedata/PlanetModel.h"
 #include "gamedata/SpaceUnitType.h"
+#include "ships/ShipHull.h"
 #include "ships/Spaceship.h"
 #include "ships/SpaceshipLayout.h"
 #include "gamedata/SpecialComponentDefinition.h"
@@ -158,9 +159,9 @@ bool PlanetConstructionManager::deliverUnit(Planet& planet, ConstructionQueueEle
                                structure ? scv : layout);
     if (structure) {
         ship->mountDeepSpaceStructure(*layout);
-        ship->computeLayoutValues();
-        const HullFacts* hull = layout->getHull();
-        ship->setName(scv->name + L" (" + (hull ? hull->name : utf8ToWide(layout->hull)) + L")");
+        ship->computeLayoutValues(faction, true);
+        const ShipHull* hull = layout->getHull();
+        ship->setName(scv->name + L" (" + (hull ? hull->name : std::wstring()) + L")");
     }
     const HullFacts* shipHull = ship->getHull();
     const int32_t hullClass = shipHull ? shipHull->category : -1;

@@ -1,17 +1,25 @@
 #include "gamedata/SaveGameFile.h"
 
+#include <cctype>
+#include <cstdio>
 #include <ctime>
+#include <memory>
+
 #include <tinyxml.h>
 
 #include "core/Logging.h"
 #include "core/UserFolder.h"
-#include "gamedata/GalaxyData.h"
-#include "gamedata/GameCreationParameters.h"
+#include "core/XmlDocumentLoader.h"
 #include "gamedata/GameData.h"
+#include "missions/MissionManager.h"
 #include "platform/Environment.h"
 #include "platform/Paths.h"
+#include "ships/FleetSpawnManager.h"
 
 namespace {
+const char* const SAVEGAMES_FOLDER = "\\Documents\\My Games\\Halcyrex Studios\\Vardane Reach\\savegames\\";
+
+void logSaveGame(const std::string& message) { writeLog(message, "log.txt"); }
 
 bool endsWith(const std::string& text, const std::string& tail)
 {
@@ -28,60 +36,125 @@ std::string localTimeText()
     return text;
 }
 
-TiXmlElement* addTextChild(TiXmlElement& parent, const char* name, const std::string& text)
+void addTextChild(TiXmlElement& parent, const char* name, const std::string& text)
 {
-    auto* child = new TiXmlElement(name);
-    child->LinkEndChild(new TiXmlText(text));
-    parent.LinkEndChild(child);
-    return child;
+    TiXmlElement* child = parent.InsertEndChild(TiXmlElement(name))->ToElement();
+    child->InsertEndChild(TiXmlText(text));
 }
 
+void buildDocument(TiXmlDocument& document, const SaveGameRequest& request, const std::string& headName)
+{
+    document.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
+    TiXmlElement* root = document.InsertEndChild(TiXmlElement("savegame"))->ToElement();
+    TiXmlElement* head = root->InsertEndChild(TiXmlElement("head"))->ToElement();
+    addTextChild(*head, "name", headName);
+    addTextChild(*head, "dateTime", localTimeText());
+    TiXmlElement* mission = root->InsertEndChild(TiXmlElement("mission"))->ToElement();
+    MissionManager::getSingleton()->exchange(mission, true, request.missionArgument1, request.missionArgument2);
+    request.gameData->exchange(root->InsertEndChild(TiXmlElement("gamedata"))->ToElement(), true);
+    TiXmlElement* spawning = root->InsertEndChild(TiXmlElement("fleetSpawnManager"))->ToElement();
+    FleetSpawnManager::getSingleton()->exchange(spawning, true, request.gameData);
+}
+
+// The whole text reaches the disk before the old file is replaced, so a failed or interrupted write never
+// costs the previous save.
+bool writeReplacing(const std::string& posixPath, const std::string& text)
+{
+    const std::string temporary = posixPath + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), posixPath.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
 } // namespace
 
-std::string saveGamePath(const std::string& name)
+std::string saveGameFileName(const std::string& path)
 {
-    std::string path = getUserProfileDir() + "\\Documents\\My Games\\Halcyrex Studios\\Vardane Reach\\savegames\\" + name;
-    if (!endsWith(path, ".xml"))
-        path += ".xml";
-    return path;
+    if (path.size() >= 5 && endsWith(path, ".xml"))
+        return path;
+    return path + ".xml";
+}
+
+std::string saveGamePath(const std::string& name) { return saveGameFileName(getUserProfileDir() + SAVEGAMES_FOLDER + name); }
+
+bool isSafeSaveGameName(const std::string& name)
+{
+    if (name.empty() || name[0] == '\\' || name[0] == '/')
+        return false;
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t end = name.find_first_of("\\/", start);
+        const std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part.empty() || part == "..")
+            return false;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool writeSaveGame(const SaveGameRequest& request)
+{
+    if (request.name.empty())
+        return false;
+    if (!request.gameData) {
+        logSaveGame("writeSaveGame: no match to write for " + request.name);
+        return false;
+    }
+    if (!isSafeSaveGameName(request.name)) {
+        logSaveGame("writeSaveGame: refused name " + request.name + ", it leaves the savegames folder");
+        return false;
+    }
+    const std::string path = getUserProfileDir() + SAVEGAMES_FOLDER + request.name;
+    createFoldersOnPath(path);
+    const std::string file = saveGameFileName(path);
+    TiXmlDocument document;
+    buildDocument(document, request, path);
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    if (!writeReplacing(toPosixPath(file), printer.Str())) {
+        logSaveGame("writeSaveGame: could not write " + file);
+        return false;
+    }
+    return true;
 }
 
 bool writeSaveGame(GameData* match, const std::string& name)
 {
-    if (!match || name.empty())
-        return false;
-    const std::string path = saveGamePath(name);
-    createFoldersOnPath(path);
-    TiXmlDocument document;
-    document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
-    auto* root = new TiXmlElement("savegame");
-    document.LinkEndChild(root);
-    auto* head = new TiXmlElement("head");
-    root->LinkEndChild(head);
-    addTextChild(*head, "name", name);
-    addTextChild(*head, "dateTime", localTimeText());
-    root->LinkEndChild(new TiXmlElement("mission"));
-    root->LinkEndChild(new TiXmlElement("gamedata"));
-    root->LinkEndChild(new TiXmlElement("fleetSpawnManager"));
-    return document.SaveFile(toPosixPath(path).c_str());
+    SaveGameRequest request;
+    request.gameData = match;
+    request.name = name;
+    return writeSaveGame(request);
 }
 
-GameData* loadSaveGameFile(const std::string& path, bool)
+GameData* loadSaveGameFile(const std::string& path, bool withMission)
 {
+    if (path.empty())
+        return nullptr;
+    const std::string file = saveGameFileName(path);
     TiXmlDocument document;
-    if (!document.LoadFile(toPosixPath(path).c_str())) {
-        writeLog("loadSaveGameFile: cannot read " + path, "log.txt");
+    TiXmlElement* root = nullptr;
+    if (XmlDocumentLoader::loadFile(document, file))
+        root = document.FirstChildElement("savegame");
+    TiXmlElement* matchElement = root ? root->FirstChildElement("gamedata") : nullptr;
+    if (!matchElement) {
+        logSaveGame("loadSaveGameFile: could not read " + file);
         return nullptr;
     }
-    const TiXmlElement* root = document.RootElement();
-    if (!root || root->ValueStr() != "savegame" || !root->FirstChildElement("gamedata")) {
-        writeLog("loadSaveGameFile: no savegame in " + path, "log.txt");
-        return nullptr;
-    }
-    auto* parameters = new GameCreationParameters();
-    parameters->clearFactionDefinitions();
-    auto* match = new GameData("Server");
-    match->initWithoutStream(parameters, nullptr);
-    match->setGalaxy(new GalaxyData());
-    return match;
+    if (withMission)
+        MissionManager::getSingleton()->exchange(root->FirstChildElement("mission"), false, "", "");
+    auto match = std::make_unique<GameData>();
+    match->exchange(matchElement, false);
+    if (TiXmlElement* spawning = root->FirstChildElement("fleetSpawnManager"))
+        FleetSpawnManager::getSingleton()->exchange(spawning, false, match.get());
+    return match.release();
 }

@@ -23,6 +23,8 @@ public:
     // Keyed by the decimal id; false (the caller keeps the layout) when the key is taken.
     bool addLayout(SpaceshipLayout* layout, const std::string& categoryName);
     void removeLayout(const std::string& key, bool destroy);
+    // Exchanges the whole contents with the other set.
+    void swap(ShipLayoutCategories& other) { categories.swap(other.categories); }
 
     const std::map<std::string, ShipLayoutCategory*>& getCategories() const { return categories; }
 

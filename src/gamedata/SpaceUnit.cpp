@@ -96,6 +96,8 @@ void SpaceUnit::update(float dt)
     }
 }
 
+void SpaceUnit::update(GameData*, float dt, bool) { update(dt); }
+
 int32_t SpaceUnit::repairFully()
 {
     const int32_t restored = clampToInt(static_cast<double>(hitpointsmax) - hitpoints);

@@ -42,6 +42,8 @@ public:
     virtual int32_t getTargetType() const;
     virtual void createWrecks(std::vector<SpaceUnit*>& wrecks);
     void update(float dt) override;
+    // The unit's step of one frame in a match; authoritative on the server. The base runs update (dt).
+    virtual void update(GameData* gameData, float dt, bool authoritative);
     // Returns the hit points restored.
     virtual int32_t repairFully();
     virtual float getCompletion() const;

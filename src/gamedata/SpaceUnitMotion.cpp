@@ -44,14 +44,14 @@ SpaceUnitMotion SpaceUnitMotion::SpaceUnitMotionAt(const Ogre::Vector3& face, co
     return motion;
 }
 
-void SpaceUnitMotion::enterPhysics(int32_t value)
+void SpaceUnitMotion::enterPhysics(btDynamicsWorld* world)
 {
-    physicsWorld = value;
+    physicsWorld = world;
 }
 
-void SpaceUnitMotion::leavePhysics(int32_t)
+void SpaceUnitMotion::leavePhysics(btDynamicsWorld*)
 {
-    physicsWorld = 0;
+    physicsWorld = nullptr;
 }
 
 void SpaceUnitMotion::setPosition(const Ogre::Vector3& value)

@@ -11,6 +11,7 @@
 
 class SpaceUnitVisual;
 class TiXmlElement;
+class btDynamicsWorld;
 class btRigidBody;
 class btMotionState;
 
@@ -24,8 +25,9 @@ public:
     static SpaceUnitMotion SpaceUnitMotionAt(const Ogre::Vector3& face, const Ogre::Vector3& up,
                                              const Ogre::Vector3& position);
 
-    virtual void enterPhysics(int32_t value);
-    virtual void leavePhysics(int32_t world);
+    // Joins or leaves a battle's physics world; the ship unit builds and frees its body here.
+    virtual void enterPhysics(btDynamicsWorld* world);
+    virtual void leavePhysics(btDynamicsWorld* world);
     virtual void setPosition(const Ogre::Vector3& value);
     virtual void update(float dt);
     // The motion children of the unit's element; a read keeps every field the element does not name.
@@ -52,7 +54,8 @@ public:
     btRigidBody* rigidBody = nullptr;
     btMotionState* physicsMotionState = nullptr;
     SpaceUnitVisual* visual = nullptr;
-    int32_t physicsWorld = 0;
+    // The battle's world while the unit is in it; not owned.
+    btDynamicsWorld* physicsWorld = nullptr;
 
 private:
     void turn(float dt);

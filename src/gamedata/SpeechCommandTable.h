@@ -6,11 +6,12 @@
 #include <unordered_map>
 
 #include "core/LazySingleton.h"
+#include "core/SingletonBase.h"
 #include "gamedata/SpeechCommand.h"
 
 class TiXmlElement;
 
-class SpeechCommandTable : public LazySingleton<SpeechCommandTable> {
+class SpeechCommandTable : public SingletonBase, public LazySingleton<SpeechCommandTable> {
 public:
     SpeechCommandTable() = default;
     virtual ~SpeechCommandTable();

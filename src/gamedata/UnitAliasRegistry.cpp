@@ -53,3 +53,9 @@ UnitAliasRegistry& getUnitAliasRegistry()
         registrySlot() = new UnitAliasRegistry();
     return *registrySlot();
 }
+
+void destroyUnitAliasRegistry()
+{
+    delete registrySlot();
+    registrySlot() = nullptr;
+}

@@ -32,3 +32,6 @@ public:
 };
 
 UnitAliasRegistry& getUnitAliasRegistry();
+// Deletes the registry (and every record it owns) and clears the slot; a second call does nothing and the
+// next access creates a new, empty registry.
+void destroyUnitAliasRegistry();

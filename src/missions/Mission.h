@@ -18,4 +18,6 @@ public:
     float battleFightTimeMin = 0.0f;
     float battleFightTimeMax = -1.0f;
     bool started = false;
+    // Whether the player may pause the game while the mission runs.
+    bool allowPause = true;
 };

@@ -31,6 +31,8 @@ void MissionManager::update(float) {}
 
 void MissionManager::scanMissionFiles() {}
 
+void MissionManager::exchange(TiXmlElement*, bool, const std::string&, const std::string&) {}
+
 bool MissionManager::isMissionActive() const { return mission && mission->id != "null"; }
 
 std::string MissionManager::getCurrentMissionName() const { return mission ? mission->id : "null"; }

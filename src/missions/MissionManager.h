@@ -13,6 +13,7 @@
 #include "missions/ScenarioState.h"
 
 class MissionGuiAccess;
+class TiXmlElement;
 
 class MissionManager : public ScenarioState, public SingletonBase, public LazySingleton<MissionManager> {
 public:
@@ -28,6 +29,9 @@ public:
 
     virtual void update(float dt);
     virtual void scanMissionFiles();
+    // The mission state in the savegame element "mission" (the writer passes the save request's two texts).
+    // For now the state is neither written nor read: the element stays empty and a read changes nothing.
+    virtual void exchange(TiXmlElement* element, bool write, const std::string& first, const std::string& second);
 
     // True when a mission is set and its id is not "null".
     bool isMissionActive() const;

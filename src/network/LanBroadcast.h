@@ -1,25 +1,43 @@
 #pragma once
-// The announcer of an open multiplayer game to the master server. A stand-in until the server-browser
-// protocol lands: it reaches no server (connect fails), keeps the last record it was given and counts its
-// updates. Owned by the server.
+// The browse and announce client: the master-server client with the server browser screen attached (or
+// none, for a game server announcing its match) and a LAN-only flag. It switches the screen's Refresh button
+// with the connection and the list, hands found games to the screen and pings the LAN. Owned by its creator.
 #include <cstdint>
 #include <string>
 
-#include "network/GameInfoRecord.h"
+#include "network/ServerBrowserCLI.h"
 
-class LanBroadcast {
+class ServerBrowserScreen;
+
+class LanBroadcast : public ServerBrowserCLI {
 public:
-    // Whether the connection could be started; always false here.
-    bool connect(const std::string& host, uint16_t port);
-    void setSessionInfo(const GameInfoRecord& record) { lastRecord = record; ++records; }
-    void update() { ++updates; }
+    static const char* const BROADCAST_ADDRESS;
 
-    const GameInfoRecord& getLastRecord() const { return lastRecord; }
-    int getRecordCount() const { return records; }
-    int getUpdateCount() const { return updates; }
+    // screen may be null; it must outlive this object or be detached first.
+    explicit LanBroadcast(ServerBrowserScreen* screen = nullptr, bool lanOnly = false);
+
+    bool StartUp() override;
+    void ShutDown() override;
+    void requestGameList(bool connectIfOffline) override;
+
+    void onConnected() override { enableRefresh(true); }
+    void onConnectionFailed(int) override { enableRefresh(true); }
+    void onDisconnected() override { enableRefresh(true); }
+    void onGameFound(const GameInfoRecord& record) override;
+    // A finished list (or its time-out) lets the player refresh again.
+    void onGameListComplete() override { enableRefresh(true); }
+
+    // An unconnected ping to target on network/connection/broadcastport (0 when the globals lack it).
+    bool pingLan(const std::string& target = BROADCAST_ADDRESS);
+    // network/connection/broadcastport, 0 when missing or out of range.
+    static uint16_t broadcastPort();
+
+    void setScreen(ServerBrowserScreen* attached) { screen = attached; }
+    bool isLanOnly() const { return lanOnly; }
 
 private:
-    GameInfoRecord lastRecord;
-    int records = 0;
-    int updates = 0;
+    void enableRefresh(bool enabled);
+
+    ServerBrowserScreen* screen;
+    bool lanOnly;
 };

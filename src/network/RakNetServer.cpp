@@ -436,6 +436,9 @@ void RakNetServer::receivePackets()
     TransportPacket packet;
     while (peer && peer->receive(packet))
         handlePacket(packet);
+    // The LAN peer answers pings only while it is serviced; nothing it receives is for the game.
+    while (lanPeer && lanPeer->receive(packet)) {
+    }
 }
 
 void RakNetServer::handlePacket(const TransportPacket& packet)

@@ -8,6 +8,7 @@
 #include "core/PhaseMessage.h"
 #include "gamedata/DiplomacyManager.h"
 #include "gamedata/EconomyManager.h"
+#include "gamedata/MissionQuery.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GameCreationParameters.h"
 #include "gamedata/GameData.h"
@@ -92,6 +93,7 @@ Server::Server(GameData* match, bool isLanGame)
     mLastAnnounce = mClock->getSeconds();
     mHostToken = makeHostToken();
     attachMatch(match);
+    adoptMatchParameters();
     createComputerOpponentSystem();
     ComputerOpponentLink* link = ComputerOpponentLink::get();
     if (link && link->systemExists())
@@ -146,8 +148,17 @@ void Server::destroyServices()
 void Server::attachMatch(GameData* match)
 {
     mGameData = match;
-    if (mGameData)
+    if (mGameData) {
+        mGameData->setName("Server");
         mGameData->setObserver(this);
+    }
+}
+
+void Server::adoptMatchParameters()
+{
+    // A loaded match's factions become the lobby's slots.
+    if (mGameData && mGameData->getCreationParameters())
+        mGameData->getCreationParameters()->applyToGameData(*mGameData);
 }
 
 void Server::createComputerOpponentSystem()
@@ -472,7 +483,8 @@ void Server::startAnnouncer()
     const std::string host = globals->lookupString("network", "connection", "remotehost");
     const float port = globals->getNumberOrZero("network", "connection", "remoteport");
     const uint16_t remotePort = port > 0.0f && port < 65536.0f ? static_cast<uint16_t>(port) : 0;
-    if (mAnnouncer->connect(host, remotePort))
+    mAnnouncer->setParameters(host, remotePort);
+    if (mAnnouncer->StartUp())
         updateLanSessionInfo();
 }
 
@@ -495,20 +507,23 @@ void Server::updateLanSessionInfo()
 {
     if (!mAnnouncer)
         return;
-    GameInfoRecord record;
-    record.setInt("open", countOpenSlots());
-    record.setText("addr", "0.0.0.0");
+    const GameCreationParameters* parameters = getGameCreationParameters();
+    GameInfoRecord record = GameInfoRecord::forGame(countOpenSlots(), parameters ? *parameters : GameCreationParameters());
     const auto* frontEnd = dynamic_cast<const RakNetServer*>(mNetwork);
-    record.setInt("port", frontEnd ? frontEnd->getBoundPort() : 0);
-    if (const GameCreationParameters* parameters = getGameCreationParameters())
-        record.setInt("mult", parameters->multiplayer ? 1 : 0);
+    SystemAddress bound;
+    if (frontEnd) {
+        bound.fromString(frontEnd->getServerAddress());
+        bound.port = frontEnd->getBoundPort();
+    }
+    record.mBoundAddress = bound;
+    record.mHostAddress = SystemAddress(0, bound.port);
     if (mNetwork) {
         BitStream stream;
-        record.writeToBitStream(stream);
+        record.write(stream);
         mNetwork->setLanResponse(stream);
     }
     if (!mIsLanGame)
-        mAnnouncer->setSessionInfo(record);
+        mAnnouncer->publishGame(bound, record);
     mLastAnnounce = mClock->getSeconds();
     mAnnouncer->update();
 }
@@ -721,6 +736,7 @@ bool Server::loadSaveGame(const std::string& fileName)
     delete mGameCreationParameters;
     mGameCreationParameters = nullptr;
     attachMatch(loaded);
+    adoptMatchParameters();
     // Every player leaves its slot and chooses again among the savegame's factions.
     for (int clientId : getClientIds())
         changeClientFaction(clientId, -1);
@@ -759,7 +775,8 @@ void Server::initServices()
     mResearchService->setGameData(mGameData);
     technologySource.addReceiver(static_cast<TechnologyListener*>(mResearchService), false);
     mResearchService->addReceiver(static_cast<TechnologyListener*>(this), false);
-    // The economy manager only charges construction so far; it takes no slider events yet.
+    // The game rules ask whether a mission runs (command points, computer factions' lanes).
+    MissionQuery::install([] { return MissionManager::getSingleton()->isMissionActive(); });
     mEconomyService = EconomyManager::getSingleton();
     mEconomyService->setGameData(mGameData);
     delete mDiplomacyManager;

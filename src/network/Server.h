@@ -133,6 +133,7 @@ protected:
 private:
     void createComputerOpponentSystem();
     void attachMatch(GameData* match);
+    void adoptMatchParameters();
     void runTick(float tickSeconds);
     void checkRoundTimer();
     void advancePhase();

@@ -50,7 +50,7 @@ MainMenuScene::MainMenuScene(Ogre::Root* root) : Scene(0), root(root)
     sunNode->attachObject(sun);
     sunNode->setDirection(Ogre::Vector3(-1.0f, -0.4f, -0.6f).normalisedCopy(), Ogre::Node::TS_WORLD);
 
-    Ogre::Camera* camera = sceneManager->createCamera("MainMenuCamera");
+    camera = sceneManager->createCamera("MainMenuCamera");
     camera->setNearClipDistance(1.0f);
     Ogre::SceneNode* cameraNode = sceneManager->getRootSceneNode()->createChildSceneNode();
     cameraNode->attachObject(camera);
@@ -63,23 +63,14 @@ MainMenuScene::MainMenuScene(Ogre::Root* root) : Scene(0), root(root)
     planetNode->attachObject(planet);
     planetNode->setScale(1.6f, 1.6f, 1.6f);
 
-    if (Ogre::RenderWindow* window = root->getAutoCreatedWindow()) {
-        viewport = window->addViewport(camera);
-        viewport->setBackgroundColour(Ogre::ColourValue(0.02f, 0.03f, 0.08f));
-        viewport->setMaterialScheme(Ogre::RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME);
-        camera->setAspectRatio(Ogre::Real(viewport->getActualWidth()) /
-                               Ogre::Real(std::max(1, viewport->getActualHeight())));
-    }
 }
 
 MainMenuScene::~MainMenuScene()
 {
+    // The viewport refers to the camera: it goes before the scene manager.
+    removeViewport();
     if (!root || !sceneManager)
         return;
-    if (viewport) {
-        if (Ogre::RenderWindow* window = root->getAutoCreatedWindow())
-            window->removeViewport(viewport->getZOrder());
-    }
     if (auto* generator = Ogre::RTShader::ShaderGenerator::getSingletonPtr())
         generator->removeSceneManager(sceneManager);
     if (Ogre::OverlaySystem* overlays = Ogre::OverlaySystem::getSingletonPtr())

@@ -1,13 +1,13 @@
 #pragma once
 // The main menu's background: a lit planet turning slowly in front of the camera. Built by the scene
-// change to the view IDLE; owns its scene manager and its viewport on the render window.
+// change to the view IDLE; owns its scene manager; the scene change gives it its viewport.
 #include "scene/Scene.h"
 
 namespace Ogre {
+class Camera;
 class Root;
 class SceneManager;
 class SceneNode;
-class Viewport;
 }
 
 class MainMenuScene : public Scene {
@@ -16,11 +16,12 @@ public:
     ~MainMenuScene() override;
 
     void update(float dt, GameData* gameData) override;
-    Ogre::SceneManager* getSceneManager() const { return sceneManager; }
+    Ogre::SceneManager* getSceneManager() const override { return sceneManager; }
+    Ogre::Camera* getCamera() const override { return camera; }
 
 private:
     Ogre::Root* root;
     Ogre::SceneManager* sceneManager = nullptr;
-    Ogre::Viewport* viewport = nullptr;
+    Ogre::Camera* camera = nullptr;
     Ogre::SceneNode* planetNode = nullptr;
 };

@@ -12,6 +12,16 @@ ShipComponent::ShipComponent(const std::string& id, int32_t type)
 {
 }
 
+ShipComponent::ShipComponent(const ShipComponent& other)
+    : ComponentDefinition(other), numberId(other.numberId), mass(other.mass), energyDrain(other.energyDrain),
+      type(other.type), componentClass(other.componentClass), iconOnLayoutTextureId(other.iconOnLayoutTextureId),
+      unitCommands(other.unitCommands), velocity(other.velocity), damageType(other.damageType),
+      mountType(other.mountType), targetPrimary(other.targetPrimary), targetSecondary(other.targetSecondary),
+      variance(other.variance), sounds(other.sounds ? std::make_unique<SoundSet>(*other.sounds) : nullptr),
+      board(other.board ? std::make_unique<SlotBoard>(*other.board) : nullptr), shapeRead(other.shapeRead)
+{
+}
+
 ShipComponent::~ShipComponent() = default;
 
 float ShipComponent::getBattleStrength() const

@@ -19,7 +19,6 @@ class ShipComponent : public ComponentDefinition {
 public:
     ShipComponent(const std::string& id, int32_t type);
     ~ShipComponent() override;
-    ShipComponent(const ShipComponent&) = delete;
     ShipComponent& operator=(const ShipComponent&) = delete;
 
     // The component's weight in battle; 0 except for weapons.
@@ -61,6 +60,10 @@ public:
     int32_t targetPrimary = -1;
     int32_t targetSecondary = -1;
     float variance = 0.0f;
+
+protected:
+    // Every field, with its own board and sound set: the start of a component made for one layout.
+    ShipComponent(const ShipComponent& other);
 
 private:
     void readUnitCommands(const TiXmlElement* list);

@@ -1,4 +1,5 @@
 #include "ships/ShipHull.h"
+#include "ships/ShipHullRecord.h"
 
 #include <iostream>
 
@@ -159,3 +160,7 @@ void setNamedPose(ShipHull& hull, const std::string& poseName, const Ogre::Vecto
     pose.orientation = orientation;
     hull.addDockPosition(poseName, pose);
 }
+
+bool ShipHull::writeBinary(std::FILE* file) const { return ShipHullRecord::write(file, *this); }
+
+bool ShipHull::readBinary(std::FILE* file) { return ShipHullRecord::read(file, *this); }

@@ -3,6 +3,7 @@
 // hit points and mass, explosions, sounds, wreck and price. Owned by the "ShipHulls" registry category;
 // groups, technologies and layouts only refer to it. The hull owns its mounts and exhaust set.
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,6 +76,9 @@ public:
     ModuleMount* getOwnModuleMount() const { return getModuleMount(modulesize, 0); }
     std::vector<ModuleMount*> collectModuleMounts() const;
     void addDockPosition(const std::string& poseName, const DockPosition& pose) { dockPositions[poseName] = pose; }
+    // The hull's record in the hull cache (ShipHullRecord); readBinary fills a hull made with ShipHull().
+    bool writeBinary(std::FILE* file) const;
+    bool readBinary(std::FILE* file);
     // Builds mounts, exhaust points and the dock position from the bones of the model's skeleton.
     void scanModelBones(const std::vector<DeclaredModule>& declaredModules);
 
@@ -131,6 +135,7 @@ public:
 private:
     friend class ShipHullReader;
     friend class HullBoneScan;
+    friend class ShipHullRecord;
 
     // Set by the technology loader or the technology cache; not owned.
     Technology* technology = nullptr;

@@ -1,5 +1,7 @@
 #include "ships/SoundSet.h"
 
+#include <map>
+
 #include "core/BinaryFile.h"
 #include "ships/CacheIO.h"
 #include "ships/SoundCategory.h"
@@ -58,7 +60,9 @@ bool SoundSet::writeBinary(std::FILE* file) const
         return false;
     if (!writeUInt32LE(file, static_cast<uint32_t>(categories.size())))
         return false;
-    for (const auto& entry : categories) {
+    // Ascending names: the same set always writes the same bytes.
+    const std::map<std::string, int32_t> sortedCategories(categories.begin(), categories.end());
+    for (const auto& entry : sortedCategories) {
         if (!writeCacheString(file, entry.first) || !writeInt32LE(file, entry.second))
             return false;
     }
@@ -88,7 +92,8 @@ bool SoundSet::writeSounds(std::FILE* file, const SoundMap& sounds)
 {
     if (!writeUInt32LE(file, static_cast<uint32_t>(sounds.size())))
         return false;
-    for (const auto& entry : sounds) {
+    const std::map<std::string, Sound> sorted(sounds.begin(), sounds.end());
+    for (const auto& entry : sorted) {
         if (!writeCacheString(file, entry.first) || !writeCacheString(file, entry.second.first) ||
             !writeCacheString(file, entry.second.second))
             return false;

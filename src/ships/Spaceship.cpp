@@ -2,83 +2,456 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include <btBulletDynamicsCommon.h>
 #include <tinyxml.h>
 
+#include "core/Box.h"
+#include "core/Globals.h"
 #include "core/Logging.h"
-#include "core/Utilities.h"
+#include "core/Sphere.h"
 #include "core/XmlExchange.h"
+#include "gamedata/Faction.h"
+#include "gamedata/GameData.h"
+#include "gamedata/HullDirectory.h"
 #include "gamedata/HullFacts.h"
+#include "gamedata/LocalFaction.h"
+#include "gamedata/PassiveBonusHolder.h"
 #include "gamedata/ShipWreck.h"
+#include "gamedata/SpaceshipVisual.h"
+#include "ships/DeepSpaceStructureComponent.h"
+#include "ships/EnergyComponent.h"
+#include "ships/EngineComponent.h"
+#include "ships/ShipComponentInstance.h"
+#include "ships/ShipHull.h"
+#include "ships/ShipModelView.h"
+#include "ships/ShipMotionState.h"
+#include "ships/ShipShield.h"
+#include "ships/SpaceshipControl.h"
+#include "ships/SpaceshipGroup.h"
 #include "ships/SpaceshipLayout.h"
+#include "ships/SpaceshipMessageSender.h"
+#include "ships/WeaponComponent.h"
+#include "ships/WeaponInstance.h"
 #include "transport/BitStream.h"
 
 const char* const Spaceship::DEEP_SPACE_STRUCTURE_COMPONENT = "DeepSpaceStructureComponent";
 
-Spaceship::Spaceship(int32_t unitType) : SpaceUnit(unitType) {}
+namespace {
+
+const int BONUS_HULL_HITPOINTS = 1;
+const int BONUS_HULL_WEIGHT = 3;
+const int BONUS_ENGINE_MAX_SPEED = 122;
+const int BONUS_ENGINE_ACCELERATION = 123;
+const int32_t DIPLOMACY_WAR = 4;
+const int32_t RACE_XOR = 1;
+
+float globalNumber(const char* section, const std::string& key)
+{
+    return Globals::getSingleton()->getNumberOrZero("spaceshipBaseParameter", section, key);
+}
+
+float bonusOf(const Faction* faction, int type)
+{
+    return faction && faction->passiveBonuses ? faction->passiveBonuses->getBonus(type) : 0.0f;
+}
+
+int32_t truncated(float value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483520.0f)
+        return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0f)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+int32_t maxLevel()
+{
+    const int32_t levels = truncated(globalNumber("experience", "maxLevel"));
+    if (levels > Spaceship::MAX_LEVEL) {
+        writeLog("Spaceship: spaceshipBaseParameter/experience/maxLevel " + std::to_string(levels) + " capped at " +
+                     std::to_string(Spaceship::MAX_LEVEL),
+                 "log.txt");
+        return Spaceship::MAX_LEVEL;
+    }
+    return levels;
+}
+
+int64_t levelStage(int32_t level)
+{
+    return truncated(Globals::getSingleton()->getNumberOrZero("spaceshipBaseParameter", "levelStages",
+                                                              "level" + std::to_string(level)));
+}
+
+btQuaternion toBullet(const Ogre::Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+btVector3 toBullet(const Ogre::Vector3& v) { return btVector3(v.x, v.y, v.z); }
+
+} // namespace
+
+// ---- construction -----------------------------------------------------------------------------------
+
+Spaceship::Spaceship(int32_t unitType)
+    : MovableSpaceUnit(unitType), layout(new SpaceshipLayout())
+{
+    armor = std::make_unique<ShipArmor>(nullptr, layout);
+    initLevel();
+}
+
+Spaceship* Spaceship::SpaceshipForLoading(int32_t unitType) { return new Spaceship(unitType); }
+
+Spaceship::Spaceship(const SpaceUnit& prototype, GameData* gameData, SpaceshipLayout* shipLayout, bool borrow)
+    : MovableSpaceUnit(prototype), borrowedLayout(borrow && shipLayout)
+{
+    unitType = SPACEUNIT_SPACESHIP;
+    layout = !shipLayout ? new SpaceshipLayout() : (borrow ? shipLayout : new SpaceshipLayout(*shipLayout));
+    armor = std::make_unique<ShipArmor>(nullptr, layout);
+    if (gameData) {
+        computeLayoutValues(factionIn(gameData), true);
+        if (const ShipHull* hull = getShipHull())
+            personaRace = hull->personaRace;
+    }
+    energy = reactorCapacity;
+    hitpoints = hitpointsmax;
+    destroyCountdown = modelExchangeDelay;
+    initLevel();
+}
 
 Spaceship::Spaceship(int32_t id, int32_t unitType, int32_t factionID, int32_t locationID,
                      const Ogre::Vector3& position, const SpaceshipLayout* shipLayout)
-    : SpaceUnit(id, unitType, factionID, locationID, LOCATION_STARSYSTEM, position)
+    : MovableSpaceUnit(id, unitType, factionID, locationID, LOCATION_STARSYSTEM, position),
+      layout(shipLayout ? new SpaceshipLayout(*shipLayout) : new SpaceshipLayout())
 {
-    if (shipLayout)
-        layout = std::make_unique<SpaceshipLayout>(*shipLayout);
-    computeLayoutValues();
+    armor = std::make_unique<ShipArmor>(nullptr, layout);
+    computeLayoutValues(nullptr, true);
+    if (const ShipHull* hull = getShipHull())
+        personaRace = hull->personaRace;
+    energy = reactorCapacity;
+    destroyCountdown = modelExchangeDelay;
+    initLevel();
 }
 
-Spaceship::Spaceship(const Spaceship& other)
-    : SpaceUnit(other), inService(other.inService), components(other.components)
+Spaceship::Spaceship(const Spaceship& other, GameData* gameData)
+    : MovableSpaceUnit(other), WeaponEventListener(), WeaponEventSource(), experience(other.experience),
+      level(other.level), group(other.group), inOptimalAttackRange(other.inOptimalAttackRange),
+      inService(other.inService), maximumHitpoints(other.maximumHitpoints), shipMass(other.shipMass),
+      unarmouredMass(other.unarmouredMass), sensorRadius(other.sensorRadius), energy(other.energy),
+      moduleRecords(other.moduleRecords), layout(new SpaceshipLayout(*other.layout)),
+      carriedComponents(other.carriedComponents)
 {
-    if (other.layout)
-        layout = std::make_unique<SpaceshipLayout>(*other.layout);
+    if (const ShipHull* hull = getShipHull())
+        personaRace = hull->personaRace;
     if (other.structureLayout)
         structureLayout = std::make_unique<SpaceshipLayout>(*other.structureLayout);
+    armor = std::make_unique<ShipArmor>(nullptr, layout);
+    cloneInstancesOf(other);
+    buildFromComponents(factionIn(gameData));
 }
 
-Spaceship::~Spaceship() = default;
+Spaceship::Spaceship(const Spaceship& other) : Spaceship(other, nullptr) {}
 
-const HullFacts* Spaceship::getHull() const { return layout ? layout->getHull() : nullptr; }
-
-std::wstring Spaceship::getDisplayName() const
+Spaceship::~Spaceship()
 {
-    if (!name.empty() || !layout)
-        return name;
-    return layout->name;
+    delete shield;
+    leavePhysics(physicsWorld);
+    deleteInstances();
+    if (!borrowedLayout)
+        delete layout;
+    if (group)
+        group->removeShip(this);
 }
 
-int32_t Spaceship::getTargetType() const
+const Faction* Spaceship::factionIn(GameData* gameData) const
 {
-    const HullFacts* hull = getHull();
-    return hull ? hull->targettype : -1;
+    return gameData ? gameData->getFaction(factionID) : nullptr;
 }
 
-void Spaceship::createWrecks(std::vector<SpaceUnit*>& wrecks)
+void Spaceship::cloneInstancesOf(const Spaceship& other)
 {
-    const HullFacts* hull = getHull();
-    if (!hull)
+    // The copy's placements are those of its own layout copy, in the same walk order as the source's.
+    std::vector<ComponentPlacement*> sourcePlacements;
+    std::vector<ComponentPlacement*> ownPlacements;
+    other.layout->collectComponents(sourcePlacements, -1);
+    layout->collectComponents(ownPlacements, -1);
+    std::map<const ComponentPlacement*, const ComponentPlacement*> placementOf;
+    for (size_t i = 0; i < sourcePlacements.size() && i < ownPlacements.size(); ++i)
+        placementOf[sourcePlacements[i]] = ownPlacements[i];
+    std::map<const ShipComponentInstance*, ShipComponentInstance*> cloneOf;
+    for (const auto& entry : other.instances) {
+        ShipComponentInstance* clone = entry.second->clone(this);
+        const auto found = placementOf.find(entry.second->placement);
+        clone->placement = found == placementOf.end() ? nullptr : found->second;
+        if (!clone->placement) {
+            delete clone; // a placement the copy does not have cannot carry an instance
+            continue;
+        }
+        clone->addListener(this);
+        instances[entry.first] = clone;
+        cloneOf[entry.second] = clone;
+    }
+    for (const WeaponMountPose& pose : other.mountPoses) {
+        const auto found = cloneOf.find(pose.weaponInstance);
+        mountPoses.emplace_back(pose, found == cloneOf.end() ? nullptr : found->second);
+    }
+}
+
+// ---- layout values ----------------------------------------------------------------------------------
+
+ShipHull* Spaceship::getShipHull() const { return layout ? layout->getHull() : nullptr; }
+
+const HullFacts* Spaceship::getHull() const
+{
+    const ShipHull* hull = getShipHull();
+    return hull ? HullDirectory::find(hull->id) : nullptr;
+}
+
+void Spaceship::takeHullFacts()
+{
+    const HullFacts* facts = getHull();
+    if (!facts) {
+        setDestructionProfile(nullptr, nullptr, 0.0f, 0.0f);
         return;
-    for (size_t i = 0; i < hull->wreckParts.size(); ++i)
-        wrecks.push_back(new ShipWreck(*this, hull, static_cast<int32_t>(i)));
+    }
+    setDestructionProfile(facts->wreckSkeleton, facts->record, facts->cascadeDuration, facts->modelExchangeDelay);
 }
 
-void Spaceship::activate() { inService = true; }
-
-int32_t Spaceship::getRace2Cost() const
+void Spaceship::computeLayoutValues(const Faction* faction, bool resetHitPoints)
 {
-    if (!layout)
-        return 0;
-    const float cost = layout->getCost(4);
-    return std::isfinite(cost) ? static_cast<int32_t>(cost) : 0;
+    maximumHitpoints = hullHitpointBonus = shipMass = unarmouredMass = weightBonus = 0.0f;
+    reactorOutput = reactorCapacity = totalThrust = warpSpeed = topSpeed = 0.0f;
+    absorptionHeavy = absorptionMedium = absorptionLight = 0.0f;
+    armorPoints = 0;
+    sensorRadius = globalNumber("sensors", "sightRadius");
+    hullHitpointBonus = bonusOf(faction, BONUS_HULL_HITPOINTS);
+    maximumHitpoints = (hullHitpointBonus + 1.0f) * getHitpointsFactor() *
+                       static_cast<float>(layout->getTotalHullHitpoints());
+    hitpointsmax = truncated(maximumHitpoints);
+    if (resetHitPoints)
+        hitpoints = hitpointsmax;
+    weightBonus = bonusOf(faction, BONUS_HULL_WEIGHT);
+    unarmouredMass = (1.0f - weightBonus) * layout->getTotalHullMass();
+    shipMass = unarmouredMass;
+    mass = shipMass;
+    takeHullFacts();
+    makeInstances();
+    moduleRecords.clear();
+    std::vector<LayoutHullBinding*> modules;
+    layout->collectModules(modules);
+    for (const LayoutHullBinding* module : modules)
+        moduleRecords.push_back(module && module->getSubLayout() ? module->getSubLayout()->id : -1);
+    buildFromComponents(faction);
 }
 
-void Spaceship::computeLayoutValues()
+void Spaceship::deleteInstances()
 {
-    const HullFacts* hull = getHull();
-    if (!hull)
+    for (auto& entry : instances)
+        delete entry.second;
+    instances.clear();
+    mountPoses.clear();
+}
+
+void Spaceship::makeInstances()
+{
+    deleteInstances();
+    if (!getShipHull())
         return;
-    hitpointsmax = hull->hitpoints;
-    hitpoints = hitpointsmax;
-    setDestructionProfile(hull->wreckSkeleton, hull->record, hull->cascadeDuration, hull->modelExchangeDelay);
+    int32_t counter = -1;
+    layout->createShpComponentInstances(counter, instances, mountPoses, this, Ogre::Vector3::ZERO,
+                                        Ogre::Quaternion::IDENTITY, 0);
+    for (auto& entry : instances)
+        entry.second->addListener(this);
+    bindMountPoses();
+}
+
+void Spaceship::bindMountPoses()
+{
+    // The instantiation leaves the poses unbound; each gets the first weapon made on its mount.
+    for (WeaponMountPose& pose : mountPoses) {
+        pose.weaponInstance = nullptr;
+        for (const auto& entry : instances) {
+            const auto* weapon = dynamic_cast<const WeaponInstance*>(entry.second);
+            if (weapon && weapon->mount == pose.mount) {
+                pose.weaponInstance = entry.second;
+                break;
+            }
+        }
+    }
+}
+
+void Spaceship::sortInstance(ShipComponentInstance& instance, const Faction* faction, int32_t& boardArea)
+{
+    ShipComponent* component = instance.getComponent();
+    if (!component)
+        return;
+    switch (component->type) {
+    case SHIP_COMPONENT_SHIELD:
+        if (!shield)
+            shield = new ShipShield();
+        shield->addGenerator(&instance);
+        break;
+    case SHIP_COMPONENT_ENGINE:
+        if (const auto* engine = dynamic_cast<const EngineComponent*>(component))
+            if (engine->power > 0.0f)
+                engineSoundExtension = engine->soundCueExtension;
+        engines.addEngine(&instance);
+        break;
+    case SHIP_COMPONENT_REACTOR:
+        if (const auto* reactor = dynamic_cast<const EnergyComponent*>(component)) {
+            reactorOutput += reactor->output;
+            reactorCapacity += reactor->capacity;
+        }
+        break;
+    case SHIP_COMPONENT_DEEPSPACESTRUCTURE:
+        if (auto* structure = dynamic_cast<DeepSpaceStructureComponent*>(component))
+            structure->resolve(faction);
+        break;
+    case SHIP_COMPONENT_ARMOR:
+        armor->addComponent(&instance);
+        break;
+    default:
+        break;
+    }
+    boardArea += component->getBoardArea();
+}
+
+void Spaceship::buildFromComponents(const Faction* faction)
+{
+    commandMask = 0;
+    delete shield;
+    shield = nullptr;
+    engines = EngineSet();
+    armor = std::make_unique<ShipArmor>(faction, layout);
+    reactorOutput = reactorCapacity = 0.0f;
+    int32_t boardArea = 0;
+    for (auto& entry : instances)
+        sortInstance(*entry.second, faction, boardArea);
+    // From the unarmoured mass, so a rebuild never applies the armour twice.
+    shipMass = unarmouredMass * (1.0f + armor->massFactor);
+    mass = shipMass;
+    armorPoints = truncated(armor->maximum);
+    absorptionHeavy = armor->getAbsorption(4, -1);
+    absorptionMedium = armor->getAbsorption(3, -1);
+    absorptionLight = armor->getAbsorption(2, -1);
+    const int32_t share = boardArea > 0 ? hitpointsmax / boardArea : 0;
+    for (auto& entry : instances) {
+        const ShipComponent* component = entry.second->getComponent();
+        const int32_t points = boardArea > 0 && component ? component->getBoardArea() * share : 0;
+        entry.second->maxHitpoints = points;
+        entry.second->hitpoints = points;
+    }
+    updateVelocities(faction);
+    if (shield)
+        shield->reset();
+    commandMask = 1;
+    layout->collectComponentFlags(commandMask);
+}
+
+void Spaceship::updateVelocities(const Faction* faction)
+{
+    if (faction) {
+        engines.maxSpeedBonus = bonusOf(faction, BONUS_ENGINE_MAX_SPEED);
+        engines.accelerationBonus = bonusOf(faction, BONUS_ENGINE_ACCELERATION);
+    }
+    engines.compute();
+    topSpeed = engines.topSpeed;
+    impulse = topSpeed;
+    acceleration = engines.getAcceleration(shipMass);
+    totalThrust = engines.totalThrust;
+    warpSpeed = globalNumber("warp", "velocityFactor") * topSpeed;
+}
+
+// ---- levels -----------------------------------------------------------------------------------------
+
+void Spaceship::initLevel()
+{
+    const int32_t levels = maxLevel();
+    for (int32_t c = 1; c <= levels; ++c)
+        if (static_cast<int64_t>(experience) < levelStage(c)) {
+            level = c - 1;
+            return;
+        }
+}
+
+void Spaceship::checkLevelUp()
+{
+    if (level < maxLevel() && static_cast<int64_t>(experience) >= levelStage(level + 1))
+        levelUp();
+}
+
+void Spaceship::levelUp()
+{
+    level += 1;
+    if (SpaceshipVisual* shown = getVisual())
+        shown->showLevelUp();
+}
+
+// ---- the frame --------------------------------------------------------------------------------------
+
+void Spaceship::update(GameData* gameData, float dt, bool authoritative)
+{
+    MovableSpaceUnit::update(gameData, dt, authoritative);
+    if (dead || destroyed)
+        return;
+    if (shield && authoritative) {
+        shield->update(dt);
+        swapShapesForShield();
+    }
+    powerInstances();
+    if (authoritative) {
+        stepGameData = gameData;
+        commandStep(dt);
+        stepGameData = nullptr;
+    }
+    std::vector<SpaceUnit*> enemies;
+    collectEnemies(gameData, enemies);
+    for (auto& entry : instances)
+        entry.second->update(dt, gameData, enemies);
+}
+
+void Spaceship::powerInstances()
+{
+    // Once per frame, whatever its length; a drain too high leaves the instance unpowered even when a later,
+    // cheaper one still fits.
+    energy += reactorOutput;
+    for (auto& entry : instances) {
+        const ShipComponent* component = entry.second->getComponent();
+        const float drain = component ? component->energyDrain : 0.0f;
+        if (drain <= energy) {
+            entry.second->unpowered = false;
+            energy -= drain;
+        } else {
+            entry.second->unpowered = true;
+        }
+    }
+    energy = std::min(energy, reactorCapacity);
+}
+
+void Spaceship::collectEnemies(GameData* gameData, std::vector<SpaceUnit*>& enemies) const
+{
+    if (!gameData)
+        return;
+    GameData::UnitMap units;
+    gameData->getSpaceUnitsInStarsystem(units, locationID);
+    for (const auto& entry : units) {
+        SpaceUnit* unit = entry.second;
+        if (!unit || unit->factionID == -1 || unit->factionID == factionID)
+            continue;
+        if (unit->unitType != SPACEUNIT_SPACESHIP && unit->unitType != SPACEUNIT_DEEPSPACESTRUCTURE &&
+            unit->unitType != SPACEUNIT_STRUCTURE)
+            continue;
+        if (unit->dead || unit->destroyed || unit->ignored ||
+            gameData->getDiplomacyStatus(factionID, unit->factionID) != DIPLOMACY_WAR)
+            continue;
+        enemies.push_back(unit);
+    }
+}
+
+bool Spaceship::commandStep(float dt)
+{
+    SpaceshipControl::processCommand(*this, stepGameData, dt);
+    return true;
 }
 
 int32_t Spaceship::applyHit(float damage, bool)
@@ -95,26 +468,240 @@ int32_t Spaceship::applyHit(float damage, bool)
     return lost;
 }
 
-bool Spaceship::commandStep(float) { return true; }
-
-void Spaceship::addComponent(const std::string& componentName)
+int32_t Spaceship::repairFully()
 {
-    if (static_cast<int32_t>(components.size()) < MAX_COMPONENTS)
-        components.push_back(componentName);
+    int64_t restored = SpaceUnit::repairFully();
+    for (auto& entry : instances)
+        restored += entry.second->repair();
+    return static_cast<int32_t>(std::min<int64_t>(restored, std::numeric_limits<int32_t>::max()));
 }
 
-bool Spaceship::hasComponent(const std::string& componentName) const
+void Spaceship::activate()
 {
-    return std::find(components.begin(), components.end(), componentName) != components.end();
+    MovableSpaceUnit::activate();
+    for (auto& entry : instances)
+        entry.second->onRoundEnd();
+    if (shield) {
+        shield->reset();
+        if (SpaceshipMessageSender* sender = SpaceshipMessageSender::getInstance())
+            sender->sendShieldUpdate(*this, truncated(shield->capacity));
+    }
+    energy = reactorCapacity;
+    inService = true;
+}
+
+void Spaceship::startWarp(bool authoritative)
+{
+    if (moveState == warping)
+        return;
+    if (authoritative) {
+        if (SpaceshipMessageSender* sender = SpaceshipMessageSender::getInstance())
+            sender->sendWarpStart(*this);
+    } else if (SpaceshipVisual* shown = getVisual()) {
+        shown->applyWarpTemplate();
+    }
+    MovableSpaceUnit::startWarp(authoritative);
+}
+
+void Spaceship::endWarp(bool authoritative)
+{
+    if (authoritative) {
+        if (SpaceshipMessageSender* sender = SpaceshipMessageSender::getInstance())
+            sender->sendWarpEnd(*this);
+    } else if (SpaceshipVisual* shown = getVisual()) {
+        shown->removeWarpEffect();
+    }
+    MovableSpaceUnit::endWarp(authoritative);
+}
+
+void Spaceship::onWeaponEvent(const WeaponEvent& event, int32_t kind) { notify(event, kind); }
+
+void Spaceship::clearWeaponListeners()
+{
+    clearListeners();
+    for (auto& entry : instances)
+        entry.second->clearListeners();
+}
+
+// ---- queries ----------------------------------------------------------------------------------------
+
+std::wstring Spaceship::getDisplayName() const
+{
+    if (!name.empty())
+        return name;
+    if (factionID != -1 && factionID == LocalFaction::getId())
+        return layout->name;
+    if (const ShipHull* hull = getShipHull())
+        return hull->name;
+    return std::wstring();
+}
+
+bool Spaceship::canSee(const SpaceUnit* other) const
+{
+    if (!other)
+        return false;
+    const float dx = other->position.x - position.x;
+    const float dz = other->position.z - position.z;
+    return std::sqrt(dx * dx + dz * dz) < sensorRadius;
+}
+
+int32_t Spaceship::getTargetType() const
+{
+    const ShipHull* hull = getShipHull();
+    return hull ? hull->targettype : -1;
+}
+
+void Spaceship::createWrecks(std::vector<SpaceUnit*>& wrecks)
+{
+    const HullFacts* hull = getHull();
+    if (!hull)
+        return;
+    for (size_t i = 0; i < hull->wreckParts.size(); ++i)
+        wrecks.push_back(new ShipWreck(*this, hull, static_cast<int32_t>(i)));
+}
+
+Sphere Spaceship::getBoundingSphere() const
+{
+    const std::string& hull = layout->getHullId();
+    const float radius = hull == "Humans/ShipHull/Frigate" ? 4.0f : (hull == "Humans/ShipHull/Corvette" ? 3.0f : 5.0f);
+    return Sphere(destination, radius);
+}
+
+int32_t Spaceship::getRace2Cost() const
+{
+    const float cost = layout->getCost(4);
+    return std::isfinite(cost) ? static_cast<int32_t>(cost) : 0;
+}
+
+ShipComponentInstance* Spaceship::findComponentInstance(int32_t number) const
+{
+    const auto found = instances.find(number);
+    return found == instances.end() ? nullptr : found->second;
+}
+
+float Spaceship::getComponentCondition(int32_t componentNumber) const
+{
+    const ShipComponentInstance* last = nullptr;
+    for (const auto& entry : instances) {
+        const ShipComponent* component = entry.second->getComponent();
+        if (component && component->numberId == componentNumber)
+            last = entry.second;
+    }
+    if (!last || last->maxHitpoints == 0)
+        return 0.0f;
+    return static_cast<float>(last->hitpoints) / static_cast<float>(last->maxHitpoints);
+}
+
+float Spaceship::getShieldRatio() const { return shield ? shield->getRatio() : 0.0f; }
+
+float Spaceship::getAttackRange(const SpaceUnit* target) const
+{
+    if (unitType != SPACEUNIT_SPACESHIP || !target)
+        return 0.0f;
+    const int32_t targetType = target->getTargetType();
+    if (targetType == -1)
+        return 0.0f;
+    std::vector<const ShipComponentInstance*> lists[3];
+    for (const auto& entry : instances) {
+        const auto* weapon = dynamic_cast<const WeaponComponent*>(entry.second->getComponent());
+        if (!weapon || weapon->type != SHIP_COMPONENT_WEAPON)
+            continue;
+        const int list = weapon->targetPrimary == targetType ? 0 : (weapon->targetSecondary == targetType ? 1 : 2);
+        lists[list].push_back(entry.second);
+    }
+    for (const auto& list : lists) {
+        if (list.empty())
+            continue;
+        float range = std::numeric_limits<float>::max();
+        for (const ShipComponentInstance* instance : list) {
+            const auto* weapon = static_cast<const WeaponComponent*>(instance->getComponent());
+            range = std::min(range, weapon->range - instance->position.length());
+        }
+        return range;
+    }
+    return 0.0f;
+}
+
+void Spaceship::setInOptimalAttackRange(bool flag)
+{
+    if (flag && !inOptimalAttackRange && unitType == SPACEUNIT_SPACESHIP)
+        if (SpaceshipVisual* shown = getVisual())
+            shown->notifyInOptimalAttackRange();
+    inOptimalAttackRange = flag;
+}
+
+SpaceshipVisual* Spaceship::getVisual() const
+{
+    auto* shown = dynamic_cast<SpaceshipVisual*>(SpaceUnit::getVisual());
+    return shown && !shown->isVisualDead() ? shown : nullptr;
+}
+
+Ogre::Vector3 unitsCentre(const std::vector<SpaceUnit*>& units)
+{
+    Ogre::Vector3 sum = Ogre::Vector3::ZERO;
+    for (const SpaceUnit* unit : units)
+        sum += unit->position;
+    return units.empty() ? sum : sum / static_cast<float>(units.size());
+}
+
+// ---- components -------------------------------------------------------------------------------------
+
+bool Spaceship::removeComponentByName(GameData* gameData, const std::string& componentName)
+{
+    const ComponentPlacement* placement = nullptr;
+    for (const auto& entry : instances) {
+        const ShipComponent* component = entry.second->getComponent();
+        if (component && component->id == componentName) {
+            placement = entry.second->placement;
+            break;
+        }
+    }
+    if (!placement) {
+        const auto carried = std::find(carriedComponents.begin(), carriedComponents.end(), componentName);
+        if (carried == carriedComponents.end())
+            return false;
+        carriedComponents.erase(carried);
+        return true;
+    }
+    // Every instance of the placement goes (symmetry copies too), and no pose keeps a deleted weapon.
+    for (auto it = instances.begin(); it != instances.end();) {
+        if (it->second->placement != placement) {
+            ++it;
+            continue;
+        }
+        for (WeaponMountPose& pose : mountPoses)
+            if (pose.weaponInstance == it->second)
+                pose.weaponInstance = nullptr;
+        delete it->second;
+        it = instances.erase(it);
+    }
+    if (SpaceshipLayout* owner = placement->layout)
+        owner->removeComponent(placement);
+    buildFromComponents(factionIn(gameData));
+    return true;
 }
 
 bool Spaceship::removeComponentByName(const std::string& componentName)
 {
-    const auto found = std::find(components.begin(), components.end(), componentName);
-    if (found == components.end())
-        return false;
-    components.erase(found);
-    return true;
+    return removeComponentByName(nullptr, componentName);
+}
+
+void Spaceship::addComponent(const std::string& componentName)
+{
+    if (static_cast<int32_t>(carriedComponents.size()) < MAX_COMPONENTS)
+        carriedComponents.push_back(componentName);
+}
+
+bool Spaceship::hasComponent(const std::string& componentName) const
+{
+    if (std::find(carriedComponents.begin(), carriedComponents.end(), componentName) != carriedComponents.end())
+        return true;
+    for (const auto& entry : instances) {
+        const ShipComponent* component = entry.second->getComponent();
+        if (component && component->id == componentName)
+            return true;
+    }
+    return false;
 }
 
 void Spaceship::mountDeepSpaceStructure(const SpaceshipLayout& carried)
@@ -123,56 +710,254 @@ void Spaceship::mountDeepSpaceStructure(const SpaceshipLayout& carried)
     addComponent(DEEP_SPACE_STRUCTURE_COMPONENT);
 }
 
+const SpaceshipLayout* Spaceship::getDeepSpaceStructureLayout() const
+{
+    if (structureLayout)
+        return structureLayout.get();
+    const DeepSpaceStructureComponent* component = layout->findDeepSpaceStructureComponent();
+    return component ? component->getStructureLayout() : nullptr;
+}
+
+// ---- rigid body -------------------------------------------------------------------------------------
+
+void Spaceship::enterPhysics(btDynamicsWorld* world)
+{
+    freeBody();
+    physicsWorld = world;
+    if (!getShipHull())
+        return; // no hull, no body
+    buildHullShape();
+    physicsMotionState = new ShipMotionState(&position, &face, &up);
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, physicsMotionState, hullShape, btVector3(0, 0, 0));
+    rigidBody = new btRigidBody(info);
+    rigidBody->setCollisionFlags(rigidBody->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    rigidBody->setActivationState(DISABLE_DEACTIVATION);
+    if (shield) {
+        buildShieldShape();
+        rigidBody->setCollisionShape(shieldShape);
+    }
+}
+
+void Spaceship::leavePhysics(btDynamicsWorld* world)
+{
+    if (world && rigidBody && rigidBody->isInWorld())
+        world->removeRigidBody(rigidBody);
+    freeBody();
+    physicsWorld = nullptr;
+}
+
+void Spaceship::freeBody()
+{
+    if (rigidBody && physicsWorld && rigidBody->isInWorld())
+        physicsWorld->removeRigidBody(rigidBody);
+    delete rigidBody;
+    rigidBody = nullptr;
+    delete physicsMotionState;
+    physicsMotionState = nullptr;
+    delete hullShape;
+    hullShape = nullptr;
+    delete shieldShape;
+    shieldShape = nullptr;
+    hullChildren.clear();
+}
+
+void Spaceship::buildHullShape()
+{
+    auto* compound = new btCompoundShape();
+    hullShape = compound;
+    SpaceshipLayout::PartPoses poses;
+    layout->computePartPoses(poses, nullptr);
+    for (const auto& entry : poses) {
+        const MountPose& pose = entry.second;
+        btTransform transform;
+        transform.setIdentity();
+        if (const auto* box = dynamic_cast<const Box*>(entry.first)) {
+            hullChildren.push_back(std::make_unique<btBoxShape>(
+                btVector3(box->length * 0.5f, box->height * 0.5f, box->width * 0.5f)));
+            btQuaternion rotation;
+            if (box->usesQuaternion) {
+                rotation = toBullet(box->quaternionOrientation);
+            } else {
+                // The pose's angles cross over into Bullet's as the model data expects them.
+                const float rollAngle = pose.orientation.getRoll().valueDegrees() + box->orientation.x;
+                const float yawAngle = pose.orientation.getYaw().valueDegrees() + box->orientation.y;
+                const float pitchAngle = pose.orientation.getPitch().valueDegrees() + box->orientation.z;
+                rotation.setEuler(Ogre::Math::DegreesToRadians(rollAngle), Ogre::Math::DegreesToRadians(yawAngle),
+                                  Ogre::Math::DegreesToRadians(pitchAngle));
+            }
+            transform.setRotation(rotation);
+            transform.setOrigin(toBullet(pose.position + box->position));
+        } else if (const auto* sphere = dynamic_cast<const Sphere*>(entry.first)) {
+            hullChildren.push_back(std::make_unique<btSphereShape>(sphere->radius));
+            transform.setOrigin(toBullet(pose.position + sphere->center));
+        } else {
+            continue;
+        }
+        compound->addChildShape(transform, hullChildren.back().get());
+    }
+}
+
+void Spaceship::buildShieldShape()
+{
+    const ShipHull* hull = getShipHull();
+    float radius = 2.5f;
+    float height = 2.5f;
+    if (hull && hull->race != RACE_XOR && hull->model) {
+        const Ogre::Vector3 half = hull->model->getMeshHalfSize();
+        radius = 1.2f * std::max(half.x, half.y);
+        height = 1.2f * half.z;
+    }
+    shieldShape = new btCapsuleShapeZ(radius, height);
+}
+
+void Spaceship::setBodyShape(btCollisionShape* shape)
+{
+    if (!rigidBody || !shape || rigidBody->getCollisionShape() == shape)
+        return;
+    const bool inWorld = physicsWorld && rigidBody->isInWorld();
+    if (inWorld)
+        physicsWorld->removeRigidBody(rigidBody);
+    rigidBody->setCollisionShape(shape);
+    if (inWorld)
+        physicsWorld->addRigidBody(rigidBody);
+}
+
+void Spaceship::swapShapesForShield()
+{
+    if (!rigidBody || !shield)
+        return;
+    if (shield->energy > 0.0f) {
+        if (!shieldShape)
+            buildShieldShape();
+        setBodyShape(shieldShape);
+    } else {
+        setBodyShape(hullShape);
+    }
+}
+
 // ---- forms ------------------------------------------------------------------------------------------
 
 void Spaceship::exchange(GameData* gameData, TiXmlElement* element, bool write)
 {
-    SpaceUnit::exchange(gameData, element, write);
-    int32_t layoutID = layout ? layout->id : -1;
-    std::wstring layoutName = layout ? layout->name : std::wstring();
-    std::string hull = layout ? layout->hull : std::string();
-    xmlExchangeInt(element, "layoutID", layoutID, write, -1);
-    xmlExchangeWideString(element, "layoutName", layoutName, write, L"");
-    xmlExchangeString(element, "hull", hull, write, "");
+    MovableSpaceUnit::exchange(gameData, element, write);
+    unsigned int points = experience;
+    xmlExchangeUnsigned(element, "experience", points, write, 0);
+    experience = points;
+    initLevel();
     if (write) {
-        for (std::string component : components)
+        TiXmlElement child("layout");
+        TiXmlNode* written = element ? element->InsertEndChild(child) : nullptr;
+        if (written && written->ToElement())
+            layout->exchange(written->ToElement(), true, true);
+    } else {
+        group = nullptr;
+        auto* readLayout = new SpaceshipLayout();
+        TiXmlElement* child = element ? element->FirstChildElement("layout") : nullptr;
+        if (child && !readLayout->exchange(child, false, true))
+            writeLog("Spaceship: the layout of unit " + std::to_string(id) + " was refused", "log.txt");
+        freeBody();
+        deleteInstances();
+        if (!borrowedLayout)
+            delete layout;
+        layout = readLayout;
+        borrowedLayout = false;
+        computeLayoutValues(factionIn(gameData), false);
+    }
+    xmlExchangeBool(element, "inOptimalAttackRange", inOptimalAttackRange, write, true);
+    exchangeCarried(element, write);
+    if (!write)
+        if (const ShipHull* hull = getShipHull())
+            personaRace = hull->personaRace;
+    unitType = SPACEUNIT_SPACESHIP;
+    destroyCountdown = modelExchangeDelay;
+    if (!write && !destroyed && hitpoints <= 0)
+        hitpoints = hitpointsmax;
+}
+
+void Spaceship::exchangeCarried(TiXmlElement* element, bool write)
+{
+    if (!element)
+        return;
+    if (write) {
+        for (std::string component : carriedComponents)
             xmlExchangeString(element, "component", component, true, "");
+        if (structureLayout) {
+            TiXmlElement child("structureLayout");
+            if (TiXmlNode* written = element->InsertEndChild(child))
+                structureLayout->exchange(written->ToElement(), true, true);
+        }
         return;
     }
-    layout = std::make_unique<SpaceshipLayout>(hull);
-    layout->id = layoutID;
-    layout->name = layoutName;
-    components.clear();
-    for (const TiXmlElement* child = element ? element->FirstChildElement("component") : nullptr; child;
+    carriedComponents.clear();
+    for (const TiXmlElement* child = element->FirstChildElement("component"); child;
          child = child->NextSiblingElement("component"))
         addComponent(getElementText(child));
+    structureLayout.reset();
+    if (TiXmlElement* child = element->FirstChildElement("structureLayout")) {
+        auto readLayout = std::make_unique<SpaceshipLayout>();
+        if (readLayout->exchange(child, false, true))
+            structureLayout = std::move(readLayout);
+    }
 }
 
 void Spaceship::writeToBitStream(BitStream& stream) const
 {
-    SpaceUnit::writeToBitStream(stream);
-    stream.writeBit(layout != nullptr);
-    if (layout)
-        layout->writeToBitStream(stream);
-    stream.writeInt32(static_cast<int32_t>(components.size()));
-    for (const std::string& component : components)
-        stream.writeCompressedString(component);
+    MovableSpaceUnit::writeToBitStream(stream);
+    stream.writeBit(inOptimalAttackRange);
+    stream.writeUInt32(experience);
+    stream.writeInt32(level);
+    layout->writeToBitStream(stream);
+    armor->writeToBitStream(stream);
+    writeCarried(stream);
 }
 
 bool Spaceship::readFromBitStream(GameData* gameData, BitStream& stream)
 {
-    if (!SpaceUnit::readFromBitStream(gameData, stream))
+    if (!MovableSpaceUnit::readFromBitStream(gameData, stream))
         return false;
-    bool hasLayout = false;
-    if (!stream.readBit(hasLayout)) {
+    bool readInRange = true;
+    uint32_t readExperience = 0;
+    int32_t readLevel = 1;
+    if (!stream.readBit(readInRange) || !stream.readUInt32(readExperience) || !stream.readInt32(readLevel)) {
         logNetwork("Spaceship: stream ended before the layout of unit " + std::to_string(id));
         return false;
     }
-    std::unique_ptr<SpaceshipLayout> readLayout(hasLayout ? SpaceshipLayout::SpaceshipLayoutFromStream(stream)
-                                                          : nullptr);
+    std::unique_ptr<SpaceshipLayout> readLayout(SpaceshipLayout::SpaceshipLayoutFromStream(stream));
+    if (!readLayout) {
+        logNetwork("Spaceship: layout of unit " + std::to_string(id) + " refused");
+        return false;
+    }
+    inOptimalAttackRange = readInRange;
+    experience = readExperience;
+    level = readLevel;
+    freeBody();
+    deleteInstances();
+    if (!borrowedLayout)
+        delete layout;
+    layout = readLayout.release();
+    borrowedLayout = false;
+    computeLayoutValues(factionIn(gameData), false);
+    unitType = SPACEUNIT_SPACESHIP;
+    if (!armor->readFromBitStream(stream))
+        return false;
+    return readCarried(stream);
+}
+
+void Spaceship::writeCarried(BitStream& stream) const
+{
+    stream.writeInt32(static_cast<int32_t>(carriedComponents.size()));
+    for (const std::string& component : carriedComponents)
+        stream.writeCompressedString(component);
+    stream.writeBit(structureLayout != nullptr);
+    if (structureLayout)
+        structureLayout->writeToBitStream(stream);
+}
+
+bool Spaceship::readCarried(BitStream& stream)
+{
     int32_t count = 0;
-    if ((hasLayout && !readLayout) || !stream.readCount(count, MAX_COMPONENTS, 8)) {
-        logNetwork("Spaceship: layout or component count of unit " + std::to_string(id) + " refused");
+    if (!stream.readCount(count, MAX_COMPONENTS, 8)) {
+        logNetwork("Spaceship: carried component count of unit " + std::to_string(id) + " refused");
         return false;
     }
     std::vector<std::string> readComponents(static_cast<size_t>(count));
@@ -181,7 +966,16 @@ bool Spaceship::readFromBitStream(GameData* gameData, BitStream& stream)
             logNetwork("Spaceship: stream ended inside the components of unit " + std::to_string(id));
             return false;
         }
-    layout = std::move(readLayout);
-    components = std::move(readComponents);
+    bool hasStructure = false;
+    if (!stream.readBit(hasStructure)) {
+        logNetwork("Spaceship: stream ended before the carried structure of unit " + std::to_string(id));
+        return false;
+    }
+    std::unique_ptr<SpaceshipLayout> readStructure(hasStructure ? SpaceshipLayout::SpaceshipLayoutFromStream(stream)
+                                                                : nullptr);
+    if (hasStructure && !readStructure)
+        return false;
+    carriedComponents = std::move(readComponents);
+    structureLayout = std::move(readStructure);
     return true;
 }

@@ -7,9 +7,10 @@
 #include <unordered_map>
 
 #include "core/LazySingleton.h"
+#include "core/SingletonBase.h"
 #include "statistics/FactionStatistics.h"
 
-class StatisticsManager : public LazySingleton<StatisticsManager> {
+class StatisticsManager : public SingletonBase, public LazySingleton<StatisticsManager> {
 public:
     virtual ~StatisticsManager() = default;
     virtual void init() {}
@@ -59,4 +60,19 @@ public:
     virtual void updateStatInvestigatedXenoRuins(int32_t /*factionId*/) {}
     virtual void updateStatConstructionPayed(int32_t /*factionId*/) {}
     virtual void updateStatSpentResources(int32_t /*factionId*/, float /*amount*/) {}
+
+    // Hooks of the economy's round end and the deep-space construction; they record nothing yet.
+    virtual void updateStatNetIncome(int32_t /*factionId*/, int32_t /*amount*/) {}
+    virtual void updateStatFarmedTax(int32_t /*factionId*/, int32_t /*amount*/) {}
+    virtual void updateStatUsedTax(int32_t /*factionId*/, int32_t /*amount*/) {}
+    virtual void updateStatDeepSpaceStructureConstructed(int32_t /*factionId*/) {}
+
+    // Hooks of the diplomacy manager (guild 1 to 4); they record nothing yet.
+    virtual void updateStatUsedChoxid(int32_t /*factionId*/, int32_t /*amount*/) {}
+    virtual void updateStatGuildPayedChoxid(int32_t /*factionId*/, int32_t /*guild*/, int32_t /*amount*/) {}
+    virtual void updateStatGuildMaxReputation(int32_t /*factionId*/, int32_t /*guild*/, int32_t /*reputation*/) {}
+    virtual void updateStatGuildUsedBonus(int32_t /*factionId*/, int32_t /*guild*/) {}
+    virtual void updateStatPeace(int32_t /*factionId*/) {}
+    virtual void updateStatArmistice(int32_t /*factionId*/) {}
+    virtual void updateStatWar(int32_t /*factionId*/) {}
 };

@@ -37,25 +37,25 @@ TEST(SpaceshipLayoutFileTest, FilesLayoutsByNameAndKeepsTheFirst)
 {
     TempProfile profile(true);
     ShipLayoutCategories categories;
+    resetSpaceshipLayoutIds();
     ASSERT_TRUE(SpaceshipLayout::loadLayoutFile("gamedata\\LayoutFileMixed.xml", categories));
 
     struct Case {
         const char* category;
         const char* key;
         int32_t id;
-        const char* hull;
     };
+    // The fixture's hulls are not registered here: every layout is filed as a ship without hull.
     const Case cases[] = {
-        {"_initial_spaceships", "_Scout", 4, "humans_fighter"}, // the repeated name (id 7) was dropped
-        {"_initial_spaceships", "_Cruiser", 5, "humans_cruiser"},
-        {"_user_spaceships", "Raider", 6, "humans_fighter"},
-        {"_user_spaceships", "Nameless id", -1, ""},
+        {"_initial_spaceships", "_Scout", 4}, // the repeated name (id 7) was dropped
+        {"_initial_spaceships", "_Cruiser", 5},
+        {"_user_spaceships", "Raider", 6},
+        {"_user_spaceships", "Nameless id", 8}, // numbered after the highest id read
     };
     for (const Case& c : cases) {
         const SpaceshipLayout* layout = layoutIn(categories, c.category, c.key);
         ASSERT_NE(nullptr, layout) << c.key;
         EXPECT_EQ(c.id, layout->id) << c.key;
-        EXPECT_EQ(c.hull, layout->hull) << c.key;
     }
     EXPECT_EQ(2u, categories.findCategory("_initial_spaceships")->layouts.size());
     EXPECT_EQ(2u, categories.getCategories().size());
@@ -134,9 +134,9 @@ class FactionLayoutQueriesTest : public ::testing::Test {
 protected:
     FactionLayoutQueriesTest()
     {
-        faction.layoutCategories.addLayout(new SpaceshipLayout(10, L"Lancer", 0), "_user_spaceships");
-        faction.layoutCategories.addLayout(new SpaceshipLayout(9, L"Warden", 0), "_user_spaceships");
-        faction.layoutCategories.addLayout(new SpaceshipLayout(11, L"_Probe", 0), "_initial_spaceships");
+        faction.layoutCategories.addLayout(new SpaceshipLayout(L"Lancer", 10, nullptr), "_user_spaceships");
+        faction.layoutCategories.addLayout(new SpaceshipLayout(L"Warden", 9, nullptr), "_user_spaceships");
+        faction.layoutCategories.addLayout(new SpaceshipLayout(L"_Probe", 11, nullptr), "_initial_spaceships");
     }
 
     TempProfile profile{true};

@@ -18,7 +18,7 @@ std::set<int>& destroyed()
 
 class CountedLayout : public SpaceshipLayout {
 public:
-    explicit CountedLayout(int id) : SpaceshipLayout(id, L"L" + std::to_wstring(id), 1) {}
+    explicit CountedLayout(int id) : SpaceshipLayout(L"L" + std::to_wstring(id), id, nullptr) {}
     ~CountedLayout() override { destroyed().insert(id); }
 };
 

@@ -97,7 +97,7 @@ TEST_F(OrbitalStructureTest, FormsKeepPlanetAndSlotAndTheKind)
     EXPECT_EQ(fromStream.planetID, world.home->id);
     EXPECT_EQ(fromStream.planetSlotID, 4);
     ASSERT_NE(fromStream.getLayout(), nullptr);
-    EXPECT_EQ(fromStream.getLayout()->hull, "Test/Structure/Shipyard");
+    EXPECT_EQ(fromStream.getLayout()->getHullId(), "Test/Structure/Shipyard");
 }
 
 } // namespace

@@ -30,6 +30,8 @@
 #include "gamedata/PlanetModelSolid.h"
 #include "gamedata/PlanetTypes.h"
 #include "gamedata/SpaceUnitIDManager.h"
+#include "ships/ShipComponent.h"
+#include "ships/ShipHull.h"
 #include "ships/Spaceship.h"
 #include "ships/SpaceshipLayout.h"
 #include "gamedata/SpecialComponentDefinition.h"
@@ -67,8 +69,22 @@ public:
             const auto found = hulls.find(id);
             return found == hulls.end() ? nullptr : &found->second;
         });
+        // The hull records layouts are built on, mirroring the facts.
+        for (const auto& entry : hulls) {
+            auto* hull = new ShipHull(entry.first);
+            hull->name = entry.second.name;
+            hull->hulltype = entry.second.category;
+            hull->icon = entry.second.texture;
+            hull->hitpoints = entry.second.hitpoints;
+            ResourceMananger::getSingleton()->addResource<ShipHull>("ShipHulls", entry.first, hull);
+        }
     }
-    ~FixtureHulls() { HullDirectory::setResolver(nullptr); }
+    ~FixtureHulls()
+    {
+        HullDirectory::setResolver(nullptr);
+        ResourceMananger::getSingleton()->releaseCategory("ShipHulls", true);
+        ResourceMananger::getSingleton()->releaseCategory("ShipComponents", true);
+    }
     FixtureHulls(const FixtureHulls&) = delete;
     FixtureHulls& operator=(const FixtureHulls&) = delete;
 
@@ -204,13 +220,17 @@ public:
     static void addLayout(Faction& faction, int32_t id, const std::wstring& name, const std::string& hull,
                           float production, float ore)
     {
-        auto* layout = new SpaceshipLayout(hull);
-        layout->id = id;
-        layout->name = name;
+        ResourceMananger* registry = ResourceMananger::getSingleton();
+        auto* layout = new SpaceshipLayout(name, id, registry->getResource<ShipHull>("ShipHulls", hull));
+        // The layout's price comes from a component of its own, so every copy of the layout keeps it.
+        const std::string costId = "Test/Cost/" + std::to_string(faction.id) + "/" + std::to_string(id);
+        auto* price = new ShipComponent(costId, SHIP_COMPONENT_SENSOR);
         if (production > 0.0f)
-            layout->setCost(6, production);
+            price->setCost(6, production);
         if (ore > 0.0f)
-            layout->setCost(0, ore);
+            price->setCost(0, ore);
+        registry->addResource<ShipComponent>("ShipComponents", costId, price);
+        layout->addComponent(0, 0, price, 0);
         faction.layoutCategories.addLayout(layout, "_user_spaceships");
     }
 

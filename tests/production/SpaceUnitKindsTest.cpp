@@ -136,7 +136,8 @@ TEST_F(WreckTest, ZeroOffsetPartKeepsTheShipsPositionDirectionAndSpeed)
     EXPECT_EQ(wreck->position, ship.position);
     EXPECT_EQ(wreck->movementDirection, Ogre::Vector3::UNIT_X);
     EXPECT_FLOAT_EQ(wreck->velocity, 12.0f);
-    EXPECT_EQ(wreck->getDisplayName(), L"[Wreck of] Lancer");
+    // No local faction here: the ship shows its hull's name.
+    EXPECT_EQ(wreck->getDisplayName(), L"[Wreck of] Corvette");
     EXPECT_FALSE(wreck->destroyed);
     EXPECT_GE(wreck->modelExchangeDelay, 2.0f);
     EXPECT_LE(wreck->modelExchangeDelay, 10.0f);

@@ -60,6 +60,8 @@ protected:
             hulls.push_back(addHull(id));
         for (const std::string& id : shippedIds("PlanetComponents.xml"))
             planetComponents.push_back(addPlanetComponent(id));
+        for (const std::string& id : shippedIds("PassiveBonuses.xml"))
+            addBonus(id);
     }
     // What the trees link, as "technology <- record" lines.
     std::vector<std::string> unlockLinks() const

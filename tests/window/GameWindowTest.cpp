@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -180,6 +182,76 @@ TEST_F(GameWindow, RendersFramesUntilClosed)
     EXPECT_NE(text.find("startRenderLoop()"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(home / "Documents/My Games/Halcyrex Studios/Vardane Reach/profiles/windowtest/Application.xml"))
         << "the renderer settings are written back to the profile";
+}
+
+std::string readFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The texts of the loading steps as the log holds them, in order.
+std::vector<std::string> loadingLabels(const std::string& log)
+{
+    const std::string prefix = "InitThread - - - ";
+    const std::string suffix = " - - -";
+    std::vector<std::string> labels;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find(prefix);
+        if (at == std::string::npos)
+            continue;
+        std::string label = line.substr(at + prefix.size());
+        if (label.size() >= suffix.size() && label.compare(label.size() - suffix.size(), suffix.size(), suffix) == 0)
+            label.resize(label.size() - suffix.size());
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+// A full start with the real resource configuration: every loading label in order, the last resource
+// group loaded, the caches written, and a main-menu picture once the loading overlay has gone.
+TEST_F(GameWindow, LoadingShowsEveryStepThenTheMainMenu)
+{
+    start({"-log"});
+    const Window window = waitForWindow("VaR 1.0.0.3960 2012/08/10 19:09:10");
+    ASSERT_NE(window, 0u);
+    const std::filesystem::path logFile = home / "Documents/My Games/Halcyrex Studios/Vardane Reach/logs/log.txt";
+    const std::string finished = "Finished loading Resource Group TEXTURES_GUI_GENERAL.";
+    const auto deadline = Clock::now() + std::chrono::seconds(90);
+    while (Clock::now() < deadline && readFile(logFile).find(finished) == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    size_t colours = 0;
+    for (int tries = 0; tries < 50 && colours < 16; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        colours = distinctColours(display, window);
+    }
+    EXPECT_GE(colours, 16u) << "the main menu shows a blank picture";
+    EXPECT_EQ(closeAndWait(window), 0);
+
+    const std::string log = readFile(logFile);
+    EXPECT_NE(log.find(finished), std::string::npos);
+    std::vector<std::string> expected = {"[loading] ... PlayerProfile", "[loading] ... GUI Human",
+                                         "[loading] ... GUI General"};
+    for (const char* label : {"ExplosionTemplates", "WeaponTemplates", "SpecialAbilities", "UnitCommands",
+                              "ShipComponents", "PlanetComponents"})
+        expected.push_back(std::string("[loading] ... ") + label);
+    const bool rebuilt = log.find("InitThread - - - Writing ShipHulls ...") != std::string::npos;
+    expected.push_back(rebuilt ? "Writing ShipHulls ..." : "[loading] ... ShipHulls Binary");
+    for (const char* label : {"Hull Schemes", "PassiveBonuses", "Technology-Graph", "StarsystemColors",
+                              "Formations", "StarsystemModels", "NebularTemplates", "Interaction Manager",
+                              "GUI Controls"})
+        expected.push_back(std::string("[loading] ... ") + label);
+    for (const char* group :
+         {"General", "SHADERS", "MODELS_GENERAL", "MODELS_GENERAL_PLANETS", "MODELS_GENERAL_BATTLE",
+          "TEXTURES_SCENE_GENERAL", "MODELS_HUMANS", "MODELS_NPC", "MODELS_XOR", "MODELS_ARTHROX", "Compositors",
+          "PARTICLES", "TEXTURES_INITIAL_GUI", "TEXTURES_GUI_MAINMENU", "TEXTURES_GUI_XOR", "TEXTURES_GUI_HUMANS",
+          "TEXTURES_GUI_ARTHROX", "TEXTURES_SHARED_ARTHROX", "TEXTURES_SHARED_XOR", "TEXTURES_SHARED_HUMANS",
+          "TEXTURES_GUI_GENERAL"})
+        expected.push_back(std::string("[loading] ... ResourceGroup ") + group);
+    EXPECT_EQ(loadingLabels(log), expected);
+    for (const char* cache : {"data/SpaceshipHulls.bin", "data/ShipModels.bin", "techxml/Techs.bin"})
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(VR_CONTENT_DIR) / cache)) << cache;
 }
 
 TEST_F(GameWindow, EditorSwitchChangesTheTitle)

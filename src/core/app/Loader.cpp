@@ -20,11 +20,15 @@
 #include "core/app/LoadingText.h"
 #include "core/app/VardaneApp.h"
 #include "gamedata/PlanetComponentLoader.h"
+#include "gamedata/PassiveBonusLoader.h"
+#include "gamedata/SpecialAbility.h"
 #include "gamedata/StarsystemColorPair.h"
 #include "gamedata/UnitCommands.h"
 #include "gui/GuiControl.h"
 #include "gui/GuiManager.h"
+#include "gui/ResourceGroupLoader.h"
 #include "gui/ScreenManager.h"
+#include "gui/TextArea.h"
 #include "scene/SceneController.h"
 #include "scene/SceneType.h"
 #include "scene/ShipModel.h"
@@ -163,7 +167,10 @@ void Loader::runMainStep(int32_t current)
         break;
     case 9: createSceneControllers(); break;
     case 10: createScreens(); break;
-    case 17: prepareResourceGroupLoader(); break;
+    case 17:
+        prepareResourceGroupLoader();
+        declareGuiTextureBank();
+        break;
     case 1:
         if (initialiseNextResourceGroup())
             resourceGroupIndex = -1;
@@ -206,7 +213,11 @@ void Loader::announceMainStep(int32_t next)
 void Loader::showLoadingText(const std::string& text)
 {
     shownText = text;
-    loadingText->setText(parseLocalizationTemplate(text, false));
+    // The loading overlay's text area of the GUI files; the plain engine text only without them.
+    if (TextArea* area = guiManager ? guiManager->getTextArea(LoadingText::ELEMENT_NAME) : nullptr)
+        area->setTextUtf8(text);
+    else
+        loadingText->setText(parseLocalizationTemplate(text, false));
     if (guiManager)
         guiManager->update(0.0f);
     writeLog("InitThread - - - " + text + " - - -", "log.txt");
@@ -305,8 +316,10 @@ void Loader::runGameDataAction(int32_t action)
     case 8: loadShipHulls(); break;
     case 11: loadTechnologies(StartupOptions::getSingleton()->techCacheStale); break;
     case 13: loadStarsystemColors(); break;
-    // Special abilities (15), hull schemes (10), passive bonuses (9), formations (17), star-system
-    // models (14), nebulae and mission dialogs (16) have no loader yet: their frames stay empty.
+    case 15: loadSpecialAbilities("data\\races\\SpecialAbilities.xml"); break;
+    case 9: loadPassiveBonuses("data\\PassiveBonuses.xml"); break;
+    // Hull schemes (10), formations (17), star-system models (14), nebulae and mission dialogs (16)
+    // have no loader yet: their frames stay empty.
     default: break;
     }
 }
@@ -332,7 +345,7 @@ void Loader::loadShipHulls()
 
 bool Loader::writeHullCache()
 {
-    return LoaderCache::write<ShipHull>(HULL_CACHE, "ShipHulls", writeShipHullRecord);
+    return ShipHullRecord::writeCache(HULL_CACHE);
 }
 
 bool Loader::writeModelCache()
@@ -343,7 +356,7 @@ bool Loader::writeModelCache()
 bool Loader::readHullCache()
 {
     std::vector<std::unique_ptr<ShipHull>> hulls;
-    if (!LoaderCache::read<ShipHull>(HULL_CACHE, hulls, readShipHullRecord)) {
+    if (!ShipHullRecord::readCache(HULL_CACHE, hulls)) {
         reportUnreadableCache(HULL_CACHE);
         return false;
     }
@@ -378,6 +391,7 @@ void Loader::createSceneControllers()
 {
     if (!application)
         return;
+    application->registerControllerKeyListener();
     // The scene controllers of the views are plain controllers until the view controllers exist.
     if (editorMode()) {
         application->setSceneController(GALAXY_MAP_EDITOR, new SceneController());
@@ -412,7 +426,7 @@ void Loader::createScreen(const std::string&, ContentPane* description)
 
 void Loader::prepareResourceGroupLoader()
 {
-    // The resource-group loader and its GUI texture bank do not exist yet: the groups load directly.
+    ResourceGroupLoader::createInstance();
 }
 
 bool Loader::initialiseNextResourceGroup()

@@ -34,9 +34,11 @@
 #include "gamedata/PlanetAppearance.h"
 #include "gamedata/RaceData.h"
 #include "gamedata/SpeechCommandTable.h"
+#include "gamedata/UnitAliasRegistry.h"
 #include "gui/GuiAnimator.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiRenderHook.h"
+#include "gui/ResourceGroupLoader.h"
 #include "gui/ScreenManager.h"
 #include "missions/MissionManager.h"
 #include "missions/TutorialHighlight.h"
@@ -385,19 +387,6 @@ Faction* VardaneApp::getLocalFaction() const
     return client->getGameData()->getFaction(client->getFactionId());
 }
 
-void VardaneApp::prepareMatchScreens(const GameMessage&) {}
-
-
-void VardaneApp::returnToMainMenu()
-{
-    returnToMainMenuRequested = false;
-}
-
-void VardaneApp::advanceMissionStart()
-{
-    missionStartStep = -1;
-}
-
 Loader* VardaneApp::createLoader()
 {
     return new Loader(this);
@@ -471,7 +460,10 @@ void VardaneApp::destroyOwnedObjects()
 void VardaneApp::destroyManagers()
 {
     FleetSpawnManager::destroySingleton();
+    ResourceGroupLoader::destroyInstance();
+    destroyUnitAliasRegistry();
     SpeechCommandTable::destroySingleton();
+    // The unit alias assigner comes with the call signs; its routine joins here.
     BulletPool::destroySingleton();
     StatisticsManager::destroySingleton();
     // The clip plays through the manager: it goes first.

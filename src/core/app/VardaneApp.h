@@ -67,12 +67,24 @@ public:
                       const std::string& password = std::string());
     // Creates the client (replacing an earlier one), connects it and connects it with the screens.
     virtual void startGame(const GameStartParameters& parameters);
+    // A single-player start from a savegame; a running match first returns to the main menu.
+    void loadGame(const std::string& savegame);
+    // Editor: written at once; in a match the server is asked (message 183); without a client nothing.
+    void saveGame(const std::string& name);
+    void pause() override;
+    void resume() override;
+    void reloadGui() override;
+    void requestMissionStart() { missionStartStep = 0; }
+    int getMissionStartStep() const { return missionStartStep; }
+    void requestReturnToMainMenu() { returnToMainMenuRequested = true; }
     void destroyClient();
     void destroyServer();
     void connectClientToScreens();
     void disconnectClientFromScreens();
     bool isReturnToMainMenuRequested() const { return returnToMainMenuRequested; }
 
+    // Brings the GUI look in line with the profile's race; the sound bank is selected on every call.
+    void changeGuiRace();
     // Unloads the race model groups (reloadable resources only) when a battle view is left.
     void unloadRaceModels();
     // Releases the registry's categories in dependency order, then the settings and the registry itself.
@@ -101,6 +113,8 @@ public:
     const std::vector<RaceData*>& getRaceData() const { return raceData; }
     // The loader stores the controller of each view; one controller may serve two views.
     void setSceneController(int view, SceneController* controller) { sceneControllers[view] = controller; }
+    // The current controller's key listener on the input manager, once.
+    void registerControllerKeyListener();
 
 protected:
     // Scene requests (the application's own queue and direct calls).
@@ -115,6 +129,13 @@ protected:
     // Match start and return to the main menu, carried out by the next update.
     virtual void returnToMainMenu();
     virtual void advanceMissionStart();
+    void hideMainMenuForMission();
+    void startCampaignMission();
+    void closeIngameScreens();
+    void restoreMainMenuScreen();
+    void releaseGalaxyMap();
+    void endMission();
+    void resumeMenuAudio();
 
     // Factories the update and the scene change use; tests put recording objects in their place.
     virtual Loader* createLoader();
@@ -130,6 +151,18 @@ protected:
     virtual Scene* createStarsystemScene(int starsystem, GameData* data, bool battle);
     // The engine's unload of one resource group; a group the engine does not know is logged and skipped.
     virtual void unloadResourceGroup(const std::string& group);
+    // The engine's load of one resource group; a group the engine does not know is logged and skipped.
+    virtual void loadResourceGroup(const std::string& group);
+    // The GUI manager's file load and text-model refresh of a race look; tests record them.
+    virtual bool loadGuiLookFile(const std::string& file);
+    virtual void reapplyTextModels();
+    // The GUI manager's show and hide of an overlay or element; tests record them.
+    virtual void hideGui(const std::string& name);
+    virtual void showGui(const std::string& name);
+    // Unloads and rebuilds the whole GUI from its loaded files.
+    virtual void unloadGui();
+    // The editor's savegame writer.
+    virtual bool writeEditorSavegame(const std::string& name);
 
     void shutdownSteamAndLanguage() override;
 
@@ -170,6 +203,12 @@ private:
     void buildScene(int view, int starsystem);
     void useController(int view);
     void runFrameListeners(float dt);
+    SceneController* findSceneController(int view) const;
+    // The port the server listens on (0 while it has no network front end).
+    uint16_t serverPort() const;
+    void linkControllers(bool connect);
+    void addControllerListeners();
+    void removeControllerListeners();
     void destroyOwnedObjects();
     void destroyManagers();
 };

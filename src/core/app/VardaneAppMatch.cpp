@@ -6,11 +6,16 @@
 
 #include "core/Logging.h"
 #include "core/PlayerProfile.h"
+#include "core/StartupOptions.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SaveGameFile.h"
+#include "gui/GuiControl.h"
 #include "gui/GuiManager.h"
+#include "gui/ScreenManager.h"
 #include "network/Client.h"
+#include "network/RakNetServer.h"
 #include "network/Server.h"
+#include "screens/MatchScreen.h"
 
 namespace {
 
@@ -78,6 +83,8 @@ void VardaneApp::startGame(const GameStartParameters& parameters)
     if (startParameters.getFlag("multiplayer")) {
         if (!connectClient(startParameters.host, startParameters.port, startParameters.password)) {
             showMessage("[COULD_NOT_CONNECT]");
+            if (auto* menu = dynamic_cast<MatchScreen*>(ScreenManager::getSingleton()->getScreen("MainMenu")))
+                menu->updateNetworkStatus();
             delete client;
             client = nullptr;
             returnToMainMenuRequested = true;
@@ -93,28 +100,27 @@ void VardaneApp::startGame(const GameStartParameters& parameters)
             returnToMainMenuRequested = true;
             return;
         }
-        connectClient("127.0.0.1", 0, startParameters.password);
+        // The result is not looked at: the client's own events report a refused connection.
+        connectClient("127.0.0.1", serverPort(), startParameters.password);
     }
     connectClientToScreens();
 }
 
 Client* VardaneApp::createClient()
 {
-    return new Client();
+    return new Client(playerProfile);
 }
 
-bool VardaneApp::connectClient(const std::string&, uint16_t, const std::string&)
+bool VardaneApp::connectClient(const std::string& host, uint16_t port, const std::string& password)
 {
-    // The client has no network side yet: no connection can be started.
-    return false;
+    return client && client->connect(host, port, password);
 }
 
-void VardaneApp::connectClientToScreens()
+uint16_t VardaneApp::serverPort() const
 {
-    // The client's senders and receivers and the screens' senders land with the client and the screens.
+    auto* network = server ? dynamic_cast<RakNetServer*>(server->getNetwork()) : nullptr;
+    return network ? network->getBoundPort() : 0;
 }
-
-void VardaneApp::disconnectClientFromScreens() {}
 
 void VardaneApp::destroyClient()
 {
@@ -130,4 +136,68 @@ void VardaneApp::destroyServer()
     destroyClient();
     delete server;
     server = nullptr;
+}
+
+void VardaneApp::loadGame(const std::string& savegame)
+{
+    if (server)
+        returnToMainMenu();
+    // Without a server (a refused savegame) the start logs and asks for the main menu.
+    createServer(savegame, false, 0, false, std::string(), std::string());
+    GameStartParameters parameters;
+    parameters.flags["multiplayer"] = false;
+    startGame(parameters);
+}
+
+void VardaneApp::saveGame(const std::string& name)
+{
+    if (StartupOptions::getSingleton()->editor) {
+        writeEditorSavegame(name);
+        return;
+    }
+    if (client)
+        client->getRemoteServer()->requestSaveGame(name);
+}
+
+bool VardaneApp::writeEditorSavegame(const std::string& name)
+{
+    GameData* data = getServerGameData();
+    return data && writeSaveGame(data, name);
+}
+
+// A campaign mission starts over two frames: the main menu goes first, so a frame without it is drawn
+// before the server and the client are built.
+void VardaneApp::advanceMissionStart()
+{
+    if (missionStartStep == 0)
+        hideMainMenuForMission();
+    else if (missionStartStep == 1)
+        startCampaignMission();
+}
+
+void VardaneApp::hideMainMenuForMission()
+{
+    ScreenManager* screens = ScreenManager::getSingleton();
+    if (GuiControl* menu = screens->getScreen("MainMenu")) {
+        menu->reset();
+        if (menu->isActive())
+            screens->hideScreen("MainMenu");
+    }
+    hideGui("MainMenu/BackgroundPanel");
+    missionStartStep = 1;
+}
+
+void VardaneApp::startCampaignMission()
+{
+    missionStartStep = -1;
+    auto* campaign = dynamic_cast<MatchScreen*>(ScreenManager::getSingleton()->getScreen("MainMenu/Campaign"));
+    const std::string savegame = campaign ? campaign->getChosenSavegame() : std::string();
+    const std::string campaignId = campaign ? campaign->getChosenCampaign() : std::string();
+    const std::string scenario = campaign ? campaign->getChosenScenario() : std::string();
+    createServer(savegame, false, 0, false, campaignId, scenario);
+    GameStartParameters parameters;
+    parameters.flags["multiplayer"] = false;
+    startGame(parameters);
+    if (client)
+        client->getGameFlowReceiver().ready();
 }

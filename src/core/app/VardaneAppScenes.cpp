@@ -4,10 +4,6 @@
 
 #include <string>
 
-#include <OgreCamera.h>
-#include <OgreRenderWindow.h>
-#include <OgreRoot.h>
-#include <OgreViewport.h>
 
 #include "core/Logging.h"
 #include "core/StartupOptions.h"
@@ -15,10 +11,14 @@
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/Starsystem.h"
+#include "gui/GuiControl.h"
 #include "gui/GuiRenderHook.h"
+#include "gui/ScreenManager.h"
+#include "network/Client.h"
 #include "scene/Scene.h"
 #include "scene/SceneController.h"
 #include "scene/SceneType.h"
+#include "screens/MatchScreen.h"
 
 namespace {
 
@@ -27,22 +27,25 @@ bool editorMode()
     return StartupOptions::getSingleton()->editor;
 }
 
-// The GUI draws in the overlay queue of the scene on screen, over the window's first viewport.
-void attachSceneGuiHook(Ogre::Root* root)
+// The GUI draws in the overlay queue of the scene on screen, over that scene's viewport.
+void attachSceneGuiHook(Scene* scene)
 {
     GuiRenderHook* hook = GuiRenderHook::getInstance();
-    Ogre::RenderWindow* window = root ? root->getAutoCreatedWindow() : nullptr;
-    if (!hook || !window || window->getNumViewports() == 0)
-        return;
-    Ogre::Viewport* viewport = window->getViewport(0);
-    if (viewport && viewport->getCamera())
-        hook->attach(viewport->getCamera()->getSceneManager(), viewport);
+    if (hook && scene->getSceneManager() && scene->getViewport())
+        hook->attach(scene->getSceneManager(), scene->getViewport());
 }
 
 void detachSceneGuiHook()
 {
     if (GuiRenderHook* hook = GuiRenderHook::getInstance())
         hook->detach();
+}
+
+void giveStarsystemScreen(Scene* scene)
+{
+    ScreenManager* screens = ScreenManager::getSingletonPtr();
+    if (auto* screen = screens ? dynamic_cast<MatchScreen*>(screens->getScreen("StrategyStarsystem")) : nullptr)
+        screen->setScene(scene);
 }
 
 bool hasStarsystem(const GameData* data, int starsystem)
@@ -76,21 +79,28 @@ void VardaneApp::onSceneChange(const ValueMessage& message)
                  "log.txt");
     const int old = currentScene ? currentScene->getViewType() : -1;
     if (currentController) {
+        removeControllerListeners();
         currentController->setActive(false);
         if (old == BATTLE || old == STARSYSTEM || old == IDLE || view == IDLE)
             currentController->detachScene();
+        if (old == BATTLE && client)
+            currentController->getBattleSender().removeReceiver(&client->getBattleReceiver());
     }
     detachSceneGuiHook();
+    if (currentScene)
+        currentScene->removeViewport();
     takeDownScene(old, view);
     buildScene(view, starsystem);
     // A view that builds no scene while no galaxy map is on screen leaves the controller inactive.
     if (!currentScene)
         return;
+    currentScene->createViewport(0, 0.0f, 0.0f, 1.0f, 1.0f);
     if (currentController) {
         currentController->setScene(currentScene);
         currentController->setActive(true);
     }
-    attachSceneGuiHook(root);
+    addControllerListeners();
+    attachSceneGuiHook(currentScene);
 }
 
 void VardaneApp::takeDownScene(int old, int view)
@@ -135,11 +145,19 @@ void VardaneApp::buildScene(int view, int starsystem)
     case STARSYSTEM:
         useController(editor ? STARSYSTEM_EDITOR : STARSYSTEM);
         currentScene = createStarsystemScene(starsystem, getClientGameData(), false);
+        giveStarsystemScreen(currentScene);
+        if (!editor && currentController)
+            currentController->setBattleMode(false, -1);
         break;
-    case BATTLE:
+    case BATTLE: {
         useController(BATTLE);
+        const int battle = client ? client->getRemoteServer()->getBattleId(starsystem) : -1;
+        if (currentController)
+            currentController->setBattleMode(true, battle);
         currentScene = createStarsystemScene(starsystem, getClientGameData(), true);
+        giveStarsystemScreen(currentScene);
         break;
+    }
     case MENU_STARSYSTEM: {
         // Nothing creates the menu's game data yet: without it (or without star systems) no scene is built.
         Starsystem* shown = menuGameData && menuGameData->getGalaxy()

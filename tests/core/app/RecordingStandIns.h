@@ -84,11 +84,25 @@ struct RecordingInput : InputManager {
     void update() override { record("input"); }
 };
 
+// The viewport calls of the recording scenes, kept apart from the trace.
+inline std::vector<std::string>& viewportCalls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
 struct RecordingScene : Scene {
     explicit RecordingScene(int view = 0) : Scene(view) {}
     ~RecordingScene() override { record("scene.delete " + sceneTypeToString(getViewType())); }
     void removeDeadObjects() override { record("scene.removeDead"); }
     void update(float dt, GameData* data) override { record("scene", dt, data); }
+    void createViewport(int z, float left, float top, float width, float height) override
+    {
+        viewportCalls().push_back("create " + sceneTypeToString(getViewType()) + " " + std::to_string(z) + " " +
+                                  std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(width) +
+                                  " " + std::to_string(height));
+    }
+    void removeViewport() override { viewportCalls().push_back("remove " + sceneTypeToString(getViewType())); }
 };
 
 struct RecordingController : SceneController {

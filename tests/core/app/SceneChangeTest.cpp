@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordingStandIns.h"
+#include "MatchScreenRig.h"
 #include "core/ValueMessage.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/Starsystem.h"
@@ -37,6 +37,7 @@ public:
     }
     Scene* keptGalaxyMap() const { return galaxyMapScene; }
     void setMenuGameData(GameData* value) { menuGameData = value; }
+    void useInput(InputManager* input) { inputManager = input; }
     GameData* data;
     SceneController* controllers[3] = {};
 };
@@ -161,6 +162,74 @@ TEST_F(SceneChange, MenuStarSystemNeedsMenuGameData)
     ASSERT_EQ(trace().size(), 1u);
     EXPECT_EQ(trace()[0].step, "starsystemScene.create");
     EXPECT_EQ(trace()[0].data, menu);
+}
+
+TEST_F(SceneChange, ViewportFollowsTheSceneOnScreen)
+{
+    SceneApp app;
+    viewportCalls().clear();
+    app.change(GALAXY_MAP);
+    app.change(STARSYSTEM, 5);
+    app.change(GALAXY_MAP);
+    EXPECT_EQ(viewportCalls(), (std::vector<std::string>{
+                                   "create GALAXY_MAP 0 0.000000 0.000000 1.000000 1.000000",
+                                   "remove GALAXY_MAP",
+                                   "create STARSYSTEM 0 0.000000 0.000000 1.000000 1.000000",
+                                   "remove STARSYSTEM",
+                                   "create GALAXY_MAP 0 0.000000 0.000000 1.000000 1.000000",
+                               }));
+}
+
+// Only the controller on screen hears the mouse and the keys; a second visit registers it once.
+TEST_F(SceneChange, ControllerListenersMoveWithTheView)
+{
+    SceneApp app;
+    RecordingInput input;
+    app.useInput(&input);
+    app.change(GALAXY_MAP);
+    SceneController* galaxy = app.controllers[GALAXY_MAP];
+    SceneController* starsystem = app.controllers[STARSYSTEM];
+    EXPECT_TRUE(input.keyDispatcher.hasReceiver(galaxy->getKeyListener()));
+    EXPECT_TRUE(input.mouseDispatcher.hasReceiver(galaxy->getMouseListener()));
+
+    app.change(STARSYSTEM, 5);
+    EXPECT_FALSE(input.keyDispatcher.hasReceiver(galaxy->getKeyListener()));
+    EXPECT_FALSE(input.mouseDispatcher.hasReceiver(galaxy->getMouseListener()));
+    EXPECT_TRUE(input.keyDispatcher.hasReceiver(starsystem->getKeyListener()));
+
+    app.change(SHIPDESIGNER);
+    EXPECT_FALSE(input.keyDispatcher.hasReceiver(starsystem->getKeyListener())) << "no scene: inactive, unheard";
+    app.change(GALAXY_MAP);
+    app.change(GALAXY_MAP);
+    EXPECT_EQ(input.keyDispatcher.getReceiverCount(), 1u);
+    EXPECT_EQ(input.mouseDispatcher.getReceiverCount(), 1u);
+    app.useInput(nullptr);
+}
+
+TEST_F(SceneChange, BattleTakesTheClientsBattleAndTheStarSystemViewLeavesIt)
+{
+    ScreenRig screens;
+    screens.add("StrategyStarsystem");
+    SceneApp app;
+    app.getClient()->getRemoteServer()->setBattle(5, 12);
+    app.change(BATTLE, 5);
+    SceneController* controller = app.getCurrentController();
+    EXPECT_TRUE(controller->isBattleMode());
+    EXPECT_EQ(controller->getBattleId(), 12);
+    controller->getBattleSender().addReceiver(&app.getClient()->getBattleReceiver(), 3);
+
+    app.change(STARSYSTEM, 5);
+    EXPECT_FALSE(controller->isBattleMode());
+    EXPECT_EQ(controller->getBattleId(), -1);
+    EXPECT_FALSE(controller->getBattleSender().hasReceiver(&app.getClient()->getBattleReceiver()))
+        << "leaving the battle unhooks the client's battle receiver";
+
+    app.getClient()->getRemoteServer()->setBattle(5, -1);
+    app.change(BATTLE, 5);
+    EXPECT_TRUE(controller->isBattleMode());
+    EXPECT_EQ(controller->getBattleId(), -1) << "no battle there";
+    EXPECT_EQ(count("setScene BATTLE"), 2u) << "the star-system screen is given each star-system scene";
+    EXPECT_EQ(count("setScene STARSYSTEM"), 1u);
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "RecordingStandIns.h"
 #include "core/ResourceMananger.h"
 #include "gamedata/SpeechCommandTable.h"
+#include "gamedata/RaceCallSigns.h"
+#include "gamedata/UnitAliasRegistry.h"
+#include "gui/ResourceGroupLoader.h"
 #include "missions/TutorialHighlight.h"
 #include "ships/BulletPool.h"
 #include "statistics/StatisticsManager.h"
@@ -116,6 +119,23 @@ TEST_F(VardaneAppTeardown, DestroyedManagersAreHarmlessToDestroyAgainAndComeBack
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(dynamic_cast<DyingMissions*>(fresh), nullptr);
     MissionManager::destroySingleton();
+}
+
+// The two routines without a replaceable slot: what they owned is gone and the next access starts anew.
+TEST_F(VardaneAppTeardown, AliasRegistryAndResourceGroupLoaderGoAndComeBackEmpty)
+{
+    ResourceGroupLoader::createInstance();
+    getUnitAliasRegistry().alphabets["numbers"] = {"zero", "one"};
+    getUnitAliasRegistry().setRaceCallSigns(new RaceCallSigns());
+    delete new TeardownApp();
+    EXPECT_EQ(ResourceGroupLoader::getInstance(), nullptr);
+    destroyUnitAliasRegistry();
+    ResourceGroupLoader::destroyInstance();
+    EXPECT_TRUE(getUnitAliasRegistry().alphabets.empty()) << "a new registry";
+    EXPECT_TRUE(getUnitAliasRegistry().races.empty());
+    EXPECT_NE(ResourceGroupLoader::createInstance(), nullptr);
+    ResourceGroupLoader::destroyInstance();
+    destroyUnitAliasRegistry();
 }
 
 TEST_F(VardaneAppTeardown, UnloadsTheFiveRaceModelGroupsInOrder)

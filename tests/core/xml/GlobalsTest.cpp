@@ -133,7 +133,9 @@ TEST(Globals, TheShippedFileHoldsTheConnectionSettings)
     ASSERT_TRUE(globals.load(std::string(VR_CONTENT_DIR) + "/data/VardaneGlobals.xml"));
     EXPECT_GT(globals.getNumberOrZero("network", "connection", "broadcastport"), 1024.0f);
     EXPECT_GT(globals.getNumberOrZero("network", "connection", "remoteport"), 1024.0f);
-    EXPECT_EQ(globals.lookupString("network", "connection", "remotehost"), "localhost");
+    // No master server is configured by default; its password is set beside the host.
+    EXPECT_EQ(globals.lookupString("network", "connection", "remotehost"), "");
+    EXPECT_EQ(globals.lookupString("network", "connection", "remotepassword").size(), 16u);
 }
 
 TEST(Globals, SingletonLookupsGoThroughTheOneInstance)

@@ -1,0 +1,3 @@
+#include "gamedata/SpaceshipVisual.h"
+
+SpaceshipVisual::~SpaceshipVisual() = default;

@@ -1,0 +1,3 @@
+#include "screens/MatchScreen.h"
+
+MatchScreen::~MatchScreen() = default;

@@ -1,0 +1,47 @@
+#pragma once
+// The part of a screen that a match talks to: the senders the application connects to the client's
+// receivers, the receivers it connects to the client's senders, and the few screen operations the
+// application calls (pause panel, player list, network status, the campaign's choice). A screen control
+// derives from it next to GuiControl; a link the screen does not have is null, an operation it does not
+// have does nothing. Owned by nobody but the screen it is part of.
+#include <string>
+
+class ChannelSubscriptions;
+class KeyedMessageDispatcher;
+class MessageDispatcher;
+class MessageReceiver;
+class Scene;
+
+class MatchScreen {
+public:
+    MatchScreen() = default;
+    virtual ~MatchScreen();
+    MatchScreen(const MatchScreen&) = delete;
+    MatchScreen& operator=(const MatchScreen&) = delete;
+
+    // The GUI commands of the screen (menus, main bar, lobby) for the client's game flow.
+    virtual MessageDispatcher* getActionSender() { return nullptr; }
+    virtual MessageDispatcher* getChatSender() { return nullptr; }
+    virtual ChannelSubscriptions* getChannelSubscriptions() { return nullptr; }
+    virtual MessageDispatcher* getTechnologySender() { return nullptr; }
+    virtual MessageDispatcher* getSliderSender() { return nullptr; }
+    virtual MessageDispatcher* getDiplomacySender() { return nullptr; }
+    virtual MessageDispatcher* getConstructionSender() { return nullptr; }
+    virtual KeyedMessageDispatcher* getBattleSender() { return nullptr; }
+    // The screen's receivers of the client's battle and lobby events.
+    virtual MessageReceiver* getBattleReceiver() { return nullptr; }
+    virtual MessageReceiver* getLobbyReceiver() { return nullptr; }
+
+    // The main menu's pause panel and its network status panel after a failed connect.
+    virtual void showPausePanel() {}
+    virtual void hidePausePanel() {}
+    virtual void updateNetworkStatus() {}
+    // The star-system screen is given the star-system or battle scene on screen.
+    virtual void setScene(Scene*) {}
+    // The main bar rebuilds its player list when a match begins.
+    virtual void setPlayers() {}
+    // The campaign screen's choice for a mission start.
+    virtual std::string getChosenSavegame() const { return std::string(); }
+    virtual std::string getChosenCampaign() const { return std::string(); }
+    virtual std::string getChosenScenario() const { return std::string(); }
+};

@@ -1,0 +1,3 @@
+#include "ships/SpaceshipControl.h"
+
+void SpaceshipControl::processCommand(Spaceship&, GameData*, float) {}

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "gamedata/BattleStatisticsRecord.h"
+#include "gamedata/FactionLayoutStatistics.h"
+#include "persistence/PersistenceWorld.h"
+
+namespace {
+class FactionRecordsTest : public PersistenceTest {};
+} // namespace
+
+TEST_F(FactionRecordsTest, RepeatedBattleRecordKeyIsRefusedAndTheFirstKept)
+{
+    Faction faction(nullptr);
+    auto* first = new BattleStatisticsRecord(0, 1, 2);
+    auto* second = new BattleStatisticsRecord(0, 1, 2);
+    EXPECT_TRUE(faction.registerBattleRecord(first, 1, 2));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(faction.registerBattleRecord(second, 1, 2));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("THIS SHOULD NOT HAPPEN!"), std::string::npos);
+    delete second;
+    EXPECT_EQ(faction.battleRecords[1][2], first);
+    faction.clearBattleRecords(true);
+    EXPECT_TRUE(faction.battleRecords.empty());
+}
+
+TEST_F(FactionRecordsTest, StatisticsRecordSurvivesTheSavegameAndAFileWithoutItGetsAFreshOne)
+{
+    std::unique_ptr<GameData> match = smallMatch();
+    Faction* faction = match->getFaction(1);
+    faction->getStatistics()->raiseMaxCommandPoints(40);
+    faction->getStatistics()->raiseMaxCommandPoints(12);
+    TiXmlElement element("faction");
+    faction->exchange(&element, true);
+
+    Faction read(match.get());
+    read.exchange(&element, false);
+    ASSERT_NE(read.statistics, nullptr);
+    EXPECT_EQ(read.statistics->maxCommandPoints, 40);
+    EXPECT_EQ(read.statistics->name, L"Brood");
+
+    element.RemoveChild(element.FirstChildElement("statistics"));
+    Faction fresh(match.get());
+    fresh.exchange(&element, false);
+    ASSERT_NE(fresh.statistics, nullptr);
+    EXPECT_EQ(fresh.statistics->factionID, 1);
+    EXPECT_EQ(fresh.statistics->race, 1);
+    EXPECT_EQ(fresh.statistics->maxCommandPoints, 0);
+}
+
+TEST_F(FactionRecordsTest, PlanetOwnersAndLaneKnowledge)
+{
+    std::unique_ptr<GameData> match = smallMatch();
+    Faction* faction = match->getFaction(1);
+    Starsystem* home = match->getGalaxy()->getStarsystem(100);
+    Planet* unowned = addPlanet(*home, 20001, -1);
+    faction->planetFactionsByStarsystem[100][unowned->id] = 0;
+    faction->updatePlanetFactions(100);
+    const auto& known = faction->planetFactionsByStarsystem[100];
+    EXPECT_EQ(known.count(20001), 0u);
+    ASSERT_EQ(known.count(20000), 1u);
+    EXPECT_EQ(known.at(20000), 0);
+
+    // Faction 1 explored 101 only: the lane 100-101 touches it, 101-102 too, neither has both ends known.
+    const Starlane* lane = match->getGalaxy()->getStarlanes().begin()->second;
+    EXPECT_FALSE(faction->knowsStarlane(*lane));
+    faction->exploredStarsystems.insert(lane->from);
+    faction->exploredStarsystems.insert(lane->to);
+    EXPECT_TRUE(faction->knowsStarlane(*lane));
+}
+
+TEST_F(FactionRecordsTest, UnitsOnOneStarlane)
+{
+    std::unique_ptr<GameData> match = smallMatch();
+    const Starlane* lane = match->getGalaxy()->getStarlanes().begin()->second;
+    SpaceUnit* ship = match->getSpaceUnit(10020);
+    ship->locationType = LOCATION_STARLANE;
+    ship->locationID = lane->id;
+    SpaceUnit* wreck = match->getSpaceUnit(10005);
+    wreck->locationType = LOCATION_STARLANE;
+    wreck->locationID = lane->id;
+    GameData::UnitMap result{{1, nullptr}};
+    match->getSpaceUnitsOnStarlane(result, lane);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(result.begin()->first, 10020);
+}
