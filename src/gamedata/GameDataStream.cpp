@@ -16,6 +16,7 @@
 #include "gamedata/NebularData.h"
 #include "gamedata/OrbitalStructureData.h"
 #include "gamedata/ShipWreck.h"
+#include "gamedata/SpaceUnitFactory.h"
 #include "gamedata/SpaceUnitType.h"
 #include "gamedata/MissionQuery.h"
 #include "ships/Spaceship.h"
@@ -37,25 +38,10 @@ bool isGalaxyOwnKind(int32_t type)
            type == SPACEUNIT_ASTEROID;
 }
 
-// The kinds a client can build from the stream.
+// The kinds a client can build from the stream: the savegame's unit kinds and asteroids.
 SpaceUnit* makeStreamUnit(GameData* gameData, int32_t type)
 {
-    switch (type) {
-    case SPACEUNIT_SPACESHIP:
-        return new Spaceship(SPACEUNIT_SPACESHIP);
-    case SPACEUNIT_STRUCTURE:
-        return new OrbitalStructureData(gameData);
-    case SPACEUNIT_SHIPWRECK:
-        return new ShipWreck();
-    case SPACEUNIT_ASTEROID:
-        return new Asteroid();
-    case SPACEUNIT_DEEPSPACESTRUCTURE:
-        return new DeepSpaceStructure();
-    case SPACEUNIT_NEBULAR:
-        return new NebularData();
-    default:
-        return nullptr;
-    }
+    return type == SPACEUNIT_ASTEROID ? new Asteroid() : createEmptySpaceUnit(gameData, type);
 }
 
 bool isStreamKind(int32_t type)

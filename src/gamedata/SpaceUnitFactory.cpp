@@ -15,7 +15,15 @@
 #include "ships/Spaceship.h"
 
 namespace {
-SpaceUnit* makeEmptyUnit(GameData* gameData, int kind)
+void logDoubleId(const GameData* gameData, const SpaceUnit& unit)
+{
+    writeLog((gameData ? gameData->getName() : std::string()) + " gamedata: !! Double ID ERROR for new unit " +
+                 std::to_string(unit.id) + "/" + spaceUnitTypeToString(unit.unitType),
+             "log.txt");
+}
+} // namespace
+
+SpaceUnit* createEmptySpaceUnit(GameData* gameData, int32_t kind)
 {
     switch (kind) {
     case SPACEUNIT_SPACESHIP:
@@ -27,20 +35,12 @@ SpaceUnit* makeEmptyUnit(GameData* gameData, int kind)
     case SPACEUNIT_DEEPSPACESTRUCTURE:
         return new DeepSpaceStructure();
     case SPACEUNIT_NEBULAR:
-        // Read below like every other kind, after the owner default is set.
         return new NebularData();
     default:
         return nullptr;
     }
 }
 
-void logDoubleId(const GameData* gameData, const SpaceUnit& unit)
-{
-    writeLog((gameData ? gameData->getName() : std::string()) + " gamedata: !! Double ID ERROR for new unit " +
-                 std::to_string(unit.id) + "/" + spaceUnitTypeToString(unit.unitType),
-             "log.txt");
-}
-} // namespace
 
 SpaceUnit* createSpaceUnitFromXml(GameData* gameData, TiXmlElement* element, int32_t factionID)
 {
@@ -48,7 +48,7 @@ SpaceUnit* createSpaceUnitFromXml(GameData* gameData, TiXmlElement* element, int
         return nullptr;
     int kind = -1;
     exchangeSpaceUnitType(element, kind, false, -1);
-    SpaceUnit* unit = makeEmptyUnit(gameData, kind);
+    SpaceUnit* unit = createEmptySpaceUnit(gameData, kind);
     if (!unit)
         return nullptr;
     // The unit's own read keeps this value when the element names no owner.

@@ -9,6 +9,10 @@ class GameData;
 class SpaceUnit;
 class TiXmlElement;
 
+// An empty unit, ready to be read, of a kind the savegame and the stream carry as units (spaceship, orbital
+// structure, wreck, deep-space structure, nebula); null for any other kind.
+SpaceUnit* createEmptySpaceUnit(GameData* gameData, int32_t kind);
+
 // The unit named by the element's "unitType", read from the element; null for any other kind. A faction id
 // other than -1 owns the unit unless the element names its own "factionID".
 SpaceUnit* createSpaceUnitFromXml(GameData* gameData, TiXmlElement* element, int32_t factionID);
