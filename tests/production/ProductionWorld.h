@@ -229,7 +229,11 @@ public:
             price->setCost(6, production);
         if (ore > 0.0f)
             price->setCost(0, ore);
-        registry->addResource<ShipComponent>("ShipComponents", costId, price);
+        // A layout added again under its id reuses the price registered the first time.
+        if (!registry->addResource<ShipComponent>("ShipComponents", costId, price)) {
+            delete price;
+            price = registry->getResource<ShipComponent>("ShipComponents", costId);
+        }
         layout->addComponent(0, 0, price, 0);
         faction.layoutCategories.addLayout(layout, "_user_spaceships");
     }
