@@ -83,10 +83,13 @@ float OrbitalStructureData::getCompletion() const
     return entry && entry->order ? entry->order->getProgress() : 1.0f;
 }
 
-int32_t OrbitalStructureData::applyHit(float damage, bool authoritative)
+int32_t OrbitalStructureData::applyHit(const ShipComponent* component, const Ogre::Vector3& localHit,
+                                       const Ogre::Vector3& localDirection, SpaceUnit* shooter, bool authoritative,
+                                       BitStream& stream, BattleHitRecord* logRecord)
 {
     const bool wasDestroyed = destroyed;
-    const int32_t lost = Spaceship::applyHit(damage, authoritative);
+    const int32_t lost =
+        Spaceship::applyHit(component, localHit, localDirection, shooter, authoritative, stream, logRecord);
     if (authoritative && !wasDestroyed && destroyed)
         freeOwnSlot();
     return lost;

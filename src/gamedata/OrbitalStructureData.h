@@ -24,7 +24,9 @@ public:
     // 1 without either.
     float getCompletion() const override;
     // A hit that destroys the structure frees its slot.
-    int32_t applyHit(float damage, bool authoritative) override;
+    int32_t applyHit(const ShipComponent* component, const Ogre::Vector3& localHit,
+                     const Ogre::Vector3& localDirection, SpaceUnit* shooter, bool authoritative, BitStream& stream,
+                     BattleHitRecord* logRecord) override;
     void activate() override;
     void exchange(GameData* gameData, TiXmlElement* element, bool write) override;
     void writeToBitStream(BitStream& stream) const override;

@@ -54,3 +54,8 @@ void Rocket::update(const GameData* gameData, float dt)
     SpaceUnit::update(dt);
     flightTime -= dt;
 }
+
+void Rocket::update(GameData* gameData, float dt, bool)
+{
+    update(static_cast<const GameData*>(gameData), dt);
+}

@@ -22,6 +22,8 @@ public:
     using SpaceUnit::update;
     // One frame of flight: steer towards the target found in the game data, move, count the time down.
     void update(const GameData* gameData, float dt);
+    // The match's step of every unit: the same flight, on the server and the client alike.
+    void update(GameData* gameData, float dt, bool authoritative) override;
 
     BattleRecord* battle = nullptr;
     const ComponentDefinition* weapon = nullptr;

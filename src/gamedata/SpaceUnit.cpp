@@ -84,6 +84,12 @@ void SpaceUnit::activate() {}
 Sphere SpaceUnit::getBoundingSphere() const { return Sphere(); }
 int32_t SpaceUnit::getRace2Cost() const { return 0; }
 
+int32_t SpaceUnit::applyHit(const ShipComponent*, const Ogre::Vector3&, const Ogre::Vector3&, SpaceUnit*, bool,
+                            BitStream&, BattleHitRecord*)
+{
+    return 0;
+}
+
 void SpaceUnit::update(float dt)
 {
     if (dead)

@@ -16,8 +16,10 @@
 
 class BitStream;
 class GameData;
+class ShipComponent;
 class SpaceUnitVisual;
 class TiXmlElement;
+struct BattleHitRecord;
 
 class SpaceUnit : public Killable, public SpaceUnitMotion, public UnitCommandQueue, public EventSource {
 public:
@@ -54,6 +56,11 @@ public:
     virtual bool readFromBitStream(GameData* gameData, BitStream& stream);
     virtual Sphere getBoundingSphere() const;
     virtual int32_t getRace2Cost() const;
+    // One weapon hit in a battle: authoritative, the unit applies it and appends its results to the stream;
+    // otherwise it reads them from the stream. logRecord may be null. The base takes no damage (returns 0).
+    virtual int32_t applyHit(const ShipComponent* component, const Ogre::Vector3& localHit,
+                             const Ogre::Vector3& localDirection, SpaceUnit* shooter, bool authoritative,
+                             BitStream& stream, BattleHitRecord* logRecord);
 
     // let_repair only while damaged; every other kind by the mask.
     bool isCommandAllowed(int type) const override;

@@ -153,8 +153,10 @@ void RakNetServer::sendToAddress(const BitStream& stream, ConnectionId target)
 
 void RakNetServer::sendToClient(int clientId, const BitStream& stream)
 {
+    // Absent players and those without an address of their own (computer players) are skipped.
+    const SessionPlayer* known = server ? server->findClient(clientId) : nullptr;
     for (const auto& entry : players)
-        if (entry.second->mClientId == clientId && entry.second->mIsAI == 0 && entry.second->mJoined)
+        if (entry.second == known && entry.second->mIsAI == 0 && entry.second->mJoined)
             sendToAddress(stream, entry.first);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "network/ServerNetwork.h"
+#include "ships/BattleOutlet.h"
 #include "transport/TransportPacket.h"
 
 class BitStream;
@@ -27,7 +28,7 @@ class Server;
 class TechnologyMessage;
 class TransportPeer;
 
-class RakNetServer : public ServerNetwork {
+class RakNetServer : public ServerNetwork, public BattleOutlet {
 public:
     static constexpr uint16_t DEFAULT_PORT = 43210;
     static constexpr uint16_t LOWEST_PORT = 1025;
@@ -69,8 +70,9 @@ public:
 
     // Send helpers: reliable and ordered, never to a computer player.
     void sendToAddress(const BitStream& stream, ConnectionId target);
-    void sendToClient(int clientId, const BitStream& stream);
-    void broadcast(const BitStream& stream);
+    // To the player the server knows under the client id, when it has an address of its own.
+    void sendToClient(int clientId, const BitStream& stream) override;
+    void broadcast(const BitStream& stream) override;
     void sendToFaction(int32_t factionId, const BitStream& stream);
     void sendToAllFactions(const BitStream& stream);
     void sendToFactionsKnowing(const BitStream& stream, int32_t unitId);

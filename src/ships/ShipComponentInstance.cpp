@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gamedata/SpaceUnit.h"
 #include "ships/ComponentPlacement.h"
 
 ShipComponentInstance::ShipComponentInstance(const Ogre::Vector3& position, int32_t& counter,
@@ -40,3 +41,15 @@ void ShipComponentInstance::update(float, GameData*, const std::vector<SpaceUnit
 void ShipComponentInstance::onRoundEnd() {}
 
 ShipComponent* ShipComponentInstance::getComponent() const { return placement ? placement->component : nullptr; }
+
+Ogre::Vector3 ShipComponentInstance::getWorldPosition() const
+{
+    if (!owner)
+        return position;
+    return owner->position + owner->getOrientation() * position;
+}
+
+Ogre::Vector3 ShipComponentInstance::getWorldDirection() const
+{
+    return owner ? owner->getOrientation() * Ogre::Vector3::UNIT_X : Ogre::Vector3::UNIT_X;
+}

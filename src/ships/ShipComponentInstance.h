@@ -33,6 +33,10 @@ public:
     virtual void onRoundEnd();
 
     ShipComponent* getComponent() const;
+    // Owner's position + owner's orientation x position; the position itself without an owner.
+    virtual Ogre::Vector3 getWorldPosition() const;
+    // The owner's facing for a component without a turret of its own.
+    virtual Ogre::Vector3 getWorldDirection() const;
 
     int32_t instanceNumber;
     const ComponentPlacement* placement;

@@ -98,6 +98,9 @@ public:
     float getVisualFactor() const { return visualFactor; }
     int32_t getXorModuleType() const { return xorModuleType; }
     const SoundSet& getSounds() const { return sounds; }
+    // The engine sound of the engines last fitted to a ship of this hull ("engine" cue + "_" + extension);
+    // an empty extension keeps the current one.
+    void selectEngineSoundVariant(const std::string& extension) { sounds.selectVariant("engine", extension); }
 
     std::string id;
     std::string groupid;

@@ -288,7 +288,7 @@ void Spaceship::sortInstance(ShipComponentInstance& instance, const Faction* fac
     switch (component->type) {
     case SHIP_COMPONENT_SHIELD:
         if (!shield)
-            shield = new ShipShield();
+            shield = new ShipShield(this);
         shield->addGenerator(&instance);
         break;
     case SHIP_COMPONENT_ENGINE:
@@ -346,6 +346,8 @@ void Spaceship::buildFromComponents(const Faction* faction)
         shield->reset();
     commandMask = 1;
     layout->collectComponentFlags(commandMask);
+    if (ShipHull* hull = getShipHull())
+        hull->selectEngineSoundVariant(engineSoundExtension);
 }
 
 void Spaceship::updateVelocities(const Faction* faction)
@@ -452,20 +454,6 @@ bool Spaceship::commandStep(float dt)
 {
     SpaceshipControl::processCommand(*this, stepGameData, dt);
     return true;
-}
-
-int32_t Spaceship::applyHit(float damage, bool)
-{
-    if (dead || destroyed || !(damage > 0.0f))
-        return 0;
-    const float capped = std::min(damage, static_cast<float>(hitpoints));
-    const int32_t lost = std::max(0, static_cast<int32_t>(std::lround(capped)));
-    hitpoints -= lost;
-    if (hitpoints <= 0) {
-        destroyed = true;
-        destroyCountdown = modelExchangeDelay;
-    }
-    return lost;
 }
 
 int32_t Spaceship::repairFully()
@@ -938,8 +926,11 @@ bool Spaceship::readFromBitStream(GameData* gameData, BitStream& stream)
     borrowedLayout = false;
     computeLayoutValues(factionIn(gameData), false);
     unitType = SPACEUNIT_SPACESHIP;
-    if (!armor->readFromBitStream(stream))
+    // The armour as the server has it replaces the one just derived from the layout.
+    auto readArmor = std::make_unique<ShipArmor>(stream, layout);
+    if (!readArmor->wasReadOk())
         return false;
+    armor = std::move(readArmor);
     return readCarried(stream);
 }
 

@@ -20,12 +20,14 @@
 
 class Faction;
 class ShipComponentInstance;
+class ShipComponent;
 class ShipHull;
 class ShipShield;
 class SpaceshipGroup;
 class SpaceshipLayout;
 class SpaceshipVisual;
 class btCollisionShape;
+struct BattleHitRecord;
 struct HullFacts;
 
 class Spaceship : public MovableSpaceUnit, public WeaponEventListener, public WeaponEventSource {
@@ -86,10 +88,20 @@ public:
     // Passed on unchanged to this ship's own listeners.
     void onWeaponEvent(const WeaponEvent& event, int32_t kind) override;
 
-    // Takes up to the damage (rounded) from the hit points; the hit that empties them destroys the ship, whose
-    // countdown then runs for the hull's model-exchange delay. Returns the hit points lost. (The damage
-    // model replaces this plain hit.)
-    virtual int32_t applyHit(float damage, bool authoritative);
+    // One weapon hit: experience, shield, armour, hull, subsystems and destruction, in the order of the hit
+    // record. Authoritative, it draws and writes the record; otherwise it reads the record and applies the
+    // server's values. Returns the hull points lost (0 for an ignored or unreadable hit).
+    int32_t applyHit(const ShipComponent* component, const Ogre::Vector3& localHit,
+                     const Ogre::Vector3& localDirection, SpaceUnit* shooter, bool authoritative, BitStream& stream,
+                     BattleHitRecord* logRecord) override;
+    // False when the last replayed hit record could not be read to its end (short stream, a non-finite value,
+    // a count out of bounds). The values read before the fault stay applied: experience and level once the
+    // damage was read, the shield once its three values were read, the armour once its two were read, the
+    // hull loss once the armour passed damage; subsystem hits and destruction only when their whole part was
+    // read. True after every authoritative hit.
+    bool getLastHitReadOk() const { return lastHitReadOk; }
+    // Where an authoritative hit looks up the faction's immunity: the server's match (null: nobody is immune).
+    static void setImmunityGameData(GameData* serverGameData);
     // The command step of one frame on the server; true when it ran.
     virtual bool commandStep(float dt);
 
@@ -186,6 +198,13 @@ private:
     void buildShieldShape();
     void freeBody();
     void takeHullFacts();
+    bool hitImmunity(bool authoritative, BitStream& stream, bool& immune);
+    bool hitDamage(const ShipComponent* component, bool authoritative, BitStream& stream, int32_t& damage);
+    void gainExperience(int32_t damage);
+    bool hitShield(int32_t damageType, bool authoritative, BitStream& stream, BattleHitRecord* record,
+                   int32_t& damage);
+    bool hitSubsystems(int32_t damage, float fraction, bool authoritative, BitStream& stream);
+    bool hitDestruction(bool authoritative, BitStream& stream, BattleHitRecord* record);
     void exchangeCarried(TiXmlElement* element, bool write);
     void writeCarried(BitStream& stream) const;
     bool readCarried(BitStream& stream);
@@ -199,6 +218,7 @@ private:
     std::unique_ptr<SpaceshipLayout> structureLayout;
     // The match of the running step, for the command step.
     GameData* stepGameData = nullptr;
+    bool lastHitReadOk = true;
 };
 
 // The average position of the units; the list must not be empty.

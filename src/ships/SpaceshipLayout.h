@@ -22,6 +22,7 @@
 
 class BitStream;
 class DeepSpaceStructureComponent;
+class Faction;
 class ModuleMount;
 class PlanetComponentDefinition;
 class Shape;
@@ -135,6 +136,18 @@ public:
     // The construction item, made on the first call and kept; null for a null layout.
     static PlanetComponentDefinition* getHullData(SpaceshipLayout* layout);
     bool hasUniqueGroup(const std::string& uniqueGroup) const;
+
+    // ---- default race layouts (SpaceshipLayoutDefaults.cpp) ----
+    // Adds small reactors until total output - total drain + delta >= 0; false when none can be had or placed.
+    bool ensureEnergy(const Faction* faction, float delta);
+    // Strict placement anywhere in the tree, adding modules (military for weapons, else civil, else any)
+    // until it fits; false when nothing more can be added. A component with an empty board is never placed.
+    bool placeWithModules(const Faction* faction, ShipComponent* component);
+    // The first free module mount (breadth first over the tree) gets the best researched module hull of
+    // the purpose (3: any); false when no mount or hull fits.
+    bool addModuleForPurpose(const Faction* faction, int32_t purpose);
+    // Board cells of this layout and all its modules.
+    int32_t countTreeCells() const;
 
     // ---- instantiation ----
     void createShpComponentInstances(int32_t& counter, InstanceMap& instances,

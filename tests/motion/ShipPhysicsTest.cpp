@@ -121,6 +121,7 @@ TEST_F(ShipPhysicsTest, ShieldCapsuleSizesAndTheSwapWhenTheShieldEmpties)
     EXPECT_EQ(ship->rigidBody->getCollisionShape(), capsule);
 
     ship->getShield()->energy = 0.0f;
+    ship->getShield()->hold = 1.0f; // collapsed: no recharge during this step
     ship->update(nullptr, 0.1f, true);
     EXPECT_EQ(ship->rigidBody->getCollisionShape(), ship->getHullShape());
     EXPECT_TRUE(ship->rigidBody->isInWorld());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "production/ProductionWorld.h"
+#include "ships/WeaponComponent.h"
 #include "transport/BitStream.h"
 
 namespace {
@@ -51,9 +52,14 @@ TEST_F(OrbitalStructureTest, DestroyingHitFreesTheSlotAndItsQueueEntry)
     PlanetBuildingEvent* slot = world.home->getSlot(4);
     ASSERT_NE(slot->getOrder(), nullptr);
 
-    structure->applyHit(50.0f, true);
+    WeaponComponent weapon("T/Gun");
+    weapon.weaponType = 0;
+    BitStream stream;
+    weapon.damageAmount = 50;
+    structure->applyHit(&weapon, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_Z, nullptr, true, stream, nullptr);
     EXPECT_NE(slot->getOrder(), nullptr);
-    structure->applyHit(1000.0f, true);
+    weapon.damageAmount = 100000;
+    structure->applyHit(&weapon, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_Z, nullptr, true, stream, nullptr);
 
     EXPECT_TRUE(structure->destroyed);
     EXPECT_EQ(slot->getOrder(), nullptr);
@@ -75,7 +81,12 @@ TEST_F(OrbitalStructureTest, PlaceholderWithoutEntryIsComplete)
     EXPECT_FLOAT_EQ(placeholder.getCompletion(), 1.0f);
     // Destroying a placeholder leaves its shipyard's slot alone.
     placeholder.hitpoints = 1;
-    placeholder.applyHit(5.0f, true);
+    WeaponComponent weapon("T/Gun");
+    weapon.weaponType = 0;
+    weapon.damageAmount = 5;
+    BitStream stream;
+    placeholder.applyHit(&weapon, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_Z, nullptr, true, stream, nullptr);
+    EXPECT_TRUE(placeholder.destroyed);
     EXPECT_NE(world.home->getSlot(4)->getOrder(), nullptr);
 }
 
