@@ -65,6 +65,14 @@ def inner_panel():
     return picture
 
 
+def message_panel():
+    # The message box: an opaque dark panel with a bright 8-pixel frame, so it stands out over any screen.
+    picture = Picture(64, 64, (28, 30, 44, 255))
+    picture.frame(0, 0, 64, 64, 8, (150, 130, 70, 255))
+    picture.frame(3, 3, 58, 58, 1, (235, 215, 140, 255))
+    return picture
+
+
 def arrow(picture, left, colour, outline):
     # A pointer with its tip at (left + 1, 1).
     for y in range(20):
@@ -124,6 +132,9 @@ BUTTON_ROWS = [(60, 90, 140), (90, 130, 200), (80, 80, 80), (200, 80, 40)]
 BUTTON2_ROWS = [(50, 110, 110), (80, 160, 160), (70, 70, 70), (190, 110, 30)]
 TOGGLED_ROWS = [(40, 160, 60), (80, 210, 100), (40, 80, 40), (0, 0, 0)]
 PROGRESS_FOREGROUND = (40, 200, 80)
+SLIDING_NORMAL = (50, 60, 100)
+SLIDING_HIGHLIGHT = (230, 180, 40)
+WHITE_TRANS_33 = (255, 255, 255, 84)
 
 
 def state_rows(width, height, columns):
@@ -154,6 +165,11 @@ def main():
     state_rows(128, 64, [BUTTON2_ROWS, TOGGLED_ROWS]).save(os.path.join(initial, "Button2Toggle.png"))
     state_rows(64, 64, [BUTTON_ROWS, TOGGLED_ROWS]).save(os.path.join(initial, "CheckBox.png"))
     flat(8, 8, PROGRESS_FOREGROUND).save(os.path.join(initial, "ProgressForeground.png"))
+    flat(8, 8, SLIDING_NORMAL).save(os.path.join(initial, "SlidingPanelNormal.png"))
+    flat(8, 8, SLIDING_HIGHLIGHT).save(os.path.join(initial, "SlidingPanelHighlight.png"))
+    Picture(8, 8, WHITE_TRANS_33).save(os.path.join(initial, "WhiteTrans33.png"))
+    message_panel().save(os.path.join(initial, "AncestryPanel.png"))
+    Picture(8, 8).save(os.path.join(initial, "Clear8.png"))
     flat_atlas().save(os.path.join(ROOT, "tests", "fixtures", "gui", "window", "FlatAtlas.png"))
 
 

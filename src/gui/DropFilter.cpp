@@ -2,8 +2,8 @@
 
 DropFilter::~DropFilter() = default;
 
-bool DropFilter::accepts(int) const { return true; }
+bool DropFilter::accepts(int) const { return false; }
 
-bool DropFilter::acceptDrop(const Panel&) const { return true; }
+bool DropFilter::acceptDrop(Panel*, GameMessage&, IntPair) { return false; }
 
 std::unique_ptr<DropFilter> DropFilter::clone() const { return std::make_unique<DropFilter>(*this); }

@@ -12,6 +12,13 @@ class ActionSource;
 class Button;
 class ChangeListener;
 class CheckBox;
+class ComboBox;
+class List;
+class ConsumptionBar;
+class IconBar;
+class SlidingPanel;
+class TabbedPanel;
+class TextBox;
 class ProgressBar;
 class ScrollPane;
 class Slider;
@@ -59,6 +66,13 @@ public:
     static ProgressBar* readProgressBar(const TiXmlElement* description);
     static ScrollPane* readScrollPane(const TiXmlElement* description, ElementRegistry* registry);
     static CheckBox* readCheckBox(const TiXmlElement* description, bool likeSourceMode);
+    static TextBox* readTextBox(const TiXmlElement* description);
+    static List* readList(const TiXmlElement* description);
+    static ComboBox* readComboBox(const TiXmlElement* description, bool likeSourceMode);
+    static ConsumptionBar* readConsumptionBar(const TiXmlElement* description);
+    static IconBar* readIconBar(const TiXmlElement* description);
+    static SlidingPanel* readSlidingPanel(const TiXmlElement* description, ElementRegistry* registry);
+    static TabbedPanel* readTabbedPanel(const TiXmlElement* description, ElementRegistry* registry);
     static void readElementProperties(Panel* element, const TiXmlElement* description);
     static void readAlignment(Panel* element, const TiXmlElement* description);
     // The layout keys (the last one present wins) and "padding".
@@ -116,6 +130,10 @@ private:
     static void readSounds(Panel* element, const TiXmlElement* sounds);
     static void readAnimations(Panel* element, const TiXmlElement* animations);
     static void readDragBehaviour(Panel* panel, const TiXmlElement* drag);
+    // The content of a sliding panel's or tab's slot: a copy (id and name cloneName) of the template its
+    // "templateReference" names, or its "panel" read under parent; null (logged) without either.
+    static Panel* readPanelSlot(const TiXmlElement* slot, ElementRegistry* registry, Panel* parent,
+                                const std::string& cloneName, const std::string& owner);
     static void reportProblem(const std::string& problem);
     // Parses a GUI file for the running load; null when unreadable or refused.
     static const TiXmlElement* openLoadDocument(const std::string& file, const char* rootKey);

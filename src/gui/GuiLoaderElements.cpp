@@ -14,20 +14,27 @@
 #include "core/XmlExchange.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
+#include "gui/ComboBox.h"
 #include "gui/ContentPane.h"
 #include "gui/ContentPanel.h"
+#include "gui/ConsumptionBar.h"
 #include "gui/GuiLoader.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiResourceLookup.h"
 #include "gui/GuiTextureInfo.h"
 #include "gui/GuiValueReaders.h"
 #include "gui/HideAction.h"
+#include "gui/IconBar.h"
+#include "gui/List.h"
 #include "gui/ProgressBar.h"
 #include "gui/ScrollPane.h"
 #include "gui/ShowAction.h"
+#include "gui/SlidingPanel.h"
 #include "gui/Slider.h"
+#include "gui/TabbedPanel.h"
 #include "gui/TextArea.h"
 #include "gui/TextAreaModel.h"
+#include "gui/TextBox.h"
 #include "gui/Tooltip.h"
 
 std::unordered_map<std::string, const TiXmlElement*> GuiLoader::likeSources;
@@ -238,6 +245,20 @@ Panel* GuiLoader::createByTag(const std::string& tag, const TiXmlElement* descri
         return readScrollPane(description, registry);
     if (tag == "checkbox")
         return readCheckBox(description, false);
+    if (tag == "textbox")
+        return readTextBox(description);
+    if (tag == "list")
+        return readList(description);
+    if (tag == "combobox")
+        return readComboBox(description, false);
+    if (tag == "consumptionBar")
+        return readConsumptionBar(description);
+    if (tag == "iconBar")
+        return readIconBar(description);
+    if (tag == "slidingPanel")
+        return readSlidingPanel(description, registry);
+    if (tag == "tabbedPanel")
+        return readTabbedPanel(description, registry);
     return nullptr;  // a kind whose reader is not here yet is skipped
 }
 

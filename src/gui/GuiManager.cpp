@@ -15,6 +15,7 @@
 #include "gui/GuiControl.h"
 #include "gui/GuiRenderHook.h"
 #include "gui/GuiRenderer.h"
+#include "gui/MessageBox.h"
 #include "gui/MouseCursor.h"
 #include "gui/OgreGuiRenderBackend.h"
 #include "gui/Panel.h"
@@ -67,8 +68,7 @@ GuiManager::GuiManager(InputCore* given)
     : mousePart(*this),
       keyPart(*this),
       changePart(*this),
-      fileLoader(&GuiLoader::loadIndex),
-      mDragAndDrop(std::make_unique<DnDOverlay>())
+      fileLoader(&GuiLoader::loadIndex)
 {
     attachInput(given);
 }
@@ -116,11 +116,12 @@ void GuiManager::initOverlay()
     const IntPair window = getRenderWindowSize();
     createCursor({static_cast<int>(static_cast<unsigned>(window.first) / 2),
                   static_cast<int>(static_cast<unsigned>(window.second) / 2)});
-    if (mDragAndDrop)
-        mDragAndDrop->setOverlay(getOverlay("DnDOverlay"));
+    mDragAndDrop = std::make_unique<DnDOverlay>(this);
     mGuiVisible = true;
     mRenderListener->setEnabled(true);
 }
+
+void GuiManager::setDragAndDrop(std::unique_ptr<DnDOverlay> value) { mDragAndDrop = std::move(value); }
 
 void GuiManager::createCursor(IntPair position)
 {
@@ -203,6 +204,9 @@ void GuiManager::reloadAll()
     if (mRenderListener)
         mRenderListener->setCursor(nullptr);
     mCursor.reset();
+    // A running drag keeps its element on the drag overlay, which goes with the others.
+    if (mDragAndDrop)
+        mDragAndDrop->cancelDrag();
     mouseDispatcher.clearReceivers();
     keyDispatcher.clearReceivers();
     deleteOverlays();
@@ -213,7 +217,7 @@ void GuiManager::reloadAll()
         loadGuiFile(file);
     // The drag object must not keep the overlay that was just deleted.
     if (mDragAndDrop)
-        mDragAndDrop->setOverlay(getOverlay("DnDOverlay"));
+        mDragAndDrop->rebind();
     for (ContentPane* overlay : mRenderList)
         overlay->setDirty(true);
     restoreVisibility(visibility);
@@ -447,10 +451,22 @@ ContentPane* GuiManager::findGlassPane()
     return glass;
 }
 
-void GuiManager::showMessageBox(int, const std::string& text, const std::string&, ActionListener*)
+void GuiManager::showMessageBox(int style, const std::string& text, const std::string& actionName,
+                                ActionListener* listener)
 {
-    findGlassPane();
-    logGui("GuiManager::showMessageBox: " + text);
+    ContentPane* glass = findGlassPane();
+    if (!glass) {
+        logGui("GuiManager::showMessageBox: " + text);
+        return;
+    }
+    const int width = static_cast<int>(300.0f * mGuiScale);
+    const int height = static_cast<int>(200.0f * mGuiScale);
+    MessageBox* box = listener ? new MessageBox(text, width, height, style, listener, actionName)
+                               : new MessageBox(text, width, height);
+    // One child per name: a second open box must not hide the first from the glass pane.
+    box->setName(std::string(MessageBox::ELEMENT_NAME) + "#" + std::to_string(box->getSerialNumber()));
+    glass->getContentPanel()->add(box, box->layoutConstraint, false);
+    box->showAsPopup(false);
 }
 
 void GuiManager::showMessage(const std::string& text) { showMessageBox(0, text, std::string(), nullptr); }

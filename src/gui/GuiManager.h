@@ -25,6 +25,8 @@
 #include "gui/PointerList.h"
 
 class Button;
+class ComboBox;
+class List;
 class ContentPane;
 class DnDOverlay;
 class GameMessage;
@@ -35,7 +37,9 @@ class MessageReceiver;
 class MouseCursor;
 class Panel;
 class Slider;
+class TabbedPanel;
 class TextArea;
+class TextBox;
 class Tooltip;
 
 class GuiManager : public ActionListener, public PointerList, public ManagerBase, public LazySingleton<GuiManager> {
@@ -81,6 +85,13 @@ public:
     // The element of that id when it is a button (type 3), a slider (type 16), else null.
     Button* getButton(const std::string& id) const;
     Slider* getSlider(const std::string& id) const;
+    // The element of that id when it is a list (type 6), a combo box (type 12), else null.
+    List* getList(const std::string& id) const;
+    ComboBox* getComboBox(const std::string& id) const;
+    // The element of that id when it is a text box (type 19), else null.
+    TextBox* getTextBox(const std::string& id) const;
+    // The element of that id when it is a tabbed panel (type 5), else null.
+    TabbedPanel* getTabbedPanel(const std::string& id) const;
     // Every text area of every overlay and template takes its model again, colour included.
     void reapplyAllTextModels();
     // An overlay of that name first, else an element of that id; with the shown (hidden) event.
@@ -106,7 +117,8 @@ public:
     void hideTooltip(Tooltip* which);
     void placeTooltip();
 
-    // Until message boxes exist the text goes to the GUI log.
+    // A modal box on the glass pane, 300 x 200 at the GUI scale; without a listener style and action
+    // name are ignored. Without the glass pane the text goes to the GUI log.
     void showMessageBox(int style, const std::string& text, const std::string& actionName,
                         ActionListener* listener);
     void showMessage(const std::string& text);
@@ -136,7 +148,9 @@ public:
     std::vector<ContentPane*>& getRenderList() { return mRenderList; }
     const GuiLoader::ElementRegistry& getElements() const { return mElements; }
     const GuiLoader::OverlayRegistry& getOverlays() const { return mOverlays; }
+    // Null before initOverlay. Tests put a drag object of their own in its place.
     DnDOverlay* getDragAndDrop() const { return mDragAndDrop.get(); }
+    void setDragAndDrop(std::unique_ptr<DnDOverlay> value);
     GuiRenderer* getRenderer() const { return mRenderer; }
     GuiRenderHook* getRenderListener() const { return mRenderListener.get(); }
     MouseCursor* getCursor() const { return mCursor.get(); }

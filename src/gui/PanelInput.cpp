@@ -11,7 +11,10 @@
 namespace {
 const int LEFT_BUTTON = 1;
 
+// Null until the GUI manager's overlays are set up: no drag runs then.
 DnDOverlay* dragAndDrop() { return GuiManager::getSingleton()->getDragAndDrop(); }
+
+bool dragRunning(const DnDOverlay* dnd) { return dnd && dnd->isDragging(); }
 }  // namespace
 
 bool Panel::containsPoint(GameMessage& event)
@@ -121,7 +124,7 @@ bool Panel::mouseReleased(GameMessage& event)
     DnDOverlay* dnd = dragAndDrop();
     const auto* mouse = dynamic_cast<const MouseMessage*>(&event);
     const bool leftButton = mouse && mouse->button == LEFT_BUTTON;
-    if (!beingDragged && dnd->isDragging() && leftButton && dnd->checkDropTarget(dropFilter.get(), event)) {
+    if (!beingDragged && dragRunning(dnd) && leftButton && dnd->checkDropTarget(dropFilter.get(), event)) {
         dnd->drop(this, event);
         return true;
     }
@@ -134,7 +137,7 @@ bool Panel::mouseMoved(GameMessage& event)
     if (beingDragged)
         return false;
     DnDOverlay* dnd = dragAndDrop();
-    if (dnd->isDragging())
+    if (dragRunning(dnd))
         return dnd->checkDropTarget(dropFilter.get(), event);
     return texture != nullptr;
 }
@@ -144,10 +147,10 @@ bool Panel::mouseDragged(GameMessage& event)
     if (beingDragged)
         return false;
     DnDOverlay* dnd = dragAndDrop();
-    if (dnd->isDragging())
+    if (dragRunning(dnd))
         return dnd->checkDropTarget(dropFilter.get(), event);
     bool started = false;
-    if (draggable)
+    if (draggable && dnd)
         started = dnd->startDrag(this, false, 0, 0);
     fireMouseEvent(GUI_EVENT_DRAGGED, event);
     return started;

@@ -98,9 +98,9 @@ TEST_F(GuiFilesTest, OverlaysAreBuiltHiddenWithTheirElementsRegistered)
     EXPECT_EQ(main->zIndex, 7);
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(main->getContentPanel()->getLayout()->getKind(), 1);
-    for (const char* id : {"A", "B", "C", "Self", "Ghost", "Padded", "Grid", "G5", "Label", "Bad", "Tpl/Box/Label"})
+    for (const char* id : {"A", "B", "C", "Self", "Ghost", "Padded", "Grid", "G5", "Label", "Bad", "Tpl/Box/Label", "Later"})
         EXPECT_NE(element(id), nullptr) << id;
-    for (const char* id : {"NoName", "W", "Later"})
+    for (const char* id : {"NoName", "W"})
         EXPECT_EQ(element(id), nullptr) << id;
     EXPECT_TRUE(element("A")->isVisible());
     EXPECT_EQ(element("Bad")->getTextureInfo(), nullptr);  // "NotFound" is not registered here

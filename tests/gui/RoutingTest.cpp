@@ -169,11 +169,11 @@ TEST_F(TooltipTest, AOnePixelMoveHidesItAndItComesBackAfterAnotherRest)
 
 TEST_F(TooltipTest, NeverDuringADragOrOverAnElementWithoutTooltip)
 {
-    manager->getDragAndDrop()->dragInProgress = true;
+    manager->getDragAndDrop()->dragging = true;
     moveTo(50, 50);
     manager->update(1.0f);
     EXPECT_EQ(manager->getShownTooltip(), nullptr);
-    manager->getDragAndDrop()->dragInProgress = false;
+    manager->getDragAndDrop()->dragging = false;
 
     moveTo(150, 150);  // "target" lies in front of "whole" and has no tooltip of its own
     EXPECT_TRUE(manager->isOverHover());

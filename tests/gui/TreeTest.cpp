@@ -257,9 +257,30 @@ TEST_F(TreeTest, FirstConsumerStopsAndRemovedListenersAreSkipped)
     EXPECT_TRUE(last.kinds.empty());
 }
 
+// A drag object that answers as told, so the element base's branches can be seen on their own.
+struct ScriptedDrag : DnDOverlay {
+    ScriptedDrag() : DnDOverlay(GuiManager::getSingleton()) {}
+    bool startDrag(Panel* element, bool, int, int) override
+    {
+        if (!startAnswer)
+            return false;
+        lastStarted = element;
+        dragging = true;
+        return true;
+    }
+    bool checkDropTarget(DropFilter*, GameMessage&) override { return dropTargetAnswer; }
+    void drop(Panel*, GameMessage&) override { ++dropCount; }
+    bool startAnswer = true;
+    bool dropTargetAnswer = false;
+    Panel* lastStarted = nullptr;
+    int dropCount = 0;
+};
+
 TEST_F(TreeTest, DragBranchesAndDropOnlyWithTheLeftButton)
 {
-    DnDOverlay* dnd = GuiManager::getSingleton()->getDragAndDrop();
+    auto scripted = std::make_unique<ScriptedDrag>();
+    ScriptedDrag* dnd = scripted.get();
+    GuiManager::getSingleton()->setDragAndDrop(std::move(scripted));
     Panel panel("p", "p");
     panel.draggable = true;
     dnd->startAnswer = false;
