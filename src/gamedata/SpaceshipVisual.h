@@ -1,7 +1,14 @@
 #pragma once
 // The scene object of a ship as the ship rules see it: the level-up effect, the hull's warp effect and the
 // in-range notice. The scene implements it; a headless server has none. Owned by the ship like every visual.
+#include <cstdint>
+
+#include <OgreVector.h>
+
 #include "gamedata/SpaceUnitVisual.h"
+
+class ShipComponent;
+class SpaceUnit;
 
 class SpaceshipVisual : public SpaceUnitVisual {
 public:
@@ -13,4 +20,10 @@ public:
     virtual void notifyInOptimalAttackRange() = 0;
     // A visual marked dead is about to go and counts as none.
     virtual bool isVisualDead() const = 0;
+    // A hit on a shield that still held energy: its impact effects (energy before the hit).
+    virtual void spawnHitEffects(const ShipComponent* /*component*/, const Ogre::Vector3& /*localHit*/,
+                                 const Ogre::Vector3& /*localDirection*/, int32_t /*energyBefore*/) {}
+    // A hit that reached the armour or the hull (hit points before the hit).
+    virtual void onHit(const ShipComponent* /*component*/, const Ogre::Vector3& /*localHit*/,
+                       const Ogre::Vector3& /*localDirection*/, int32_t /*hitpointsBefore*/, SpaceUnit* /*shooter*/) {}
 };

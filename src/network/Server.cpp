@@ -9,6 +9,7 @@
 #include "gamedata/DiplomacyManager.h"
 #include "gamedata/EconomyManager.h"
 #include "gamedata/MissionQuery.h"
+#include "ships/Spaceship.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GameCreationParameters.h"
 #include "gamedata/GameData.h"
@@ -117,6 +118,7 @@ Server::~Server()
     delete mNetwork;
     mNetwork = nullptr;
     if (mGameData) {
+        Spaceship::setImmunityGameData(nullptr);
         mGameData->setObserver(nullptr);
         delete mGameData;
         mGameData = nullptr;
@@ -777,6 +779,8 @@ void Server::initServices()
     mResearchService->addReceiver(static_cast<TechnologyListener*>(this), false);
     // The game rules ask whether a mission runs (command points, computer factions' lanes).
     MissionQuery::install([] { return MissionManager::getSingleton()->isMissionActive(); });
+    // Hits on ships of an immune faction are looked up in the server's own match.
+    Spaceship::setImmunityGameData(mGameData);
     mEconomyService = EconomyManager::getSingleton();
     mEconomyService->setGameData(mGameData);
     delete mDiplomacyManager;

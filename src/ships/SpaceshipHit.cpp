@@ -12,6 +12,7 @@
 #include "core/Utilities.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GameData.h"
+#include "gamedata/SpaceshipVisual.h"
 #include "ships/DamageTypeBonus.h"
 #include "ships/ShipComponent.h"
 #include "ships/ShipComponentInstance.h"
@@ -194,8 +195,9 @@ bool Spaceship::hitDestruction(bool authoritative, BitStream& stream, BattleHitR
     return true;
 }
 
-int32_t Spaceship::applyHit(const ShipComponent* component, const Ogre::Vector3&, const Ogre::Vector3&, SpaceUnit*,
-                            bool authoritative, BitStream& stream, BattleHitRecord* logRecord)
+int32_t Spaceship::applyHit(const ShipComponent* component, const Ogre::Vector3& localHit,
+                            const Ogre::Vector3& localDirection, SpaceUnit* shooter, bool authoritative,
+                            BitStream& stream, BattleHitRecord* logRecord)
 {
     lastHitReadOk = false;
     BattleHitRecord* record = authoritative ? logRecord : nullptr;
@@ -212,8 +214,14 @@ int32_t Spaceship::applyHit(const ShipComponent* component, const Ogre::Vector3&
     if (!hitDamage(component, authoritative, stream, damage))
         return 0;
     gainExperience(damage);
-    if (shield && !hitShield(damageType, authoritative, stream, record, damage))
-        return 0;
+    if (shield) {
+        const float energyBefore = shield->energy;
+        if (!hitShield(damageType, authoritative, stream, record, damage))
+            return 0;
+        SpaceshipVisual* visual = getVisual();
+        if (visual && energyBefore > 0.0f)
+            visual->spawnHitEffects(component, localHit, localDirection, static_cast<int32_t>(energyBefore));
+    }
     if (damage == 0) {
         lastHitReadOk = true;
         return 0;
@@ -226,6 +234,8 @@ int32_t Spaceship::applyHit(const ShipComponent* component, const Ogre::Vector3&
         }
         damage = passed;
         if (damage == 0) {
+            if (SpaceshipVisual* visual = getVisual())
+                visual->onHit(component, localHit, localDirection, hitpoints, shooter);
             lastHitReadOk = true;
             return 0;
         }
@@ -253,6 +263,8 @@ int32_t Spaceship::applyHit(const ShipComponent* component, const Ogre::Vector3&
         shield->recompute();
     if (!hitDestruction(authoritative, stream, record))
         return 0;
+    if (SpaceshipVisual* visual = getVisual())
+        visual->onHit(component, localHit, localDirection, before, shooter);
     lastHitReadOk = true;
     return saturatedInt32(static_cast<double>(before) - static_cast<double>(hitpoints));
 }

@@ -171,12 +171,13 @@ TEST_F(LayoutInstances, CopiesKeepNumberPlacementPositionsAndHitpointsButNotList
 {
     SpaceshipLayout layout = frigateLayout();
     layout.addComponent(0, 0, laser, 0);
+    // The listener outlives the instances: a weapon reports its end to its listeners.
+    WeaponEventListener listener;
     Instances made;
     made.of(layout);
     ShipComponentInstance* original = made.map.at(0);
     original->maxHitpoints = 50;
     original->hitpoints = 40;
-    WeaponEventListener listener;
     original->addListener(&listener);
     std::unique_ptr<ShipComponentInstance> copy(original->clone(nullptr));
     EXPECT_NE(nullptr, dynamic_cast<WeaponInstance*>(copy.get()));
