@@ -1,0 +1,167 @@
+// Two races' initial fleets on the shipped content, put at war in one star system and fought out by the
+// server's battle physics: the shipped weapons, shields, armour and globals must let one side win in a
+// bounded time, or a new match's first battle would never end.
+#include "scene/SceneShipTestSupport.h"
+
+#include <unistd.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/Globals.h"
+#include "core/ResourceMananger.h"
+#include "core/Utilities.h"
+#include "core/xml/TempProfile.h"
+#include "gamedata/DiplomacyStatus.h"
+#include "gamedata/Faction.h"
+#include "gamedata/FactionDefinition.h"
+#include "gamedata/GameData.h"
+#include "network/MatchFounder.h"
+#include "scene/ShipModels.h"
+#include "ships/BattleOutlet.h"
+#include "ships/BattleRecord.h"
+#include "ships/BulletDatas.h"
+#include "ships/ExplosionTemplates.h"
+#include "ships/ShipComponentLoader.h"
+#include "ships/ShipHullDataLoader.h"
+#include "ships/ShipHullLoaderYed.h"
+#include "ships/Spaceship.h"
+#include "ships/WeaponTemplates.h"
+#include "transport/BitStream.h"
+
+namespace {
+
+constexpr int32_t SYSTEM = 1;
+
+void releaseShipData()
+{
+    ResourceMananger* registry = ResourceMananger::getSingleton();
+    registry->releaseCategory("ShipComponentsByNumberID", false);
+    for (const char* category : {"ExplosionTemplates", "WeaponTemplates", "RocketTemplates", "ShipHulls",
+                                 "ShipHullGroups", "ShipComponents", "ShipComponentGroups", "ShipModels"})
+        registry->releaseCategory(category, true);
+    ResourceMananger::destroySingleton();
+}
+
+// The headless engine root with the models' bones is registered once for this binary, by the initial ships'
+// test beside this one (a second root would throw).
+
+// Counts the battle messages by their first byte, so the test sees which weapon kinds fired.
+class CountingOutlet : public BattleOutlet {
+public:
+    void sendToClient(int, const BitStream& stream) override { count(stream); }
+    void broadcast(const BitStream& stream) override { count(stream); }
+    std::map<uint8_t, int> byId;
+
+private:
+    void count(const BitStream& stream)
+    {
+        if (stream.getNumberOfBytesUsed() > 0)
+            ++byId[stream.getData()[0]];
+    }
+};
+
+class DefaultFleetsFightTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+        previousFolder = here;
+        ASSERT_EQ(chdir(VR_CONTENT_DIR), 0);
+        releaseShipData();
+        Globals::destroySingleton();
+        ASSERT_TRUE(Globals::getSingleton()->load("data/VardaneGlobals.xml"));
+        loadExplosionTemplates("data/explosiontemplates.xml");
+        loadWeaponTemplates("data/weapontemplates.xml");
+        ASSERT_TRUE(ShipComponentLoader::loadFile("data/shipcomponents.xml"));
+        testing::internal::CaptureStdout();
+        ShipModels::loadXml("data/ShipModels.xml");
+        ShipHullDataLoader::load("data/shiphulldata.xml");
+        for (const char* graph : {"Xor", "Arthrox", "Humans", "General"})
+            ShipHullLoaderYed loader(std::string("data/shiphulls") + graph + ".graphml");
+        testing::internal::GetCapturedStdout();
+        seedRandom(5);
+    }
+    void TearDown() override
+    {
+        physics.reset();
+        record.reset();
+        match.reset();
+        releaseShipData();
+        Globals::destroySingleton();
+        ASSERT_EQ(chdir(previousFolder.c_str()), 0);
+    }
+
+    void addFaction(int32_t id, int race)
+    {
+        FactionDefinition definition(id, id, L"Faction", race, 0, 1, -1, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO);
+        ASSERT_TRUE(match->addFaction(new Faction(definition, match.get())));
+    }
+
+    // Every ship of the faction into the battle's system, in a row facing the other fleet across the gap.
+    void deploy(int32_t faction, float x)
+    {
+        float z = 0.0f;
+        for (const auto& entry : match->getSpaceUnits()) {
+            SpaceUnit* unit = entry.second;
+            if (unit->factionID != faction)
+                continue;
+            unit->locationType = LOCATION_STARSYSTEM;
+            unit->locationID = SYSTEM;
+            unit->setPosition(Ogre::Vector3(x, 0.0f, z));
+            z += 120.0f;
+        }
+    }
+
+    int shipsOf(int32_t faction) const
+    {
+        GameData::UnitMap present;
+        match->getSpaceUnitsInStarsystemOfType(present, SYSTEM, SPACEUNIT_SPACESHIP);
+        int count = 0;
+        for (const auto& entry : present)
+            if (entry.second->factionID == faction && !entry.second->destroyed)
+                ++count;
+        return count;
+    }
+
+    TempProfile profile{true};
+    std::string previousFolder;
+    std::unique_ptr<GameData> match = std::make_unique<GameData>("Server");
+    std::unique_ptr<BattleRecord> record;
+    std::unique_ptr<BulletDatas> physics;
+    CountingOutlet outlet;
+};
+
+} // namespace
+
+TEST_F(DefaultFleetsFightTest, HumansAndXorFightUntilOneSideIsGone)
+{
+    addFaction(0, 0);
+    addFaction(1, 1);
+    MatchFounder(*match).loadInitialSpaceships();
+    match->setDiplomacyStatus(0, 1, DIPLOMACY_WAR);
+    deploy(0, -250.0f);
+    deploy(1, 250.0f);
+    ASSERT_GE(shipsOf(0), 2);
+    ASSERT_GE(shipsOf(1), 2);
+
+    record = std::make_unique<BattleRecord>(3, SYSTEM, std::set<int32_t>{0, 1}, false, 1.0f, -1.0f, false);
+    physics = std::make_unique<BulletDatas>(match.get(), record.get(), &outlet);
+    physics->started = true;
+    record->state = BattleRecord::STATE_RUNNING;
+
+    int stepsTaken = 0;
+    constexpr int LIMIT = 3000;
+    while (!physics->finished && stepsTaken < LIMIT) {
+        physics->stepBattle(0.1f);
+        ++stepsTaken;
+    }
+    EXPECT_TRUE(physics->finished) << "humans left " << shipsOf(0) << ", xor left " << shipsOf(1);
+    EXPECT_TRUE(shipsOf(0) == 0 || shipsOf(1) == 0) << shipsOf(0) << " against " << shipsOf(1);
+    EXPECT_GT(shipsOf(0) + shipsOf(1), 0);
+    // Both kinds of the shipped weapons took part: bullets and beams.
+    EXPECT_GT(outlet.byId[BulletDatas::ID_BULLET_FIRED_MSG], 0);
+    EXPECT_GT(outlet.byId[BulletDatas::ID_BEAM_MSG], 0);
+}
