@@ -1,6 +1,7 @@
 // The layout operations the automatic layout builder uses: energy balance by small reactors, placement that
 // adds modules when the board is full, and the choice of a module hull for a purpose.
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "core/DefinitionGroup.h"
@@ -65,8 +66,9 @@ bool SpaceshipLayout::ensureEnergy(const Faction* faction, float delta)
     float balance = getTotalReactorOutput() - getTotalEnergyDrain() + delta;
     if (balance >= 0.0f)
         return true;
-    // Every reactor takes a cell, so the tree's cells bound the loop even if a balance never recovers.
-    for (int32_t guard = countTreeCells() + 1; guard > 0; --guard) {
+    // Every reactor takes a cell, so the tree's cells bound the loop even if a balance never recovers. The
+    // count is taken anew each time: a reactor may bring a module, and with it more cells.
+    for (int32_t placed = 0; placed <= countTreeCells(); ++placed) {
         ShipComponent* reactor = const_cast<ShipComponent*>(findSmallestComponentOfClass3(faction));
         if (!reactor || !placeWithModules(faction, reactor))
             return false;
@@ -96,10 +98,12 @@ bool SpaceshipLayout::addModuleForPurpose(const Faction* faction, int32_t purpos
     if (!faction)
         return false;
     const std::vector<ShipHull*> hulls = registeredHulls();
-    std::deque<SpaceshipLayout*> queue{this};
-    // The tree is bounded by its read depth; the count guards against a binding cycle.
+    // Each layout with its depth below this one (this one is 0).
+    std::deque<std::pair<SpaceshipLayout*, int32_t>> queue{{this, 0}};
+    // The count guards against a binding cycle.
     for (int32_t visited = 0; !queue.empty() && visited < MAX_MODULES * MAX_DEPTH; ++visited) {
-        SpaceshipLayout* layout = queue.front();
+        SpaceshipLayout* layout = queue.front().first;
+        const int32_t depth = queue.front().second;
         queue.pop_front();
         if (!layout || !layout->hull)
             continue;
@@ -107,9 +111,13 @@ bool SpaceshipLayout::addModuleForPurpose(const Faction* faction, int32_t purpos
             if (!mount || layout->fitsMount(mount))
                 continue;
             if (LayoutHullBinding* binding = layout->findModuleAtMount(mount)) {
-                queue.push_back(binding->getSubLayout());
+                queue.emplace_back(binding->getSubLayout(), depth + 1);
                 continue;
             }
+            // Module hulls whose mounts take each other would nest without end; past the depth the layout
+            // readers accept, the layout could not be loaded again.
+            if (depth >= MAX_DEPTH)
+                continue;
             ShipHull* moduleHull = bestModuleHull(hulls, *mount, layout->hull->race, purpose, *faction);
             if (moduleHull && layout->addModule(moduleHull, mount))
                 return true;
