@@ -77,6 +77,8 @@ GuiManager::~GuiManager()
 {
     // A shown tooltip belongs to its element: it must leave the glass pane before the pane is deleted.
     hideTooltip(nullptr);
+    // Elements queued for removal this frame are freed with the manager, not leaked.
+    processRemovals();
     // The mouse and key parts leave the input manager's lists when they are destroyed with the manager.
     mDragAndDrop.reset();
     mCursor.reset();

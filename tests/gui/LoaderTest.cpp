@@ -6,6 +6,7 @@
 
 #include "core/ResourceMananger.h"
 #include "gui/Clickshape.h"
+#include "gui/ContentPane.h"
 #include "gui/CursorInfo.h"
 #include "gui/GuiFont.h"
 #include "gui/GuiLoader.h"

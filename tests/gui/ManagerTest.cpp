@@ -350,3 +350,20 @@ TEST_F(GuiManagerTest, AChangeReportedToTheManagerMarksTheElementsOverlayForRedr
     EXPECT_TRUE(pane->isDirty());
     manager->getChangeListener()->childChanged(nullptr);
 }
+
+namespace {
+class NoticedPanel : public Panel {
+public:
+    explicit NoticedPanel(bool& gone) : Panel("Noticed", "Noticed"), gone(gone) {}
+    ~NoticedPanel() override { gone = true; }
+    bool& gone;
+};
+}  // namespace
+
+TEST_F(GuiManagerTest, AnElementQueuedForRemovalGoesWithTheManager)
+{
+    bool gone = false;
+    manager->removeLater(new NoticedPanel(gone));
+    GuiManager::destroySingleton();
+    EXPECT_TRUE(gone);
+}
