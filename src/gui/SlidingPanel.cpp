@@ -7,6 +7,7 @@
 #include "core/MouseMessage.h"
 #include "gui/ActionEvent.h"
 #include "gui/GuiAnimator.h"
+#include "gui/GuiResizeAnimation.h"
 #include "gui/GuiResourceLookup.h"
 #include "gui/GuiTextureInfo.h"
 
@@ -184,9 +185,18 @@ void SlidingPanel::cloneInto(Panel* target)
 
 void SlidingPanel::registerAnimations()
 {
+    // Both drive the size offset: growing from nothing to the growth, shrinking back.
+    const Ogre::Vector2 none(0.0f, 0.0f);
+    const Ogre::Vector2 full(static_cast<float>(growth[0]), static_cast<float>(growth[1]));
     GuiAnimator* animator = GuiAnimator::getSingleton();
-    animator->startableNames.insert(expandAnimationName());
-    animator->startableNames.insert(shrinkAnimationName());
+    auto* grow = new GuiResizeAnimation(expandAnimationName(), true);
+    grow->addKey(GuiAnimationKeyframe(0.0f, none, GuiAnimationKeyframe::LINEAR));
+    grow->addKey(GuiAnimationKeyframe(duration, full, GuiAnimationKeyframe::LINEAR));
+    animator->addAnimation(grow);
+    auto* shrink = new GuiResizeAnimation(shrinkAnimationName(), true);
+    shrink->addKey(GuiAnimationKeyframe(0.0f, full, GuiAnimationKeyframe::LINEAR));
+    shrink->addKey(GuiAnimationKeyframe(duration, none, GuiAnimationKeyframe::LINEAR));
+    animator->addAnimation(shrink);
 }
 
 void SlidingPanel::startAnimation(const std::string& animation)

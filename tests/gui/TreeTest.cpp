@@ -4,6 +4,7 @@
 #include "core/MouseMessage.h"
 #include "gui/Clickshape.h"
 #include "gui/DnDOverlay.h"
+#include "gui/GuiFadeInAnimation.h"
 #include "gui/GuiRenderOperation.h"
 #include "gui/Tooltip.h"
 
@@ -99,7 +100,7 @@ TEST_F(TreeTest, VisibilityEventsFireOnlyOnChange)
 
 TEST_F(TreeTest, AnimationCountersAndTheNearestCountingAncestor)
 {
-    GuiAnimator::getSingleton()->startableNames = {"fade"};
+    GuiAnimator::getSingleton()->addAnimation(new GuiFadeInAnimation("fade", 1.0f));
     Panel root("root", "root");
     root.setBounds(0, 0, 100, 100);
     auto* child = new Panel("c", "c");
@@ -360,7 +361,7 @@ TEST_F(TreeTest, CollectionOrderAndDrawOnTopAndOperationHandedToTheRoot)
 TEST_F(TreeTest, DestroyedElementLeavesEveryManagerListAndAnimation)
 {
     GuiManager* manager = GuiManager::getSingleton();
-    GuiAnimator::getSingleton()->startableNames = {"fade"};
+    GuiAnimator::getSingleton()->addAnimation(new GuiFadeInAnimation("fade", 1.0f));
     auto* parent = new Panel("p", "p");
     auto* child = new Panel("c", "c");
     child->onShowAnimations = {"fade"};

@@ -1,5 +1,5 @@
 // Sliding panels: growth and duration, the click cycle with its events, closeable, silent opening from
-// code, loader forms and copies. The animator is stepped by hand: a run is ended by reporting its name.
+// code, loader forms and copies, with the real animator stepping the slides.
 #include "PanelsTestSupport.h"
 
 #include "gui/SlidingPanel.h"
@@ -37,17 +37,16 @@ protected:
             made->addActionListener(&events);
         return made;
     }
-    // Ends the running animation of that name, as the animator does at its last update.
+    // Steps the animator in 0.1 s frames until the run of that name has ended (it reports its name then).
     void finish(SlidingPanel* sliding, const std::string& name)
     {
-        auto& running = GuiAnimator::getSingleton()->running;
-        auto found = std::find(running.begin(), running.end(), std::make_pair(name, static_cast<VardaneContainer*>(sliding)));
-        ASSERT_NE(found, running.end()) << name;
-        running.erase(found);
-        std::string reported = name;
-        sliding->animationFinished(&reported);
+        GuiAnimator* animator = GuiAnimator::getSingleton();
+        ASSERT_NE(animator->findRunning(name, sliding), nullptr) << name;
+        for (int frame = 0; frame < 100 && animator->findRunning(name, sliding); ++frame)
+            animator->update(0.1f);
+        ASSERT_EQ(animator->findRunning(name, sliding), nullptr) << name;
     }
-    size_t runningCount() const { return GuiAnimator::getSingleton()->running.size(); }
+    size_t runningCount() const { return GuiAnimator::getSingleton()->runningCount(); }
 
     EventLog events;
 };
@@ -89,7 +88,12 @@ TEST_F(SlidingPanelTest, ClickCycleExpandsThenShrinksWithItsEvents)
     EXPECT_FALSE(sliding->isExpanded());  // only at the animation's end
     EXPECT_EQ(sliding->getTextureInfo(), textureNamed("SlidingPanel/Highlight"));
     EXPECT_TRUE(events.lines.empty());
+    // Growing drives the size offset from nothing to the growth in 0.3 s.
+    GuiAnimator::getSingleton()->update(0.15f);
+    EXPECT_EQ(sliding->sizeOffset[0], 30);
+    EXPECT_EQ(sliding->sizeOffset[1], 150);
     finish(sliding, "SizeIt/Slide");
+    EXPECT_EQ(sliding->sizeOffset[1], 300);
     EXPECT_TRUE(sliding->isExpanded());
     EXPECT_TRUE(sliding->resizedPanel->isVisible());
     EXPECT_EQ(events.lines, (std::vector<std::string>{"cmd_slidingpanel_opened|Slide|-1"}));
@@ -97,6 +101,7 @@ TEST_F(SlidingPanelTest, ClickCycleExpandsThenShrinksWithItsEvents)
     clickOn(sliding);
     EXPECT_FALSE(sliding->resizedPanel->isVisible());
     finish(sliding, "SmallIt/Slide");
+    EXPECT_EQ(sliding->sizeOffset[1], 0);
     EXPECT_FALSE(sliding->isExpanded());
     EXPECT_TRUE(sliding->smallPanel->isVisible());
     EXPECT_EQ(events.lines, (std::vector<std::string>{"cmd_slidingpanel_opened|Slide|-1", "cmd_slide|Slide|-1",
