@@ -2,6 +2,7 @@
 // server's battle physics: the shipped weapons, shields, armour and globals must let one side win in a
 // bounded time, or a new match's first battle would never end.
 #include "scene/SceneShipTestSupport.h"
+#include "ShippedShipData.h"
 
 #include <unistd.h>
 
@@ -34,16 +35,6 @@ namespace {
 
 constexpr int32_t SYSTEM = 1;
 
-void releaseShipData()
-{
-    ResourceMananger* registry = ResourceMananger::getSingleton();
-    registry->releaseCategory("ShipComponentsByNumberID", false);
-    for (const char* category : {"ExplosionTemplates", "WeaponTemplates", "RocketTemplates", "ShipHulls",
-                                 "ShipHullGroups", "ShipComponents", "ShipComponentGroups", "ShipModels"})
-        registry->releaseCategory(category, true);
-    ResourceMananger::destroySingleton();
-}
-
 // The headless engine root with the models' bones is registered once for this binary, by the initial ships'
 // test beside this one (a second root would throw).
 
@@ -62,26 +53,11 @@ private:
     }
 };
 
-class DefaultFleetsFightTest : public ::testing::Test {
+class DefaultFleetsFightTest : public ShippedShipDataTest {
 protected:
     void SetUp() override
     {
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
-        previousFolder = here;
-        ASSERT_EQ(chdir(VR_CONTENT_DIR), 0);
-        releaseShipData();
-        Globals::destroySingleton();
-        ASSERT_TRUE(Globals::getSingleton()->load("data/VardaneGlobals.xml"));
-        loadExplosionTemplates("data/explosiontemplates.xml");
-        loadWeaponTemplates("data/weapontemplates.xml");
-        ASSERT_TRUE(ShipComponentLoader::loadFile("data/shipcomponents.xml"));
-        testing::internal::CaptureStdout();
-        ShipModels::loadXml("data/ShipModels.xml");
-        ShipHullDataLoader::load("data/shiphulldata.xml");
-        for (const char* graph : {"Xor", "Arthrox", "Humans", "General"})
-            ShipHullLoaderYed loader(std::string("data/shiphulls") + graph + ".graphml");
-        testing::internal::GetCapturedStdout();
+        ShippedShipDataTest::SetUp();
         seedRandom(5);
     }
     void TearDown() override
@@ -89,9 +65,7 @@ protected:
         physics.reset();
         record.reset();
         match.reset();
-        releaseShipData();
-        Globals::destroySingleton();
-        ASSERT_EQ(chdir(previousFolder.c_str()), 0);
+        ShippedShipDataTest::TearDown();
     }
 
     void addFaction(int32_t id, int race)
@@ -127,7 +101,6 @@ protected:
     }
 
     TempProfile profile{true};
-    std::string previousFolder;
     std::unique_ptr<GameData> match = std::make_unique<GameData>("Server");
     std::unique_ptr<BattleRecord> record;
     std::unique_ptr<BulletDatas> physics;

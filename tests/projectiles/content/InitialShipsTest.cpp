@@ -3,6 +3,7 @@
 // nothing is logged but the units being added, and every ship can move, take hits and fire every weapon
 // its layout places.
 #include "scene/SceneShipTestSupport.h"
+#include "ShippedShipData.h"
 
 #include <unistd.h>
 
@@ -35,50 +36,23 @@
 
 namespace {
 
-void releaseShipData()
-{
-    ResourceMananger* registry = ResourceMananger::getSingleton();
-    registry->releaseCategory("ShipComponentsByNumberID", false);
-    for (const char* category : {"ExplosionTemplates", "WeaponTemplates", "RocketTemplates", "ShipHulls",
-                                 "ShipHullGroups", "ShipComponents", "ShipComponentGroups", "ShipModels"})
-        registry->releaseCategory(category, true);
-    ResourceMananger::destroySingleton();
-}
-
 const bool environmentRegistered = [] {
     ::testing::AddGlobalTestEnvironment(new HeadlessModelEnvironment());
     return true;
 }();
 
 // Runs from the content folder, as the game does, on the ship data the game loads.
-class InitialShipsTest : public ::testing::Test {
+class InitialShipsTest : public ShippedShipDataTest {
 protected:
     void SetUp() override
     {
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
-        previousFolder = here;
-        ASSERT_EQ(chdir(VR_CONTENT_DIR), 0);
-        releaseShipData();
-        Globals::destroySingleton();
-        ASSERT_TRUE(Globals::getSingleton()->load("data/VardaneGlobals.xml"));
-        loadExplosionTemplates("data/explosiontemplates.xml");
-        loadWeaponTemplates("data/weapontemplates.xml");
-        ASSERT_TRUE(ShipComponentLoader::loadFile("data/shipcomponents.xml"));
-        testing::internal::CaptureStdout();
-        ShipModels::loadXml("data/ShipModels.xml");
-        ShipHullDataLoader::load("data/shiphulldata.xml");
-        for (const char* graph : {"Xor", "Arthrox", "Humans", "General"})
-            ShipHullLoaderYed loader(std::string("data/shiphulls") + graph + ".graphml");
-        testing::internal::GetCapturedStdout();
+        ShippedShipDataTest::SetUp();
         clearLogFiles();
     }
     void TearDown() override
     {
         match.reset();
-        releaseShipData();
-        Globals::destroySingleton();
-        ASSERT_EQ(chdir(previousFolder.c_str()), 0);
+        ShippedShipDataTest::TearDown();
     }
 
     void addFaction(int32_t id, int race)
@@ -108,7 +82,6 @@ protected:
     }
 
     TempProfile profile{true};
-    std::string previousFolder;
     std::unique_ptr<GameData> match = std::make_unique<GameData>("Server");
 };
 

@@ -3,6 +3,7 @@
 // that has researched everything, and every hull read back from the hull cache arms a ship exactly as the
 // hull built from the XML and graph files does.
 #include "scene/SceneShipTestSupport.h"
+#include "ShippedShipData.h"
 
 #include <unistd.h>
 
@@ -40,18 +41,6 @@
 
 namespace {
 
-void releaseShippedData()
-{
-    ResourceMananger* registry = ResourceMananger::getSingleton();
-    registry->releaseCategory("ShipComponentsByNumberID", false);
-    registry->releaseCategory("TechnologiesNumberId", false);
-    for (const char* category : {"ExplosionTemplates", "WeaponTemplates", "RocketTemplates", "ShipHulls",
-                                 "ShipHullGroups", "ShipComponents", "ShipComponentGroups", "ShipModels",
-                                 "Technologies"})
-        registry->releaseCategory(category, true);
-    ResourceMananger::destroySingleton();
-}
-
 // The headless engine root with the models' bones is registered once for this binary, by the initial ships'
 // test beside this one (a second root would throw).
 
@@ -65,40 +54,11 @@ struct WeaponSeen {
     size_t placement;
 };
 
-class ShippedHullsTest : public ::testing::Test {
+class ShippedHullsTest : public ShippedShipDataTest {
 protected:
-    void SetUp() override
-    {
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
-        previousFolder = here;
-        ASSERT_EQ(chdir(VR_CONTENT_DIR), 0);
-        releaseShippedData();
-        Globals::destroySingleton();
-        ASSERT_TRUE(Globals::getSingleton()->load("data/VardaneGlobals.xml"));
-        resetSpaceshipLayoutIds();
-        loadExplosionTemplates("data/explosiontemplates.xml");
-        loadWeaponTemplates("data/weapontemplates.xml");
-        ASSERT_TRUE(ShipComponentLoader::loadFile("data/shipcomponents.xml"));
-        testing::internal::CaptureStdout();
-        ShipModels::loadXml("data/ShipModels.xml");
-        ShipHullDataLoader::load("data/shiphulldata.xml");
-        for (const char* graph : {"Xor", "Arthrox", "Humans", "General"})
-            ShipHullLoaderYed loader(std::string("data/shiphulls") + graph + ".graphml");
-        // The research tree unlocks the components and hulls loaded above.
-        Techloader::load();
-        testing::internal::GetCapturedStdout();
-    }
-    void TearDown() override
-    {
-        releaseShippedData();
-        Globals::destroySingleton();
-        resetSpaceshipLayoutIds();
-        ASSERT_EQ(chdir(previousFolder.c_str()), 0);
-    }
+    ShippedHullsTest() : ShippedShipDataTest(true) {}
 
     TempProfile profile{true};
-    std::string previousFolder;
 };
 
 // ---- automatic layouts ----
