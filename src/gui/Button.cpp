@@ -425,12 +425,8 @@ bool Button::handleMouseEvent(GameMessage& event)
 {
     if (!isVisible() || hideCounter != 0 || showCounter != 0)
         return false;
-    bool result = false;
-    const bool inside = containsPoint(event);
-    if (inside != isHovered()) {
-        setHovered(inside);
-        result = inside ? mouseEntered(event) : mouseExited(event);
-    }
+    bool inside = false;
+    bool result = trackHover(event, inside);
     if (!inside)
         return result;
     switch (event.channel) {

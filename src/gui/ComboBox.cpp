@@ -358,14 +358,8 @@ bool ComboBox::handleMouseEvent(GameMessage& event)
 {
     if (!isVisible() || !enabled)
         return false;
-    const bool inside = containsPoint(event);
-    if (inside != isHovered()) {
-        setHovered(inside);
-        if (inside)
-            mouseEntered(event);
-        else
-            mouseExited(event);
-    }
+    bool inside = false;
+    trackHover(event, inside);
     bool childConsumed = false;
     const std::vector<VardaneContainer*> ordered = getOrderedChildren();
     for (VardaneContainer* child : ordered) {

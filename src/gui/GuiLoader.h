@@ -123,6 +123,8 @@ private:
                               bool& known);
     static Panel* readPanelKeys(Panel* panel, const TiXmlElement* description);
     static TextArea* readTextAreaKeys(TextArea* area, const TiXmlElement* description);
+    // The look of a text area: "textareaModel", "textAlignment", "multiLine" (also a text box's inner area).
+    static void readTextAreaLook(TextArea* area, const TiXmlElement* description);
     // The like source of the description, or null (missing, unknown, too deep or circular: logged).
     static const TiXmlElement* likeSource(const TiXmlElement* description);
     static void readChildren(const TiXmlElement* description, ElementRegistry* registry, Panel* element);

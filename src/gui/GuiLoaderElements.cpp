@@ -378,9 +378,8 @@ TextArea* GuiLoader::readTextArea(const TiXmlElement* description)
     return readTextAreaKeys(area, description);
 }
 
-TextArea* GuiLoader::readTextAreaKeys(TextArea* area, const TiXmlElement* description)
+void GuiLoader::readTextAreaLook(TextArea* area, const TiXmlElement* description)
 {
-    readElementProperties(area, description);
     if (const TiXmlElement* model = key(description, "textareaModel")) {
         area->applyModel(ResourceMananger::getSingleton()->getResource<TextAreaModel>("Gui/TextareaModels",
                                                                                      getElementText(model)));
@@ -395,6 +394,12 @@ TextArea* GuiLoader::readTextAreaKeys(TextArea* area, const TiXmlElement* descri
     }
     if (const TiXmlElement* multiLine = key(description, "multiLine"))
         area->mMultiLine = isTrueText(multiLine);
+}
+
+TextArea* GuiLoader::readTextAreaKeys(TextArea* area, const TiXmlElement* description)
+{
+    readElementProperties(area, description);
+    readTextAreaLook(area, description);
     if (const TiXmlElement* autoSize = key(description, "autoSize"))
         area->mAutoSize = isTrueText(autoSize);
     const std::string text = keyText(description, "text");

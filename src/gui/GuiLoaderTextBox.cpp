@@ -27,25 +27,6 @@ struct LikeChainEntry {
     std::vector<std::string>& chain;
 };
 
-// The text-area keys a text box passes on to its inner text area.
-void readInnerTextKeys(TextArea* area, const TiXmlElement* d)
-{
-    if (const TiXmlElement* model = key(d, "textareaModel")) {
-        area->applyModel(ResourceMananger::getSingleton()->getResource<TextAreaModel>("Gui/TextareaModels",
-                                                                                     getElementText(model)));
-    }
-    if (const TiXmlElement* alignment = key(d, "textAlignment")) {
-        area->mHorizontalAlignment = 0;
-        area->mVerticalAlignment = 0;
-        readTextAlignment(alignment, area->mHorizontalAlignment, area->mVerticalAlignment);
-        area->layoutLines();
-        if (VardaneContainer* parent = area->getParent())
-            parent->setDirty(true);
-    }
-    if (const TiXmlElement* multiLine = key(d, "multiLine"))
-        area->mMultiLine = isTrueText(multiLine);
-}
-
 }  // namespace
 
 TextBox* GuiLoader::readTextBox(const TiXmlElement* d)
@@ -59,7 +40,7 @@ TextBox* GuiLoader::readTextBox(const TiXmlElement* d)
         box = new TextBox();
     readElementProperties(box, d);
     if (TextArea* area = box->getTextArea()) {
-        readInnerTextKeys(area, d);
+        readTextAreaLook(area, d);
         const std::string text = keyText(d, "text");
         if (!text.empty())
             box->setText(text);

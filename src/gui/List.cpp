@@ -331,14 +331,8 @@ bool List::handleMouseEvent(GameMessage& event)
 {
     if (!isVisible())
         return false;
-    const bool inside = containsPoint(event);
-    if (inside != isHovered()) {
-        setHovered(inside);
-        if (inside)
-            mouseEntered(event);
-        else
-            mouseExited(event);
-    }
+    bool inside = false;
+    trackHover(event, inside);
     // First to last, unlike the element base; a copy, as a row's click may take rows out.
     bool childConsumed = false;
     const std::vector<VardaneContainer*> ordered = getOrderedChildren();

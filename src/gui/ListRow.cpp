@@ -76,12 +76,8 @@ bool ListRow::handleMouseEvent(GameMessage& event)
 {
     if (!isVisible() || hideCounter != 0 || showCounter != 0)
         return false;
-    bool reported = false;
-    const bool inside = containsPoint(event);
-    if (inside != isHovered()) {
-        setHovered(inside);
-        reported = inside ? mouseEntered(event) : mouseExited(event);
-    }
+    bool inside = false;
+    bool reported = trackHover(event, inside);
     if (isHovered() && event.channel == 4) {
         const auto* mouse = dynamic_cast<const MouseMessage*>(&event);
         if (mouse && mouse->mouseState && mouse->mouseState->buttons == LEFT_HELD && mouseDragged(event))

@@ -136,6 +136,9 @@ public:
     MessageDispatcher& getMusicDispatcher() { return musicDispatcher; }
     int getSerialNumber() const { return serialNumber; }
     bool isHovered() const { return hovered; }
+    // Follows the pointer across the element's edge: inside is whether it is over the element now; on a
+    // crossing the hover flag changes and the enter or exit handler runs. Returns what that handler returned.
+    bool trackHover(GameMessage& event, bool& inside);
     bool isModal() const { return modal; }
     bool isWithoutTooltip() const { return withoutTooltip; }
     bool isGeometryDirty() const { return geometryDirty; }

@@ -34,16 +34,21 @@ bool Panel::containsPoint(GameMessage& event)
     return true;
 }
 
+bool Panel::trackHover(GameMessage& event, bool& inside)
+{
+    inside = containsPoint(event);
+    if (inside == hovered)
+        return false;
+    hovered = inside;
+    return inside ? mouseEntered(event) : mouseExited(event);
+}
+
 bool Panel::handleMouseEvent(GameMessage& event)
 {
     if (!visible || hideCounter != 0 || showCounter != 0)
         return false;
-    bool result = false;
-    const bool inside = containsPoint(event);
-    if (inside != hovered) {
-        hovered = inside;
-        result = inside ? mouseEntered(event) : mouseExited(event);
-    }
+    bool inside = false;
+    bool result = trackHover(event, inside);
     // Front to back: highest zorder first, and within one zorder the last added first.
     bool childConsumed = false;
     for (size_t i = orderedChildren.size(); i-- > 0;) {

@@ -212,12 +212,8 @@ bool ScrollPane::handleMouseEvent(GameMessage& event)
 {
     if (!isVisible() || hideCounter != 0 || showCounter != 0)
         return false;
-    bool result = false;
-    const bool inside = containsPoint(event);
-    if (inside != isHovered()) {
-        setHovered(inside);
-        result = inside ? mouseEntered(event) : mouseExited(event);
-    }
+    bool inside = false;
+    bool result = trackHover(event, inside);
     if (!inside)
         return isModal() || result;
     const auto* mouse = dynamic_cast<const MouseMessage*>(&event);
