@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/ResourceMananger.h"
 #include "core/xml/TempProfile.h"
+#include "support/HullWeapons.h"
 #include "ships/ComponentPlacement.h"
 #include "ships/ShipHull.h"
 #include "ships/ShipHullRecord.h"
@@ -45,16 +46,6 @@ std::unique_ptr<ShipHull> throughCache(const ShipHull& hull)
     return ok ? std::move(read) : nullptr;
 }
 
-// What a weapon instance shows of its mount, independent of which hull object owns the mount.
-struct WeaponSeen {
-    int32_t number;
-    int32_t mountType;
-    int32_t mountId;
-    Ogre::Vector3 position;
-    Ogre::Quaternion orientation;
-    size_t placement;
-};
-
 class CachedHullWeaponsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -63,12 +54,6 @@ protected:
         Globals::destroySingleton();
         Globals::getSingleton()->load(std::string(VR_CONTENT_DIR) + "/data/VardaneGlobals.xml");
         resetSpaceshipLayoutIds();
-        for (int32_t type : {WEAPON_MOUNT_TURRET_LIGHT, WEAPON_MOUNT_TURRET_MEDIUM, WEAPON_MOUNT_TURRET_HEAVY,
-                             WEAPON_MOUNT_FIGHTER_LIGHT, WEAPON_MOUNT_FIGHTER_HEAVY}) {
-            auto weapon = std::make_unique<WeaponComponent>("Test/Weapon/" + std::to_string(type));
-            weapon->mountType = type;
-            weapons.push_back(std::move(weapon));
-        }
     }
     void TearDown() override
     {
@@ -77,63 +62,11 @@ protected:
         resetSpaceshipLayoutIds();
     }
 
-    WeaponComponent* weaponFor(int32_t type) const
-    {
-        for (const auto& weapon : weapons)
-            if (weapon->mountType == type)
-                return weapon.get();
-        return nullptr;
-    }
-
-    // A weapon on every board cell bound to a mount; a hull with mounts but no bound cells (xor) gets one
-    // weapon per mount on the first row, which it hands out in mount order.
-    void arm(SpaceshipLayout& layout, const ShipHull& hull) const
-    {
-        const int32_t cols = SlotBoard::layoutBoardCols();
-        const int32_t rows = SlotBoard::layoutBoardRows();
-        bool bound = false;
-        for (const auto& type : hull.getBoardMounts())
-            for (int32_t x = 0; x < cols; ++x)
-                for (int32_t y = 0; y < rows; ++y)
-                    if (hull.getBoardMount(type.first, x, y) && weaponFor(type.first)) {
-                        layout.addComponent(x, y, weaponFor(type.first), 0);
-                        bound = true;
-                    }
-        if (bound)
-            return;
-        int32_t x = 0;
-        for (const auto& type : hull.getWeaponMounts())
-            for (size_t i = 0; i < type.second.size() && weaponFor(type.first) && x < cols; ++i)
-                layout.addComponent(x++, 0, weaponFor(type.first), 0);
-    }
-
-    std::vector<WeaponSeen> weaponsOf(ShipHull* hull) const
-    {
-        SpaceshipLayout layout(L"armed", nextSpaceshipLayoutId(), hull);
-        arm(layout, *hull);
-        int32_t counter = -1;
-        SpaceshipLayout::InstanceMap instances;
-        std::vector<WeaponMountPose> poses;
-        layout.createShpComponentInstances(counter, instances, poses, nullptr, Ogre::Vector3::ZERO,
-                                           Ogre::Quaternion::IDENTITY, 0);
-        std::vector<WeaponSeen> seen;
-        for (const auto& entry : instances) {
-            const auto* weapon = dynamic_cast<const WeaponInstance*>(entry.second);
-            if (weapon && weapon->mount) {
-                size_t placement = 0;
-                while (placement < layout.getComponents().size() &&
-                       layout.getComponents()[placement].get() != weapon->placement)
-                    ++placement;
-                seen.push_back({weapon->instanceNumber, weapon->mount->type, weapon->mount->mountId,
-                                weapon->position, weapon->mount->orientation, placement});
-            }
-            delete entry.second;
-        }
-        return seen;
-    }
+    std::vector<WeaponSeen> weaponsOf(ShipHull* hull) const { return weapons.weaponsOf(hull); }
 
     TempProfile profile{true};
-    std::vector<std::unique_ptr<WeaponComponent>> weapons;
+    HullWeapons weapons{WEAPON_MOUNT_TURRET_LIGHT, WEAPON_MOUNT_TURRET_MEDIUM, WEAPON_MOUNT_TURRET_HEAVY,
+                        WEAPON_MOUNT_FIGHTER_LIGHT, WEAPON_MOUNT_FIGHTER_HEAVY};
 };
 
 } // namespace
@@ -190,14 +123,6 @@ TEST_F(CachedHullWeaponsTest, AHullFromTheCacheArmsLikeTheHullItWasWrittenFrom)
         const std::vector<WeaponSeen> fromFiles = weaponsOf(hull.get());
         const std::vector<WeaponSeen> fromCache = weaponsOf(cached.get());
         EXPECT_EQ(fromFiles.size(), c.weapons) << c.id;
-        ASSERT_EQ(fromCache.size(), fromFiles.size()) << c.id;
-        for (size_t i = 0; i < fromFiles.size(); ++i) {
-            EXPECT_EQ(fromCache[i].number, fromFiles[i].number) << c.id;
-            EXPECT_EQ(fromCache[i].mountType, fromFiles[i].mountType) << c.id << " weapon " << i;
-            EXPECT_EQ(fromCache[i].mountId, fromFiles[i].mountId) << c.id << " weapon " << i;
-            EXPECT_EQ(fromCache[i].position, fromFiles[i].position) << c.id << " weapon " << i;
-            EXPECT_EQ(fromCache[i].orientation, fromFiles[i].orientation) << c.id << " weapon " << i;
-            EXPECT_EQ(fromCache[i].placement, fromFiles[i].placement) << c.id << " weapon " << i;
-        }
+        expectSameWeapons(fromCache, fromFiles, c.id);
     }
 }

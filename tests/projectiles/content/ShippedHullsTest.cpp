@@ -4,6 +4,7 @@
 // hull built from the XML and graph files does.
 #include "scene/SceneShipTestSupport.h"
 #include "ShippedShipData.h"
+#include "support/HullWeapons.h"
 
 #include <unistd.h>
 
@@ -43,16 +44,6 @@ namespace {
 
 // The headless engine root with the models' bones is registered once for this binary, by the initial ships'
 // test beside this one (a second root would throw).
-
-// What a weapon instance shows of its mount, independent of which hull object owns the mount.
-struct WeaponSeen {
-    int32_t number;
-    int32_t mountType;
-    int32_t mountId;
-    Ogre::Vector3 position;
-    Ogre::Quaternion orientation;
-    size_t placement;
-};
 
 class ShippedHullsTest : public ShippedShipDataTest {
 protected:
@@ -118,73 +109,9 @@ TEST_F(ShippedHullsTest, EveryRowOfTheAutomaticLayoutsGivesALayoutWithEverything
 
 class ShippedHullCacheTest : public ShippedHullsTest {
 protected:
-    void SetUp() override
-    {
-        ShippedHullsTest::SetUp();
-        for (int32_t type : {WEAPON_MOUNT_FIGHTER_LIGHT, WEAPON_MOUNT_FIGHTER_HEAVY, WEAPON_MOUNT_TURRET_LIGHT,
-                             WEAPON_MOUNT_TURRET_MEDIUM, WEAPON_MOUNT_TURRET_HEAVY, WEAPON_MOUNT_LONGAXIS_LIGHT,
-                             WEAPON_MOUNT_LONGAXIS_HEAVY}) {
-            auto weapon = std::make_unique<WeaponComponent>("Test/Weapon/" + std::to_string(type));
-            weapon->mountType = type;
-            weapons.push_back(std::move(weapon));
-        }
-    }
-
-    WeaponComponent* weaponFor(int32_t type) const
-    {
-        for (const auto& weapon : weapons)
-            if (weapon->mountType == type)
-                return weapon.get();
-        return nullptr;
-    }
-
-    // A weapon on every board cell bound to a mount; a hull with mounts but no bound cells (xor) gets one
-    // weapon per mount on the first row, which it hands out in mount order.
-    void arm(SpaceshipLayout& layout, const ShipHull& hull) const
-    {
-        const int32_t cols = SlotBoard::layoutBoardCols();
-        const int32_t rows = SlotBoard::layoutBoardRows();
-        bool bound = false;
-        for (const auto& type : hull.getBoardMounts())
-            for (int32_t x = 0; x < cols; ++x)
-                for (int32_t y = 0; y < rows; ++y)
-                    if (hull.getBoardMount(type.first, x, y) && weaponFor(type.first) &&
-                        layout.addComponent(x, y, weaponFor(type.first), 0))
-                        bound = true;
-        if (bound)
-            return;
-        int32_t x = 0;
-        for (const auto& type : hull.getWeaponMounts())
-            for (size_t i = 0; i < type.second.size() && weaponFor(type.first) && x < cols; ++i)
-                layout.addComponent(x++, 0, weaponFor(type.first), 0);
-    }
-
-    std::vector<WeaponSeen> weaponsOf(ShipHull* hull) const
-    {
-        SpaceshipLayout layout(L"armed", nextSpaceshipLayoutId(), hull);
-        arm(layout, *hull);
-        int32_t counter = -1;
-        SpaceshipLayout::InstanceMap instances;
-        std::vector<WeaponMountPose> poses;
-        layout.createShpComponentInstances(counter, instances, poses, nullptr, Ogre::Vector3::ZERO,
-                                           Ogre::Quaternion::IDENTITY, 0);
-        std::vector<WeaponSeen> seen;
-        for (const auto& entry : instances) {
-            const auto* weapon = dynamic_cast<const WeaponInstance*>(entry.second);
-            if (weapon && weapon->mount) {
-                size_t placement = 0;
-                while (placement < layout.getComponents().size() &&
-                       layout.getComponents()[placement].get() != weapon->placement)
-                    ++placement;
-                seen.push_back({weapon->instanceNumber, weapon->mount->type, weapon->mount->mountId,
-                                weapon->position, weapon->mount->orientation, placement});
-            }
-            delete entry.second;
-        }
-        return seen;
-    }
-
-    std::vector<std::unique_ptr<WeaponComponent>> weapons;
+    HullWeapons weapons{WEAPON_MOUNT_FIGHTER_LIGHT, WEAPON_MOUNT_FIGHTER_HEAVY, WEAPON_MOUNT_TURRET_LIGHT,
+                        WEAPON_MOUNT_TURRET_MEDIUM, WEAPON_MOUNT_TURRET_HEAVY, WEAPON_MOUNT_LONGAXIS_LIGHT,
+                        WEAPON_MOUNT_LONGAXIS_HEAVY};
 };
 
 TEST_F(ShippedHullCacheTest, EveryShippedHullReadFromTheCacheArmsAShipLikeTheHullItWasWrittenFrom)
@@ -206,17 +133,9 @@ TEST_F(ShippedHullCacheTest, EveryShippedHullReadFromTheCacheArmsAShipLikeTheHul
     for (const std::unique_ptr<ShipHull>& read : cached) {
         const auto original = fromFiles.find(read->id);
         ASSERT_NE(original, fromFiles.end()) << read->id;
-        const std::vector<WeaponSeen> expected = weaponsOf(original->second);
-        const std::vector<WeaponSeen> seen = weaponsOf(read.get());
-        ASSERT_EQ(seen.size(), expected.size()) << read->id;
-        for (size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(seen[i].number, expected[i].number) << read->id << " weapon " << i;
-            EXPECT_EQ(seen[i].mountType, expected[i].mountType) << read->id << " weapon " << i;
-            EXPECT_EQ(seen[i].mountId, expected[i].mountId) << read->id << " weapon " << i;
-            EXPECT_EQ(seen[i].position, expected[i].position) << read->id << " weapon " << i;
-            EXPECT_EQ(seen[i].orientation, expected[i].orientation) << read->id << " weapon " << i;
-            EXPECT_EQ(seen[i].placement, expected[i].placement) << read->id << " weapon " << i;
-        }
+        const std::vector<WeaponSeen> expected = weapons.weaponsOf(original->second);
+        const std::vector<WeaponSeen> seen = weapons.weaponsOf(read.get());
+        expectSameWeapons(seen, expected, read->id);
         armedHulls += !expected.empty();
         // Weapons on symmetry copies: the ones a cache without the copies would lose.
         const ShipHull::MountMap& mounts = original->second->getWeaponMounts();
