@@ -455,15 +455,6 @@ void Server::onSpaceUnitRemoved(int32_t id, bool destroyed) { spaceUnitRemoved(i
 
 void Server::placeholder(int) {}
 
-void Server::endRound() {}
-
-void Server::updateBeforeBattle() {}
-
-void Server::startBattlePhase() {}
-
-void Server::runBattles(float) {}
-
-
 // ---- networking and announcing ----------------------------------------------------------------------------
 
 int Server::start(const std::string* password)
@@ -745,8 +736,6 @@ bool Server::loadSaveGame(const std::string& fileName)
     return true;
 }
 
-void Server::handleSelfDestruct(int32_t, int) {}
-
 // ---- the match start ----------------------------------------------------------------------------------------
 
 void Server::startGame()
@@ -801,8 +790,6 @@ void Server::initServices()
     for (int factionId : computerFactions)
         addAIClient(factionId);
 }
-
-void Server::sendUnitVisibility(bool) {}
 
 void Server::sendInitialGameData()
 {

@@ -18,6 +18,8 @@ class LanBroadcast;
 class PlanetConstructionManager;
 class PlayerProfile;
 class ServerClock;
+class SpaceUnit;
+class Starsystem;
 class TEchnologyManager;
 class VictoryMonitor;
 
@@ -101,6 +103,24 @@ protected:
     virtual void updateLanSessionInfo();
     // The visibility of every unit of the match, sent to each faction; comes with the visibility rules.
     virtual void sendUnitVisibility(bool notify);
+
+    // ---- battles (ServerBattles.cpp) ----
+    // ---- end battles ----
+
+    // ---- battle detection (ServerBattleDetection.cpp) ----
+    // Resolves the movement inside every star system and records the battles of this cycle.
+    virtual void detectBattles();
+    // Puts a unit whose first command is a jump onto the lane of the target stargate.
+    virtual void enterStarlane(Starsystem& starsystem, SpaceUnit& unit);
+    // ---- end battle detection ----
+
+    // ---- round end (ServerRound.cpp) ----
+    // 198, 199, 200 to the human participants; after a round and after a battle.
+    virtual void sendStatistics();
+    // ---- end round end ----
+
+    // ---- command handlers (ServerCommands.cpp) ----
+    // ---- end command handlers ----
 
     // The ready operation of the game-flow listener.
     void onReady(GameMessage& message) override;

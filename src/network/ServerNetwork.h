@@ -3,11 +3,26 @@
 // the phase machine, the unit notifications and the victory decisions. The front end on the transport
 // implements it; the server owns the one it is given.
 #include <cstdint>
+#include <vector>
 
+#include <OgreQuaternion.h>
+#include <OgreVector.h>
+
+class BattleStatisticsRecord;
 class BitStream;
 class Faction;
+class FactionLayoutStatistics;
+class FactionStatistics;
 class GameData;
+class MoveUnitsMessage;
 class SpaceUnit;
+
+// One entry of 189: the unit, the unit through which the faction sees it (-1 for none), seen or lost.
+struct UnitVisibilityRecord {
+    int32_t unitId = -1;
+    int32_t observerId = -1;
+    bool visible = false;
+};
 
 class ServerNetwork {
 public:
@@ -41,4 +56,43 @@ public:
     virtual void setLanResponse(const BitStream& /*stream*/) {}
     // Every remote player gets a disconnect notice and is removed, with no computer taking over.
     virtual void dropRemoteClients() {}
+
+    // The match-state sends of the movement, the round end and the command handlers. "Knowing" means the
+    // factions whose known-unit table marks the unit.
+    // 141: the order, to the players of the faction that owns its first unit.
+    virtual void sendMoveUnits(const MoveUnitsMessage& /*order*/) {}
+    // 142 and 143: the unit's route and its state, to the factions knowing it.
+    virtual void sendUnitRoute(const SpaceUnit& /*unit*/) {}
+    virtual void sendUnitState(const SpaceUnit& /*unit*/) {}
+    // 145: the arrived and the moving units, to one faction (units it does not know are skipped).
+    virtual void sendUnitPositions(int32_t /*factionId*/, const std::vector<const SpaceUnit*>& /*arrived*/,
+                                   const std::vector<const SpaceUnit*>& /*moving*/) {}
+    // 132: a deep-space structure's construction progress, to the factions knowing it.
+    virtual void sendStructureProgress(const SpaceUnit& /*structure*/) {}
+    // 172: the unit's hit points; 192: its shield capacity; to the factions knowing it.
+    virtual void sendHitpoints(const SpaceUnit& /*unit*/) {}
+    virtual void sendShield(int32_t /*unitId*/, int32_t /*capacity*/) {}
+    // 173: the unit placed at a docking position, to the factions knowing it.
+    virtual void sendUnitDocking(const SpaceUnit& /*unit*/, const Ogre::Vector3& /*position*/,
+                                 const Ogre::Quaternion& /*orientation*/) {}
+    // 175: a stargate's lock for a faction, to every connected system.
+    virtual void sendStargateLock(int32_t /*stargateId*/, int32_t /*factionId*/, bool /*locked*/, bool /*second*/) {}
+    // 188: the faction's settlement list, to its players.
+    virtual void sendSettlementStatus(const Faction& /*faction*/) {}
+    // 189: the faction's visibility records, to its players.
+    virtual void sendUnitVisibility(int32_t /*factionId*/, const std::vector<UnitVisibilityRecord>& /*records*/) {}
+    // 191: an asteroid's resources, to the factions knowing it.
+    virtual void sendAsteroidUpdate(const SpaceUnit& /*asteroid*/) {}
+    // 193: every planet of the match, to every connected system; 194: the faction's research and economy,
+    // to its players.
+    virtual void sendRoundEndPlanets(const GameData& /*match*/) {}
+    virtual void sendRoundEndFaction(const Faction& /*faction*/) {}
+    // 196 to the factions knowing the ship; 197 to every connected system.
+    virtual void sendWarpStart(int32_t /*unitId*/) {}
+    virtual void sendWarpEnd(int32_t /*unitId*/) {}
+    // 198, 199, 200: to one participant's client.
+    virtual void sendStatistics(int32_t /*clientId*/, const FactionStatistics& /*record*/) {}
+    virtual void sendFactionStatistics(int32_t /*clientId*/, const FactionLayoutStatistics& /*statistics*/) {}
+    virtual void sendStatisticsReport(int32_t /*clientId*/, int32_t /*firstKey*/, int32_t /*secondKey*/,
+                                      const BattleStatisticsRecord& /*record*/) {}
 };
