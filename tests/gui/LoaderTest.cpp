@@ -14,6 +14,9 @@
 #include "gui/ScrollbarModel.h"
 #include "gui/TextAreaModel.h"
 #include "gui/TextureBank.h"
+#include "gui/ResourceGroupLoader.h"
+#include "FakeResourceGroups.h"
+#include <fstream>
 
 namespace {
 
@@ -304,7 +307,15 @@ TEST_F(LoaderTest, TheShippedIndexFilesLoadWithoutComplaint)
     std::filesystem::current_path(fixtures);
     EXPECT_TRUE(all);
     EXPECT_EQ(out, "");
-    EXPECT_EQ(logs.lines("logGui.txt"), (std::vector<std::string>{"guiloader: init texture bank: 'InitialGui'"}));
+    EXPECT_EQ(logs.lines("logGui.txt"),
+              (std::vector<std::string>{"guiloader: init texture bank: 'InitialGui'",
+                                        "guiloader: init texture bank: 'General/Controls'",
+                                        "guiloader: init texture bank: 'Humans/Panels'",
+                                        "guiloader: init texture bank: 'SharedHumans/Emblems'",
+                                        "guiloader: init texture bank: 'Xor/Panels'",
+                                        "guiloader: init texture bank: 'SharedXor/Emblems'",
+                                        "guiloader: init texture bank: 'Arthrox/Panels'",
+                                        "guiloader: init texture bank: 'SharedArthrox/Emblems'"}));
     const CursorInfo* cursor = record<CursorInfo>("Gui/CursorInfos", "Default");
     ASSERT_NE(cursor, nullptr);
     ASSERT_NE(cursor->movingTexture, nullptr);
@@ -317,4 +328,69 @@ TEST_F(LoaderTest, TheShippedIndexFilesLoadWithoutComplaint)
     EXPECT_NE(record<ScrollbarModel>("Gui/ScrollbarModels", "Scrollbar01"), nullptr);
     EXPECT_EQ(record<TextAreaModel>("Gui/TextareaModels", "Default/Button")->fontSize, 12);
     EXPECT_EQ(record<TextAreaModel>("Gui/TextareaModels", "Default/Text")->fontName, "Humans/Font1");
+}
+
+namespace {
+
+// The engine's groups as resources.cfg lays them out, each with the files of its (non-recursive) locations.
+void addGroupsOfResourcesCfg(FakeResourceGroups& engine)
+{
+    const std::filesystem::path content(VR_CONTENT_DIR);
+    std::ifstream config(content / "resources.cfg");
+    std::string line;
+    std::string group;
+    while (std::getline(config, line)) {
+        if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
+            group = line.substr(1, line.size() - 2);
+            engine.groups[group];
+        } else if (line.rfind("FileSystem=", 0) == 0 && !group.empty()) {
+            const std::filesystem::path folder = content / line.substr(line.find('=') + 1);
+            std::error_code missing;
+            for (const auto& file : std::filesystem::directory_iterator(folder, missing))
+                engine.groups[group].files.insert(file.path().filename().string());
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(LoaderTest, EveryShippedBankedImageLiesInItsGroupsLocations)
+{
+    GuiLogSandbox logs;
+    FakeResourceGroups engine;
+    addGroupsOfResourcesCfg(engine);
+    const std::filesystem::path fixtures = std::filesystem::current_path();
+    std::filesystem::current_path(VR_CONTENT_DIR);
+    for (const char* index : {"gui\\Gui_InitOverlay.xml", "gui\\Gui_General.xml", "gui\\Gui_Humans.xml",
+                              "gui\\Gui_Xor.xml", "gui\\Gui_Arthrox.xml"})
+        load(index, 1.0f);
+    std::filesystem::current_path(fixtures);
+    const size_t loadLines = logs.lines("logGui.txt").size();
+
+    declareGuiTextureBank();
+    ResourceGroupLoader::destroyInstance();
+
+    size_t banked = 0;
+    ResourceTable<TextureBank>* banks = ResourceMananger::getSingleton()->getTable<TextureBank>("Gui/TextureBank");
+    ASSERT_NE(banks, nullptr);
+    for (TextureBank* bank = banks->first(); bank; bank = banks->next())
+        for (const auto& texture : bank->textures) {
+            ++banked;
+            EXPECT_EQ(engine.groups[guiTextureGroupOf(bank->id)].declarations.count(texture.second->image), 1u)
+                << bank->id << " " << texture.second->image;
+        }
+    // Each race GUI brings a race bank and a shared bank of one image each.
+    for (const char* race : {"Humans", "Xor", "Arthrox"})
+        for (const std::string& bank : {std::string(race) + "/Panels", "Shared" + std::string(race) + "/Emblems"}) {
+            ASSERT_NE(banks->get(bank), nullptr) << bank;
+            EXPECT_EQ(banks->get(bank)->textures.size(), 1u) << bank;
+        }
+    for (const char* id : {"Default/TextBox", "Default/TextBox/Hover", "Default/ComponentButton"})
+        EXPECT_EQ(textureRecord(id)->bank, banks->get("General/Controls")) << id;
+    const std::vector<std::string> lines = logs.lines("logGui.txt");
+    // One line per banked record: declared, or skipped where two records share an image; never refused.
+    EXPECT_EQ(lines.size() - loadLines, banked);
+    for (size_t i = loadLines; i < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].rfind("declared (", 0) == 0 || lines[i].rfind("___skipped declaration (", 0) == 0)
+            << lines[i];
 }

@@ -45,7 +45,7 @@ TEST_F(AnimationFileTest, EveryKindWithATemplateIsReadWithItsValues)
     EXPECT_EQ(move->keys[0].interpolation, 2);
     EXPECT_FALSE(move->relative);
     EXPECT_FLOAT_EQ(animator().findAnimation("In")->getDuration(), 4.0f);  // the second entry replaced it
-    for (const char* none : {"Pulse", "Turn", "Odd", "NotAnAnimation"})
+    for (const char* none : {"Pulse", "Turn", "Circle", "Swirl", "Odd", "NotAnAnimation"})
         EXPECT_FALSE(animator().startAnimation(none, &element, false, false)) << none;
     EXPECT_TRUE(sandbox.lines("logGui.txt").empty());
 }

@@ -40,6 +40,9 @@ protected:
     }
     void TearDown() override
     {
+        // The elements go before the text models and fonts they measure with (a text box measures as it goes).
+        ScreenManager::destroySingleton();
+        GuiManager::destroySingleton();
         GuiLoader::releaseLoadDocuments();
         for (const char* category : {"Gui/Templates", "Gui/Textures", "Gui/TextareaModels", "fonts", "Keymap"})
             registry()->releaseCategory(category, true);

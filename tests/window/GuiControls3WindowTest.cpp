@@ -1,0 +1,300 @@
+// Lists, combo boxes, a drag and a message box drawn by the real renderer at the reference size and driven
+// by xdotool through the game's input manager: a selected row's toggle colour, each drop-down opening on
+// the side where it fits, the accept tint of a dragged element over a list that takes it, and a message box
+// at the window centre. The pictures are kept in the build folder ("gui-controls3-window-test*.png").
+// Needs a display (xvfb-run).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <OgreRenderWindow.h>
+
+#include "core/MouseEventListener.h"
+#include "core/ResourceMananger.h"
+#include "core/ScreenSize.h"
+#include "core/app/InputManager.h"
+#include "gui/ActionEvent.h"
+#include "gui/ActionListener.h"
+#include "gui/Button.h"
+#include "gui/ComboBox.h"
+#include "gui/DnDOverlay.h"
+#include "gui/DragClassFilter.h"
+#include "gui/GuiAnimator.h"
+#include "gui/GuiLoader.h"
+#include "gui/GuiManager.h"
+#include "gui/GuiRenderHook.h"
+#include "gui/List.h"
+#include "gui/ListRow.h"
+#include "gui/RenderWindowSize.h"
+
+#include "gui/window/GuiWindowRig.h"
+
+namespace {
+
+const int kWidth = 1280;
+const int kHeight = 720;
+using Rgb = std::vector<int>;
+const Rgb kBackground{64, 64, 64};
+// Colours of the shipped images (content/gui/initial) the fixture's textures use.
+const Rgb kToggled{40, 160, 60}, kToggledHover{80, 210, 100};
+const Rgb kBoxPanel{28, 30, 44};  // AncestryPanel.png inside its frame
+
+Rgb scaled(const Ogre::ColourValue& tint)
+{
+    return {static_cast<int>(std::lround(tint.r * 255.0f)), static_cast<int>(std::lround(tint.g * 255.0f)),
+            static_cast<int>(std::lround(tint.b * 255.0f))};
+}
+
+bool near(const Rgb& a, const Rgb& b, int tolerance = 4)
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(a[c] - b[c]) > tolerance)
+            return false;
+    return true;
+}
+
+struct MouseProbe : MouseEventListener {
+    bool handleMessage(GameMessage& message) override
+    {
+        channels.push_back(message.channel);
+        return false;
+    }
+    bool saw(int channel) const { return std::find(channels.begin(), channels.end(), channel) != channels.end(); }
+    std::vector<int> channels;
+};
+
+struct ActionLog : ActionListener {
+    void handleAction(ActionEvent& event) override { commands.push_back(event.mCommand); }
+    std::vector<std::string> commands;
+};
+
+bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+class GuiControls3WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        GuiWindowRig::Options options;
+        options.name = "GuiControls3WindowTest";
+        options.logFile = "gui-controls3-window-test.log";
+        options.width = kWidth;
+        options.height = kHeight;
+        options.background = Ogre::ColourValue(0.25f, 0.25f, 0.25f);
+        options.locations = {{std::string(VR_CONTENT_DIR) + "/gui/initial", "TEXTURES_INITIAL_GUI"}};
+        ASSERT_TRUE(rig.open(options));
+        ScreenSize::getSingleton()->width = kWidth;
+        ScreenSize::getSingleton()->height = kHeight;
+        setGuiRenderWindow(rig.window);
+        rig.window->getCustomAttribute("WINDOW", &windowId);
+        input = std::make_unique<InputManager>();
+        input->attachToWindow(windowId, kWidth, kHeight);
+        input->addMouseListener(&probe, true);
+        GuiAnimator::replaceSingleton(new GuiAnimator());
+        manager = new GuiManager(input.get());
+        GuiManager::replaceSingleton(manager);
+        manager->setFileLoader([](const std::string& file, GuiLoader::ElementRegistry& elements,
+                                  GuiLoader::OverlayRegistry& overlays, ChangeListener* listener, float scale) {
+            return file == "gui\\Gui_InitOverlay.xml" &&
+                   GuiLoader::loadIndex("gui\\Gui_Controls3.xml", elements, overlays, listener, scale);
+        });
+        manager->initOverlay();
+        manager->getRenderListener()->attach(rig.sceneManager, rig.viewport);
+        ASSERT_TRUE(manager->show("Controls3"));
+    }
+    void TearDown() override
+    {
+        if (!rig.isOpen())
+            return;
+        manager->processRemovals();
+        GuiManager::destroySingleton();
+        GuiAnimator::destroySingleton();
+        input.reset();
+        ResourceMananger::destroySingleton();
+        ScreenSize::destroySingleton();
+        setGuiRenderWindow(nullptr);
+        rig.close();
+    }
+
+    bool captureUntil(const std::function<bool()>& done)
+    {
+        for (int attempt = 0; attempt < 300 && !done(); ++attempt) {
+            input->update();
+            usleep(10 * 1000);
+        }
+        return done();
+    }
+    bool at(int x, int y) const { return input->mouseState.x == x && input->mouseState.y == y; }
+    // OIS reports relative motion: the far corner and back to the origin pin the input manager's position.
+    void calibrateMouse()
+    {
+        probe.channels.clear();
+        ASSERT_TRUE(run("xdotool mousemove --window " + std::to_string(windowId) + " " +
+                        std::to_string(kWidth - 1) + " " + std::to_string(kHeight - 1)));
+        ASSERT_TRUE(captureUntil([&] { return !probe.channels.empty(); }));
+        moveMouse(0, 0);
+    }
+    void moveMouse(int x, int y)
+    {
+        ASSERT_TRUE(run("xdotool mousemove --window " + std::to_string(windowId) + " " + std::to_string(x) + " " +
+                        std::to_string(y)));
+        ASSERT_TRUE(captureUntil([&] { return at(x, y); })) << input->mouseState.x << "," << input->mouseState.y;
+        manager->update(0.0f);
+    }
+    void mouseButton(const std::string& action, int channel)
+    {
+        probe.channels.clear();
+        ASSERT_TRUE(run("xdotool " + action + " 1"));
+        ASSERT_TRUE(captureUntil([&] { return probe.saw(channel); }));
+        manager->update(0.0f);
+    }
+    void clickAt(int x, int y)
+    {
+        moveMouse(x, y);
+        mouseButton("click", 3);
+    }
+    Rgb pixel(int x, int y) const { return rig.at(x, y); }
+    void expectColour(const char* what, int x, int y, const Rgb& colour) const
+    {
+        const Rgb seen = pixel(x, y);
+        EXPECT_TRUE(near(seen, colour)) << what << " at " << x << "," << y << ": " << seen[0] << " " << seen[1]
+                                        << " " << seen[2];
+    }
+    template <class T>
+    T* element(const std::string& id)
+    {
+        auto* found = dynamic_cast<T*>(manager->getElement(id));
+        EXPECT_NE(found, nullptr) << id;
+        return found;
+    }
+
+    GuiWindowRig rig;
+    size_t windowId = 0;
+    std::unique_ptr<InputManager> input;
+    MouseProbe probe;
+    GuiManager* manager = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GuiControls3WindowTest, AClickedRowShowsTheToggleColourAndTheOtherRowDoesNot)
+{
+    auto* list = element<List>("Highlighted");
+    ASSERT_NE(list, nullptr);
+    ListRow* a = list->createRow(L"A", "Remove", "a", 1, nullptr);
+    ListRow* b = list->createRow(L"B", "Remove", "b", 2, nullptr);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    manager->update(0.0f);
+    calibrateMouse();
+    const GuiRect rowA = a->mButton->getScreenRect();
+    const GuiRect rowB = b->mButton->getScreenRect();
+    ASSERT_GT(rowB.y, rowA.y);
+
+    clickAt(rowB.x + 5, rowB.y + rowB.h / 2);
+    ASSERT_TRUE(b->isSelected());
+    rig.renderAndRead();
+    expectColour("selected row under the mouse", rowB.x + 5, rowB.y + rowB.h / 2, kToggledHover);
+    moveMouse(kWidth - 20, kHeight / 2);
+    rig.renderAndRead("gui-controls3-window-test-rows.png");
+    expectColour("selected row", rowB.x + 5, rowB.y + rowB.h / 2, kToggled);
+    const Rgb other = pixel(rowA.x + 5, rowA.y + rowA.h / 2);
+    EXPECT_FALSE(near(other, kToggled)) << "the unselected row shows the toggle colour";
+    EXPECT_FALSE(near(other, kBackground)) << "the unselected row is not drawn";
+}
+
+TEST_F(GuiControls3WindowTest, EachDropDownOpensOnTheSideWhereItFits)
+{
+    struct Case {
+        const char* id;
+        bool upwards;
+        const char* picture;
+    };
+    const Case cases[] = {{"ComboTop", false, "gui-controls3-window-test-combo-top.png"},
+                          {"ComboBottom", true, "gui-controls3-window-test-combo-bottom.png"}};
+    calibrateMouse();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto* combo = element<ComboBox>(c.id);
+        ASSERT_NE(combo, nullptr);
+        for (const char* name : {"a", "b", "c"})
+            combo->addItem(name, name, -1, nullptr);
+        manager->update(0.0f);
+        const GuiRect closed = combo->getScreenRect();
+        // Just outside the closed box on the side the list must open to.
+        const int probeX = closed.x + closed.w / 2;
+        const int probeY = c.upwards ? closed.y - 10 : closed.y + closed.h + 10;
+        const int wrongY = c.upwards ? closed.y + closed.h + 10 : closed.y - 10;
+        rig.renderAndRead();
+        expectColour("nothing there while closed", probeX, probeY, kBackground);
+
+        clickAt(closed.x + 10, closed.y + closed.h / 2);
+        ASSERT_TRUE(combo->isOpen());
+        moveMouse(kWidth - 20, kHeight / 2);
+        rig.renderAndRead(c.picture);
+        EXPECT_FALSE(near(pixel(probeX, probeY), kBackground)) << "no drop-down where it must open";
+        if (wrongY >= 0 && wrongY < kHeight)
+            expectColour("nothing on the other side", probeX, wrongY, kBackground);
+        const GuiRect dropDown = combo->getDropDown()->getScreenRect();
+        EXPECT_TRUE(c.upwards ? dropDown.y + dropDown.h <= closed.y + closed.h : dropDown.y >= closed.y);
+
+        clickAt(kWidth - 40, kHeight / 2);  // an outside click closes
+        EXPECT_FALSE(combo->isOpen());
+    }
+}
+
+TEST_F(GuiControls3WindowTest, ADraggedComponentIsTintedOverAListThatTakesIt)
+{
+    Panel* source = manager->getElement("Component");
+    auto* target = element<List>("Target");
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(target, nullptr);
+    target->setDropFilter(std::make_unique<DragClassFilter>(source->dragClass));
+    const size_t rowsBefore = target->getRows().size();
+    calibrateMouse();
+    const GuiRect from = source->getScreenRect();
+    const GuiRect to = target->getScreenRect();
+
+    moveMouse(from.x + 10, from.y + 10);
+    mouseButton("mousedown", 2);
+    moveMouse(from.x + 20, from.y + 15);
+    ASSERT_TRUE(manager->getDragAndDrop()->isDragging());
+    const int overX = to.x + to.w / 2;
+    const int overY = to.y + to.h / 2;
+    moveMouse(overX, overY);
+    rig.renderAndRead("gui-controls3-window-test-drag.png");
+    // The copy is centred on the cursor; a point beside the cursor shows it.
+    expectColour("accept tint", overX + 10, overY + 5, scaled(DnDOverlay::ACCEPT_COLOUR));
+    expectColour("the source stays", from.x + 30, from.y + 20, {255, 255, 255});
+
+    mouseButton("mouseup", 3);
+    manager->processRemovals();
+    EXPECT_FALSE(manager->getDragAndDrop()->isDragging());
+    EXPECT_EQ(target->getRows().size(), rowsBefore + 1);
+}
+
+TEST_F(GuiControls3WindowTest, AMessageBoxSitsAtTheWindowCentre)
+{
+    ActionLog log;
+    ASSERT_TRUE(manager->show(GuiManager::GLASS_PANE));  // as the game's loader does
+    manager->showMessageBox(1, "Centre", "cmd_box", &log);
+    manager->update(0.0f);
+    calibrateMouse();
+    moveMouse(kWidth - 20, kHeight - 20);
+    rig.renderAndRead("gui-controls3-window-test-box.png");
+    expectColour("box at the centre", kWidth / 2, kHeight / 2, kBoxPanel);
+    // 300 × 200 around the centre: just outside each edge the background shows.
+    expectColour("left of the box", kWidth / 2 - 160, kHeight / 2, kBackground);
+    expectColour("right of the box", kWidth / 2 + 160, kHeight / 2, kBackground);
+    expectColour("above the box", kWidth / 2, kHeight / 2 - 110, kBackground);
+    expectColour("below the box", kWidth / 2, kHeight / 2 + 110, kBackground);
+}
