@@ -34,6 +34,12 @@ public:
 
     const std::deque<UnitCommand>& getCommands() const { return commands; }
     void clearCommands() { commands.clear(); }
+    // The first command is done or refused; nothing for an empty queue.
+    void removeFirstCommand()
+    {
+        if (!commands.empty())
+            commands.pop_front();
+    }
 
     uint32_t commandMask = 0;
 

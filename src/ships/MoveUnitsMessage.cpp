@@ -64,8 +64,8 @@ bool MoveUnitsMessage::deserialize(BitStream& stream)
     int32_t count = 0;
     if (ok && !stream.readInt32(count))
         ok = false;
-    if (ok && count > 0) {
-        if (count > MAX_UNIT_IDS || static_cast<size_t>(count) * 32 > stream.getNumberOfUnreadBits()) {
+    if (ok && count != 0) {
+        if (count < 0 || count > MAX_UNIT_IDS || static_cast<size_t>(count) * 32 > stream.getNumberOfUnreadBits()) {
             logNetwork("MoveUnitsMessage: unit id count " + std::to_string(count) + " refused");
             return false;
         }

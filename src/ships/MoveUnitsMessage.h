@@ -18,7 +18,7 @@ public:
     // The listener kind every order travels under; also the channel the builders send it on.
     static constexpr int32_t LISTENER_KIND = 5;
     // More ids than this in one order come only from a hostile stream.
-    static constexpr int32_t MAX_UNIT_IDS = 4096;
+    static constexpr int32_t MAX_UNIT_IDS = 1024;
 
     // The empty order (kind 28, no ids), filled by deserialize.
     static MoveUnitsMessage createEmpty();

@@ -166,7 +166,8 @@ TEST(MoveUnitsMessageTest, ShortOrHostileStreamsAreRefusedWithoutCrash)
     header.serialize(negative);
     negative.setWriteOffset(negative.getNumberOfBitsUsed() - 32);
     negative.writeInt32(-4);
+    // A negative count is no list at all: refused like a forged one.
     MoveUnitsMessage none = MoveUnitsMessage::createEmpty();
-    EXPECT_TRUE(none.deserialize(negative));
+    EXPECT_FALSE(none.deserialize(negative));
     EXPECT_TRUE(none.unitIds.empty());
 }
