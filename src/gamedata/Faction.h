@@ -141,6 +141,9 @@ public:
     int32_t homeSystemID = -1;
     int32_t homePlanetID = -1;
     std::set<int32_t> exploredStarsystems;
+    // The star systems where the faction has ships or a planet, in galaxy order; the server refreshes it every
+    // round before the battles and sends it as message 188.
+    std::vector<int32_t> settlements;
     // Owned with every layout in it.
     ShipLayoutCategories layoutCategories;
     std::set<int32_t> publishedLayouts;

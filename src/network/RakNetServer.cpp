@@ -24,6 +24,7 @@
 #include "gamedata/TechSelectionMessage.h"
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/TechnologyMessage.h"
+#include "network/BattlePayloads.h"
 #include "network/BattleRecord.h"
 #include "network/ChatPayloads.h"
 #include "network/CommandPayloads.h"
@@ -333,6 +334,25 @@ void RakNetServer::sendClientInfo(int32_t clientId, int32_t factionId)
     sendToClient(clientId, stream);
 }
 
+void RakNetServer::sendAddShipLayout(const SpaceshipLayout& layout, const std::string& category, int32_t factionId,
+                                     const std::string& replacedId)
+{
+    CommandPayloads::ShipLayoutHeader header;
+    header.factionId = factionId;
+    header.category = category;
+    header.replacedLayoutId = replacedId;
+    BitStream stream;
+    CommandPayloads::writeAddShipLayout(stream, header, [&layout](BitStream& out) { layout.writeToBitStream(out); });
+    sendToFaction(factionId, stream);
+}
+
+void RakNetServer::sendRemoveShipLayout(int32_t layoutId, int32_t factionId)
+{
+    BitStream stream;
+    CommandPayloads::writeRemoveShipLayout(stream, layoutId, factionId);
+    sendToFaction(factionId, stream);
+}
+
 void RakNetServer::sendNetworkCommand(const NetworkCommand& command)
 {
     const GameData* match = server ? server->getGameData() : nullptr;
@@ -452,6 +472,7 @@ void RakNetServer::handlePacket(const TransportPacket& packet)
         {ID_NETWORK_COMMAND_MSG, &RakNetServer::onNetworkCommand},
         {ID_CLIENT_INIT_MSG, &RakNetServer::onClientInit},
         {ID_GAMECREATIONPARAMETERS_MSG, &RakNetServer::onGameCreationParameters},
+        {ID_MOVE_UNITS_MSG, &RakNetServer::onMoveUnits},
         {ID_SELF_DESTRUCT_MSG, &RakNetServer::onSelfDestruct},
         {ID_TECHNOLOGY_MSG, &RakNetServer::onTechnology},
         {ID_ADD_SHIPLAYOUT_MSG, &RakNetServer::onAddShipLayout},
@@ -730,15 +751,14 @@ void RakNetServer::onBattleReady(BitStream& stream, RemoteClient* sender, const 
     if (!sender)
         return;
     const uint8_t id = getMessageId(&packet);
-    uint8_t frame = 0;
-    int32_t firstId = 0;
-    int32_t value1 = 0;
-    int32_t battleId = 0;
-    if (!stream.readUInt8(frame) || !stream.readInt32(firstId) || !stream.readInt32(value1) ||
-        !stream.readInt32(battleId)) {
+    ValueMessage body(MSG_BATTLE_VALUE);
+    const bool read = id == ID_BATTLE_READY_MSG ? BattlePayloads::readBattleReady(stream, body)
+                                                : BattlePayloads::readFactionReady(stream, body);
+    if (!read) {
         logMalformed(id, sender);
         return;
     }
+    const int32_t battleId = body.value2;
     const int32_t faction = factionOf(*sender);
     if (!battleAccepts(battleId, faction)) {
         logNetwork("RakNetServer:: dropped battle message " + std::to_string(id) + " from client " +
@@ -757,9 +777,8 @@ void RakNetServer::onBattleMessage(BitStream& stream, RemoteClient* sender, cons
         logNetwork("ID_BATTLE_MSG missing client");
         return;
     }
-    uint8_t frame = 0;
     ValueMessage event(MSG_BATTLE_VALUE);
-    if (!stream.readUInt8(frame) || !event.readFrom(stream)) {
+    if (!BattlePayloads::readBattleValue(stream, event)) {
         logMalformed(ID_BATTLE_MSG, sender);
         return;
     }

@@ -25,6 +25,7 @@ class PlanetSliderChangeMessage;
 class PlayerProfile;
 class RemoteClient;
 class Server;
+class SpaceshipLayout;
 class TechnologyMessage;
 class TransportPeer;
 
@@ -68,6 +69,44 @@ public:
     void setLanResponse(const BitStream& stream) override;
     void dropRemoteClients() override;
 
+    // ---- match-state sends (RakNetServerUnits.cpp) ----
+    // 141 to the faction of the order's first unit; nothing for an order without units or whose first unit is
+    // not in the match.
+    void sendMoveUnits(const MoveUnitsMessage& order) override;
+    // To the factions knowing the unit: 142, 143, 132, 172, 192, 173, 191, 196.
+    void sendUnitRoute(const SpaceUnit& unit) override;
+    void sendUnitState(const SpaceUnit& unit) override;
+    void sendStructureProgress(const SpaceUnit& structure) override;
+    void sendHitpoints(const SpaceUnit& unit) override;
+    void sendShield(int32_t unitId, int32_t capacity) override;
+    void sendUnitDocking(const SpaceUnit& unit, const Ogre::Vector3& position,
+                         const Ogre::Quaternion& orientation) override;
+    // A unit that is not an asteroid is refused with a log line.
+    void sendAsteroidUpdate(const SpaceUnit& asteroid) override;
+    void sendWarpStart(int32_t unitId) override;
+    // To one faction: 145 (only the units it knows; nothing for a faction the match lacks), 188, 189, 194.
+    void sendUnitPositions(int32_t factionId, const std::vector<const SpaceUnit*>& arrived,
+                           const std::vector<const SpaceUnit*>& moving) override;
+    void sendSettlementStatus(const Faction& faction) override;
+    void sendUnitVisibility(int32_t factionId, const std::vector<UnitVisibilityRecord>& records) override;
+    void sendRoundEndFaction(const Faction& faction) override;
+    // To every connected system: 175, 193, 197.
+    void sendStargateLock(int32_t stargateId, int32_t factionId, bool locked, bool second) override;
+    void sendRoundEndPlanets(const GameData& match) override;
+    void sendWarpEnd(int32_t unitId) override;
+    // To one participant's client: 198, 199, 200.
+    void sendStatistics(int32_t clientId, const FactionStatistics& record) override;
+    void sendFactionStatistics(int32_t clientId, const FactionLayoutStatistics& statistics) override;
+    void sendStatisticsReport(int32_t clientId, int32_t firstKey, int32_t secondKey,
+                              const BattleStatisticsRecord& record) override;
+
+private:
+    // 141 from a player: a whole order that lists units goes to the server with the sender's client id.
+    void onMoveUnits(BitStream& stream, RemoteClient* sender, const TransportPacket& packet);
+
+public:
+    // ---- end of match-state sends ----
+
     // Send helpers: reliable and ordered, never to a computer player.
     void sendToAddress(const BitStream& stream, ConnectionId target);
     // To the player the server knows under the client id, when it has an address of its own.
@@ -81,9 +120,13 @@ public:
     void sendGameCreationParameters(bool toAllButTarget, ConnectionId target);
     // 135 to all but the excluded connection (none: all).
     void sendClientList(ConnectionId excluded);
-    void sendNetworkCommand(const NetworkCommand& command);
-    void sendTechnologyEvent(const TechnologyMessage& event);
-    void sendPlanetSlider(const PlanetSliderChangeMessage& event);
+    void sendNetworkCommand(const NetworkCommand& command) override;
+    void sendTechnologyEvent(const TechnologyMessage& event) override;
+    void sendPlanetSlider(const PlanetSliderChangeMessage& event) override;
+    // 153 and 154: a faction's stored or removed layout, to its players.
+    void sendAddShipLayout(const SpaceshipLayout& layout, const std::string& category, int32_t factionId,
+                           const std::string& replacedId) override;
+    void sendRemoveShipLayout(int32_t layoutId, int32_t factionId) override;
     void sendFactionFlag(int32_t factionId, bool flag);
 
     // One packet through the receive loop's handling; the loop and tests feed packets here.

@@ -3,12 +3,11 @@
 #include "core/Logging.h"
 #include "core/PhaseMessage.h"
 #include "core/GameStartParameters.h"
+#include "network/BattlePayloads.h"
 #include "network/BattleRecord.h"
 #include "network/ChatPayloads.h"
 #include "network/GameFlowPayloads.h"
-#include "network/GameMessageIds.h"
 #include "network/GamePhase.h"
-#include "network/ProtocolFrame.h"
 #include "network/RakNetServer.h"
 #include "network/ServerBase.h"
 #include "network/SessionObserver.h"
@@ -64,17 +63,8 @@ bool RemoteClient::BattleListenerNewBattle(ValueMessage& message)
     auto it = battles.find(battleId);
     if (it == battles.end() || !it->second)
         return false;
-    const BattleRecord& battle = *it->second;
     BitStream stream;
-    ProtocolFrame::begin(stream, ID_BATTLE_NEW_MSG);
-    stream.writeInt32(battleId);
-    stream.writeInt32(battle.starsystemId);
-    stream.writeBit(battle.isMission);
-    stream.writeFloat(battle.endTestDelay);
-    stream.writeFloat(battle.timeLimit);
-    stream.writeInt32(static_cast<int32_t>(battle.factions.size()));
-    for (int32_t faction : battle.factions)
-        stream.writeInt32(faction);
+    BattlePayloads::writeNewBattle(stream, battleId, *it->second);
     send(stream);
     return false;
 }
@@ -82,42 +72,39 @@ bool RemoteClient::BattleListenerNewBattle(ValueMessage& message)
 bool RemoteClient::BattleListenerNoMoreBattles(ValueMessage&)
 {
     BitStream stream;
-    ProtocolFrame::begin(stream, ID_NO_MORE_BATTLES_MSG);
+    BattlePayloads::writeNoMoreBattles(stream);
     send(stream);
     return false;
-}
-
-void RemoteClient::sendBattleId(uint8_t id, const ValueMessage& message)
-{
-    BitStream stream;
-    ProtocolFrame::begin(stream, id);
-    stream.writeInt32(message.value2);
-    send(stream);
 }
 
 void RemoteClient::sendBattleValue(const ValueMessage& message)
 {
     BitStream stream;
-    ProtocolFrame::begin(stream, ID_BATTLE_MSG);
-    message.writeTo(stream);
+    BattlePayloads::writeBattleValue(stream, message);
     send(stream);
 }
 
 bool RemoteClient::BattleListenerInitBattle(ValueMessage& message)
 {
-    sendBattleId(ID_BATTLE_INIT_MSG, message);
+    BitStream stream;
+    BattlePayloads::writeBattleInit(stream, message.value2);
+    send(stream);
     return false;
 }
 
 bool RemoteClient::BattleListenerStartBattle(ValueMessage& message)
 {
-    sendBattleId(ID_BATTLE_START_MSG, message);
+    BitStream stream;
+    BattlePayloads::writeBattleStart(stream, message.value2);
+    send(stream);
     return false;
 }
 
 bool RemoteClient::BattleListenerEndBattle(ValueMessage& message)
 {
-    sendBattleId(ID_BATTLE_END_MSG, message);
+    BitStream stream;
+    BattlePayloads::writeBattleEnd(stream, message.value2);
+    send(stream);
     return false;
 }
 

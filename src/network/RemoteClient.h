@@ -46,7 +46,6 @@ public:
 
 private:
     void send(const BitStream& stream);
-    void sendBattleId(uint8_t id, const ValueMessage& message);
     void sendBattleValue(const ValueMessage& message);
 
     ConnectionId connection;

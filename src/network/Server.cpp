@@ -26,6 +26,8 @@
 #include "network/MatchFounder.h"
 #include "network/RakNetServer.h"
 #include "network/ServerClock.h"
+#include "network/ServerMiningServices.h"
+#include "network/ServerRepairServices.h"
 #include "network/ServerNetwork.h"
 #include "network/SessionPlayer.h"
 #include "network/VictoryMonitor.h"
@@ -447,7 +449,10 @@ void Server::notifyFactionWon(int32_t factionId)
         mNetwork->sendFactionWon(factionId);
 }
 
-void Server::onUnitVisibility(const std::map<int32_t, SpaceUnit*>&) {}
+void Server::onUnitVisibility(const std::map<int32_t, SpaceUnit*>& unitsInStarsystem)
+{
+    sendUnitVisibility(unitsInStarsystem, true);
+}
 
 void Server::onSpaceUnitAdded(SpaceUnit* unit) { spaceUnitAdded(unit); }
 
@@ -626,6 +631,18 @@ void Server::removeParticipant(int clientId, bool allowTakeover)
         logNetwork("!ERROR: Server: Tried to remove unknown client: " + std::to_string(clientId));
         return;
     }
+    // A player who goes is told nothing more about its battles.
+    const auto memberships = mBattleMemberships.find(clientId);
+    if (memberships != mBattleMemberships.end()) {
+        for (int battleId : memberships->second)
+            if (BattleRecord* battle = findBattle(battleId))
+                for (auto it = battle->clients.begin(); it != battle->clients.end(); ++it)
+                    if (*it == clientId) {
+                        battle->clients.erase(it);
+                        break;
+                    }
+        mBattleMemberships.erase(memberships);
+    }
     const int factionId = getFactionOfClient(clientId);
     bool reopened = false;
     if (factionId != -1 && countPlayersOfFaction(factionId) == 1) {
@@ -772,6 +789,12 @@ void Server::initServices()
     Spaceship::setImmunityGameData(mGameData);
     mEconomyService = EconomyManager::getSingleton();
     mEconomyService->setGameData(mGameData);
+    planetSliderSource.addReceiver(static_cast<PlanetSliderListener*>(mEconomyService), false);
+    mEconomyService->addReceiver(static_cast<PlanetSliderListener*>(this), false);
+    mMiningServices = std::make_shared<ServerMiningServices>(*this);
+    MiningServices::install(mMiningServices.get());
+    mRepairServices = std::make_shared<ServerRepairServices>(*this);
+    RepairServices::install(mRepairServices.get());
     delete mDiplomacyManager;
     mDiplomacyManager = new DiplomacyManager(mGameData);
     diplomacySource.addReceiver(static_cast<DiplomacyListener*>(mDiplomacyManager), false);
@@ -793,7 +816,8 @@ void Server::initServices()
 
 void Server::sendInitialGameData()
 {
-    sendUnitVisibility(false);
+    if (mGameData)
+        sendUnitVisibility(mGameData->getSpaceUnits(), false);
     if (!mNetwork || !mGameData)
         return;
     logNetwork("Server: Sending initial gamedata");

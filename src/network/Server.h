@@ -3,22 +3,36 @@
 // opponents and victory monitor, driven by update once per frame. Owned by the application; it owns its match
 // state, network front end, battle records, computer opponents and victory monitor.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gamedata/GameDataObserver.h"
 #include "network/RoundTimer.h"
 #include "network/ServerBase.h"
 
+class DeepSpaceConstructionTracker;
 class DiplomacyManager;
 class EconomyManager;
+class ComponentPlacement;
+class Faction;
 class FactionDefinition;
 class LanBroadcast;
+class MiningServices;
+class MoveUnitsMessage;
+class MovableSpaceUnit;
 class PlanetConstructionManager;
 class PlayerProfile;
+class ShipHull;
+class RepairServices;
 class ServerClock;
 class SpaceUnit;
+class Spaceship;
+class SpaceshipLayout;
+class Starlane;
 class Starsystem;
 class TEchnologyManager;
 class VictoryMonitor;
@@ -101,25 +115,164 @@ protected:
     virtual void startBattlePhase();
     virtual void runBattles(float tickSeconds);
     virtual void updateLanSessionInfo();
-    // The visibility of every unit of the match, sent to each faction; comes with the visibility rules.
-    virtual void sendUnitVisibility(bool notify);
+    // Which faction sees which of the units (id -> unit): 189 to every faction, 139 for units it newly sees.
+    // notify is true for the units of one star system when a unit appears there: nothing is lost from sight.
+    virtual void sendUnitVisibility(const std::map<int32_t, SpaceUnit*>& units, bool notify);
 
     // ---- battles (ServerBattles.cpp) ----
+public:
+    // The mission instruction's pause (true) or resume of every paused or running battle; the clients of
+    // each battle are told on channel 7 or 8.
+    void pauseAllBattles(bool pause);
+    // Client id -> ids of the battles that client announced itself ready for; emptied at each battle phase.
+    const std::unordered_map<int, std::vector<int>>& getBattleMemberships() const { return mBattleMemberships; }
+
+protected:
+    // A new record of this cycle for the star system: the next battle id, the running mission's battle
+    // settings and a battle log; entered into the battle map, which owns it. The battle detection calls it.
+    BattleRecord* addBattle(int32_t starsystemId, const std::set<int32_t>& participants);
+    // The three steps the battle run drives. A participant in this process may take the battle away (channel
+    // 6) while it is told: after telling the clients, these never touch the record they were given.
+    virtual void initBattle(BattleRecord& battle);
+    virtual void startBattle(BattleRecord& battle);
+    virtual void endBattle(BattleRecord& battle);
+
+    // The battle events the participants send, by channel.
+    bool BattleListenerReadyToRumble(ValueMessage& message) override;       // 2
+    bool BattleListenerSetParticipantFlag(ValueMessage& message) override;  // 3
+    bool BattleListenerEndBattle(ValueMessage& message) override;           // 6
+    bool BattleListenerPauseBattle(ValueMessage& message) override;         // 7
+    bool BattleListenerResumeBattle(ValueMessage& message) override;        // 8
+    bool BattleListenerFactionRetreated(ValueMessage& message) override;    // 9
+    void onReadyToRumble(ValueMessage& message);
+    void onFactionReady(ValueMessage& message);
+    void onBattleRemoved(ValueMessage& message);
+    void onFactionRetreated(ValueMessage& message);
+
+    // Null when no battle has the id.
+    BattleRecord* findBattle(int battleId) const;
+
+    std::unordered_map<int, std::vector<int>> mBattleMemberships = std::unordered_map<int, std::vector<int>>(8);
+
+private:
+    // False (with a log line) for a network request whose sender's faction does not take part in the battle.
+    bool acceptsBattleRequest(const ValueMessage& message) const;
+    void advanceBattle(int battleId);
+    void stepBattlePhysics(int battleId, float tickSeconds);
+    void sendToBattleClients(int battleId, int channel);
+    void sendToBattlePlayers(int battleId, ValueMessage& message, int channel);
+    void sendUnknownUnits(const BattleRecord& battle);
+    void leaveOtherBattles(int clientId, int factionId, int battleId);
+    void leaveBattle(int clientId, int battleId);
+
+protected:
     // ---- end battles ----
 
     // ---- battle detection (ServerBattleDetection.cpp) ----
+public:
+    // Movement passes one star system may take in a cycle; a unit walks one unit of distance per pass. About
+    // five times the widest generated system (gate to gate some 8,400 units), so no real order is cut short.
+    static constexpr int32_t DETECTION_PASS_LIMIT = 40000;
+
+protected:
     // Resolves the movement inside every star system and records the battles of this cycle.
     virtual void detectBattles();
-    // Puts a unit whose first command is a jump onto the lane of the target stargate.
+    // Puts a unit whose first command is a jump onto the lane of the target stargate. A gate the system does
+    // not have, or one whose lane leads nowhere, costs the unit its jump (logged); it stays where it is.
     virtual void enterStarlane(Starsystem& starsystem, SpaceUnit& unit);
+    // What the last detectBattles did, summed over the star systems: movement passes and sight tests.
+    int64_t detectionPasses = 0;
+    int64_t detectionSightTests = 0;
     // ---- end battle detection ----
 
     // ---- round end (ServerRound.cpp) ----
     // 198, 199, 200 to the human participants; after a round and after a battle.
     virtual void sendStatistics();
+    // The deep-space structures under construction; made on first request, kept for the match.
+    DeepSpaceConstructionTracker& getStructureTracker();
+    // The autosave's name below the savegames folder for the mission manager's campaign and scenario
+    // ("null": none); empty (logged) when a name could reach outside its folder.
+    static std::string autosaveName(const std::string& campaign, const std::string& scenario);
+    // Builders whose first order is to build become deep-space structures; the builder is used up.
+    void convertBuilders(const std::vector<int32_t>& builderIds);
+    void advancePlanets();
+    void sendRoundEndState();
+    void writeAutosave();
+    void updateSettlements();
+    // The travel of one convoy along its lane; arrived units are appended in arrival order.
+    void moveConvoy(const std::vector<MovableSpaceUnit*>& convoy, const Starlane& lane, Starsystem& target,
+                    std::vector<SpaceUnit*>& moved, std::vector<SpaceUnit*>& arrived);
+    void arriveConvoy(const std::vector<MovableSpaceUnit*>& convoy, const Starlane& lane, Starsystem& target,
+                      std::vector<SpaceUnit*>& arrived);
+    // The next jump of a unit that arrived with one queued; true when its route changed.
+    bool reorderJump(SpaceUnit& unit);
+    std::shared_ptr<DeepSpaceConstructionTracker> mStructureTracker;
+    // What miners reach of this server at the round end; installed with the services.
+    std::shared_ptr<MiningServices> mMiningServices;
+    // What repair modules reach of this server at the round end; installed with the services.
+    std::shared_ptr<RepairServices> mRepairServices;
     // ---- end round end ----
 
     // ---- command handlers (ServerCommands.cpp) ----
+public:
+    // The most units one order may list; more come only from a broken or hostile sender.
+    static constexpr size_t MAX_ORDER_UNITS = 1024;
+    // A player's order (141): only the sender's own living units whose queue takes the kind keep it. Unqueued
+    // moves and jumps become the group placement's orders alone; unqueued builds and repairs follow them.
+    void handleMoveUnits(const MoveUnitsMessage& order, int clientId);
+    // The same for an order the server itself gives the units of one faction (spawned fleets).
+    void handleFactionMoveUnits(const MoveUnitsMessage& order, int32_t factionId);
+    // Puts the order into the queues of the listed units that take it and sends it as 141.
+    void forwardMoveUnits(const MoveUnitsMessage& order);
+    // Origin 1 (a service's result) goes on to the players, origin 5 (a player's request) to the service;
+    // every other origin is ignored.
+    void handleNetworkCommand(NetworkCommand& command);
+    void handleTechnologyEvent(TechnologyMessage& event);
+    void handlePlanetSlider(PlanetSliderChangeMessage& event);
+    void handleGuildMessage(DiplomacyMessage& message);
+    // To the recipients of the chat channel, never back to the sender.
+    void handleChatMessage(TextMessage& message);
+    // A layout whose hull or a component is unknown, not in play or not yet researched is refused.
+    void onShipLayoutAdded(SpaceshipLayout* layout, const std::string& category, int32_t factionId,
+                           const std::string& replacedId) override;
+    void onShipLayoutRemoved(int32_t layoutId, int32_t factionId) override;
+    // Destroys the unit as a hit of "KILL_TORVEX" would and shows every system the hit (167).
+    void killUnit(int32_t unitId) override;
+    void sendLockStargateForFaction(int32_t stargateId, int32_t factionId, bool locked, bool second);
+    // 172, 173, 191 and 192 to the factions knowing the unit.
+    void sendHitpointUpdate(const SpaceUnit& unit);
+    void sendDockingUpdate(const SpaceUnit& unit);
+    void sendAsteroidUpdate(const SpaceUnit& asteroid);
+    void sendShieldUpdate(const Spaceship& ship);
+
+    // The listener hooks that lead to the handlers above; all let the broadcast go on.
+    void onUnitCommand(GameMessage& message) override;
+    bool networkCommandHook(NetworkCommand& command) override;
+    void technologyHook(TechnologyMessage& message) override;
+    void onSliderChange(PlanetSliderChangeMessage& message) override;
+    bool diplomacyHook(DiplomacyMessage& message) override;
+    bool ChatListenerRoute(TextMessage& message) override;
+
+protected:
+    // The placement of an unqueued order: groupShipsForMove splits the ships into groups, placeMoveGroup
+    // plans one group's orders (kind 1 or 2), which reach forwardMoveUnits through this server.
+    virtual void groupShipsForMove(const std::vector<Spaceship*>& ships, std::vector<std::vector<Spaceship*>>& groups);
+    virtual void placeMoveGroup(const std::vector<Spaceship*>& group, int32_t kind, const MoveUnitsMessage& order,
+                                SpaceUnit* target, int32_t senderId);
+
+private:
+    // Accepts the units of the faction; senderId is the requesting client (-1 for the server's own orders).
+    void acceptMoveUnits(const MoveUnitsMessage& order, int32_t factionId, int32_t senderId);
+    bool isOrderAcceptable(const MoveUnitsMessage& order, int32_t factionId, int32_t senderId) const;
+    bool unitTakesOrder(const SpaceUnit* unit, int32_t factionId, int32_t kind) const;
+    bool isLayoutAllowed(const SpaceshipLayout& layout, const Faction& faction) const;
+    bool isHullAllowed(const ShipHull* hull, const Faction& faction, std::string& reason) const;
+    bool isPlacementAllowed(const ComponentPlacement& placement, const Faction& faction, std::string& reason) const;
+    bool battleHoldsUnit(int32_t unitId) const;
+    void collectChatRecipients(const TextMessage& message, std::vector<SessionPlayer*>& recipients) const;
+    void addPlayersOfTeam(int32_t teamId, std::vector<SessionPlayer*>& recipients) const;
+
+protected:
     // ---- end command handlers ----
 
     // The ready operation of the game-flow listener.

@@ -1,6 +1,370 @@
 // The movement inside the star systems after the strategic movement, and which factions meet in battle.
 #include "network/Server.h"
 
-void Server::detectBattles() {}
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
-void Server::enterStarlane(Starsystem&, SpaceUnit&) {}
+#include "core/Logging.h"
+#include "core/PairNotification.h"
+#include "gamedata/DiplomacyStatus.h"
+#include "gamedata/Faction.h"
+#include "gamedata/GalaxyData.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SpaceUnit.h"
+#include "gamedata/SpaceUnitType.h"
+#include "gamedata/Stargate.h"
+#include "gamedata/Starlane.h"
+#include "gamedata/Starsystem.h"
+#include "gamedata/UnitCommandType.h"
+#include "network/BattleRecord.h"
+#include "network/ServerNetwork.h"
+#include "ships/MovableSpaceUnit.h"
+
+namespace {
+
+const int32_t SIGHTING_CHANNEL = 1;
+
+// One faction present in a star system with its ships, structures and deep-space structures there.
+struct PresentFaction {
+    int32_t factionId = -1;
+    std::vector<SpaceUnit*> units;
+};
+
+bool isFinite(const Ogre::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The unit vector from one point towards another, zero when they coincide. Halved and scaled before it is
+// normalised, so points far apart give a direction rather than an overflow.
+Ogre::Vector3 directionTowards(const Ogre::Vector3& from, const Ogre::Vector3& to)
+{
+    Ogre::Vector3 d = to * 0.5f - from * 0.5f;
+    const float largest = std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)});
+    if (!(largest > 0.0f) || !std::isfinite(largest))
+        return Ogre::Vector3::ZERO;
+    d /= largest;
+    return d / d.length();
+}
+
+bool isMovingCommand(const SpaceUnit& unit)
+{
+    if (unit.getCommands().empty())
+        return false;
+    const int32_t type = unit.getCommands().front().type;
+    return type == UNITCOMMAND_MOVE || (type == UNITCOMMAND_JUMP && unit.locationType != LOCATION_STARLANE);
+}
+
+bool isInStarsystem(const SpaceUnit& unit, const Starsystem& system)
+{
+    return unit.locationType == LOCATION_STARSYSTEM && unit.locationID == system.id;
+}
+
+bool takesPart(const SpaceUnit& unit)
+{
+    return unit.unitType == SPACEUNIT_SPACESHIP || unit.unitType == SPACEUNIT_STRUCTURE ||
+           unit.unitType == SPACEUNIT_DEEPSPACESTRUCTURE;
+}
+
+// The walk over one cycle: the movement passes and sightings of each star system, and the units whose state or
+// route changed on the way.
+class DetectionWalk {
+public:
+    using LaneEntry = std::function<void(Starsystem&, SpaceUnit&)>;
+
+    DetectionWalk(const GameData& match, MessageDispatcher& sightings, LaneEntry enterLane)
+        : match(match), sightings(sightings), enterLane(std::move(enterLane))
+    {
+    }
+
+    // Passes until one moves no unit, or the limit; the factions that meet at war go into participants.
+    void runPasses(Starsystem& system, std::vector<PresentFaction>& entries, std::set<int32_t>& participants)
+    {
+        int32_t count = 0;
+        bool moved = false;
+        do {
+            moved = movementPass(system, entries);
+            sightingPass(entries, participants);
+            ++count;
+        } while (moved && count < Server::DETECTION_PASS_LIMIT);
+        passes += count;
+        if (moved && hasMovingUnit(entries))
+            logNetwork("Server::detectBattles: pass limit reached in star system " + std::to_string(system.id));
+    }
+
+    // A faction alone in its system meets nobody: its leading moves complete at once, a jump enters its lane.
+    void moveLoneFaction(Starsystem& system, PresentFaction& entry)
+    {
+        for (size_t i = 0; i < entry.units.size();) {
+            SpaceUnit& unit = *entry.units[i];
+            stateSet.insert(unit.id);
+            routeSet.insert(unit.id);
+            const int32_t first = unit.getCommands().empty() ? UNITCOMMAND_NONE : unit.getCommands().front().type;
+            if (first == UNITCOMMAND_MOVE)
+                completeLeadingMoves(unit);
+            else if (first == UNITCOMMAND_JUMP)
+                enterLane(system, unit);
+            if (isInStarsystem(unit, system))
+                ++i;
+            else
+                entry.units.erase(entry.units.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+
+    // A wait lasts one cycle.
+    void dropWaits(const std::vector<PresentFaction>& entries)
+    {
+        for (const PresentFaction& entry : entries)
+            for (SpaceUnit* unit : entry.units)
+                if (!unit->getCommands().empty() && unit->getCommands().front().type == UNITCOMMAND_WAIT) {
+                    unit->removeFirstCommand();
+                    routeSet.insert(unit->id);
+                }
+    }
+
+    std::set<int32_t> stateSet;
+    std::set<int32_t> routeSet;
+    int64_t passes = 0;
+    int64_t sightTests = 0;
+
+private:
+    bool movementPass(Starsystem& system, std::vector<PresentFaction>& entries)
+    {
+        bool moved = false;
+        for (PresentFaction& entry : entries)
+            for (size_t i = 0; i < entry.units.size();) {
+                SpaceUnit& unit = *entry.units[i];
+                if (isMovingCommand(unit)) {
+                    moved = true;
+                    stepUnit(system, unit);
+                }
+                // A unit that went onto its lane leaves the entry; the next one takes its place.
+                if (isInStarsystem(unit, system))
+                    ++i;
+                else
+                    entry.units.erase(entry.units.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        return moved;
+    }
+
+    // One unit of distance towards the first command's target, or the arrival there.
+    void stepUnit(Starsystem& system, SpaceUnit& unit)
+    {
+        stateSet.insert(unit.id);
+        const UnitCommand command = unit.getCommands().front();
+        if (!isFinite(command.position)) {
+            refuseTarget(unit);
+            return;
+        }
+        const Ogre::Vector3 offset = command.position - unit.position;
+        const Ogre::Vector3 direction = directionTowards(unit.position, command.position);
+        if (offset.squaredLength() <= 1.0f) {
+            routeSet.insert(unit.id);
+            if (command.type == UNITCOMMAND_JUMP) {
+                enterLane(system, unit);
+                if (!isInStarsystem(unit, system))
+                    return;
+            } else {
+                unit.setPosition(command.position);
+                unit.removeFirstCommand();
+            }
+        } else {
+            const Ogre::Vector3 next = unit.position + direction;
+            // Too far out for a step of one to change the float position: the order could never arrive.
+            if (!isFinite(next) || next == unit.position) {
+                logNetwork("Server::detectBattles: move target out of reach for unit " + std::to_string(unit.id));
+                unit.removeFirstCommand();
+                routeSet.insert(unit.id);
+                return;
+            }
+            unit.setPosition(next);
+        }
+        // A target on the unit's own position gives no direction; a zero facing would break its orientation.
+        if (direction != Ogre::Vector3::ZERO)
+            unit.face = direction;
+    }
+
+    void completeLeadingMoves(SpaceUnit& unit)
+    {
+        while (!unit.getCommands().empty() && unit.getCommands().front().type == UNITCOMMAND_MOVE) {
+            const Ogre::Vector3 target = unit.getCommands().front().position;
+            if (!isFinite(target)) {
+                refuseTarget(unit);
+                continue;
+            }
+            const Ogre::Vector3 direction = directionTowards(unit.position, target);
+            if (direction != Ogre::Vector3::ZERO)
+                unit.face = direction;
+            unit.setPosition(target);
+            unit.removeFirstCommand();
+        }
+    }
+
+    void refuseTarget(SpaceUnit& unit)
+    {
+        logNetwork("Server::detectBattles: invalid move target for unit " + std::to_string(unit.id));
+        unit.removeFirstCommand();
+        routeSet.insert(unit.id);
+    }
+
+    void sightingPass(std::vector<PresentFaction>& entries, std::set<int32_t>& participants)
+    {
+        for (size_t first = 0; first < entries.size(); ++first)
+            for (size_t second = first + 1; second < entries.size(); ++second)
+                sightPair(entries[first], entries[second], participants);
+    }
+
+    void sightPair(PresentFaction& one, PresentFaction& other, std::set<int32_t>& participants)
+    {
+        const bool war = match.getDiplomacyStatus(one.factionId, other.factionId) == DIPLOMACY_WAR;
+        bool engaged = false;
+        for (SpaceUnit* observed : one.units)
+            for (SpaceUnit* observer : other.units) {
+                const bool seen = sight(*observer, *observed);
+                const bool seenBack = sight(*observed, *observer);
+                if ((seen || seenBack) && war && !engaged) {
+                    engaged = true;
+                    participants.insert(one.factionId);
+                    participants.insert(other.factionId);
+                    haltAll(one);
+                    haltAll(other);
+                }
+            }
+    }
+
+    bool sight(const SpaceUnit& observer, const SpaceUnit& observed)
+    {
+        ++sightTests;
+        if (!observer.canSee(&observed))
+            return false;
+        PairNotification message(observer.id, observed.id);
+        sightings.broadcast(message, SIGHTING_CHANNEL);
+        return true;
+    }
+
+    void haltAll(const PresentFaction& entry)
+    {
+        for (SpaceUnit* unit : entry.units) {
+            unit->clearCommands();
+            routeSet.insert(unit->id);
+        }
+    }
+
+    static bool hasMovingUnit(const std::vector<PresentFaction>& entries)
+    {
+        for (const PresentFaction& entry : entries)
+            for (const SpaceUnit* unit : entry.units)
+                if (isMovingCommand(*unit))
+                    return true;
+        return false;
+    }
+
+    const GameData& match;
+    MessageDispatcher& sightings;
+    LaneEntry enterLane;
+};
+
+// The factions with a registered player and units in the system, in the match's faction order.
+std::vector<PresentFaction> presentFactions(const GameData& match, const PlayerRegistry& players,
+                                            const Starsystem& system)
+{
+    std::vector<PresentFaction> entries;
+    Faction::UnitMap located;
+    for (const auto& factionEntry : match.getFactions()) {
+        const Faction* faction = factionEntry.second;
+        if (!faction || players.getClientOfFaction(factionEntry.first) == -1)
+            continue;
+        located.clear();
+        faction->getSpaceUnitsInStarsystem(system.id, located);
+        PresentFaction entry;
+        entry.factionId = factionEntry.first;
+        for (const auto& unitEntry : located)
+            if (unitEntry.second && takesPart(*unitEntry.second))
+                entry.units.push_back(unitEntry.second);
+        if (!entry.units.empty())
+            entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+// The lane behind the system's first stargate with the id, null when there is none.
+const Starlane* laneOfGate(const Starsystem& system, const GalaxyData& galaxy, int32_t gateId)
+{
+    for (const Stargate* gate : system.stargates)
+        if (gate && gate->id == gateId)
+            return galaxy.getStarlane(gate->starlaneID);
+    return nullptr;
+}
+
+void dropJumpsTo(SpaceUnit& unit, int32_t gateId)
+{
+    while (!unit.getCommands().empty() && unit.getCommands().front().type == UNITCOMMAND_JUMP &&
+           unit.getCommands().front().targetID == gateId)
+        unit.removeFirstCommand();
+}
+
+} // namespace
+
+void Server::detectBattles()
+{
+    detectionPasses = 0;
+    detectionSightTests = 0;
+    GalaxyData* galaxy = mGameData ? mGameData->getGalaxy() : nullptr;
+    if (!galaxy)
+        return;
+    DetectionWalk walk(*mGameData, sightingSource,
+                       [this](Starsystem& system, SpaceUnit& unit) { enterStarlane(system, unit); });
+    for (Starsystem* system : galaxy->getStarsystems()) {
+        if (!system)
+            continue;
+        std::vector<PresentFaction> entries = presentFactions(*mGameData, *this, *system);
+        std::set<int32_t> participants;
+        if (entries.size() >= 2)
+            walk.runPasses(*system, entries, participants);
+        if (!participants.empty())
+            addBattle(system->id, participants);
+        if (entries.size() == 1)
+            walk.moveLoneFaction(*system, entries.front());
+        walk.dropWaits(entries);
+    }
+    detectionPasses = walk.passes;
+    detectionSightTests = walk.sightTests;
+    if (!mNetwork)
+        return;
+    // Looked up again: the network front end only ever gets units the match still holds.
+    for (int32_t id : walk.stateSet)
+        if (const SpaceUnit* unit = mGameData->getSpaceUnit(id))
+            mNetwork->sendUnitState(*unit);
+    for (int32_t id : walk.routeSet)
+        if (const SpaceUnit* unit = mGameData->getSpaceUnit(id))
+            mNetwork->sendUnitRoute(*unit);
+}
+
+void Server::enterStarlane(Starsystem& starsystem, SpaceUnit& unit)
+{
+    if (unit.getCommands().empty() || unit.getCommands().front().type != UNITCOMMAND_JUMP) {
+        logNetwork("Server::enterStarlane: unit " + std::to_string(unit.id) + " has no jump order");
+        return;
+    }
+    const int32_t gateId = unit.getCommands().front().targetID;
+    const GalaxyData* galaxy = mGameData ? mGameData->getGalaxy() : nullptr;
+    const Starlane* lane = galaxy ? laneOfGate(starsystem, *galaxy, gateId) : nullptr;
+    const Starsystem* target = lane ? galaxy->getStarsystem(lane->otherEnd(starsystem.id)) : nullptr;
+    auto* movable = dynamic_cast<MovableSpaceUnit*>(&unit);
+    // Without a lane that leads somewhere the unit would be placed on a lane no step can ever find.
+    if (!target || !movable) {
+        logNetwork("Server::enterStarlane: no stargate " + std::to_string(gateId) + " leading out of star system " +
+                   std::to_string(starsystem.id) + " for unit " + std::to_string(unit.id));
+        dropJumpsTo(unit, gateId);
+        return;
+    }
+    unit.setPosition(starsystem.position);
+    unit.locationType = LOCATION_STARLANE;
+    unit.locationID = lane->id;
+    movable->destinationStarsystem = target->id;
+    movable->destination = target->position;
+    movable->stopping = false;
+    dropJumpsTo(unit, gateId);
+}

@@ -3,6 +3,7 @@
 // the phase machine, the unit notifications and the victory decisions. The front end on the transport
 // implements it; the server owns the one it is given.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <OgreQuaternion.h>
@@ -15,7 +16,11 @@ class FactionLayoutStatistics;
 class FactionStatistics;
 class GameData;
 class MoveUnitsMessage;
+class NetworkCommand;
+class PlanetSliderChangeMessage;
 class SpaceUnit;
+class SpaceshipLayout;
+class TechnologyMessage;
 
 // One entry of 189: the unit, the unit through which the faction sees it (-1 for none), seen or lost.
 struct UnitVisibilityRecord {
@@ -95,4 +100,18 @@ public:
     virtual void sendFactionStatistics(int32_t /*clientId*/, const FactionLayoutStatistics& /*statistics*/) {}
     virtual void sendStatisticsReport(int32_t /*clientId*/, int32_t /*firstKey*/, int32_t /*secondKey*/,
                                       const BattleStatisticsRecord& /*record*/) {}
+
+    // The command handlers' sends.
+    // 131: a construction command, to the faction in its first id (a planet's new name: the factions knowing
+    // the planet).
+    virtual void sendNetworkCommand(const NetworkCommand& /*command*/) {}
+    // 152 and 182: to the players of the faction in the event's first id.
+    virtual void sendTechnologyEvent(const TechnologyMessage& /*event*/) {}
+    virtual void sendPlanetSlider(const PlanetSliderChangeMessage& /*event*/) {}
+    // 153 and 154: a faction's stored or removed layout, to its players.
+    virtual void sendAddShipLayout(const SpaceshipLayout& /*layout*/, const std::string& /*category*/,
+                                   int32_t /*factionId*/, const std::string& /*replacedId*/) {}
+    virtual void sendRemoveShipLayout(int32_t /*layoutId*/, int32_t /*factionId*/) {}
+    // A finished message (the 167 of a kill), to every connected system.
+    virtual void broadcast(const BitStream& /*stream*/) {}
 };

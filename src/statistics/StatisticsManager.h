@@ -2,13 +2,17 @@
 // The one statistics manager: per-faction statistics and the Steam statistics.
 // For now its set-up does nothing.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/LazySingleton.h"
 #include "core/SingletonBase.h"
 #include "statistics/FactionStatistics.h"
+
+class Faction;
 
 class StatisticsManager : public SingletonBase, public LazySingleton<StatisticsManager> {
 public:
@@ -75,4 +79,14 @@ public:
     virtual void updateStatPeace(int32_t /*factionId*/) {}
     virtual void updateStatArmistice(int32_t /*factionId*/) {}
     virtual void updateStatWar(int32_t /*factionId*/) {}
+    // Hook of the server's kill command (the unit's faction, the match's factions, the hull's shipclass);
+    // it records nothing yet.
+    virtual void updateStatKills(int32_t /*factionId*/, const std::map<int32_t, Faction*>& /*factions*/,
+                                 int32_t /*shipclass*/) {}
+    // Hooks of the round end; they record nothing yet. A played round counts for every faction given.
+    virtual void updateStatExploredStarsystems(int32_t /*factionId*/) {}
+    virtual void updateStatMaxEmpirePopulation(int32_t /*factionId*/, int64_t /*population*/) {}
+    virtual void updateStatPlayedRounds(const std::vector<int32_t>& /*factionIds*/) {}
+    // After the statistics messages of a round or a battle.
+    virtual void closeRound() {}
 };

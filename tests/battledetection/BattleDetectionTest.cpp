@@ -1,0 +1,513 @@
+// The movement inside the star systems and the battles it leads to: small matches of ships placed by hand in
+// two star systems joined by one lane, each run through one detection and checked for the battles recorded,
+// the passes, the sightings, where the units end and what is left of their orders, and the unit sends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/MessageReceiver.h"
+#include "core/PairNotification.h"
+#include "core/xml/TempProfile.h"
+#include "gamedata/DiplomacyStatus.h"
+#include "gamedata/Faction.h"
+#include "gamedata/GalaxyData.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SpaceUnitType.h"
+#include "gamedata/Stargate.h"
+#include "gamedata/Starlane.h"
+#include "gamedata/Starsystem.h"
+#include "gamedata/UnitCommandType.h"
+#include "missions/Mission.h"
+#include "missions/MissionManager.h"
+#include "network/BattleRecord.h"
+#include "server/ServerTestSupport.h"
+#include "ships/Spaceship.h"
+#include "statistics/StatisticsManager.h"
+
+namespace {
+
+constexpr int32_t HOME = 1;       // at the map's origin
+constexpr int32_t NEIGHBOUR = 2;  // joined to HOME by LANE
+constexpr int32_t LANE = 5;
+constexpr int32_t HOME_GATE = 900;       // HOME's gate onto LANE
+constexpr int32_t NEIGHBOUR_GATE = 901;  // NEIGHBOUR's gate onto LANE
+const Ogre::Vector3 GATE_AT(0, 0, 100);
+const Ogre::Vector3 NEIGHBOUR_ON_MAP(30, 0, 40);
+const float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+
+// The players: factions 0 and 1 have one each, faction 2 has none.
+constexpr int32_t NEUTRAL = 2;
+
+struct Order {
+    int32_t type;
+    Ogre::Vector3 target;
+    int32_t targetId = -1;
+};
+
+struct ShipSpec {
+    int32_t id;
+    int32_t faction;
+    Ogre::Vector3 at;
+    float sensors;
+    std::vector<Order> orders;
+    int32_t type = SPACEUNIT_SPACESHIP;
+    int32_t system = HOME;
+};
+
+struct UnitOutcome {
+    int32_t id;
+    Ogre::Vector3 position;
+    size_t ordersLeft;
+    int32_t locationType = LOCATION_STARSYSTEM;
+    int32_t locationId = HOME;
+    std::optional<Ogre::Vector3> face = std::nullopt;
+};
+
+using BattleList = std::vector<std::pair<int32_t, std::vector<int32_t>>>;  // star system, factions
+using SightingSet = std::set<std::pair<int32_t, int32_t>>;               // observer, observed
+
+struct DetectionCase {
+    std::string name;
+    int32_t status;  // between factions 0 and 1
+    std::vector<ShipSpec> ships;
+    BattleList battles;
+    int64_t passes;
+    SightingSet sightings;
+    std::vector<UnitOutcome> outcomes;
+    std::set<int32_t> states;
+    std::set<int32_t> routes;
+    std::vector<std::string> logged = {};
+};
+
+Order move(const Ogre::Vector3& to) { return {UNITCOMMAND_MOVE, to}; }
+Order jump(int32_t gate, const Ogre::Vector3& at) { return {UNITCOMMAND_JUMP, at, gate}; }
+Order wait() { return {UNITCOMMAND_WAIT, Ogre::Vector3::ZERO}; }
+Order defend() { return {UNITCOMMAND_DEFEND, Ogre::Vector3::ZERO}; }
+
+// 143 and 142 by unit; every other send is the recording front end's.
+class DetectionNetwork : public RecordingNetwork {
+public:
+    void sendUnitState(const SpaceUnit& unit) override { states.push_back(unit.id); }
+    void sendUnitRoute(const SpaceUnit& unit) override { routes.push_back(unit.id); }
+
+    std::vector<int32_t> states;
+    std::vector<int32_t> routes;
+};
+
+class SightingRecorder : public MessageReceiver {
+public:
+    bool handleMessage(GameMessage& message) override
+    {
+        auto* sighting = dynamic_cast<PairNotification*>(&message);
+        if (sighting && message.typeId == MSG_PAIR_NOTIFICATION && message.channel == 1)
+            pairs.emplace(sighting->partyA, sighting->partyB);
+        else
+            ++strays;
+        return false;
+    }
+
+    SightingSet pairs;
+    int strays = 0;
+};
+
+class DetectionServer : public Server {
+public:
+    using Server::Server;
+    using Server::detectBattles;
+    using Server::detectionPasses;
+    using Server::detectionSightTests;
+    using Server::enterStarlane;
+};
+
+Starsystem* addSystem(GameData& match, int32_t id, const Ogre::Vector3& onMap)
+{
+    auto* system = new Starsystem(&match, id, L"system " + std::to_wstring(id));
+    system->position = onMap;
+    match.getGalaxy()->addStarsystem(system);
+    return system;
+}
+
+void addGate(GameData& match, Starsystem& system, int32_t id, const Ogre::Vector3& at)
+{
+    auto* gate = new Stargate(SpaceUnit(id, SPACEUNIT_STARGATE, -1, system.id, LOCATION_STARSYSTEM, at), LANE,
+                              "Stargate/01");
+    system.stargates.push_back(gate);
+    match.addSpaceUnit(gate, false);
+}
+
+// Factions 0, 1 and 2 in a galaxy of HOME and NEIGHBOUR joined by LANE, one gate at each end.
+GameData* makeGalaxyMatch()
+{
+    auto* match = new GameData("Server");
+    for (int32_t id : {0, 1, NEUTRAL}) {
+        auto* faction = new Faction(match);
+        faction->id = id;
+        match->addFaction(faction);
+    }
+    match->setGalaxy(new GalaxyData(match));
+    Starsystem* home = addSystem(*match, HOME, Ogre::Vector3::ZERO);
+    Starsystem* neighbour = addSystem(*match, NEIGHBOUR, NEIGHBOUR_ON_MAP);
+    auto* lane = new Starlane(LANE, HOME, NEIGHBOUR);
+    match->getGalaxy()->addStarlane(lane);
+    home->starlanes[LANE] = lane;
+    neighbour->starlanes[LANE] = lane;
+    addGate(*match, *home, HOME_GATE, GATE_AT);
+    addGate(*match, *neighbour, NEIGHBOUR_GATE, Ogre::Vector3(0, 0, -100));
+    return match;
+}
+
+class BattleDetectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MissionManager::destroySingleton();
+        StatisticsManager::destroySingleton();
+        clearLogFiles();
+        server = std::make_unique<DetectionServer>(makeGalaxyMatch(), false);
+        network = new DetectionNetwork();
+        server->setNetwork(network);
+        first = std::make_unique<RecordingPlayer>();
+        second = std::make_unique<RecordingPlayer>();
+        attachPlayer(*server, *first, 10, 0);
+        attachPlayer(*server, *second, 11, 1);
+        sightings = std::make_unique<SightingRecorder>();
+        server->sightingSource.addReceiver(sightings.get(), false);
+        match().setDiplomacyStatus(0, NEUTRAL, DIPLOMACY_WAR);
+        match().setDiplomacyStatus(1, NEUTRAL, DIPLOMACY_WAR);
+    }
+    void TearDown() override
+    {
+        // A participant unhooks itself from its server as it goes, so it goes first.
+        first.reset();
+        second.reset();
+        sightings.reset();
+        server.reset();
+        MissionManager::destroySingleton();
+        StatisticsManager::destroySingleton();
+    }
+
+    GameData& match() { return *server->getGameData(); }
+    Starsystem& system(int32_t id) { return *match().getGalaxy()->getStarsystem(id); }
+
+    Spaceship* place(const ShipSpec& spec)
+    {
+        auto* ship = new Spaceship(spec.id, spec.type, spec.faction, spec.system, spec.at, nullptr);
+        ship->sensorRadius = spec.sensors;
+        ship->commandMask = ~0u;
+        for (const Order& order : spec.orders)
+            ship->addCommand(order.type, order.targetId, order.target, 0, false);
+        EXPECT_TRUE(match().addSpaceUnit(ship, false));
+        return ship;
+    }
+
+    BattleList battles() const
+    {
+        BattleList list;
+        for (const auto& entry : server->getBattles())
+            list.emplace_back(entry.second->starsystemId, entry.second->factions);
+        return list;
+    }
+
+    static bool logged(const std::string& line)
+    {
+        for (const std::string& entry : TempProfile::logLines("logNetwork.txt"))
+            if (entry.find(line) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    TempProfile profile{true};
+    // A fresh set for every match of a table; the server is declared first, so it goes last.
+    std::unique_ptr<DetectionServer> server;
+    std::unique_ptr<RecordingPlayer> first;
+    std::unique_ptr<RecordingPlayer> second;
+    std::unique_ptr<SightingRecorder> sightings;
+    DetectionNetwork* network = nullptr;
+};
+
+const std::vector<DetectionCase> CASES = {
+    {"hostile fleets without move orders: one pass, mutual sighting, one battle, orders cleared",
+     DIPLOMACY_WAR,
+     {{1, 0, {0, 0, 0}, 100, {defend()}}, {2, 0, {10, 0, 0}, 100, {}}, {3, 1, {50, 0, 0}, 100, {defend()}}},
+     {{HOME, {0, 1}}},
+     1,
+     {{3, 1}, {1, 3}, {3, 2}, {2, 3}},
+     {{1, {0, 0, 0}, 0}, {3, {50, 0, 0}, 0}},
+     {},
+     {1, 2, 3}},
+    {"fleets closing in stop where they first see each other, not at their targets",
+     DIPLOMACY_WAR,
+     {{1, 0, {0, 0, 0}, 10, {move({100, 0, 0})}}, {2, 1, {100, 0, 0}, 10, {move({0, 0, 0})}}},
+     {{HOME, {0, 1}}},
+     47,
+     {{2, 1}, {1, 2}},
+     {{1, {46, 0, 0}, 0}, {2, {54, 0, 0}, 0, LOCATION_STARSYSTEM, HOME, Ogre::Vector3(-1, 0, 0)}},
+     {1, 2},
+     {1, 2}},
+    {"factions at peace see each other and keep their orders; a wait lasts one cycle",
+     DIPLOMACY_CEASEFIRE,
+     {{1, 0, {0, 0, 0}, 100, {defend()}}, {2, 1, {20, 0, 0}, 100, {wait(), defend()}}},
+     {},
+     1,
+     {{2, 1}, {1, 2}},
+     {{1, {0, 0, 0}, 1}, {2, {20, 0, 0}, 1}},
+     {},
+     {2}},
+    {"a faction without a player takes no part: the other is alone",
+     DIPLOMACY_WAR,
+     {{1, 0, {0, 0, 0}, 100, {move({0, 0, 30})}}, {7, NEUTRAL, {5, 0, 0}, 100, {move({5, 0, 50})}}},
+     {},
+     0,
+     {},
+     {{1, {0, 0, 30}, 0}, {7, {5, 0, 0}, 1}},
+     {1},
+     {1}},
+    {"a lone faction's moves complete at once, whatever the distance, and its wait is dropped",
+     DIPLOMACY_WAR,
+     {{1, 1, {0, 0, 0}, 10, {move({1000, 0, 0}), move({1000, 0, 500}), wait(), move({0, 0, 0})}}},
+     {},
+     0,
+     {},
+     {{1, {1000, 0, 500}, 1, LOCATION_STARSYSTEM, HOME, Ogre::Vector3(0, 0, 1)}},
+     {1},
+     {1}},
+    {"structures and deep-space structures are units of their faction's entry",
+     DIPLOMACY_WAR,
+     {{1, 0, {0, 0, 0}, 1, {defend()}},
+      {6, 0, {500, 0, 0}, 0, {defend()}, SPACEUNIT_DEEPSPACESTRUCTURE},
+      {4, 1, {5, 0, 0}, 100, {}, SPACEUNIT_STRUCTURE}},
+     {{HOME, {0, 1}}},
+     1,
+     {{4, 1}},
+     {{1, {0, 0, 0}, 0}, {6, {500, 0, 0}, 0}},
+     {},
+     {1, 4, 6}},
+    {"arriving jumps go onto their lane, the next unit of the entry in the same pass",
+     DIPLOMACY_WAR,
+     {{1, 0, GATE_AT + Ogre::Vector3(0, 0, -0.5f), 0,
+       {jump(HOME_GATE, GATE_AT), jump(HOME_GATE, GATE_AT), move({1, 2, 3})}},
+      {2, 0, GATE_AT + Ogre::Vector3(0.5f, 0, 0), 0, {jump(HOME_GATE, GATE_AT)}},
+      {3, 1, {-500, 0, 0}, 0, {}}},
+     {},
+     2,
+     {},
+     {{1, Ogre::Vector3::ZERO, 1, LOCATION_STARLANE, LANE}, {2, Ogre::Vector3::ZERO, 0, LOCATION_STARLANE, LANE}},
+     {1, 2},
+     {1, 2}},
+    {"a lone faction's jump enters its lane at once",
+     DIPLOMACY_WAR,
+     {{1, 1, {0, 0, 0}, 0, {jump(HOME_GATE, GATE_AT)}}},
+     {},
+     0,
+     {},
+     {{1, Ogre::Vector3::ZERO, 0, LOCATION_STARLANE, LANE}},
+     {1},
+     {1}},
+    {"a jump to a gate the system lacks is dropped and the unit stays",
+     DIPLOMACY_WAR,
+     {{1, 0, {0, 0, 0}, 0, {jump(777, {0, 0, 0.5f}), defend()}}, {2, 1, {-500, 0, 0}, 0, {}}},
+     {},
+     2,
+     {},
+     {{1, {0, 0, 0}, 1}},
+     {1},
+     {1},
+     {"Server::enterStarlane: no stargate 777 leading out of star system 1 for unit 1"}},
+    {"a target at 1e30 ends at the pass limit with its move still queued",
+     DIPLOMACY_WAR,
+     {{1, 0, {0, 0, 0}, 0, {move({1e30f, 0, 0})}}, {2, 1, {0, 0, -50}, 0, {}}},
+     {},
+     Server::DETECTION_PASS_LIMIT,
+     {},
+     {{1, {static_cast<float>(Server::DETECTION_PASS_LIMIT), 0, 0}, 1}},
+     {1},
+     {},
+     {"Server::detectBattles: pass limit reached in star system 1"}},
+    {"a target that is not a number loses its move; the next one is walked",
+     DIPLOMACY_WAR,
+     {{1, 0, {0, 0, 0}, 0, {move({NOT_A_NUMBER, 0, 0}), move({3, 0, 0})}}, {2, 1, {0, 0, -50}, 0, {}}},
+     {},
+     5,
+     {},
+     {{1, {3, 0, 0}, 0}},
+     {1},
+     {1},
+     {"Server::detectBattles: invalid move target for unit 1"}},
+    {"a lone faction's move that is not a number is dropped, the next one carried out",
+     DIPLOMACY_WAR,
+     {{1, 0, {0, 0, 0}, 0, {move({0, NOT_A_NUMBER, 0}), move({0, 0, 7})}}},
+     {},
+     0,
+     {},
+     {{1, {0, 0, 7}, 0}},
+     {1},
+     {1},
+     {"Server::detectBattles: invalid move target for unit 1"}},
+    {"a step too small to change the float position drops the move",
+     DIPLOMACY_WAR,
+     {{1, 0, {1e9f, 0, 0}, 0, {move({0, 0, 0})}}, {2, 1, {0, 0, -50}, 0, {}}},
+     {},
+     2,
+     {},
+     {{1, {1e9f, 0, 0}, 0}},
+     {1},
+     {1}},
+    {"each star system fights its own battle",
+     DIPLOMACY_WAR,
+     {{1, 0, {0, 0, 0}, 100, {}},
+      {2, 1, {5, 0, 0}, 100, {}},
+      {3, 0, {0, 0, 0}, 100, {}, SPACEUNIT_SPACESHIP, NEIGHBOUR},
+      {4, 1, {5, 0, 0}, 0, {}, SPACEUNIT_SPACESHIP, NEIGHBOUR}},
+     {{HOME, {0, 1}}, {NEIGHBOUR, {0, 1}}},
+     2,
+     {{2, 1}, {1, 2}, {3, 4}},
+     {},
+     {},
+     {1, 2, 3, 4}},
+};
+
+TEST_F(BattleDetectionTest, ResolvesEachMatch)
+{
+    for (const DetectionCase& c : CASES) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        match().setDiplomacyStatus(0, 1, c.status);
+        for (const ShipSpec& spec : c.ships)
+            place(spec);
+
+        server->detectBattles();
+
+        EXPECT_EQ(c.battles, battles());
+        EXPECT_EQ(c.passes, server->detectionPasses);
+        EXPECT_EQ(c.sightings, sightings->pairs);
+        EXPECT_EQ(0, sightings->strays);
+        for (const UnitOutcome& expected : c.outcomes) {
+            SCOPED_TRACE("unit " + std::to_string(expected.id));
+            const SpaceUnit* unit = match().getSpaceUnit(expected.id);
+            ASSERT_NE(nullptr, unit);
+            EXPECT_EQ(expected.position, unit->position);
+            EXPECT_EQ(expected.ordersLeft, unit->getCommands().size());
+            EXPECT_EQ(expected.locationType, unit->locationType);
+            EXPECT_EQ(expected.locationId, unit->locationID);
+            if (expected.face) {
+                EXPECT_EQ(*expected.face, unit->face);
+            }
+        }
+        EXPECT_EQ(c.states, std::set<int32_t>(network->states.begin(), network->states.end()));
+        EXPECT_EQ(c.states.size(), network->states.size()) << "a unit's state was sent twice";
+        EXPECT_EQ(c.routes, std::set<int32_t>(network->routes.begin(), network->routes.end()));
+        EXPECT_EQ(c.routes.size(), network->routes.size()) << "a unit's route was sent twice";
+        for (const std::string& line : c.logged)
+            EXPECT_TRUE(logged(line)) << line;
+    }
+}
+
+TEST_F(BattleDetectionTest, CountsOneSightTestEachWayPerPairAndPass)
+{
+    place({1, 0, {0, 0, 0}, 0, {move({0, 0, 3})}});
+    place({2, 0, {0, 0, 9}, 0, {}});
+    place({3, 1, {-500, 0, 0}, 0, {}});
+    server->detectBattles();
+    // Unit 1 walks 3 units in 3 passes, a fourth moves nobody; two pairs, both ways, each pass.
+    EXPECT_EQ(4, server->detectionPasses);
+    EXPECT_EQ(4 * 2 * 2, server->detectionSightTests);
+}
+
+TEST_F(BattleDetectionTest, WithoutAFrontEndTheBattleIsStillRecorded)
+{
+    server->setNetwork(nullptr);
+    network = nullptr;
+    place({1, 0, {0, 0, 0}, 100, {move({0, 0, 50})}});
+    place({2, 1, {5, 0, 0}, 100, {}});
+    server->detectBattles();
+    EXPECT_EQ((BattleList{{HOME, {0, 1}}}), battles());
+    EXPECT_TRUE(match().getSpaceUnit(1)->getCommands().empty());
+}
+
+TEST_F(BattleDetectionTest, ABattleTakesTheRunningMissionsSettings)
+{
+    struct Setting {
+        const char* mission;  // null: a free game
+        bool isMission;
+        float endTestDelay;
+        float timeLimit;
+    };
+    for (const Setting& s : {Setting{nullptr, false, 0.0f, -1.0f}, Setting{"scenario", true, 2.5f, 60.0f},
+                             Setting{"null", false, 2.5f, 60.0f}}) {
+        SCOPED_TRACE(s.mission ? s.mission : "free game");
+        TearDown();
+        SetUp();
+        if (s.mission) {
+            auto* mission = new Mission();
+            mission->id = s.mission;
+            mission->battleFightTimeMin = 2.5f;
+            mission->battleFightTimeMax = 60.0f;
+            MissionManager::getSingleton()->setMission(mission);
+        }
+        place({1, 0, {0, 0, 0}, 100, {}});
+        place({2, 1, {5, 0, 0}, 100, {}});
+        server->detectBattles();
+        ASSERT_EQ(1u, server->getBattles().size());
+        const BattleRecord& battle = *server->getBattles().begin()->second;
+        EXPECT_EQ(s.isMission, battle.isMission);
+        EXPECT_EQ(s.endTestDelay, battle.endTestDelay);
+        EXPECT_EQ(s.timeLimit, battle.timeLimit);
+        EXPECT_NE(nullptr, battle.log);
+        EXPECT_EQ(BattleRecord::STATE_CREATED, battle.state);
+    }
+}
+
+TEST_F(BattleDetectionTest, EnteringTheLaneHeadsForItsOtherEnd)
+{
+    struct Entry {
+        int32_t from;
+        int32_t gate;
+        int32_t towards;
+        Ogre::Vector3 fromOnMap;
+        Ogre::Vector3 destination;
+    };
+    for (const Entry& e : {Entry{HOME, HOME_GATE, NEIGHBOUR, Ogre::Vector3::ZERO, NEIGHBOUR_ON_MAP},
+                           Entry{NEIGHBOUR, NEIGHBOUR_GATE, HOME, NEIGHBOUR_ON_MAP, Ogre::Vector3::ZERO}}) {
+        SCOPED_TRACE(e.from);
+        TearDown();
+        SetUp();
+        Spaceship* ship = place({1, 0, {7, 0, 7}, 0,
+                                 {jump(e.gate, GATE_AT), jump(e.gate, GATE_AT), jump(e.gate + 50, GATE_AT), wait()},
+                                 SPACEUNIT_SPACESHIP, e.from});
+        ship->stopping = true;
+
+        server->enterStarlane(system(e.from), *ship);
+
+        EXPECT_EQ(e.fromOnMap, ship->position);
+        EXPECT_EQ(LOCATION_STARLANE, ship->locationType);
+        EXPECT_EQ(LANE, ship->locationID);
+        EXPECT_EQ(e.towards, ship->destinationStarsystem);
+        EXPECT_EQ(e.destination, ship->destination);
+        EXPECT_FALSE(ship->stopping);
+        // Only the leading jumps through this gate are used up.
+        ASSERT_EQ(2u, ship->getCommands().size());
+        EXPECT_EQ(e.gate + 50, ship->getCommands().front().targetID);
+    }
+}
+
+TEST_F(BattleDetectionTest, AUnitWithoutAJumpOrderStaysInItsSystem)
+{
+    Spaceship* ship = place({1, 0, {7, 0, 7}, 0, {move({0, 0, 0})}});
+    server->enterStarlane(system(HOME), *ship);
+    EXPECT_EQ(LOCATION_STARSYSTEM, ship->locationType);
+    EXPECT_EQ(HOME, ship->locationID);
+    EXPECT_EQ(Ogre::Vector3(7, 0, 7), ship->position);
+    EXPECT_EQ(1u, ship->getCommands().size());
+    EXPECT_TRUE(logged("Server::enterStarlane: unit 1 has no jump order"));
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+// Requests that act on single units and designs: self-destruction in and out of a battle, the kill command and
+// its hit message, ship layouts stored and removed, stargate locks and the unit-state updates.
+#include <iostream>
+
+#include "commandhandlers/HandlerWorld.h"
+#include "gamedata/Faction.h"
+#include "gamedata/ShipLayoutCategory.h"
+#include "gamedata/SpaceUnitType.h"
+#include "gamedata/Stargate.h"
+#include "gamedata/Technology.h"
+#include "ships/ShipShield.h"
+
+namespace {
+
+class UnitRequestsTest : public HandlerWorld {
+protected:
+    void SetUp() override
+    {
+        HandlerWorld::SetUp();
+        addShip(20, 0);
+        addShip(30, 1, Ogre::Vector3(40, 0, 0));
+        addShip(40, -1);
+        auto* structure = new Spaceship(25, SPACEUNIT_DEEPSPACESTRUCTURE, 0, SYSTEM, Ogre::Vector3(0, 0, 40),
+                                        &engineLayout());
+        match->addSpaceUnit(structure, false);
+        match->addSpaceUnit(new SpaceUnit(50, SPACEUNIT_PLANET, 0, SYSTEM, 0, Ogre::Vector3(500, 0, 0)), false);
+        match->addSpaceUnit(new Stargate(SpaceUnit(60, SPACEUNIT_STARGATE, 0, SYSTEM, 0, Ogre::Vector3(900, 0, 0)),
+                                         3, "gate"),
+                            false);
+    }
+    WeaponComponent* killComponent()
+    {
+        WeaponComponent* kill = shaped(new WeaponComponent("KILL_TORVEX"));
+        kill->damageAmount = 100000;
+        kill->ingame = false;
+        return kill;
+    }
+    Technology* technology(const std::string& id)
+    {
+        technologies.push_back(std::make_unique<Technology>(id, static_cast<int32_t>(technologies.size()) + 1));
+        return technologies.back().get();
+    }
+    size_t layoutCount(int32_t factionId) const
+    {
+        size_t count = 0;
+        for (const auto& category : match->getFaction(factionId)->layoutCategories.getCategories())
+            count += category.second ? category.second->layouts.size() : 0;
+        return count;
+    }
+
+    std::vector<std::unique_ptr<Technology>> technologies;
+};
+
+struct SelfDestructCase {
+    const char* what;
+    int clientId;
+    int32_t unitId;
+    bool removed;
+};
+
+} // namespace
+
+TEST_F(UnitRequestsTest, SelfDestructOutsideABattleRemovesOnlyOwnShipsAndStructures)
+{
+    const SelfDestructCase cases[] = {
+        {"another faction's ship", 10, 30, false}, {"a planet", 10, 50, false},   {"a stargate", 10, 60, false},
+        {"an unknown unit", 10, 77, false},        {"a neutral ship, unknown client", 99, 40, false},
+        {"own ship", 10, 20, true},                {"own deep-space structure", 11, 25, true},
+    };
+    for (const SelfDestructCase& c : cases) {
+        const bool present = match->getSpaceUnit(c.unitId) != nullptr;
+        server->handleSelfDestruct(c.unitId, c.clientId);
+        EXPECT_EQ(present && !c.removed, match->getSpaceUnit(c.unitId) != nullptr) << c.what;
+        const std::vector<std::string> expected =
+            c.removed ? std::vector<std::string>{"140 u" + std::to_string(c.unitId) + " 1"} : std::vector<std::string>{};
+        EXPECT_EQ(expected, network->take()) << c.what;
+    }
+}
+
+TEST_F(UnitRequestsTest, SelfDestructInABattleLeavesTheShipToTheBattleStep)
+{
+    BattleRecord* battle = server->addBattleOver(SYSTEM);
+    ASSERT_EQ(1u, battle->physics->units.count(20));
+    server->handleSelfDestruct(20, 10);
+    // Still in the world and the match until the battle's next step takes it out.
+    ASSERT_NE(nullptr, match->getSpaceUnit(20));
+    EXPECT_TRUE(match->getSpaceUnit(20)->destroyed);
+    EXPECT_TRUE(network->take().empty());
+    battle->physics->stepBattle(0.1f);
+    EXPECT_EQ(nullptr, match->getSpaceUnit(20));
+    EXPECT_EQ(0u, battle->physics->units.count(20));
+    EXPECT_EQ(std::vector<std::string>{"140 u20 1"}, network->take());
+}
+
+TEST_F(UnitRequestsTest, KillSendsOneHitWhoseRecordLengthCoversTheRecord)
+{
+    killComponent();
+    auto* statistics = new RecordingStatistics();
+    StatisticsManager::replaceSingleton(statistics);
+    for (int32_t unitId : {20, 50}) {
+        network->broadcasts.clear();
+        network->broadcastBits.clear();
+        server->killUnit(unitId);
+        ASSERT_EQ(1u, network->broadcasts.size()) << unitId;
+        const std::vector<uint8_t>& bytes = network->broadcasts[0];
+        BitStream in(bytes.data(), bytes.size());
+        uint8_t id = 0;
+        int32_t battleId = 0, hitUnit = 0, shooter = 0, length = 0, end = 0;
+        std::string name;
+        float v[6] = {};
+        ASSERT_TRUE(in.readUInt8(id) && in.readInt32(battleId) && in.readInt32(hitUnit) &&
+                    in.readCompressedString(name));
+        for (float& f : v)
+            ASSERT_TRUE(in.readFloat(f));
+        ASSERT_TRUE(in.readInt32(shooter) && in.readInt32(length));
+        ASSERT_TRUE(length >= 0 && in.setReadOffset(in.getReadOffset() + static_cast<size_t>(length)));
+        ASSERT_TRUE(in.readInt32(end));
+        EXPECT_EQ(167, id);
+        EXPECT_EQ(-1, battleId);
+        EXPECT_EQ(unitId, hitUnit);
+        EXPECT_EQ("KILL_TORVEX", name);
+        EXPECT_EQ((std::vector<float>{0, 0, 0, 0, 0, 1}), std::vector<float>(v, v + 6));
+        EXPECT_EQ(-1, shooter);
+        EXPECT_EQ(-1, end);
+        EXPECT_EQ(network->broadcastBits[0], in.getReadOffset());
+    }
+    EXPECT_TRUE(match->getSpaceUnit(20)->destroyed);
+    // The planet's hit records nothing and counts no kill.
+    EXPECT_EQ(std::vector<std::string>{"f0 class" + std::to_string(hull->shipclass)}, statistics->kills);
+}
+
+TEST_F(UnitRequestsTest, KillWithoutTheUnitOrTheComponentSendsNothing)
+{
+    server->killUnit(20);
+    EXPECT_FALSE(match->getSpaceUnit(20)->destroyed);
+    killComponent();
+    server->killUnit(77);
+    EXPECT_TRUE(network->take().empty());
+}
+
+namespace {
+
+struct LayoutCase {
+    const char* name;
+    int32_t factionId;
+    const char* refusal;  // empty: stored
+};
+
+} // namespace
+
+TEST_F(UnitRequestsTest, LayoutsAreCheckedBeforeTheyAreStored)
+{
+    Technology* engines = technology("T/Engines");
+    engine->setTechnology(engines);
+    match->getFaction(0)->addTechnology(engines);
+    ShipHull* stray = new ShipHull("T/Hull/Stray");
+    std::unique_ptr<ShipHull> strayOwner(stray);
+    std::unique_ptr<WeaponComponent> strayGun(new WeaponComponent("T/StrayGun"));
+    ShipHull* secret = hullOf("T/Hull/Secret");
+    secret->setTechnology(technology("T/Secret"));
+
+    struct Built {
+        LayoutCase c;
+        SpaceshipLayout layout;
+    };
+    std::vector<std::unique_ptr<Built>> built;
+    auto add = [&](LayoutCase c, SpaceshipLayout layout) {
+        built.push_back(std::unique_ptr<Built>(new Built{c, SpaceshipLayout(layout)}));
+    };
+    add({"Researched", 0, ""}, layoutWith({engine, reactor}));
+    add({"EngineNotResearched", 1, "component T/Engine not researched"}, layoutWith({engine}));
+    add({"KillComponent", 0, "component KILL_TORVEX not in play"}, layoutWith({reactor, killComponent()}));
+    add({"UnknownHull", 0, "unknown hull"}, layoutWith({reactor}, stray));
+    add({"UnknownComponent", 0, "unknown component T/StrayGun"}, layoutWith({strayGun.get()}));
+    add({"HullNotResearched", 0, "hull T/Hull/Secret not researched"}, layoutWith({reactor}, secret));
+
+    for (const auto& entry : built) {
+        const LayoutCase& c = entry->c;
+        const size_t before = layoutCount(c.factionId);
+        ::testing::internal::CaptureStdout();
+        server->onShipLayoutAdded(&entry->layout, "custom", c.factionId, "7");
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        const std::vector<std::string> sends = network->take();
+        if (std::string(c.refusal).empty()) {
+            ASSERT_EQ(1u, sends.size()) << c.name;
+            const int32_t stored = std::stoi(sends[0].substr(5));
+            EXPECT_NE(entry->layout.id, stored) << c.name;
+            EXPECT_EQ("153 l" + std::to_string(stored) + " f0 r7", sends[0]) << c.name;
+            EXPECT_EQ("Server: layout " + std::to_string(stored) + " added. old id: " + std::to_string(entry->layout.id) + "\n",
+                      printed) << c.name;
+            EXPECT_NE(nullptr, match->getFaction(0)->findLayoutById(stored)) << c.name;
+            EXPECT_EQ(before + 1, layoutCount(c.factionId)) << c.name;
+        } else {
+            EXPECT_TRUE(sends.empty()) << c.name;
+            EXPECT_EQ("", printed) << c.name;
+            EXPECT_EQ(before, layoutCount(c.factionId)) << c.name;
+            EXPECT_TRUE(hasLine(TempProfile::logLines("logNetwork.txt"),
+                                "Server::onShipLayoutAdded: layout " + std::to_string(entry->layout.id) + " of faction " +
+                                    std::to_string(c.factionId) + " refused: " + c.refusal))
+                << c.name;
+        }
+    }
+}
+
+TEST_F(UnitRequestsTest, EachAdditionGetsItsOwnIdAndRemovalAnnouncesIt)
+{
+    SpaceshipLayout design = layoutWith({engine});
+    ::testing::internal::CaptureStdout();
+    server->onShipLayoutAdded(&design, "custom", 0, "-1");
+    server->onShipLayoutAdded(&design, "custom", 0, "-1");
+    server->onShipLayoutAdded(&design, "custom", 9, "-1");  // no such faction
+    ::testing::internal::GetCapturedStdout();
+    const std::vector<std::string> sends = network->take();
+    ASSERT_EQ(2u, sends.size());
+    ASSERT_NE(sends[0], sends[1]);
+    const int32_t first = std::stoi(sends[0].substr(5));
+    ::testing::internal::CaptureStdout();
+    server->onShipLayoutRemoved(first, 0);
+    EXPECT_EQ("Server: layout " + std::to_string(first) + " removed\n", ::testing::internal::GetCapturedStdout());
+    EXPECT_EQ(nullptr, match->getFaction(0)->findLayoutById(first));
+    EXPECT_EQ(1u, layoutCount(0));
+    EXPECT_EQ(std::vector<std::string>{"154 l" + std::to_string(first) + " f0"}, network->take());
+}
+
+TEST_F(UnitRequestsTest, StargateLocksOnlyStargatesAndLogsTheRest)
+{
+    server->sendLockStargateForFaction(77, 1, true, false);
+    server->sendLockStargateForFaction(20, 1, true, false);
+    EXPECT_TRUE(network->take().empty());
+    const std::vector<std::string> lines = TempProfile::logLines("log.txt");
+    EXPECT_TRUE(hasLine(lines, "Error: sendLockStargateForFaction: can't find Stargate with ID:77"));
+    EXPECT_TRUE(hasLine(lines, "Error: sendLockStargateForFaction: SpaceUnit with ID '20' isn't of type Stargate"));
+    server->sendLockStargateForFaction(60, 1, true, false);
+    EXPECT_EQ(1u, static_cast<Stargate*>(match->getSpaceUnit(60))->lockedFactions.count(1));
+    EXPECT_EQ(std::vector<std::string>{"175 g60 f1 1"}, network->take());
+}
+
+TEST_F(UnitRequestsTest, ShieldUpdateOnlyForAShipWithAShield)
+{
+    server->sendShieldUpdate(*static_cast<Spaceship*>(match->getSpaceUnit(20)));
+    EXPECT_TRUE(network->take().empty());
+    SpaceshipLayout shielded = layoutWith({shieldGenerator, reactor});
+    auto* ship = new Spaceship(21, SPACEUNIT_SPACESHIP, 0, SYSTEM, Ogre::Vector3::ZERO, &shielded);
+    match->addSpaceUnit(ship, false);
+    ASSERT_NE(nullptr, ship->getShield());
+    server->sendShieldUpdate(*ship);
+    EXPECT_EQ(std::vector<std::string>{"192 u21 " + std::to_string(ship->getShield()->capacity)}, network->take());
+}

@@ -1,0 +1,231 @@
+// One whole battle cycle of a server on the shipped ship data: the movement finds the two fleets at war in
+// one star system, the two participants go through the handshake, the battle is fought out by the physics
+// world tick by tick, and the phase machine moves on to battle_post once the battle is over.
+#include "scene/SceneShipTestSupport.h"
+#include "ShippedShipData.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "core/PhaseMessage.h"
+#include "core/Utilities.h"
+#include "core/ValueMessage.h"
+#include "core/xml/TempProfile.h"
+#include "gamedata/DiplomacyStatus.h"
+#include "gamedata/Faction.h"
+#include "gamedata/FactionDefinition.h"
+#include "gamedata/GalaxyData.h"
+#include "gamedata/GameData.h"
+#include "gamedata/PlayerReadyMessage.h"
+#include "gamedata/SpaceUnitType.h"
+#include "gamedata/Starsystem.h"
+#include "missions/MissionManager.h"
+#include "network/BattleRecord.h"
+#include "network/GamePhase.h"
+#include "network/MatchFounder.h"
+#include "network/Server.h"
+#include "network/SessionPlayer.h"
+#include "statistics/StatisticsManager.h"
+
+namespace {
+
+const bool environmentRegistered = [] {
+    ::testing::AddGlobalTestEnvironment(new HeadlessModelEnvironment());
+    return true;
+}();
+
+constexpr int32_t SYSTEM = 1;
+
+// A server that can be put straight into the update phase.
+class CycleServer : public Server {
+public:
+    using Server::Server;
+    void forcePhase(int phase) { mPhase = phase; }
+};
+
+// A participant that answers every battle step at once: ready to rumble for a new battle, ready after the
+// initialisation, a resume for the paused start, and on the end it takes the battle away. It holds its
+// phase answer in battle_main until its battle is over.
+class FightingPlayer : public SessionPlayer {
+public:
+    FightingPlayer() : SessionPlayer(L"fighter", 0) {}
+
+    bool phaseHook(PhaseMessage& message) override
+    {
+        phases.push_back(message.channel);
+        if (message.channel != PHASE_BATTLE_MAIN || battles.empty() || ended)
+            sayReady();
+        return false;
+    }
+    void sayReady()
+    {
+        PlayerReadyMessage ready(mClientId);
+        gameFlowSource.broadcast(ready, 0);
+    }
+    bool BattleListenerNewBattle(ValueMessage& message) override
+    {
+        battles.insert(message.value2);
+        request(2, message.value2);
+        return false;
+    }
+    bool BattleListenerInitBattle(ValueMessage& message) override
+    {
+        ++initialised;
+        request(3, message.value2);
+        return false;
+    }
+    bool BattleListenerStartBattle(ValueMessage&) override
+    {
+        ++started;
+        return false;
+    }
+    bool BattleListenerPauseBattle(ValueMessage& message) override
+    {
+        request(8, message.value2);
+        return false;
+    }
+    bool BattleListenerEndBattle(ValueMessage& message) override
+    {
+        if (message.firstId != -1 || ended)
+            return false;
+        ended = true;
+        request(6, message.value2);
+        sayReady();
+        return false;
+    }
+
+    std::vector<int> phases;
+    std::set<int> battles;
+    int initialised = 0;
+    int started = 0;
+    bool ended = false;
+
+private:
+    void request(int channel, int battleId)
+    {
+        ValueMessage event(MSG_BATTLE_VALUE, mClientId, 2, mFactionId, battleId);
+        battleSource.sendToKey(event, channel, -1);
+    }
+};
+
+class ServerBattleCycleTest : public ShippedShipDataTest {
+protected:
+    void SetUp() override
+    {
+        ShippedShipDataTest::SetUp();
+        MissionManager::destroySingleton();
+        StatisticsManager::destroySingleton();
+        seedRandom(5);
+    }
+    void TearDown() override
+    {
+        MissionManager::destroySingleton();
+        StatisticsManager::destroySingleton();
+        ShippedShipDataTest::TearDown();
+    }
+
+    static void addFaction(GameData& match, int32_t id, int race)
+    {
+        FactionDefinition definition(id, id, L"Faction", race, 0, 1, -1, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO);
+        ASSERT_TRUE(match.addFaction(new Faction(definition, &match)));
+    }
+
+    // Every ship of the faction into the star system, in a row facing the other fleet across the gap.
+    static void deploy(GameData& match, int32_t faction, float x)
+    {
+        float z = 0.0f;
+        for (const auto& entry : match.getSpaceUnits()) {
+            SpaceUnit* unit = entry.second;
+            if (unit->factionID != faction)
+                continue;
+            unit->locationType = LOCATION_STARSYSTEM;
+            unit->locationID = SYSTEM;
+            unit->setPosition(Ogre::Vector3(x, 0.0f, z));
+            z += 120.0f;
+        }
+    }
+
+    static int shipsOf(const GameData& match, int32_t faction)
+    {
+        GameData::UnitMap present;
+        match.getSpaceUnitsInStarsystemOfType(present, SYSTEM, SPACEUNIT_SPACESHIP);
+        int count = 0;
+        for (const auto& entry : present)
+            if (entry.second->factionID == faction && !entry.second->destroyed)
+                ++count;
+        return count;
+    }
+
+    static void attach(Server& server, SessionPlayer& player, int clientId, int factionId)
+    {
+        player.mServer = &server;
+        player.mClientId = clientId;
+        player.mFactionId = factionId;
+        server.registerPlayer(&player, factionId);
+        player.connectLobbyChannels();
+        player.connectGameChannels();
+    }
+
+    TempProfile profile{true};
+};
+
+std::vector<int> withoutRepeats(const std::vector<int>& values)
+{
+    std::vector<int> kept;
+    for (int value : values)
+        if (kept.empty() || kept.back() != value)
+            kept.push_back(value);
+    return kept;
+}
+
+} // namespace
+
+TEST_F(ServerBattleCycleTest, TwoFleetsAtWarFightOutTheirBattleThroughTheBattlePhases)
+{
+    auto* match = new GameData("Server");
+    match->setGalaxy(new GalaxyData());
+    match->getGalaxy()->addStarsystem(new Starsystem(match, SYSTEM, L"battlefield"));
+    addFaction(*match, 0, 0);
+    addFaction(*match, 1, 1);
+    MatchFounder(*match).loadInitialSpaceships();
+    match->setDiplomacyStatus(0, 1, DIPLOMACY_WAR);
+    deploy(*match, 0, -200.0f);
+    deploy(*match, 1, 200.0f);
+    ASSERT_GE(shipsOf(*match, 0), 2);
+    ASSERT_GE(shipsOf(*match, 1), 2);
+
+    CycleServer server(match, true);
+    FightingPlayer humans;
+    FightingPlayer xor_;
+    attach(server, humans, 0, 0);
+    attach(server, xor_, 1, 1);
+    server.forcePhase(PHASE_UPDATE);
+    humans.sayReady();
+    xor_.sayReady();
+
+    std::vector<int> phases{server.getPhase()};
+    size_t mostBattles = 0;
+    constexpr int LIMIT = 4000;
+    for (int tick = 0; tick < LIMIT && server.getPhase() != PHASE_BATTLE_POST; ++tick) {
+        server.update(0.1f);
+        phases.push_back(server.getPhase());
+        mostBattles = std::max(mostBattles, server.getBattles().size());
+    }
+
+    const auto fought = std::count(phases.begin(), phases.end(), PHASE_BATTLE_MAIN);
+    EXPECT_GT(fought, 10) << "the fight takes many ticks of battle_main";
+    EXPECT_EQ(withoutRepeats(phases),
+              (std::vector<int>{PHASE_UPDATE, PHASE_BATTLE_PRE, PHASE_BATTLE_MAIN, PHASE_BATTLE_POST}));
+    EXPECT_EQ(mostBattles, 1u);
+    EXPECT_EQ(humans.battles, xor_.battles);
+    EXPECT_EQ(humans.battles.size(), 1u);
+    EXPECT_EQ(humans.initialised, 1);
+    EXPECT_EQ(humans.started, 1);
+    EXPECT_TRUE(humans.ended && xor_.ended) << "the physics world ended the battle";
+    EXPECT_TRUE(shipsOf(*match, 0) == 0 || shipsOf(*match, 1) == 0)
+        << shipsOf(*match, 0) << " against " << shipsOf(*match, 1) << " after " << fought << " ticks";
+    EXPECT_GT(shipsOf(*match, 0) + shipsOf(*match, 1), 0);
+    EXPECT_TRUE(server.getBattles().empty());
+}
