@@ -6,6 +6,7 @@
 #include "core/ValueMessage.h"
 #include "network/BattleRecord.h"
 #include "network/GameMessageIds.h"
+#include "network/PayloadReading.h"
 #include "network/ProtocolFrame.h"
 #include "ships/BeamProjectile.h"
 
@@ -19,18 +20,6 @@ constexpr size_t BEAM_STATE_BITS = 32 + 1;
 constexpr size_t BULLET_HIT_BITS = 32 + 8 + 96 + 96 + 32 + 32;
 // Impact points travel ten times larger, for the packed vector's precision.
 constexpr float IMPACT_SCALE = 10.0f;
-
-bool finite(const Ogre::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-bool finite(const Ogre::Quaternion& q)
-{
-    return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
-}
-
-bool readVector3(BitStream& stream, Ogre::Vector3& v)
-{
-    return stream.readFloat(v.x) && stream.readFloat(v.y) && stream.readFloat(v.z);
-}
 
 void writeThree(BitStream& stream, uint8_t id, const ValueMessage& event)
 {
@@ -55,34 +44,18 @@ bool readThree(BitStream& stream, uint8_t id, ValueMessage& event)
     return true;
 }
 
-void writeBattleId(BitStream& stream, uint8_t id, int32_t battleId)
-{
-    ProtocolFrame::begin(stream, id);
-    stream.writeInt32(battleId);
-}
-
-bool readBattleId(BitStream& stream, uint8_t id, int32_t& battleId)
-{
-    const size_t start = stream.getReadOffset();
-    int32_t read = 0;
-    if (!ProtocolFrame::open(stream, id) || !stream.readInt32(read))
-        return ProtocolFrame::fail(stream, start);
-    battleId = read;
-    return true;
-}
-
 bool readUnitPose(BitStream& stream, BattlePayloads::UnitPose& pose)
 {
     float w = 1.0f, x = 0.0f, y = 0.0f, z = 0.0f;
-    if (!stream.readInt32(pose.unitId) || !readVector3(stream, pose.position) || !stream.readNormQuat(w, x, y, z) ||
-        !stream.readSmallFloat(pose.speed) || !stream.readSmallFloat(pose.secondValue) ||
-        !stream.readBit(pose.hasShield))
+    if (!stream.readInt32(pose.unitId) || !PayloadReading::readVector3(stream, pose.position) ||
+        !stream.readNormQuat(w, x, y, z) || !stream.readSmallFloat(pose.speed) ||
+        !stream.readSmallFloat(pose.secondValue) || !stream.readBit(pose.hasShield))
         return false;
     pose.orientation = Ogre::Quaternion(w, x, y, z);
     if (pose.hasShield && !stream.readFloat(pose.shieldEnergy))
         return false;
-    pose.finite = finite(pose.position) && finite(pose.orientation) && std::isfinite(pose.speed) &&
-                  std::isfinite(pose.secondValue) && std::isfinite(pose.shieldEnergy);
+    pose.finite = PayloadReading::isFinite(pose.position) && PayloadReading::isFinite(pose.orientation) &&
+                  std::isfinite(pose.speed) && std::isfinite(pose.secondValue) && std::isfinite(pose.shieldEnergy);
     if (!pose.finite)
         logNetwork("BattlePayloads:: unit sync with a non-finite pose for unit " + std::to_string(pose.unitId) +
                    " ignored");
@@ -100,7 +73,7 @@ bool readEndedBullet(BitStream& stream, BattlePayloads::EndedBullet& bullet)
     if (!stream.readVector(scaled.x, scaled.y, scaled.z))
         return false;
     bullet.impactPoint = scaled * (1.0f / IMPACT_SCALE);
-    bullet.hasImpact = finite(bullet.impactPoint);
+    bullet.hasImpact = PayloadReading::isFinite(bullet.impactPoint);
     if (!bullet.hasImpact) {
         bullet.impactPoint = Ogre::Vector3::ZERO;
         logNetwork("BattlePayloads:: non-finite impact point of bullet " + std::to_string(bullet.bulletId) +
@@ -115,9 +88,9 @@ bool readBeamState(BitStream& stream, BattlePayloads::BeamState& beam)
         return false;
     if (beam.dead)
         return true;
-    if (!readVector3(stream, beam.endPoint))
+    if (!PayloadReading::readVector3(stream, beam.endPoint))
         return false;
-    beam.finite = finite(beam.endPoint);
+    beam.finite = PayloadReading::isFinite(beam.endPoint);
     if (!beam.finite)
         logNetwork("BattlePayloads:: non-finite end point of beam " + std::to_string(beam.beamId) + " ignored");
     return true;
@@ -141,8 +114,8 @@ bool copyBits(BitStream& from, size_t count, BitStream& to)
 bool readHitRest(BitStream& stream, int32_t unitId, BattlePayloads::BulletHit& hit)
 {
     hit.unitId = unitId;
-    if (!stream.readCompressedString(hit.componentName) || !readVector3(stream, hit.hitPoint) ||
-        !readVector3(stream, hit.hitDirection) || !stream.readInt32(hit.shooterId) ||
+    if (!stream.readCompressedString(hit.componentName) || !PayloadReading::readVector3(stream, hit.hitPoint) ||
+        !PayloadReading::readVector3(stream, hit.hitDirection) || !stream.readInt32(hit.shooterId) ||
         !stream.readInt32(hit.recordBits))
         return false;
     if (hit.recordBits < 0 || static_cast<size_t>(hit.recordBits) > stream.getNumberOfUnreadBits())
@@ -151,7 +124,7 @@ bool readHitRest(BitStream& stream, int32_t unitId, BattlePayloads::BulletHit& h
     if (!copyBits(stream, static_cast<size_t>(hit.recordBits), hit.record))
         return false;
     hit.record.setReadOffset(0);
-    hit.finite = finite(hit.hitPoint) && finite(hit.hitDirection);
+    hit.finite = PayloadReading::isFinite(hit.hitPoint) && PayloadReading::isFinite(hit.hitDirection);
     if (!hit.finite)
         logNetwork("BattlePayloads:: hit on unit " + std::to_string(unitId) + " with a non-finite point ignored");
     return true;
@@ -210,32 +183,32 @@ bool BattlePayloads::readFactionReady(BitStream& stream, ValueMessage& event)
 
 void BattlePayloads::writeBattleInit(BitStream& stream, int32_t battleId)
 {
-    writeBattleId(stream, ID_BATTLE_INIT_MSG, battleId);
+    PayloadReading::writeFramedId(stream, ID_BATTLE_INIT_MSG, battleId);
 }
 
 bool BattlePayloads::readBattleInit(BitStream& stream, int32_t& battleId)
 {
-    return readBattleId(stream, ID_BATTLE_INIT_MSG, battleId);
+    return PayloadReading::readFramedId(stream, ID_BATTLE_INIT_MSG, battleId);
 }
 
 void BattlePayloads::writeBattleStart(BitStream& stream, int32_t battleId)
 {
-    writeBattleId(stream, ID_BATTLE_START_MSG, battleId);
+    PayloadReading::writeFramedId(stream, ID_BATTLE_START_MSG, battleId);
 }
 
 bool BattlePayloads::readBattleStart(BitStream& stream, int32_t& battleId)
 {
-    return readBattleId(stream, ID_BATTLE_START_MSG, battleId);
+    return PayloadReading::readFramedId(stream, ID_BATTLE_START_MSG, battleId);
 }
 
 void BattlePayloads::writeBattleEnd(BitStream& stream, int32_t battleId)
 {
-    writeBattleId(stream, ID_BATTLE_END_MSG, battleId);
+    PayloadReading::writeFramedId(stream, ID_BATTLE_END_MSG, battleId);
 }
 
 bool BattlePayloads::readBattleEnd(BitStream& stream, int32_t& battleId)
 {
-    return readBattleId(stream, ID_BATTLE_END_MSG, battleId);
+    return PayloadReading::readFramedId(stream, ID_BATTLE_END_MSG, battleId);
 }
 
 void BattlePayloads::writeBattleValue(BitStream& stream, const ValueMessage& event)
@@ -283,10 +256,11 @@ bool BattlePayloads::readBulletFired(BitStream& stream, BulletFired& shot)
     BulletFired read;
     if (!ProtocolFrame::open(stream, ID_BULLET_FIRED_MSG) || !stream.readInt32(read.battleId) ||
         !stream.readInt32(read.bulletId) || !stream.readInt32(read.weaponIndex) ||
-        !stream.readInt32(read.shooterId) || !readVector3(stream, read.start) ||
-        !readVector3(stream, read.direction) || !stream.readFloat(read.speed))
+        !stream.readInt32(read.shooterId) || !PayloadReading::readVector3(stream, read.start) ||
+        !PayloadReading::readVector3(stream, read.direction) || !stream.readFloat(read.speed))
         return ProtocolFrame::fail(stream, start);
-    if (!finite(read.start) || !finite(read.direction) || !std::isfinite(read.speed)) {
+    if (!PayloadReading::isFinite(read.start) || !PayloadReading::isFinite(read.direction) ||
+        !std::isfinite(read.speed)) {
         logNetwork("BattlePayloads:: bullet " + std::to_string(read.bulletId) + " with a non-finite path refused");
         return ProtocolFrame::fail(stream, start);
     }
@@ -301,10 +275,12 @@ bool BattlePayloads::readRocketLaunch(BitStream& stream, RocketLaunch& launch)
     if (!ProtocolFrame::open(stream, ID_ROCKET_LAUNCH_MSG) || !stream.readInt32(read.battleId) ||
         !stream.readInt32(read.rocketId) || !stream.readInt32(read.weaponIndex) ||
         !stream.readInt32(read.shooterId) || !stream.readInt32(read.targetId) ||
-        !stream.readCompressedString(read.componentName) || !readVector3(stream, read.start) ||
-        !readVector3(stream, read.face) || !readVector3(stream, read.up) || !stream.readFloat(read.velocity))
+        !stream.readCompressedString(read.componentName) || !PayloadReading::readVector3(stream, read.start) ||
+        !PayloadReading::readVector3(stream, read.face) || !PayloadReading::readVector3(stream, read.up) ||
+        !stream.readFloat(read.velocity))
         return ProtocolFrame::fail(stream, start);
-    if (!finite(read.start) || !finite(read.face) || !finite(read.up) || !std::isfinite(read.velocity)) {
+    if (!PayloadReading::isFinite(read.start) || !PayloadReading::isFinite(read.face) ||
+        !PayloadReading::isFinite(read.up) || !std::isfinite(read.velocity)) {
         logNetwork("BattlePayloads:: rocket " + std::to_string(read.rocketId) + " with a non-finite pose refused");
         return ProtocolFrame::fail(stream, start);
     }

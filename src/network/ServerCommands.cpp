@@ -44,8 +44,6 @@ const int32_t ORIGIN_SERVICE = 1;
 const int32_t ORIGIN_HANDLED = 3;
 const int32_t ORIGIN_CLIENT = 5;
 const char* const KILL_COMPONENT = "KILL_TORVEX";
-const size_t MAX_COMPONENT_NAME = 256;
-const uint8_t ID_BULLET_HIT_MSG = 167;
 
 bool placementApplies(int32_t kind)
 {
@@ -79,27 +77,6 @@ void deliver(MessageDispatcher& source, GameMessage& message, int32_t channel, M
     }
     message.channel = channel;
     receiver->handleMessage(message);
-}
-
-void writeVector(BitStream& stream, const Ogre::Vector3& v)
-{
-    stream.writeFloat(v.x);
-    stream.writeFloat(v.y);
-    stream.writeFloat(v.z);
-}
-
-// Appends every bit of the record to the message.
-void appendBits(BitStream& message, BitStream& record)
-{
-    record.setReadOffset(0);
-    size_t left = record.getNumberOfBitsUsed();
-    while (left > 0) {
-        const unsigned count = left >= 32 ? 32u : static_cast<unsigned>(left);
-        uint32_t bits = 0;
-        record.readBits(bits, count);
-        message.writeBits(bits, count);
-        left -= count;
-    }
 }
 
 } // namespace
@@ -252,21 +229,9 @@ void Server::killUnit(int32_t unitId)
     const Ogre::Vector3 hitPoint = Ogre::Vector3::ZERO;
     const Ogre::Vector3 direction = Ogre::Vector3::UNIT_Z;
     BitStream message;
-    message.writeUInt8(ID_BULLET_HIT_MSG);
+    message.writeUInt8(BulletDatas::ID_BULLET_HIT_MSG);
     message.writeInt32(-1);
-    message.writeInt32(unitId);
-    std::string name = component->id;
-    if (name.size() > MAX_COMPONENT_NAME)
-        name.resize(MAX_COMPONENT_NAME);
-    message.writeCompressedString(name);
-    writeVector(message, hitPoint);
-    writeVector(message, direction);
-    message.writeInt32(-1);
-    // The record's length goes first, as in a battle's hits, so a client lacking the unit can step over it.
-    BitStream record;
-    unit->applyHit(component, hitPoint, direction, nullptr, true, record, nullptr);
-    message.writeInt32(static_cast<int32_t>(record.getNumberOfBitsUsed()));
-    appendBits(message, record);
+    BulletDatas::writeHitEntry(message, *unit, component, hitPoint, direction, -1, nullptr, nullptr);
     if (isPlacedKind(unit->unitType))
         StatisticsManager::getSingleton()->updateStatKills(unit->factionID, mGameData->getFactions(),
                                                            hullClassOf(unit));

@@ -16,6 +16,7 @@
 #include "gamedata/SpaceUnitType.h"
 #include "network/CompressedPayload.h"
 #include "network/GameMessageIds.h"
+#include "network/PayloadReading.h"
 #include "network/ProtocolFrame.h"
 #include "ships/MoveUnitsMessage.h"
 #include "statistics/FactionStatistics.h"
@@ -23,34 +24,13 @@
 
 namespace {
 
-void writeVector3(BitStream& stream, const Ogre::Vector3& value)
-{
-    stream.writeFloat(value.x);
-    stream.writeFloat(value.y);
-    stream.writeFloat(value.z);
-}
-
-bool readVector3(BitStream& stream, Ogre::Vector3& value)
-{
-    Ogre::Vector3 read;
-    if (!stream.readFloat(read.x) || !stream.readFloat(read.y) || !stream.readFloat(read.z))
-        return false;
-    value = read;
-    return true;
-}
-
-bool isFinite(const Ogre::Vector3& value)
-{
-    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
-}
-
 // A vector that reads but is not finite refuses the whole message, so nothing downstream ever steers to it.
 bool readFiniteVector3(BitStream& stream, Ogre::Vector3& value, uint8_t messageId)
 {
     Ogre::Vector3 read;
-    if (!readVector3(stream, read))
+    if (!PayloadReading::readVector3(stream, read))
         return false;
-    if (!isFinite(read)) {
+    if (!PayloadReading::isFinite(read)) {
         logNetwork("UnitPayloads: refused message " + std::to_string(messageId) + " with a vector that is not finite");
         return false;
     }
@@ -58,25 +38,9 @@ bool readFiniteVector3(BitStream& stream, Ogre::Vector3& value, uint8_t messageI
     return true;
 }
 
-void writeUnitId(BitStream& stream, uint8_t messageId, int32_t unitId)
-{
-    ProtocolFrame::begin(stream, messageId);
-    stream.writeInt32(unitId);
-}
-
-bool readUnitId(BitStream& stream, uint8_t messageId, int32_t& unitId)
-{
-    const size_t start = stream.getReadOffset();
-    int32_t id = 0;
-    if (!ProtocolFrame::open(stream, messageId) || !stream.readInt32(id))
-        return ProtocolFrame::fail(stream, start);
-    unitId = id;
-    return true;
-}
-
 void writeTwoInts(BitStream& stream, uint8_t messageId, int32_t first, int32_t second)
 {
-    writeUnitId(stream, messageId, first);
+    PayloadReading::writeFramedId(stream, messageId, first);
     stream.writeInt32(second);
 }
 
@@ -89,6 +53,27 @@ bool readTwoInts(BitStream& stream, uint8_t messageId, int32_t& first, int32_t& 
         return ProtocolFrame::fail(stream, start);
     first = a;
     second = b;
+    return true;
+}
+
+// Both statistics messages carry a faction's id, its name and two numbers.
+void writeNamedHeader(BitStream& stream, uint8_t messageId, int32_t factionId, const std::wstring& name,
+                      int32_t first, int32_t second)
+{
+    PayloadReading::writeFramedId(stream, messageId, factionId);
+    stream.writeCompressedWideString(name);
+    stream.writeInt32(first);
+    stream.writeInt32(second);
+}
+
+// Reads into the caller's stand-in; consumes nothing when the message does not read whole.
+bool readNamedHeader(BitStream& stream, uint8_t messageId, int32_t& factionId, std::wstring& name, int32_t& first,
+                     int32_t& second)
+{
+    const size_t start = stream.getReadOffset();
+    if (!ProtocolFrame::open(stream, messageId) || !stream.readInt32(factionId) ||
+        !stream.readCompressedWideString(name) || !stream.readInt32(first) || !stream.readInt32(second))
+        return ProtocolFrame::fail(stream, start);
     return true;
 }
 
@@ -110,7 +95,7 @@ bool UnitPayloads::readMoveUnits(BitStream& stream, MoveUnitsMessage& order)
     MoveUnitsMessage read = MoveUnitsMessage::createEmpty();
     if (!read.deserialize(stream))
         return ProtocolFrame::fail(stream, start);
-    if (!isFinite(read.targetPosition)) {
+    if (!PayloadReading::isFinite(read.targetPosition)) {
         logNetwork("UnitPayloads: refused an order whose target is not finite");
         return ProtocolFrame::fail(stream, start);
     }
@@ -120,13 +105,13 @@ bool UnitPayloads::readMoveUnits(BitStream& stream, MoveUnitsMessage& order)
 
 void UnitPayloads::writeUnitRoute(BitStream& stream, const SpaceUnit& unit)
 {
-    writeUnitId(stream, ID_UNIT_PATH_MSG, unit.id);
+    PayloadReading::writeFramedId(stream, ID_UNIT_PATH_MSG, unit.id);
     unit.UnitCommandQueue::writeToBitStream(stream);
 }
 
 bool UnitPayloads::readUnitRouteHeader(BitStream& stream, int32_t& unitId)
 {
-    return readUnitId(stream, ID_UNIT_PATH_MSG, unitId);
+    return PayloadReading::readFramedId(stream, ID_UNIT_PATH_MSG, unitId);
 }
 
 // ---- unit state and positions --------------------------------------------------------------------------
@@ -149,12 +134,12 @@ UnitPayloads::UnitState UnitPayloads::unitStateOf(const SpaceUnit& unit)
 
 void UnitPayloads::writeUnitState(BitStream& stream, const UnitState& state)
 {
-    writeUnitId(stream, ID_UNIT_STATE_MSG, state.unitId);
-    writeVector3(stream, state.position);
-    writeVector3(stream, state.face);
+    PayloadReading::writeFramedId(stream, ID_UNIT_STATE_MSG, state.unitId);
+    PayloadReading::writeVector3(stream, state.position);
+    PayloadReading::writeVector3(stream, state.face);
     stream.writeInt32(state.locationType);
     stream.writeInt32(state.locationID);
-    writeVector3(stream, state.destination);
+    PayloadReading::writeVector3(stream, state.destination);
     stream.writeInt32(state.destinationStarsystem);
 }
 
@@ -180,12 +165,12 @@ void UnitPayloads::writeUnitPositions(BitStream& stream, const std::vector<Arriv
     ProtocolFrame::begin(stream, ID_UNIT_POSITIONS_MSG);
     stream.writeFlaggedList(arrived, [](BitStream& out, const ArrivedUnit& unit) {
         out.writeInt32(unit.unitId);
-        writeVector3(out, unit.position);
+        PayloadReading::writeVector3(out, unit.position);
         out.writeInt32(unit.locationID);
     });
     stream.writeFlaggedList(moving, [](BitStream& out, const MovingUnit& unit) {
         out.writeInt32(unit.unitId);
-        writeVector3(out, unit.position);
+        PayloadReading::writeVector3(out, unit.position);
     });
 }
 
@@ -233,7 +218,7 @@ bool UnitPayloads::readUnitPositions(BitStream& stream, std::vector<ArrivedUnit>
 
 void UnitPayloads::writeStructureProgress(BitStream& stream, int32_t unitId, float progress)
 {
-    writeUnitId(stream, ID_STRUCTURE_PROGRESS_MSG, unitId);
+    PayloadReading::writeFramedId(stream, ID_STRUCTURE_PROGRESS_MSG, unitId);
     stream.writeFloat(progress);
 }
 
@@ -262,8 +247,8 @@ bool UnitPayloads::readHitpoints(BitStream& stream, int32_t& unitId, int32_t& hi
 void UnitPayloads::writeUnitDocking(BitStream& stream, int32_t unitId, const Ogre::Vector3& position,
                                     const Ogre::Quaternion& orientation)
 {
-    writeUnitId(stream, ID_UNIT_DOCKING_MSG, unitId);
-    writeVector3(stream, position);
+    PayloadReading::writeFramedId(stream, ID_UNIT_DOCKING_MSG, unitId);
+    PayloadReading::writeVector3(stream, position);
     // The wire keeps w last; OGRE's own order puts it first.
     stream.writeFloat(orientation.x);
     stream.writeFloat(orientation.y);
@@ -333,22 +318,31 @@ bool UnitPayloads::readShield(BitStream& stream, int32_t& unitId, int32_t& capac
     return readTwoInts(stream, ID_SHIELD_MSG, unitId, capacity);
 }
 
-void UnitPayloads::writeWarpStart(BitStream& stream, int32_t unitId) { writeUnitId(stream, ID_WARP_START_MSG, unitId); }
+void UnitPayloads::writeWarpStart(BitStream& stream, int32_t unitId)
+{
+    PayloadReading::writeFramedId(stream, ID_WARP_START_MSG, unitId);
+}
 
 bool UnitPayloads::readWarpStart(BitStream& stream, int32_t& unitId)
 {
-    return readUnitId(stream, ID_WARP_START_MSG, unitId);
+    return PayloadReading::readFramedId(stream, ID_WARP_START_MSG, unitId);
 }
 
-void UnitPayloads::writeWarpEnd(BitStream& stream, int32_t unitId) { writeUnitId(stream, ID_WARP_END_MSG, unitId); }
+void UnitPayloads::writeWarpEnd(BitStream& stream, int32_t unitId)
+{
+    PayloadReading::writeFramedId(stream, ID_WARP_END_MSG, unitId);
+}
 
-bool UnitPayloads::readWarpEnd(BitStream& stream, int32_t& unitId) { return readUnitId(stream, ID_WARP_END_MSG, unitId); }
+bool UnitPayloads::readWarpEnd(BitStream& stream, int32_t& unitId)
+{
+    return PayloadReading::readFramedId(stream, ID_WARP_END_MSG, unitId);
+}
 
 // ---- factions ------------------------------------------------------------------------------------------
 
 void UnitPayloads::writeSettlementStatus(BitStream& stream, int32_t factionId, const std::vector<int32_t>& starsystemIds)
 {
-    writeUnitId(stream, ID_SETTLEMENT_STATUS_MSG, factionId);
+    PayloadReading::writeFramedId(stream, ID_SETTLEMENT_STATUS_MSG, factionId);
     stream.writeCountedList(starsystemIds, [](BitStream& out, int32_t id) { out.writeInt32(id); });
 }
 
@@ -369,7 +363,7 @@ bool UnitPayloads::readSettlementStatus(BitStream& stream, int32_t& factionId, s
 void UnitPayloads::writeUnitVisibility(BitStream& stream, int32_t factionId,
                                        const std::vector<UnitVisibilityRecord>& records)
 {
-    writeUnitId(stream, ID_UNIT_VISIBILITY_MSG, factionId);
+    PayloadReading::writeFramedId(stream, ID_UNIT_VISIBILITY_MSG, factionId);
     stream.writeFlaggedList(records, [](BitStream& out, const UnitVisibilityRecord& record) {
         out.writeInt32(record.unitId);
         out.writeInt32(record.observerId);
@@ -394,13 +388,13 @@ bool UnitPayloads::readUnitVisibility(BitStream& stream, int32_t& factionId, std
 
 void UnitPayloads::writeAsteroidUpdate(BitStream& stream, const Asteroid& asteroid)
 {
-    writeUnitId(stream, ID_ASTEROID_UPDATE_MSG, asteroid.id);
+    PayloadReading::writeFramedId(stream, ID_ASTEROID_UPDATE_MSG, asteroid.id);
     asteroid.writeResources(stream);
 }
 
 bool UnitPayloads::readAsteroidUpdateHeader(BitStream& stream, int32_t& asteroidId)
 {
-    return readUnitId(stream, ID_ASTEROID_UPDATE_MSG, asteroidId);
+    return PayloadReading::readFramedId(stream, ID_ASTEROID_UPDATE_MSG, asteroidId);
 }
 
 // ---- end of a round ------------------------------------------------------------------------------------
@@ -487,20 +481,15 @@ bool UnitPayloads::readRoundEndFaction(BitStream& stream, Faction& faction)
 
 void UnitPayloads::writeStatistics(BitStream& stream, const FactionStatistics& record)
 {
-    writeUnitId(stream, ID_STATISTICS_MSG, record.factionID);
-    stream.writeCompressedWideString(record.factionName);
-    stream.writeInt32(record.racetype);
-    stream.writeInt32(record.galaxySize);
+    writeNamedHeader(stream, ID_STATISTICS_MSG, record.factionID, record.factionName, record.racetype,
+                     record.galaxySize);
 }
 
 bool UnitPayloads::readStatistics(BitStream& stream, FactionStatistics& record)
 {
-    const size_t start = stream.getReadOffset();
     FactionStatistics read(-1, std::wstring(), 99);
-    if (!ProtocolFrame::open(stream, ID_STATISTICS_MSG) || !stream.readInt32(read.factionID) ||
-        !stream.readCompressedWideString(read.factionName) || !stream.readInt32(read.racetype) ||
-        !stream.readInt32(read.galaxySize))
-        return ProtocolFrame::fail(stream, start);
+    if (!readNamedHeader(stream, ID_STATISTICS_MSG, read.factionID, read.factionName, read.racetype, read.galaxySize))
+        return false;
     record.factionID = read.factionID;
     record.factionName = read.factionName;
     record.racetype = read.racetype;
@@ -510,20 +499,16 @@ bool UnitPayloads::readStatistics(BitStream& stream, FactionStatistics& record)
 
 void UnitPayloads::writeFactionStatistics(BitStream& stream, const FactionLayoutStatistics& statistics)
 {
-    writeUnitId(stream, ID_FACTION_STATISTICS_MSG, statistics.factionID);
-    stream.writeCompressedWideString(statistics.name);
-    stream.writeInt32(statistics.race);
-    stream.writeInt32(statistics.maxCommandPoints);
+    writeNamedHeader(stream, ID_FACTION_STATISTICS_MSG, statistics.factionID, statistics.name, statistics.race,
+                     statistics.maxCommandPoints);
 }
 
 bool UnitPayloads::readFactionStatistics(BitStream& stream, FactionLayoutStatistics& statistics)
 {
-    const size_t start = stream.getReadOffset();
     FactionLayoutStatistics read(-1, std::wstring(), 99);
-    if (!ProtocolFrame::open(stream, ID_FACTION_STATISTICS_MSG) || !stream.readInt32(read.factionID) ||
-        !stream.readCompressedWideString(read.name) || !stream.readInt32(read.race) ||
-        !stream.readInt32(read.maxCommandPoints))
-        return ProtocolFrame::fail(stream, start);
+    if (!readNamedHeader(stream, ID_FACTION_STATISTICS_MSG, read.factionID, read.name, read.race,
+                         read.maxCommandPoints))
+        return false;
     statistics = read;
     return true;
 }

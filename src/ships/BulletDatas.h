@@ -90,6 +90,12 @@ public:
     btDiscreteDynamicsWorld* getWorld() const { return world.get(); }
 
     static bool isShipKind(int32_t unitType);
+    // Writes one hit entry of message 167 and lets the target take the hit: the target's id, the weapon's
+    // name, the local hit point and direction, the shooter's id, then the target's hit record behind its bit
+    // length, so a client lacking the unit can step over it. shooter and record may be null.
+    static void writeHitEntry(BitStream& message, SpaceUnit& target, const ShipComponent* component,
+                              const Ogre::Vector3& localHit, const Ogre::Vector3& localDirection,
+                              int32_t shooterId, SpaceUnit* shooter, BattleHitRecord* record);
 
     bool started = false;
     bool finished = false;
@@ -119,10 +125,6 @@ private:
     void resolveHits();
     void resolveBulletHit(BulletProjectile& bullet, BitStream& message);
     void resolveBeamHit(BeamProjectile& beam, BitStream& message);
-    // Reserves the hit record's bit length, lets the target apply the hit, then fills the length in.
-    void applyHitInto(SpaceUnit& target, const ShipComponent* component, const Ogre::Vector3& localHit,
-                      const Ogre::Vector3& localDirection, SpaceUnit* shooter, BitStream& message,
-                      BattleHitRecord& record);
     void fillTargetFields(const SpaceUnit& target, BattleHitRecord& record) const;
 
     void syncUnits();

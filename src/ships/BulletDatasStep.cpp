@@ -188,12 +188,6 @@ void BulletDatas::resolveBulletHit(BulletProjectile& bullet, BitStream& message)
     bullet.hit = true;
     bullet.setImpact(hit.point);
     const Ogre::Vector3 localHit = target.getOrientation().Inverse() * (hit.point - target.position);
-    message.writeInt32(target.id);
-    writeComponentName(message, bullet.component);
-    writeVector3(message, localHit);
-    writeVector3(message, localHit);
-    message.writeInt32(bullet.shooterId);
-
     BattleHitRecord record;
     record.fromFactionId = bullet.shooterFaction;
     record.toFactionId = target.factionID;
@@ -201,7 +195,7 @@ void BulletDatas::resolveBulletHit(BulletProjectile& bullet, BitStream& message)
     record.hitByLayoutId = bullet.shooterHullClass;
     record.hitByUnitId = bullet.shooterId;
     SpaceUnit* shooterForHit = gameData ? gameData->getSpaceUnit(bullet.shooterId) : nullptr;
-    applyHitInto(target, bullet.component, localHit, localHit, shooterForHit, message, record);
+    writeHitEntry(message, target, bullet.component, localHit, localHit, bullet.shooterId, shooterForHit, &record);
     record.weaponDamage = damageOf(bullet.component);
     fillTargetFields(target, record);
     if (battle->log)
@@ -232,18 +226,12 @@ void BulletDatas::resolveBeamHit(BeamProjectile& beam, BitStream& message)
     const Ogre::Vector3 localDirection = inverse * (weaponPosition - hit.point).normalisedCopy();
     beam.endPoint = hit.point;
     beam.updated = true;
-    message.writeInt32(target.id);
-    writeComponentName(message, component);
-    writeVector3(message, localHit);
-    writeVector3(message, localDirection);
-    message.writeInt32(beam.shooterId);
-
     BattleHitRecord record;
     record.fromFactionId = weaponShip ? weaponShip->factionID : -1;
     record.toFactionId = target.factionID;
     record.weaponId = numberIdOf(component);
     record.weaponDamage = damageOf(component);
-    applyHitInto(target, component, localHit, localDirection, weaponShip, message, record);
+    writeHitEntry(message, target, component, localHit, localDirection, beam.shooterId, weaponShip, &record);
     fillTargetFields(target, record);
     if (weaponShip && isShipKind(weaponShip->unitType)) {
         record.hitByLayoutId = hullClassOf(weaponShip);
@@ -253,13 +241,17 @@ void BulletDatas::resolveBeamHit(BeamProjectile& beam, BitStream& message)
         battle->log->recordBulletHit(record);
 }
 
-void BulletDatas::applyHitInto(SpaceUnit& target, const ShipComponent* component, const Ogre::Vector3& localHit,
-                               const Ogre::Vector3& localDirection, SpaceUnit* shooter, BitStream& message,
-                               BattleHitRecord& record)
+void BulletDatas::writeHitEntry(BitStream& message, SpaceUnit& target, const ShipComponent* component,
+                                const Ogre::Vector3& localHit, const Ogre::Vector3& localDirection, int32_t shooterId,
+                                SpaceUnit* shooter, BattleHitRecord* record)
 {
-    // The record's length goes first, so a client lacking the unit can step over it.
+    message.writeInt32(target.id);
+    writeComponentName(message, component);
+    writeVector3(message, localHit);
+    writeVector3(message, localDirection);
+    message.writeInt32(shooterId);
     BitStream hitRecord;
-    target.applyHit(component, localHit, localDirection, shooter, true, hitRecord, &record);
+    target.applyHit(component, localHit, localDirection, shooter, true, hitRecord, record);
     message.writeInt32(static_cast<int32_t>(hitRecord.getNumberOfBitsUsed()));
     appendBits(message, hitRecord);
 }

@@ -12,6 +12,8 @@
 #include "gamedata/SaveGameFile.h"
 #include "gamedata/Technology.h"
 #include "platform/Paths.h"
+#include "ships/MiningServices.h"
+#include "ships/RepairServices.h"
 #include "ships/SpaceshipLayout.h"
 
 namespace {
@@ -235,4 +237,16 @@ TEST_F(StatisticsSendTest, WithoutAFrontEndNothingIsSentOrEmptied)
     server->runStatistics();
     EXPECT_EQ(mine().battleRecords.size(), 2u);
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(RoundTest, MinersAndRepairModulesReachTheServersMatchUntilTheServerGoes)
+{
+    server->runInitServices();
+    ASSERT_NE(MiningServices::get(), nullptr);
+    ASSERT_NE(RepairServices::get(), nullptr);
+    EXPECT_EQ(MiningServices::get()->getServerGameData(), match);
+    EXPECT_EQ(RepairServices::get()->getServerGameData(), match);
+    server.reset();
+    EXPECT_EQ(MiningServices::get(), nullptr);
+    EXPECT_EQ(RepairServices::get(), nullptr);
 }

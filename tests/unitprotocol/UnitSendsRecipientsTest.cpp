@@ -10,8 +10,10 @@
 #include "gamedata/Asteroid.h"
 #include "gamedata/BattleStatisticsRecord.h"
 #include "gamedata/FactionLayoutStatistics.h"
+#include "network/CommandPayloads.h"
 #include "network/UnitPayloads.h"
 #include "ships/MoveUnitsMessage.h"
+#include "ships/SpaceshipLayout.h"
 #include "statistics/FactionStatistics.h"
 
 namespace {
@@ -59,6 +61,24 @@ TEST_F(UnitSendsTest, EachMessageReachesExactlyTheRecipientsOfItsKind)
         uint8_t id;
         std::function<void()> send;
         std::set<int> recipients;  // indexes into players
+        // Where set, what each recipient got must read back as sent.
+        std::function<bool(BitStream&)> readsBack = nullptr;
+    };
+    const int32_t LAYOUT = 42;
+    const SpaceshipLayout layout(L"Scout", LAYOUT, nullptr);
+    const auto addedLayoutReadsBack = [&](BitStream& stream) {
+        CommandPayloads::ShipLayoutHeader header;
+        SpaceshipLayout read;
+        return CommandPayloads::readAddShipLayout(stream, header,
+                                                  [&](BitStream& in) { return read.readFromBitStream(in); }) &&
+               header.factionId == ally && header.category == "Cruisers" && header.replacedLayoutId == "Old" &&
+               read.id == LAYOUT && read.name == L"Scout";
+    };
+    const auto removedLayoutReadsBack = [&](BitStream& stream) {
+        int32_t layoutId = -1;
+        int32_t factionId = -1;
+        return CommandPayloads::readRemoveShipLayout(stream, layoutId, factionId) && layoutId == LAYOUT &&
+               factionId == stranger;
     };
     const std::vector<Case> cases = {
         {"142", ID_UNIT_PATH_MSG, [&] { front().sendUnitRoute(*unit); }, knowing},
@@ -102,6 +122,10 @@ TEST_F(UnitSendsTest, EachMessageReachesExactlyTheRecipientsOfItsKind)
              front().sendStatisticsReport(clientIds[0], 1, 2, BattleStatisticsRecord(owner, 1, 2));
          },
          {0}},
+        {"153 to the players of the layout's faction", ID_ADD_SHIPLAYOUT_MSG,
+         [&] { front().sendAddShipLayout(layout, "Cruisers", ally, "Old"); }, {2}, addedLayoutReadsBack},
+        {"154 to the players of the layout's faction", ID_REMOVE_SHIPLAYOUT_MSG,
+         [&] { front().sendRemoveShipLayout(LAYOUT, stranger); }, {1}, removedLayoutReadsBack},
     };
     for (const Case& entry : cases) {
         for (ScriptedClient* player : players)
@@ -117,6 +141,12 @@ TEST_F(UnitSendsTest, EachMessageReachesExactlyTheRecipientsOfItsKind)
         for (int index = 0; index < 3; ++index)
             EXPECT_EQ(entry.recipients.count(index) ? 1 : 0, players[index]->count(entry.id))
                 << entry.name << " at player " << index;
+        if (!entry.readsBack)
+            continue;
+        for (int index : entry.recipients) {
+            BitStream got = players[index]->last(entry.id);
+            EXPECT_TRUE(entry.readsBack(got)) << entry.name << " at player " << index;
+        }
     }
     EXPECT_TRUE(logged("RakNetServer:: no asteroid update for unit 21, which is not an asteroid"));
 }

@@ -2,6 +2,7 @@
 // server's battle physics: the shipped weapons, shields, armour and globals must let one side win in a
 // bounded time, or a new match's first battle would never end.
 #include "scene/SceneShipTestSupport.h"
+#include "FleetPlacement.h"
 #include "ShippedShipData.h"
 
 #include <unistd.h>
@@ -74,31 +75,8 @@ protected:
         ASSERT_TRUE(match->addFaction(new Faction(definition, match.get())));
     }
 
-    // Every ship of the faction into the battle's system, in a row facing the other fleet across the gap.
-    void deploy(int32_t faction, float x)
-    {
-        float z = 0.0f;
-        for (const auto& entry : match->getSpaceUnits()) {
-            SpaceUnit* unit = entry.second;
-            if (unit->factionID != faction)
-                continue;
-            unit->locationType = LOCATION_STARSYSTEM;
-            unit->locationID = SYSTEM;
-            unit->setPosition(Ogre::Vector3(x, 0.0f, z));
-            z += 120.0f;
-        }
-    }
-
-    int shipsOf(int32_t faction) const
-    {
-        GameData::UnitMap present;
-        match->getSpaceUnitsInStarsystemOfType(present, SYSTEM, SPACEUNIT_SPACESHIP);
-        int count = 0;
-        for (const auto& entry : present)
-            if (entry.second->factionID == faction && !entry.second->destroyed)
-                ++count;
-        return count;
-    }
+    void deploy(int32_t faction, float x) { FleetPlacement::deploy(*match, faction, SYSTEM, x); }
+    int shipsOf(int32_t faction) const { return FleetPlacement::shipsOf(*match, faction, SYSTEM); }
 
     TempProfile profile{true};
     std::unique_ptr<GameData> match = std::make_unique<GameData>("Server");

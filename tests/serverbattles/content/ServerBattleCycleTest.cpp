@@ -2,6 +2,7 @@
 // one star system, the two participants go through the handshake, the battle is fought out by the physics
 // world tick by tick, and the phase machine moves on to battle_post once the battle is over.
 #include "scene/SceneShipTestSupport.h"
+#include "FleetPlacement.h"
 #include "ShippedShipData.h"
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "network/MatchFounder.h"
 #include "network/Server.h"
 #include "network/SessionPlayer.h"
+#include "server/ServerTestSupport.h"
 #include "statistics/StatisticsManager.h"
 
 namespace {
@@ -132,40 +134,10 @@ protected:
         ASSERT_TRUE(match.addFaction(new Faction(definition, &match)));
     }
 
-    // Every ship of the faction into the star system, in a row facing the other fleet across the gap.
-    static void deploy(GameData& match, int32_t faction, float x)
-    {
-        float z = 0.0f;
-        for (const auto& entry : match.getSpaceUnits()) {
-            SpaceUnit* unit = entry.second;
-            if (unit->factionID != faction)
-                continue;
-            unit->locationType = LOCATION_STARSYSTEM;
-            unit->locationID = SYSTEM;
-            unit->setPosition(Ogre::Vector3(x, 0.0f, z));
-            z += 120.0f;
-        }
-    }
-
+    static void deploy(GameData& match, int32_t faction, float x) { FleetPlacement::deploy(match, faction, SYSTEM, x); }
     static int shipsOf(const GameData& match, int32_t faction)
     {
-        GameData::UnitMap present;
-        match.getSpaceUnitsInStarsystemOfType(present, SYSTEM, SPACEUNIT_SPACESHIP);
-        int count = 0;
-        for (const auto& entry : present)
-            if (entry.second->factionID == faction && !entry.second->destroyed)
-                ++count;
-        return count;
-    }
-
-    static void attach(Server& server, SessionPlayer& player, int clientId, int factionId)
-    {
-        player.mServer = &server;
-        player.mClientId = clientId;
-        player.mFactionId = factionId;
-        server.registerPlayer(&player, factionId);
-        player.connectLobbyChannels();
-        player.connectGameChannels();
+        return FleetPlacement::shipsOf(match, faction, SYSTEM);
     }
 
     TempProfile profile{true};
@@ -199,8 +171,8 @@ TEST_F(ServerBattleCycleTest, TwoFleetsAtWarFightOutTheirBattleThroughTheBattleP
     CycleServer server(match, true);
     FightingPlayer humans;
     FightingPlayer xor_;
-    attach(server, humans, 0, 0);
-    attach(server, xor_, 1, 1);
+    attachPlayer(server, humans, 0, 0);
+    attachPlayer(server, xor_, 1, 1);
     server.forcePhase(PHASE_UPDATE);
     humans.sayReady();
     xor_.sayReady();
