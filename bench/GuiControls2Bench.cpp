@@ -26,6 +26,8 @@
 #include "gui/TextBox.h"
 #include "gui/TextureBank.h"
 
+#include "GuiBenchFont.h"
+
 namespace {
 
 constexpr int32_t kKeyA = 0;
@@ -34,22 +36,10 @@ constexpr int32_t kKeyBack = 58;
 // The box's text model with a font of half-size-wide glyphs, and the key map "0" that types "a".
 void registerTextResources()
 {
-    ResourceMananger* registry = ResourceMananger::getSingleton();
-    auto* font = new GuiFont("BenchFont");
-    font->setTexture(new GuiTextureInfo("FontTexture", "font.png", 0, 0, 0, 0, 0, 0, nullptr));
-    const float uv[4] = {0, 0, 0.1f, 0.1f};
-    for (unsigned int c = 32; c < 127; ++c)
-        font->createGlyph(c, uv, 0.5f);
-    registry->addResource<GuiFont>("fonts", "BenchFont", font);
-    auto* model = new TextAreaModel();
-    model->id = "Default/TextL/Left";
-    model->font = font;
-    model->fontName = "BenchFont";
-    model->fontSize = 12;
-    registry->addResource<TextAreaModel>("Gui/TextareaModels", model->id, model);
+    GuiBenchFont::registerWithModels({"Default/TextL/Left"});
     auto* keys = new Keymap();
     keys->characters["A"] = L"a";
-    registry->addResource<Keymap>("Keymap", "0", keys);
+    ResourceMananger::getSingleton()->addResource<Keymap>("Keymap", "0", keys);
 }
 
 void BM_KeystrokeInto2000CharacterBox(benchmark::State& state)

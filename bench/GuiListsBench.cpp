@@ -24,6 +24,8 @@
 #include "gui/ScrollbarModel.h"
 #include "gui/TextAreaModel.h"
 
+#include "GuiBenchFont.h"
+
 namespace {
 
 // A manager holding one overlay, with the textures, text models and scroll bar model lists look up.
@@ -43,20 +45,8 @@ public:
                                "Default/ComboBox/Button/Open", "bar", "pusher"})
             registry->addResource<GuiTextureInfo>("Gui/Textures", id,
                                                   new GuiTextureInfo(id, "t.png", 32, 32, 0, 0, 0, 0, nullptr));
-        auto* font = new GuiFont("BenchFont");
-        font->setTexture(new GuiTextureInfo("FontTexture", "font.png", 0, 0, 0, 0, 0, 0, nullptr));
-        const float uv[4] = {0, 0, 0.1f, 0.1f};
-        for (unsigned int c = 32; c < 127; ++c)
-            font->createGlyph(c, uv, 0.5f);
-        registry->addResource<GuiFont>("fonts", "BenchFont", font);
-        for (const char* id : {"Default/Text", "Default/Button", "Default/TextM/Left", "Default/TextL/Left"}) {
-            auto* model = new TextAreaModel();
-            model->id = id;
-            model->font = font;
-            model->fontName = "BenchFont";
-            model->fontSize = 12;
-            registry->addResource<TextAreaModel>("Gui/TextareaModels", id, model);
-        }
+        GuiBenchFont::registerWithModels(
+            {"Default/Text", "Default/Button", "Default/TextM/Left", "Default/TextL/Left"});
         auto* bars = new ScrollbarModel("Scrollbar01");
         bars->thickness = 10;
         bars->vScrollbarTexture = bars->hScrollbarTexture = registry->getResource<GuiTextureInfo>("Gui/Textures", "bar");

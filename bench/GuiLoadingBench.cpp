@@ -17,6 +17,8 @@
 #include "gui/GuiTextureInfo.h"
 #include "gui/TextAreaModel.h"
 
+#include "GuiBenchFont.h"
+
 namespace {
 
 const char* const kKinds[] = {"panel", "button", "textarea", "textbox", "checkbox", "progressBar", "list", "combobox"};
@@ -51,20 +53,7 @@ void registerLooks()
     ResourceMananger* registry = ResourceMananger::getSingleton();
     registry->addResource<GuiTextureInfo>("Gui/Textures", "look",
                                           new GuiTextureInfo("look", "look.png", 32, 32, 0, 0, 0, 0, nullptr));
-    auto* font = new GuiFont("BenchFont");
-    font->setTexture(new GuiTextureInfo("FontTexture", "font.png", 0, 0, 0, 0, 0, 0, nullptr));
-    const float uv[4] = {0, 0, 0.1f, 0.1f};
-    for (unsigned int c = 32; c < 127; ++c)
-        font->createGlyph(c, uv, 0.5f);
-    registry->addResource<GuiFont>("fonts", "BenchFont", font);
-    for (const char* id : {"Default/Text", "Default/Button", "Default/TextL/Left", "Default/TextM/Left"}) {
-        auto* model = new TextAreaModel();
-        model->id = id;
-        model->font = font;
-        model->fontName = "BenchFont";
-        model->fontSize = 12;
-        registry->addResource<TextAreaModel>("Gui/TextareaModels", id, model);
-    }
+    GuiBenchFont::registerWithModels({"Default/Text", "Default/Button", "Default/TextL/Left", "Default/TextM/Left"});
 }
 
 void BM_LoadGeneratedGuiFile(benchmark::State& state)

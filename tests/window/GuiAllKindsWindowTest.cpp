@@ -4,29 +4,17 @@
 // ("gui-allkinds-window-test*.png") for review. Needs a display (xvfb-run).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdlib>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <OgreRenderWindow.h>
-
-#include "core/MouseEventListener.h"
 #include "core/ResourceMananger.h"
-#include "core/ScreenSize.h"
-#include "core/app/InputManager.h"
 #include "gui/ConsumptionBar.h"
 #include "gui/GuiAnimator.h"
 #include "gui/GuiLoader.h"
 #include "gui/GuiManager.h"
-#include "gui/GuiRenderHook.h"
 #include "gui/GuiTextureInfo.h"
 #include "gui/IconBar.h"
-#include "gui/RenderWindowSize.h"
 #include "gui/SlidingPanel.h"
 #include "gui/TabbedPanel.h"
 
@@ -34,8 +22,8 @@
 
 namespace {
 
-const int kWidth = 1280;
-const int kHeight = 720;
+const int kWidth = GuiWindowRig::REFERENCE_WIDTH;
+const int kHeight = GuiWindowRig::REFERENCE_HEIGHT;
 using Rgb = std::vector<int>;
 const Rgb kBackground{64, 64, 64};
 // Colours of the images in content/gui/initial the fixture's textures use.
@@ -52,17 +40,6 @@ Rgb overBackground(const Rgb& tint)
     return blended;
 }
 
-struct MouseProbe : MouseEventListener {
-    bool handleMessage(GameMessage& message) override
-    {
-        channels.push_back(message.channel);
-        return false;
-    }
-    std::vector<int> channels;
-};
-
-bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
-
 GuiTextureInfo* texture(const std::string& id)
 {
     return ResourceMananger::getSingleton()->getResource<GuiTextureInfo>("Gui/Textures", id);
@@ -74,79 +51,12 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no display: run under xvfb-run";
-        GuiWindowRig::Options options;
-        options.name = "GuiAllKindsWindowTest";
-        options.logFile = "gui-allkinds-window-test.log";
-        options.width = kWidth;
-        options.height = kHeight;
-        options.background = Ogre::ColourValue(0.25f, 0.25f, 0.25f);
-        options.locations = {{std::string(VR_CONTENT_DIR) + "/gui/initial", "TEXTURES_INITIAL_GUI"}};
-        ASSERT_TRUE(rig.open(options));
-        ScreenSize::getSingleton()->width = kWidth;
-        ScreenSize::getSingleton()->height = kHeight;
-        setGuiRenderWindow(rig.window);
-        rig.window->getCustomAttribute("WINDOW", &windowId);
-        input = std::make_unique<InputManager>();
-        input->attachToWindow(windowId, kWidth, kHeight);
-        input->addMouseListener(&probe, true);
-        GuiAnimator::replaceSingleton(new GuiAnimator());
-        manager = new GuiManager(input.get());
-        GuiManager::replaceSingleton(manager);
-        manager->setFileLoader([](const std::string& file, GuiLoader::ElementRegistry& elements,
-                                  GuiLoader::OverlayRegistry& overlays, ChangeListener* listener, float scale) {
-            return file == "gui\\Gui_InitOverlay.xml" &&
-                   GuiLoader::loadIndex("gui\\Gui_AllKinds.xml", elements, overlays, listener, scale);
-        });
-        manager->initOverlay();
-        manager->getRenderListener()->attach(rig.sceneManager, rig.viewport);
+        ASSERT_TRUE(rig.open(GuiWindowRig::shippedLook("GuiAllKindsWindowTest", "gui-allkinds-window-test.log")));
+        rig.startGui(GuiWindowRig::indexLoader("gui\\Gui_AllKinds.xml"));
+        manager = rig.manager;
     }
-    void TearDown() override
-    {
-        if (!rig.isOpen())
-            return;
-        manager->processRemovals();
-        GuiManager::destroySingleton();
-        GuiAnimator::destroySingleton();
-        input.reset();
-        ResourceMananger::destroySingleton();
-        ScreenSize::destroySingleton();
-        setGuiRenderWindow(nullptr);
-        rig.close();
-    }
+    void TearDown() override { rig.close(); }
 
-    bool captureUntil(const std::function<bool()>& done)
-    {
-        for (int attempt = 0; attempt < 300 && !done(); ++attempt) {
-            input->update();
-            usleep(10 * 1000);
-        }
-        return done();
-    }
-    bool at(int x, int y) const { return input->mouseState.x == x && input->mouseState.y == y; }
-    // OIS reports relative motion: the far corner and back to the origin pin the input manager's position.
-    void calibrateMouse()
-    {
-        probe.channels.clear();
-        ASSERT_TRUE(run("xdotool mousemove --window " + std::to_string(windowId) + " " +
-                        std::to_string(kWidth - 1) + " " + std::to_string(kHeight - 1)));
-        ASSERT_TRUE(captureUntil([&] { return !probe.channels.empty(); }));
-        moveMouse(0, 0);
-    }
-    void moveMouse(int x, int y)
-    {
-        ASSERT_TRUE(run("xdotool mousemove --window " + std::to_string(windowId) + " " + std::to_string(x) + " " +
-                        std::to_string(y)));
-        ASSERT_TRUE(captureUntil([&] { return at(x, y); })) << input->mouseState.x << "," << input->mouseState.y;
-    }
-    void clickMouse()
-    {
-        probe.channels.clear();
-        ASSERT_TRUE(run("xdotool click 1"));
-        ASSERT_TRUE(captureUntil([&] {
-            return std::find(probe.channels.begin(), probe.channels.end(), 3) != probe.channels.end();
-        }));
-        manager->update(0.0f);
-    }
     void expectColour(const char* what, int x, int y, const Rgb& colour, int tolerance = 4) const
     {
         const Rgb seen = rig.at(x, y);
@@ -196,9 +106,6 @@ protected:
     }
 
     GuiWindowRig rig;
-    size_t windowId = 0;
-    std::unique_ptr<InputManager> input;
-    MouseProbe probe;
     GuiManager* manager = nullptr;
     Panel* iconCopy = nullptr;
 };
@@ -221,8 +128,8 @@ TEST_F(GuiAllKindsWindowTest, BarsIconsAndTheShownTabAsDrawn)
         panel->setTextureInfo(texture("Plain/White"));
     shown->setColour(Ogre::ColourValue(1, 0.5f, 0), true);
     hidden->setColour(Ogre::ColourValue(0, 1, 1), true);
-    calibrateMouse();
-    moveMouse(kWidth - 20, kHeight - 20);
+    rig.calibrateMouse();
+    rig.moveMouse(kWidth - 20, kHeight - 20);
     rig.renderAndRead("gui-allkinds-window-test.png");
 
     const GuiRect surplus = manager->getElement("K/Surplus")->getScreenRect();
@@ -253,14 +160,14 @@ TEST_F(GuiAllKindsWindowTest, SlidingPanelHighlightsOnTheClickAndGrowsWithTheAni
     const int grownX = closed.x + 230;
     const int grownY = closed.y + 320;
 
-    calibrateMouse();
-    moveMouse(kWidth - 20, kHeight - 20);
+    rig.calibrateMouse();
+    rig.moveMouse(kWidth - 20, kHeight - 20);
     rig.renderAndRead("gui-allkinds-window-test-slide-closed.png");
     expectColour("closed sliding panel", closed.x + 100, closed.y + 20, kSlidingNormal);
     expectColour("the grown area while closed", grownX, grownY, kBackground);
 
-    moveMouse(closed.x + 100, closed.y + 20);
-    clickMouse();
+    rig.moveMouse(closed.x + 100, closed.y + 20);
+    rig.clickMouse();
     rig.renderAndRead("gui-allkinds-window-test-slide-clicked.png");
     expectColour("clicked sliding panel", closed.x + 100, closed.y + 20, kSlidingHighlight);
 

@@ -5,42 +5,29 @@
 // Needs a display (xvfb-run).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <OgreRenderWindow.h>
-
-#include "core/MouseEventListener.h"
-#include "core/ResourceMananger.h"
-#include "core/ScreenSize.h"
-#include "core/app/InputManager.h"
 #include "gui/ActionEvent.h"
 #include "gui/ActionListener.h"
 #include "gui/Button.h"
 #include "gui/ComboBox.h"
 #include "gui/DnDOverlay.h"
 #include "gui/DragClassFilter.h"
-#include "gui/GuiAnimator.h"
 #include "gui/GuiLoader.h"
 #include "gui/GuiManager.h"
-#include "gui/GuiRenderHook.h"
 #include "gui/List.h"
 #include "gui/ListRow.h"
-#include "gui/RenderWindowSize.h"
 
 #include "gui/window/GuiWindowRig.h"
 
 namespace {
 
-const int kWidth = 1280;
-const int kHeight = 720;
+const int kWidth = GuiWindowRig::REFERENCE_WIDTH;
+const int kHeight = GuiWindowRig::REFERENCE_HEIGHT;
 using Rgb = std::vector<int>;
 const Rgb kBackground{64, 64, 64};
 // Colours of the shipped images (content/gui/initial) the fixture's textures use.
@@ -61,22 +48,10 @@ bool near(const Rgb& a, const Rgb& b, int tolerance = 4)
     return true;
 }
 
-struct MouseProbe : MouseEventListener {
-    bool handleMessage(GameMessage& message) override
-    {
-        channels.push_back(message.channel);
-        return false;
-    }
-    bool saw(int channel) const { return std::find(channels.begin(), channels.end(), channel) != channels.end(); }
-    std::vector<int> channels;
-};
-
 struct ActionLog : ActionListener {
     void handleAction(ActionEvent& event) override { commands.push_back(event.mCommand); }
     std::vector<std::string> commands;
 };
-
-bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 class GuiControls3WindowTest : public ::testing::Test {
 protected:
@@ -84,79 +59,25 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no display: run under xvfb-run";
-        GuiWindowRig::Options options;
-        options.name = "GuiControls3WindowTest";
-        options.logFile = "gui-controls3-window-test.log";
-        options.width = kWidth;
-        options.height = kHeight;
-        options.background = Ogre::ColourValue(0.25f, 0.25f, 0.25f);
-        options.locations = {{std::string(VR_CONTENT_DIR) + "/gui/initial", "TEXTURES_INITIAL_GUI"}};
-        ASSERT_TRUE(rig.open(options));
-        ScreenSize::getSingleton()->width = kWidth;
-        ScreenSize::getSingleton()->height = kHeight;
-        setGuiRenderWindow(rig.window);
-        rig.window->getCustomAttribute("WINDOW", &windowId);
-        input = std::make_unique<InputManager>();
-        input->attachToWindow(windowId, kWidth, kHeight);
-        input->addMouseListener(&probe, true);
-        GuiAnimator::replaceSingleton(new GuiAnimator());
-        manager = new GuiManager(input.get());
-        GuiManager::replaceSingleton(manager);
-        manager->setFileLoader([](const std::string& file, GuiLoader::ElementRegistry& elements,
-                                  GuiLoader::OverlayRegistry& overlays, ChangeListener* listener, float scale) {
-            return file == "gui\\Gui_InitOverlay.xml" &&
-                   GuiLoader::loadIndex("gui\\Gui_Controls3.xml", elements, overlays, listener, scale);
-        });
-        manager->initOverlay();
-        manager->getRenderListener()->attach(rig.sceneManager, rig.viewport);
+        ASSERT_TRUE(rig.open(GuiWindowRig::shippedLook("GuiControls3WindowTest", "gui-controls3-window-test.log")));
+        rig.startGui(GuiWindowRig::indexLoader("gui\\Gui_Controls3.xml"));
+        manager = rig.manager;
         ASSERT_TRUE(manager->show("Controls3"));
     }
-    void TearDown() override
-    {
-        if (!rig.isOpen())
-            return;
-        manager->processRemovals();
-        GuiManager::destroySingleton();
-        GuiAnimator::destroySingleton();
-        input.reset();
-        ResourceMananger::destroySingleton();
-        ScreenSize::destroySingleton();
-        setGuiRenderWindow(nullptr);
-        rig.close();
-    }
+    void TearDown() override { rig.close(); }
 
-    bool captureUntil(const std::function<bool()>& done)
-    {
-        for (int attempt = 0; attempt < 300 && !done(); ++attempt) {
-            input->update();
-            usleep(10 * 1000);
-        }
-        return done();
-    }
-    bool at(int x, int y) const { return input->mouseState.x == x && input->mouseState.y == y; }
-    // OIS reports relative motion: the far corner and back to the origin pin the input manager's position.
+    // Every pointer move here is followed by a GUI update, so hover looks are current.
     void calibrateMouse()
     {
-        probe.channels.clear();
-        ASSERT_TRUE(run("xdotool mousemove --window " + std::to_string(windowId) + " " +
-                        std::to_string(kWidth - 1) + " " + std::to_string(kHeight - 1)));
-        ASSERT_TRUE(captureUntil([&] { return !probe.channels.empty(); }));
-        moveMouse(0, 0);
+        rig.calibrateMouse();
+        manager->update(0.0f);
     }
     void moveMouse(int x, int y)
     {
-        ASSERT_TRUE(run("xdotool mousemove --window " + std::to_string(windowId) + " " + std::to_string(x) + " " +
-                        std::to_string(y)));
-        ASSERT_TRUE(captureUntil([&] { return at(x, y); })) << input->mouseState.x << "," << input->mouseState.y;
+        rig.moveMouse(x, y);
         manager->update(0.0f);
     }
-    void mouseButton(const std::string& action, int channel)
-    {
-        probe.channels.clear();
-        ASSERT_TRUE(run("xdotool " + action + " 1"));
-        ASSERT_TRUE(captureUntil([&] { return probe.saw(channel); }));
-        manager->update(0.0f);
-    }
+    void mouseButton(const std::string& action, int channel) { rig.mouseButton(action, channel); }
     void clickAt(int x, int y)
     {
         moveMouse(x, y);
@@ -178,9 +99,6 @@ protected:
     }
 
     GuiWindowRig rig;
-    size_t windowId = 0;
-    std::unique_ptr<InputManager> input;
-    MouseProbe probe;
     GuiManager* manager = nullptr;
 };
 

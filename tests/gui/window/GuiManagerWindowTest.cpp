@@ -4,30 +4,17 @@
 // ("gui-manager-window-test.png"). Needs a display (xvfb-run).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <OgreRenderWindow.h>
-
 #include "core/KeyConfig.h"
 #include "core/KeyNames.h"
-#include "core/MouseEventListener.h"
-#include "core/ResourceMananger.h"
-#include "core/ScreenSize.h"
-#include "core/app/InputManager.h"
 #include "gui/ContentPane.h"
 #include "gui/ContentPanel.h"
-#include "gui/GuiAnimator.h"
 #include "gui/GuiLoader.h"
 #include "gui/GuiManager.h"
-#include "gui/GuiRenderHook.h"
-#include "gui/RenderWindowSize.h"
 #include "gui/Tooltip.h"
 
 #include "GuiWindowRig.h"
@@ -44,16 +31,6 @@ const std::vector<int> kYellow{255, 255, 0};
 const std::vector<int> kMagenta{255, 0, 255};
 const std::vector<int> kCyan{0, 255, 255};
 
-// Records the channels of every mouse event the input manager sends, ahead of the GUI.
-struct MouseProbe : MouseEventListener {
-    bool handleMessage(GameMessage& message) override
-    {
-        channels.push_back(message.channel);
-        return false;
-    }
-    std::vector<int> channels;
-};
-
 // Hides itself when clicked.
 struct Switch : Panel {
     using Panel::Panel;
@@ -64,8 +41,6 @@ struct Switch : Panel {
         return true;
     }
 };
-
-bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 class GuiManagerWindowTest : public ::testing::Test {
 protected:
@@ -81,40 +56,24 @@ protected:
         options.background = Ogre::ColourValue(0.25f, 0.25f, 0.25f);
         ASSERT_TRUE(rig.open(options));
 
-        ScreenSize::getSingleton()->width = kWidth;
-        ScreenSize::getSingleton()->height = kHeight;
-        setGuiRenderWindow(rig.window);
-        rig.window->getCustomAttribute("WINDOW", &windowId);
-        input = std::make_unique<InputManager>();
-        input->attachToWindow(windowId, kWidth, kHeight);
-        input->addMouseListener(&probe, true);
         KeyConfig::getSingleton()->general.push_back({GuiManager::TOGGLE_GUI_ACTION, keyCodeFromName("G")});
-        GuiAnimator::replaceSingleton(new GuiAnimator());
-        manager = new GuiManager(input.get());
-        GuiManager::replaceSingleton(manager);
-        manager->setFileLoader([this](const std::string& file, GuiLoader::ElementRegistry& elements,
-                                      GuiLoader::OverlayRegistry& overlays, ChangeListener* listener, float scale) {
+        rig.startGui([this](const std::string& file, GuiLoader::ElementRegistry& elements,
+                            GuiLoader::OverlayRegistry& overlays, ChangeListener* listener, float scale) {
             if (file != "gui\\Gui_InitOverlay.xml" ||
                 !GuiLoader::loadIndex("gui\\window\\Index.xml", elements, overlays, listener, scale))
                 return false;
             buildGui(elements, overlays);
             return true;
         });
-        manager->initOverlay();
+        manager = rig.manager;
         manager->showMouseCursor();
-        manager->getRenderListener()->attach(rig.sceneManager, rig.viewport);
     }
     void TearDown() override
     {
         if (!rig.isOpen())
             return;
-        GuiManager::destroySingleton();
-        GuiAnimator::destroySingleton();
+        rig.stopGui();
         KeyConfig::destroySingleton();
-        input.reset();
-        ResourceMananger::destroySingleton();
-        ScreenSize::destroySingleton();
-        setGuiRenderWindow(nullptr);
         rig.close();
     }
 
@@ -151,46 +110,11 @@ protected:
         popup->setVisible(false, false);
     }
 
-    // Lets the input manager read the X server's queue until the condition holds; bounded.
-    bool captureUntil(const std::function<bool()>& done)
-    {
-        for (int attempt = 0; attempt < 300 && !done(); ++attempt) {
-            input->update();
-            usleep(10 * 1000);
-        }
-        return done();
-    }
-    bool at(int x, int y) const { return input->mouseState.x == x && input->mouseState.y == y; }
-    // OIS reports relative motion: pushing the pointer to the far corner and back to the origin pins the
-    // input manager's position to the window's, after which window points map one to one.
-    void calibrateMouse()
-    {
-        probe.channels.clear();
-        ASSERT_TRUE(run("xdotool mousemove --window " + std::to_string(windowId) + " " +
-                        std::to_string(kWidth - 1) + " " + std::to_string(kHeight - 1)));
-        ASSERT_TRUE(captureUntil([&] { return !probe.channels.empty(); }));
-        moveMouse(0, 0);
-    }
-    void moveMouse(int x, int y)
-    {
-        ASSERT_TRUE(run("xdotool mousemove --window " + std::to_string(windowId) + " " + std::to_string(x) + " " +
-                        std::to_string(y)));
-        ASSERT_TRUE(captureUntil([&] { return at(x, y); })) << input->mouseState.x << "," << input->mouseState.y;
-    }
-    void clickMouse()
-    {
-        probe.channels.clear();
-        ASSERT_TRUE(run("xdotool click 1"));
-        ASSERT_TRUE(captureUntil([&] {
-            return std::find(probe.channels.begin(), probe.channels.end(), 3) != probe.channels.end();
-        }));
-        manager->update(0.0f);
-    }
     void pressGuiKey(bool visibleAfter)
     {
-        ASSERT_TRUE(run("xdotool windowfocus --sync " + std::to_string(windowId)));
-        ASSERT_TRUE(run("xdotool key g"));
-        ASSERT_TRUE(captureUntil([&] { return manager->isGuiVisible() == visibleAfter; }));
+        ASSERT_TRUE(rig.run("xdotool windowfocus --sync " + std::to_string(rig.windowId)));
+        ASSERT_TRUE(rig.run("xdotool key g"));
+        ASSERT_TRUE(rig.captureUntil([&] { return manager->isGuiVisible() == visibleAfter; }));
     }
 
     void renderAndRead(const std::string& savedAs = std::string()) { rig.renderAndRead(savedAs); }
@@ -202,16 +126,13 @@ protected:
     }
 
     GuiWindowRig rig;
-    size_t windowId = 0;
-    std::unique_ptr<InputManager> input;
-    MouseProbe probe;
     GuiManager* manager = nullptr;
     Panel* popup = nullptr;
 };
 
 TEST_F(GuiManagerWindowTest, ZIndexTooltipGuiKeyAndPopupAsThePlayerSeesThem)
 {
-    calibrateMouse();
+    rig.calibrateMouse();
     renderAndRead();
     expectColour("z-index 1 alone", 40, 40, kRed);
     expectColour("overlap: the z-index 2 panel", 110, 75, kGreen);
@@ -219,7 +140,7 @@ TEST_F(GuiManagerWindowTest, ZIndexTooltipGuiKeyAndPopupAsThePlayerSeesThem)
     expectColour("hidden popup", 190, 210, kBackground);
 
     // At rest over the edge element: after 0.3 s its tooltip shows, flipped to the left of the mouse.
-    moveMouse(380, 160);
+    rig.moveMouse(380, 160);
     manager->update(0.15f);
     renderAndRead();
     expectColour("before the delay", 355, 195, kMagenta);
@@ -239,14 +160,14 @@ TEST_F(GuiManagerWindowTest, ZIndexTooltipGuiKeyAndPopupAsThePlayerSeesThem)
 
     // With the popup open a click on the switch beneath changes nothing; closed, the click takes it away.
     popup->showAsPopup(false);
-    moveMouse(70, 230);
-    clickMouse();
+    rig.moveMouse(70, 230);
+    rig.clickMouse();
     renderAndRead();
     expectColour("popup", 190, 210, kBlue);
     expectColour("switch under the popup", 70, 220, kCyan);
     expectColour("tooltip gone with the move", 355, 195, kMagenta);
     popup->hide();
-    clickMouse();
+    rig.clickMouse();
     renderAndRead();
     expectColour("switch clicked without popup", 70, 220, kBackground);
 }

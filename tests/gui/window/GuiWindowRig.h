@@ -1,9 +1,16 @@
 #pragma once
 // The engine side of the GUI window tests: a GL3+ window with one viewport on a camera of its own scene
 // manager, the GUI shaders and the window-test fixtures as resources, and the read-back of what was drawn.
+// With startGui, also the game's GUI on it: the input manager driven by xdotool and the GUI manager.
 // Owned by one test fixture, opened in its SetUp and closed last in its TearDown.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,8 +26,29 @@
 #include <OgreSceneManager.h>
 #include <OgreViewport.h>
 
+#include "core/MouseEventListener.h"
+#include "core/ResourceMananger.h"
+#include "core/ScreenSize.h"
+#include "core/app/InputManager.h"
+#include "gui/GuiAnimator.h"
+#include "gui/GuiLoader.h"
+#include "gui/GuiManager.h"
+#include "gui/GuiRenderHook.h"
+#include "gui/RenderWindowSize.h"
+
 class GuiWindowRig {
 public:
+    // Records the channels of every mouse event the input manager sends, ahead of the GUI.
+    struct MouseProbe : MouseEventListener {
+        bool handleMessage(GameMessage& message) override
+        {
+            channels.push_back(message.channel);
+            return false;
+        }
+        bool saw(int channel) const { return std::find(channels.begin(), channels.end(), channel) != channels.end(); }
+        std::vector<int> channels;
+    };
+
     struct Options {
         std::string name;    // window title; the camera is named after it
         std::string logFile; // engine log, in the build folder
@@ -31,6 +59,32 @@ public:
         // Further (folder, group) locations beside the shaders and the window-test fixtures.
         std::vector<std::pair<std::string, std::string>> locations;
     };
+
+    static constexpr int REFERENCE_WIDTH = 1280;
+    static constexpr int REFERENCE_HEIGHT = 720;
+
+    // The reference size on grey, with the shipped GUI images (content/gui/initial) as resources.
+    static Options shippedLook(const std::string& name, const std::string& logFile)
+    {
+        Options options;
+        options.name = name;
+        options.logFile = logFile;
+        options.width = REFERENCE_WIDTH;
+        options.height = REFERENCE_HEIGHT;
+        options.background = Ogre::ColourValue(0.25f, 0.25f, 0.25f);
+        options.locations = {{std::string(VR_CONTENT_DIR) + "/gui/initial", "TEXTURES_INITIAL_GUI"}};
+        return options;
+    }
+
+    // Loads the GUI file index in place of the initial overlay's file.
+    static GuiManager::FileLoader indexLoader(const std::string& index)
+    {
+        return [index](const std::string& file, GuiLoader::ElementRegistry& elements,
+                       GuiLoader::OverlayRegistry& overlays, ChangeListener* listener, float scale) {
+            return file == "gui\\Gui_InitOverlay.xml" &&
+                   GuiLoader::loadIndex(index, elements, overlays, listener, scale);
+        };
+    }
 
     // Fails the test (and returns false) when the engine offers no GL3+ renderer.
     bool open(const Options& options)
@@ -67,6 +121,7 @@ public:
 
     void close()
     {
+        stopGui();
         if (!root)
             return;
         if (window)
@@ -85,6 +140,80 @@ public:
     }
 
     bool isOpen() const { return root != nullptr; }
+
+    // The screen size of the window, the input manager on it with the probe ahead of the GUI, a fresh
+    // animator and the GUI manager reading its files through the loader, drawn on the viewport.
+    void startGui(GuiManager::FileLoader loader)
+    {
+        ScreenSize::getSingleton()->width = width;
+        ScreenSize::getSingleton()->height = height;
+        setGuiRenderWindow(window);
+        window->getCustomAttribute("WINDOW", &windowId);
+        input = std::make_unique<InputManager>();
+        input->attachToWindow(windowId, width, height);
+        input->addMouseListener(&probe, true);
+        GuiAnimator::replaceSingleton(new GuiAnimator());
+        manager = new GuiManager(input.get());
+        GuiManager::replaceSingleton(manager);
+        manager->setFileLoader(std::move(loader));
+        manager->initOverlay();
+        manager->getRenderListener()->attach(sceneManager, viewport);
+    }
+
+    // Ends what startGui began; before close.
+    void stopGui()
+    {
+        if (!manager)
+            return;
+        manager->processRemovals();
+        GuiManager::destroySingleton();
+        GuiAnimator::destroySingleton();
+        manager = nullptr;
+        input.reset();
+        ResourceMananger::destroySingleton();
+        ScreenSize::destroySingleton();
+        setGuiRenderWindow(nullptr);
+    }
+
+    static bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+    // Lets the input manager read the X server's queue until the condition holds; bounded.
+    bool captureUntil(const std::function<bool()>& done)
+    {
+        for (int attempt = 0; attempt < 300 && !done(); ++attempt) {
+            input->update();
+            usleep(10 * 1000);
+        }
+        return done();
+    }
+    bool pointerAt(int x, int y) const { return input->mouseState.x == x && input->mouseState.y == y; }
+    // OIS reports relative motion: pushing the pointer to the far corner and back to the origin pins the
+    // input manager's position to the window's, after which window points map one to one.
+    void calibrateMouse()
+    {
+        probe.channels.clear();
+        ASSERT_TRUE(run("xdotool mousemove --window " + std::to_string(windowId) + " " + std::to_string(width - 1) +
+                        " " + std::to_string(height - 1)));
+        ASSERT_TRUE(captureUntil([&] { return !probe.channels.empty(); }));
+        moveMouse(0, 0);
+    }
+    void moveMouse(int x, int y)
+    {
+        ASSERT_TRUE(run("xdotool mousemove --window " + std::to_string(windowId) + " " + std::to_string(x) + " " +
+                        std::to_string(y)));
+        ASSERT_TRUE(captureUntil([&] { return pointerAt(x, y); }))
+            << input->mouseState.x << "," << input->mouseState.y;
+    }
+    // A button action of xdotool ("click", "mousedown", "mouseup") on the left button, awaited until the
+    // input manager sends an event on the channel, then one GUI update.
+    void mouseButton(const std::string& action, int channel)
+    {
+        probe.channels.clear();
+        ASSERT_TRUE(run("xdotool " + action + " 1"));
+        ASSERT_TRUE(captureUntil([&] { return probe.saw(channel); }));
+        manager->update(0.0f);
+    }
+    void clickMouse() { mouseButton("click", 3); }
 
     // Renders the viewport without swapping and reads the back buffer; saved under the name, in the build
     // folder, when one is given.
@@ -115,6 +244,12 @@ public:
     Ogre::SceneManager* sceneManager = nullptr;
     Ogre::Viewport* viewport = nullptr;
     std::vector<unsigned char> pixels;
+
+    // Set by startGui.
+    size_t windowId = 0;
+    std::unique_ptr<InputManager> input;
+    MouseProbe probe;
+    GuiManager* manager = nullptr;
 
 private:
     int width = 0;
