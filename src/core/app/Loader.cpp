@@ -35,6 +35,7 @@
 #include "scene/ShipModelRecord.h"
 #include "scene/ShipModels.h"
 #include "ships/ExplosionTemplates.h"
+#include "ships/FormationTemplates.h"
 #include "ships/ShipComponentLoader.h"
 #include "ships/ShipHull.h"
 #include "ships/ShipHullDataLoader.h"
@@ -318,8 +319,9 @@ void Loader::runGameDataAction(int32_t action)
     case 13: loadStarsystemColors(); break;
     case 15: loadSpecialAbilities("data\\races\\SpecialAbilities.xml"); break;
     case 9: loadPassiveBonuses("data\\PassiveBonuses.xml"); break;
-    // Hull schemes (10), formations (17), star-system models (14), nebulae and mission dialogs (16)
-    // have no loader yet: their frames stay empty.
+    case 17: FormationTemplates::load(); break;
+    // Hull schemes (10), star-system models (14), nebulae and mission dialogs (16) have no loader yet:
+    // their frames stay empty.
     default: break;
     }
 }

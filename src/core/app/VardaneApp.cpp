@@ -90,7 +90,7 @@ const ReleasedCategory kGameDataCategories[] = {
     {"TechnologiesNumberId", false}, {"UnitCommands", true},   {"PassiveBonuses", true},
     {"ShipComponentGroups", true}, {"ShipHullGroups", true},   {"StarsystemColors", true},
     {"SpecialAbilities", true},   {"Ancestries", true},        {"Dialogs", true},
-    {"NebularTemplates", true},
+    {"NebularTemplates", true},   {"FormationTemplates", true},
 };
 
 void detachGuiHook()
