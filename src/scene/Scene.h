@@ -3,6 +3,9 @@
 // Owned by the application (the current scene). The base holds no visuals; a scene without a camera
 // makes no viewport.
 class GameData;
+class MessageReceiver;
+class SpaceUnit;
+#include <vector>
 
 namespace Ogre {
 class Camera;
@@ -28,6 +31,29 @@ public:
     Ogre::Viewport* getViewport() const { return viewport; }
     virtual Ogre::SceneManager* getSceneManager() const { return nullptr; }
     virtual Ogre::Camera* getCamera() const { return nullptr; }
+
+    // What the client's packet and phase handlers ask of the current scene; the views implement them, the
+    // plain scene does nothing.
+    // The unit's visual, only when the scene shows units.
+    virtual void createUnitVisualIfSceneShown(SpaceUnit* /*unit*/) {}
+    virtual void removeUnitVisual(int /*unitId*/) {}
+    // A unit that changed to the local faction: its visual refreshed and handed to the scene controller.
+    virtual void adoptUnitVisual(SpaceUnit* /*unit*/) {}
+    // The spaceships whose visuals the scene shows.
+    virtual std::vector<SpaceUnit*> collectSpaceships() { return {}; }
+    // Galaxy map: movement lines and star lanes redrawn.
+    virtual void refreshMovementLines() {}
+    virtual void updateStarlaneLines() {}
+    // Star system and battle: a stargate's locked or unlocked look.
+    virtual void setStargateLook(int /*stargateId*/, bool /*locked*/) {}
+    // The star system shown (star system and battle scenes), -1 otherwise.
+    virtual int getStarsystem() const { return -1; }
+    // The yes/no query the sighting notification uses.
+    virtual bool answersSightingQuery() const { return false; }
+    // Star system: the controller's element list dropped; sight rings redrawn when shown.
+    virtual void refreshStarsystemElements() {}
+    // The two battle receivers connected to a battle simulation's event sources.
+    virtual MessageReceiver* getBattleReceiver(int /*index*/) { return nullptr; }
 
 private:
     void destroyViewport();

@@ -31,6 +31,8 @@ public:
     virtual void setScene(Scene* scene) { this->scene = scene; }
     virtual void detachScene() { scene = nullptr; }
     virtual void setActive(bool active) { this->active = active; }
+    // Back to the controller's initial state between rounds.
+    virtual void reset() {}
     bool isActive() const { return active; }
     Scene* getScene() const { return scene; }
 

@@ -6,7 +6,9 @@
 // have does nothing. Owned by nobody but the screen it is part of.
 #include <string>
 
+class BattleRecord;
 class ChannelSubscriptions;
+class GameMessage;
 class KeyedMessageDispatcher;
 class MessageDispatcher;
 class MessageReceiver;
@@ -44,4 +46,30 @@ public:
     virtual std::string getChosenSavegame() const { return std::string(); }
     virtual std::string getChosenCampaign() const { return std::string(); }
     virtual std::string getChosenScenario() const { return std::string(); }
+
+    // What the client asks of the screens by name (main menu, lobby, server browser, main bar, pre-battle,
+    // report log, planet management, empire, ship designer, match statistics). Until the screens land these
+    // do nothing; tests register recording screens.
+    virtual void openLobby(const std::string& /*lobbyScreen*/) {}
+    virtual void showNetworkStatus(const std::string& /*text*/) {}
+    virtual void hideNetworkStatus() {}
+    virtual void showDirectConnect() {}
+    virtual void showPasswordRequest() {}
+    virtual void onLobbyGameSettings(GameMessage& /*message*/) {}
+    virtual void onLobbyPlayerSlot(GameMessage& /*message*/) {}
+    virtual void updateLoadGameButton() {}
+    virtual void setLoadGamePending() {}
+    virtual void buildPlayerInfo() {}
+    virtual void updateResearchBar() {}
+    virtual void updateResources() {}
+    virtual void showBattleLogButton() {}
+    virtual void markForRefresh() {}
+    virtual void refresh() {}
+    virtual void resetScreen() {}
+    virtual void buildBattlePanels(BattleRecord* /*record*/) {}
+    virtual void onResearchFinished(GameMessage& /*message*/) {}
+    virtual void onDiplomacyEvent(GameMessage& /*message*/) {}
+    virtual void onPlanetChanged(GameMessage& /*message*/) {}
+    virtual void setLayoutIdToOpen(const std::string& /*from*/, const std::string& /*to*/) {}
+    virtual void showResult(bool /*won*/) {}
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ships/BattleProjectileRegistry.h"
 #include "ships/BulletDatas.h"
 #include "statistics/BattleLogData.h"
 
@@ -24,6 +25,7 @@ BattleRecord::BattleRecord(int32_t id, int32_t starsystemId, const std::set<int3
 
 BattleRecord::~BattleRecord()
 {
+    projectiles.reset();
     physics.reset();
     log.reset();
 }

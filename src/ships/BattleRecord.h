@@ -9,6 +9,7 @@
 #include <vector>
 
 class BattleLogData;
+class BattleProjectileRegistry;
 class BulletDatas;
 
 class BattleRecord {
@@ -54,4 +55,6 @@ public:
     float endTestDelay = 0.0f;
     float timeLimit = -1.0f;
     std::unique_ptr<BattleLogData> log;
+    // The client's projectiles of the battle (the client's records only).
+    std::unique_ptr<BattleProjectileRegistry> projectiles;
 };

@@ -42,7 +42,7 @@
 #include "gui/ScreenManager.h"
 #include "missions/MissionManager.h"
 #include "missions/TutorialHighlight.h"
-#include "network/Client.h"
+#include "client/Client.h"
 #include "network/Server.h"
 #include "platform/FileSystem.h"
 #include "scene/MainMenuScene.h"
@@ -111,6 +111,7 @@ VardaneApp* VardaneApp::getSingleton()
 VardaneApp::VardaneApp()
 {
     settingsFile = "Application.xml";
+    ClientHost::set(this);
 }
 
 VardaneApp::~VardaneApp()

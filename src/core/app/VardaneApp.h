@@ -14,6 +14,8 @@
 #include "core/MessageDispatcher.h"
 #include "core/SceneRequestListener.h"
 #include "core/app/Application.h"
+#include "client/ClientHost.h"
+#include "network/SessionObserver.h"
 
 class AppFrameListener;
 class AudioSystem;
@@ -33,7 +35,12 @@ class ValueMessage;
 class VideoClip;
 class VideoManager;
 
-class VardaneApp : public Application, public SceneRequestListener, public EventSource, public KeyEventListener {
+class VardaneApp : public Application,
+                   public SceneRequestListener,
+                   public EventSource,
+                   public KeyEventListener,
+                   public SessionObserver,
+                   public ClientHost {
 public:
     static VardaneApp* getSingleton();
 
@@ -92,7 +99,7 @@ public:
 
     GameData* getServerGameData() const;
     GameData* getClientGameData() const;
-    Faction* getLocalFaction() const;
+    Faction* getLocalFaction() const override;
 
     void addFrameListener(AppFrameListener* listener);
     void removeFrameListener(AppFrameListener* listener);
@@ -104,10 +111,10 @@ public:
 
     Client* getClient() const { return client; }
     Server* getServer() const { return server; }
-    Scene* getCurrentScene() const { return currentScene; }
+    Scene* getCurrentScene() const override { return currentScene; }
     SceneController* getCurrentController() const { return currentController; }
-    AudioSystem* getAudioSystem() const { return audioSystem; }
-    PlayerProfile* getPlayerProfile() const { return playerProfile; }
+    AudioSystem* getAudioSystem() const override { return audioSystem; }
+    PlayerProfile* getPlayerProfile() const override { return playerProfile; }
     Loader* getLoader() const { return loader; }
     bool isLoadingDone() const { return loadingDone; }
     const std::vector<RaceData*>& getRaceData() const { return raceData; }
@@ -115,6 +122,8 @@ public:
     void setSceneController(int view, SceneController* controller) { sceneControllers[view] = controller; }
     // The current controller's key listener on the input manager, once.
     void registerControllerKeyListener();
+    // The controller of a view type (the battle-view controller is that of BATTLE), or null.
+    SceneController* getSceneController(int view) const override { return findSceneController(view); }
 
 protected:
     // Scene requests (the application's own queue and direct calls).
@@ -143,7 +152,7 @@ protected:
     // The outside work of a match start; tests replace it.
     virtual GameData* readSavegame(const std::string& savegame);
     virtual int startServer(const std::string& password);
-    virtual void showMessage(const std::string& text);
+    void showMessage(const std::string& text) override;
     virtual Client* createClient();
     virtual bool connectClient(const std::string& host, uint16_t port, const std::string& password);
     // The galaxy-map and star-system views; plain scenes until their classes land.

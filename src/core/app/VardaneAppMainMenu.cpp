@@ -16,7 +16,7 @@
 #include "gui/ScreenManager.h"
 #include "missions/Mission.h"
 #include "missions/MissionManager.h"
-#include "network/Client.h"
+#include "client/Client.h"
 #include "network/Server.h"
 #include "network/ServerNetwork.h"
 #include "scene/Scene.h"

@@ -12,7 +12,7 @@
 #include "gui/GuiControl.h"
 #include "gui/GuiManager.h"
 #include "gui/ScreenManager.h"
-#include "network/Client.h"
+#include "client/Client.h"
 #include "network/RakNetServer.h"
 #include "network/Server.h"
 #include "screens/MatchScreen.h"
@@ -108,7 +108,7 @@ void VardaneApp::startGame(const GameStartParameters& parameters)
 
 Client* VardaneApp::createClient()
 {
-    return new Client(playerProfile);
+    return new Client(playerProfile ? playerProfile->name : std::wstring(L"Player"));
 }
 
 bool VardaneApp::connectClient(const std::string& host, uint16_t port, const std::string& password)
@@ -199,5 +199,5 @@ void VardaneApp::startCampaignMission()
     parameters.flags["multiplayer"] = false;
     startGame(parameters);
     if (client)
-        client->getGameFlowReceiver().ready();
+        client->sendReady();
 }

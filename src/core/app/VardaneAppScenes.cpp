@@ -14,7 +14,7 @@
 #include "gui/GuiControl.h"
 #include "gui/GuiRenderHook.h"
 #include "gui/ScreenManager.h"
-#include "network/Client.h"
+#include "client/Client.h"
 #include "scene/Scene.h"
 #include "scene/SceneController.h"
 #include "scene/SceneType.h"

@@ -9,7 +9,7 @@
 #include "gamedata/ChannelSubscriptions.h"
 #include "gui/GuiControl.h"
 #include "gui/ScreenManager.h"
-#include "network/Client.h"
+#include "client/Client.h"
 #include "scene/SceneController.h"
 #include "scene/SceneType.h"
 #include "screens/MatchScreen.h"
@@ -86,7 +86,7 @@ void VardaneApp::connectClientToScreens()
     if (!client)
         return;
     client->getSceneRequestSender().addReceiver(static_cast<SceneRequestListener*>(this), false);
-    client->getOwners().push_back(this);
+    client->addObserver(this);
     MatchScreen* preBattle = findMatchScreen("PreBattle");
     if (preBattle && preBattle->getBattleReceiver())
         client->getBattleSender().addReceiver(preBattle->getBattleReceiver(), client->getClientId());
@@ -121,15 +121,14 @@ void VardaneApp::disconnectClientFromScreens()
         client->getLobbyEventSender().removeReceiver(lobby->getLobbyReceiver());
     if (preBattle && preBattle->getBattleReceiver())
         client->getBattleSender().removeReceiver(preBattle->getBattleReceiver());
-    std::vector<VardaneApp*>& owners = client->getOwners();
-    owners.erase(std::remove(owners.begin(), owners.end(), this), owners.end());
+    client->removeObserver(this);
     client->getSceneRequestSender().removeReceiver(static_cast<SceneRequestListener*>(this));
 }
 
 void VardaneApp::linkControllers(bool connect)
 {
     // The unit orders of the two strategy views go to the server proxy, their view commands to the game flow.
-    MessageReceiver* unitOrders = &client->getRemoteServer()->getUnitCommandReceiver();
+    MessageReceiver* unitOrders = static_cast<UnitCommandListener*>(client->getRemoteServer());
     MessageReceiver* gameFlow = &client->getGameFlowReceiver();
     SceneController* starsystem = findSceneController(STARSYSTEM);
     SceneController* galaxyMap = findSceneController(GALAXY_MAP);

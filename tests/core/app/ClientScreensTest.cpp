@@ -75,7 +75,7 @@ TEST_F(ClientScreens, ConnectWiresEveryLinkAndDisconnectTakesThemAllBack)
     ASSERT_NE(client, nullptr);
 
     EXPECT_TRUE(client->getSceneRequestSender().hasReceiver(static_cast<SceneRequestListener*>(&app)));
-    EXPECT_EQ(client->getOwners(), std::vector<VardaneApp*>{&app});
+    EXPECT_EQ(client->observers, std::vector<SessionObserver*>{&app});
     EXPECT_TRUE(client->getBattleSender().hasReceiver(screens.get("PreBattle")->getBattleReceiver()));
     EXPECT_TRUE(client->getLobbyEventSender().hasReceiver(screens.get("Lobby")->getLobbyReceiver()));
     MessageReceiver* gameFlow = &client->getGameFlowReceiver();
@@ -92,7 +92,7 @@ TEST_F(ClientScreens, ConnectWiresEveryLinkAndDisconnectTakesThemAllBack)
     EXPECT_TRUE(screens.get("PlanetManagement")->construction.hasReceiver(&client->getConstructionReceiver()));
     EXPECT_TRUE(screens.get("PlanetManagement")->sliders.hasReceiver(&client->getPlanetSliderReceiver()));
     EXPECT_TRUE(screens.get("PreBattle")->battles.hasReceiver(&client->getBattleReceiver()));
-    MessageReceiver* unitOrders = &client->getRemoteServer()->getUnitCommandReceiver();
+    MessageReceiver* unitOrders = static_cast<UnitCommandListener*>(client->getRemoteServer());
     for (int view : {GALAXY_MAP, STARSYSTEM}) {
         EXPECT_TRUE(app.controllers[view]->getUnitCommandSender().hasReceiver(unitOrders));
         EXPECT_TRUE(app.controllers[view]->getViewCommandSender().hasReceiver(gameFlow));

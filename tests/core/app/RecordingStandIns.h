@@ -16,7 +16,7 @@
 #include "gui/GuiManager.h"
 #include "gui/ScreenManager.h"
 #include "missions/MissionManager.h"
-#include "network/Client.h"
+#include "client/Client.h"
 #include "network/Server.h"
 #include "scene/Scene.h"
 #include "scene/SceneController.h"
@@ -59,7 +59,7 @@ struct RecordingLoader : Loader {
 };
 
 struct RecordingClient : Client {
-    explicit RecordingClient(GameData* data) { gameData = data; }
+    explicit RecordingClient(GameData* data) : Client(L"Player") { getRemoteServer()->setGameData(data, false); }
     void update(float dt) override { record("client", dt); }
 };
 

@@ -52,6 +52,7 @@ struct DyingServer : Server {
 };
 
 struct DyingClient : Client {
+    DyingClient() : Client(L"Player") {}
     ~DyingClient() override { record("client.delete"); }
 };
 
@@ -290,7 +291,7 @@ TEST_F(ReturnToMainMenu, CampaignMissionStartTakesTwoFrames)
     EXPECT_EQ(app.getMissionStartStep(), -1);
     EXPECT_NE(app.getServer(), nullptr);
     ASSERT_NE(app.getClient(), nullptr);
-    EXPECT_EQ(app.getClient()->getGameFlowReceiver().getReadyCount(), 1);
+    EXPECT_TRUE(app.getClient()->getRemoteServer()->hasCachedReady()) << "the ready waits for the connection";
 
     trace().clear();
     app.runMissionStep();
@@ -305,12 +306,12 @@ TEST_F(ReturnToMainMenu, SavingGoesToTheEditorOrTheServerOrNowhere)
 
     app.startMatch();
     app.saveGame("quick");
-    EXPECT_EQ(app.getClient()->getRemoteServer()->getSaveRequests(), std::vector<std::string>{"quick"});
+    EXPECT_EQ(app.getClient()->getRemoteServer()->getPendingSaveGame(), "quick");
 
     StartupOptions::getSingleton()->editor = true;
     app.saveGame("map");
     EXPECT_EQ(steps(), std::vector<std::string>{"editorSave map"});
-    EXPECT_EQ(app.getClient()->getRemoteServer()->getSaveRequests().size(), 1u);
+    EXPECT_EQ(app.getClient()->getRemoteServer()->getPendingSaveGame(), "quick");
 }
 
 TEST_F(ReturnToMainMenu, PauseShowsThePanelUnlessTheMissionForbidsIt)

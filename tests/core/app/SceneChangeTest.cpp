@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ships/BattleRecord.h"
 #include "MatchScreenRig.h"
 #include "core/ValueMessage.h"
 #include "gamedata/GalaxyData.h"
@@ -211,7 +212,9 @@ TEST_F(SceneChange, BattleTakesTheClientsBattleAndTheStarSystemViewLeavesIt)
     ScreenRig screens;
     screens.add("StrategyStarsystem");
     SceneApp app;
-    app.getClient()->getRemoteServer()->setBattle(5, 12);
+    auto* record = new BattleRecord(12, 5, {0}, false, 0.0f, -1.0f, false);
+    record->state = BattleRecord::STATE_RUNNING;
+    app.getClient()->getRemoteServer()->adoptBattle(record);
     app.change(BATTLE, 5);
     SceneController* controller = app.getCurrentController();
     EXPECT_TRUE(controller->isBattleMode());
@@ -224,7 +227,7 @@ TEST_F(SceneChange, BattleTakesTheClientsBattleAndTheStarSystemViewLeavesIt)
     EXPECT_FALSE(controller->getBattleSender().hasReceiver(&app.getClient()->getBattleReceiver()))
         << "leaving the battle unhooks the client's battle receiver";
 
-    app.getClient()->getRemoteServer()->setBattle(5, -1);
+    record->state = BattleRecord::STATE_ENDED;
     app.change(BATTLE, 5);
     EXPECT_TRUE(controller->isBattleMode());
     EXPECT_EQ(controller->getBattleId(), -1) << "no battle there";

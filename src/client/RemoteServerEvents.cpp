@@ -1,0 +1,3 @@
+#include "client/RemoteServer.h"
+
+RemoteServer::PacketResult RemoteServer::handleEventMessage(uint8_t, BitStream&) { return PacketResult::NotHandled; }
