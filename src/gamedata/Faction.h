@@ -22,6 +22,8 @@ class Planet;
 class Starlane;
 class Starsystem;
 class SpaceUnit;
+class SpaceshipFleet;
+class SpaceshipGroup;
 class SpaceshipLayout;
 class Technology;
 class TiXmlElement;
@@ -152,6 +154,9 @@ public:
     FactionLayoutStatistics* statistics = nullptr;
     // Owned; cleared at each battle start.
     std::unordered_map<int32_t, std::map<int32_t, BattleStatisticsRecord*>> battleRecords;
+    // Owned: the faction's fleets, and its groups that belong to no fleet; both by id.
+    std::map<int, SpaceshipFleet*> fleets;
+    std::map<int, SpaceshipGroup*> freeGroups;
 
     // The known-unit table: unit id -> mark. The server sends a unit's messages to the factions that mark it.
     void setSpaceUnitMembership(int32_t unitID, int32_t mark) { spaceUnitMembership[unitID] = mark; }

@@ -160,7 +160,7 @@ Spaceship::~Spaceship()
     if (!borrowedLayout)
         delete layout;
     if (group)
-        group->removeShip(this);
+        group->removeShip(id);
 }
 
 const Faction* Spaceship::factionIn(GameData* gameData) const
