@@ -41,6 +41,7 @@ Faction::Faction(const FactionDefinition& definition, GameData* gameData)
 Faction::~Faction()
 {
     clearBattleRecords(true);
+    clearFleets();
     delete statistics;
     delete passiveBonuses;
     delete resources;
@@ -412,7 +413,7 @@ void Faction::exchange(TiXmlElement* element, bool write)
     exchangeResearch(element, write);
     exchangeShipLayouts(element, write);
     exchangePlanetFactions(element, write);
-    // The ship groups outside fleets and the fleets follow here once groups and fleets land.
+    exchangeFleets(element, write);
     exchangeStatistics(element, write);
     exchangeGuilds(element, write);
 }

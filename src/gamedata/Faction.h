@@ -4,6 +4,7 @@
 // Owned by its game data, which it only refers to; the units it lists belong to the game data.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -44,9 +45,14 @@ public:
     Faction(const Faction&) = delete;
     Faction& operator=(const Faction&) = delete;
 
-    // The savegame element: the definition, home, economies, explored systems, research, planet owners
-    // and guilds. Reading builds new bonus and economy records.
+    // The savegame element: the definition, home, economies, explored systems, research, planet owners,
+    // free groups and fleets, and guilds. Reading builds new bonus and economy records; the groups and fleets
+    // read wait for readPendingFleets, since the match's units come after the factions.
     void exchange(TiXmlElement* element, bool write) override;
+    // Builds the free groups and fleets last read, their members resolved in this faction's units.
+    void readPendingFleets();
+    // Deletes the free groups and the fleets (with their groups); ships are never deleted here.
+    void clearFleets();
 
     void registerSpaceUnit(SpaceUnit* unit);
     void unregisterSpaceUnit(int32_t id);
@@ -179,6 +185,12 @@ private:
     void exchangeShipLayouts(TiXmlElement* element, bool write);
     void exchangeGuilds(TiXmlElement* element, bool write);
     void exchangeStatistics(TiXmlElement* element, bool write);
+    // "spaceshipGroups" (the groups outside fleets) and "spaceshipFleets".
+    void exchangeFleets(TiXmlElement* element, bool write);
+    void readFreeGroups(TiXmlElement* list);
 
     UnitMap spaceUnits;
+    // Copies of the last read "spaceshipGroups" and "spaceshipFleets", until readPendingFleets.
+    std::unique_ptr<TiXmlElement> pendingGroups;
+    std::unique_ptr<TiXmlElement> pendingFleets;
 };

@@ -72,6 +72,10 @@ void GameData::exchange(TiXmlElement* element, bool write)
     if (galaxy)
         galaxy->exchange(this, xmlExchangeChild(element, "galaxydata", write), write);
     exchangeSpaceUnits(xmlExchangeChild(element, "spaceUnits", write), write);
+    // The factions' fleets and groups name their ships, which exist only now.
+    if (!write)
+        for (const auto& entry : factions)
+            entry.second->readPendingFleets();
     if (galaxy)
         galaxy->exchangePostFaction(xmlExchangeChild(element, "postFactionGalaxyData", write), write);
     exchangeDiplomacyTable(xmlExchangeChild(element, "diplomacyStatus", write), diplomacyStatus, write, false);

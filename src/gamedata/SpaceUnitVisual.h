@@ -1,6 +1,9 @@
 #pragma once
 // The scene object of one space unit, as game data sees it. The unit owns it and deletes it when the unit
 // is set dead or deleted; the scene subsystem implements it.
+#include <cstdint>
+
+#include "gamedata/SpaceUnit.h"
 #include "gamedata/UnitPose.h"
 
 class SpaceUnitVisual {
@@ -8,4 +11,14 @@ public:
     virtual ~SpaceUnitVisual();
     // The next pose to interpolate to, from the visual's current pose (no jump).
     virtual void setTargetPose(const UnitPose& pose) = 0;
+    // The unit shown; null when the visual does not show one.
+    virtual SpaceUnit* getUnit() const { return nullptr; }
+    // The faction of the unit shown: -1 without a unit; a visual flagged as detached reports -2.
+    virtual int32_t getFactionId() const
+    {
+        const SpaceUnit* unit = getUnit();
+        return unit ? unit->factionID : -1;
+    }
+    // A sighting notice on the visual: code 43 or 51, with its flag.
+    virtual void showNotification(int32_t /*code*/, int32_t /*flag*/) {}
 };

@@ -26,6 +26,7 @@
 #include "network/MatchFounder.h"
 #include "network/RakNetServer.h"
 #include "network/ServerClock.h"
+#include "network/ServerFleetSpawnServices.h"
 #include "network/ServerMiningServices.h"
 #include "network/ServerRepairServices.h"
 #include "network/ServerNetwork.h"
@@ -795,6 +796,8 @@ void Server::initServices()
     MiningServices::install(mMiningServices.get());
     mRepairServices = std::make_shared<ServerRepairServices>(*this);
     RepairServices::install(mRepairServices.get());
+    mFleetSpawnServices = std::make_shared<ServerFleetSpawnServices>(*this);
+    FleetSpawnServices::install(mFleetSpawnServices.get());
     delete mDiplomacyManager;
     mDiplomacyManager = new DiplomacyManager(mGameData);
     diplomacySource.addReceiver(static_cast<DiplomacyListener*>(mDiplomacyManager), false);

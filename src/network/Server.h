@@ -17,6 +17,7 @@
 class DeepSpaceConstructionTracker;
 class DiplomacyManager;
 class EconomyManager;
+class FleetSpawnServices;
 class ComponentPlacement;
 class Faction;
 class FactionDefinition;
@@ -211,6 +212,8 @@ protected:
     std::shared_ptr<MiningServices> mMiningServices;
     // What repair modules reach of this server at the round end; installed with the services.
     std::shared_ptr<RepairServices> mRepairServices;
+    // What the fleet spawner reaches of this server; installed with the services.
+    std::shared_ptr<FleetSpawnServices> mFleetSpawnServices;
     // ---- end round end ----
 
     // ---- command handlers (ServerCommands.cpp) ----

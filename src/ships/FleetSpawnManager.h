@@ -1,7 +1,7 @@
 #pragma once
-// The one fleet spawn manager: its table of active spawn points, which it saves with the savegame; its list
-// of spawn entries is cleared when the application returns to the main menu; the application runs its
-// spawner step every frame. The spawn points belong to their star systems, never to the manager.
+// The one fleet spawn manager: its table of active spawn points, which it saves with the savegame; the table
+// is cleared when the application returns to the main menu; the application runs its update every frame.
+// The spawn points belong to their star systems, never to the manager.
 #include <cstdint>
 #include <map>
 
@@ -29,10 +29,19 @@ public:
     void removeSpawnObject(const FleetSpawnObject* spawnObject);
     const ActiveTable& getActiveTable() const { return active; }
 
+    // Round entries spawn once the round has moved on by the interval since the last spawn; time entries
+    // once per whole interval of frame time. Only the hosting process's server spawns.
+    void update(float dt) override;
+
     // The savegame element "fleetSpawnManager": one "active" element (attributes "ID" and "cur") per entry,
     // in ascending id. Reading empties the table first and drops an entry whose point the match lacks.
     void exchange(TiXmlElement* element, bool write, GameData* gameData);
 
 private:
+    // Intervals below 1 count as 1: a time interval of 0 would never leave its loop.
+    static int32_t intervalOf(const FleetSpawnObject& spawnObject);
+    static void checkInterval(const FleetSpawnObject& spawnObject);
+    void updateEntry(ActiveEntry& entry, FleetSpawnObject& spawnObject, float dt, int32_t round);
+
     ActiveTable active;
 };

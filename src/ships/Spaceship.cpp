@@ -32,6 +32,7 @@
 #include "ships/SpaceshipGroup.h"
 #include "ships/SpaceshipLayout.h"
 #include "ships/SpaceshipMessageSender.h"
+#include "ships/UnitAliasAssigner.h"
 #include "ships/WeaponComponent.h"
 #include "ships/WeaponInstance.h"
 #include "transport/BitStream.h"
@@ -159,8 +160,11 @@ Spaceship::~Spaceship()
     deleteInstances();
     if (!borrowedLayout)
         delete layout;
+    // Going away: out of its group without a new call sign, and its visual out of the alias lists.
     if (group)
-        group->removeShip(id);
+        group->forgetShip(this);
+    if (UnitAliasAssigner* assigner = UnitAliasAssigner::getSingletonPtr())
+        assigner->forgetVisual(SpaceUnit::getVisual());
 }
 
 const Faction* Spaceship::factionIn(GameData* gameData) const

@@ -11,6 +11,7 @@
 
 #include "ships/SpaceshipGroup.h"
 
+class Faction;
 class FormationTemplate;
 class Spaceship;
 class TiXmlElement;
@@ -44,7 +45,9 @@ public:
     Ogre::Vector3 getGroupPosition(int groupId) const;
     Ogre::Vector3 getShipFormationPosition(const Spaceship* ship) const;
     void setPosition(const Ogre::Vector3& value);
+    // The ships' faction id only; the Faction form also recomputes their layout values, hit points kept.
     void setFaction(int factionId);
+    void setFaction(const Faction& faction);
     void setLocationTypeStarsystem();
     void setLocationID(int locationId);
     // The groups' call signs by table order (kind "group").
@@ -62,4 +65,13 @@ public:
     GroupTable groups;
     std::map<int, int> positions;  // group id -> posID
     std::string communicationID;
+
+private:
+    void deleteGroups();
+    void writeGroups(TiXmlElement* groupsElement) const;
+    void readGroups(TiXmlElement* groupsElement, const SpaceshipGroup::ShipLookup& ships);
+    // Enters a group read from a file; one of the same id read before is deleted (only the ships that still
+    // point at it are let go).
+    void enterReadGroup(SpaceshipGroup* group, int posID, bool positionRead);
+    std::vector<SpaceshipGroup*> groupsById() const;
 };

@@ -1,10 +1,83 @@
 #include "ships/UnitAliasAssigner.h"
 
+#include <algorithm>
+
+#include "gamedata/LocalFaction.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SpaceUnit.h"
+#include "gamedata/SpaceUnitType.h"
+#include "gamedata/SpaceUnitVisual.h"
+#include "gamedata/UnitAliasRegistry.h"
+
 UnitAliasAssigner::UnitAliasAssigner() = default;
 UnitAliasAssigner::~UnitAliasAssigner() = default;
 
-void UnitAliasAssigner::resetCounters() { ownCounter = allianceCounter = ceasefireCounter = warCounter = -1; }
-void UnitAliasAssigner::assignAlias(SpaceUnitVisual*) {}
-void UnitAliasAssigner::releaseAlias(SpaceUnitVisual*) {}
+int UnitAliasAssigner::localRace() const
+{
+    return gameData ? UnitAliasRegistry::localRace(*gameData) : -1;
+}
 
-SpaceUnitVisual* findOtherLivingShip(const SpaceUnitVisual*) { return nullptr; }
+void UnitAliasAssigner::resetCounters() { ownCounter = allianceCounter = ceasefireCounter = warCounter = -1; }
+
+std::vector<SpaceUnitVisual*>* UnitAliasAssigner::listOf(int status, int*& counter, int& kind)
+{
+    switch (status) {
+    case 1: counter = &ownCounter; kind = 3; return &own;
+    case 2: counter = &allianceCounter; kind = 4; return &allied;
+    case 3: counter = &ceasefireCounter; kind = 6; return &ceasefire;
+    case 4: counter = &warCounter; kind = 5; return &enemy;
+    default: return nullptr;
+    }
+}
+
+int UnitAliasAssigner::relationOf(const SpaceUnitVisual* visual) const
+{
+    // The diplomacy table has rows for every possible id, so the factions themselves must be looked up.
+    const int32_t local = LocalFaction::getId();
+    const int32_t other = visual->getFactionId();
+    if (!gameData || local < 0 || other < 0 || !gameData->getFaction(local) || !gameData->getFaction(other))
+        return 0;
+    return gameData->getDiplomacyStatus(local, other);
+}
+
+void UnitAliasAssigner::assignAlias(SpaceUnitVisual* visual)
+{
+    SpaceUnit* unit = visual ? visual->getUnit() : nullptr;
+    if (!unit || unit->unitType != SPACEUNIT_SPACESHIP)
+        return;
+    int* counter = nullptr;
+    int kind = 0;
+    std::vector<SpaceUnitVisual*>* list = listOf(relationOf(visual), counter, kind);
+    if (!list)
+        return;
+    list->push_back(visual);
+    ++*counter;
+    unit->communicationID = getUnitAliasRegistry().makeCallSign(kind, *counter, localRace());
+}
+
+void UnitAliasAssigner::releaseAlias(SpaceUnitVisual* visual)
+{
+    if (!visual)
+        return;
+    int* counter = nullptr;
+    int kind = 0;
+    std::vector<SpaceUnitVisual*>* list = listOf(relationOf(visual), counter, kind);
+    if (list)
+        list->erase(std::remove(list->begin(), list->end(), visual), list->end());
+}
+
+void UnitAliasAssigner::forgetVisual(const SpaceUnitVisual* visual)
+{
+    for (std::vector<SpaceUnitVisual*>* list : {&own, &allied, &ceasefire, &enemy})
+        list->erase(std::remove(list->begin(), list->end(), visual), list->end());
+}
+
+SpaceUnitVisual* findOtherLivingShip(const SpaceUnitVisual* visual)
+{
+    for (SpaceUnitVisual* candidate : UnitAliasAssigner::getSingleton()->getOwnShips()) {
+        const SpaceUnit* unit = candidate->getUnit();
+        if (candidate != visual && unit && unit->unitType == SPACEUNIT_SPACESHIP && !unit->destroyed)
+            return candidate;
+    }
+    return nullptr;
+}

@@ -20,11 +20,25 @@ public:
     void setGameData(const GameData* data) { gameData = data; }
     const GameData* getGameData() const { return gameData; }
 
+    // The race of the local player's faction in the client's match; -1 without a match or a local faction
+    // (then every call sign is empty).
+    int localRace() const;
+
     void resetCounters();
+    // A spaceship's visual whose relation is 1 to 4 enters that relation's list and gets the next call sign.
     void assignAlias(SpaceUnitVisual* visual);
+    // Out of the list of its current relation; the call sign stays until the group numbering overwrites it.
     void releaseAlias(SpaceUnitVisual* visual);
+    // Out of every list, whatever the relation is now: for a visual that is about to be deleted.
+    void forgetVisual(const SpaceUnitVisual* visual);
+    const std::vector<SpaceUnitVisual*>& getOwnShips() const { return own; }
 
 private:
+    // The list and the call-sign kind of a diplomacy status; null for a status outside 1 to 4.
+    std::vector<SpaceUnitVisual*>* listOf(int status, int*& counter, int& kind);
+    // The status of the local faction towards the visual's faction; 0 when either faction is missing.
+    int relationOf(const SpaceUnitVisual* visual) const;
+
     const GameData* gameData = nullptr;
     std::vector<SpaceUnitVisual*> own, allied, ceasefire, enemy;
     int ownCounter = -1, allianceCounter = -1, ceasefireCounter = -1, warCounter = -1;
