@@ -5,4 +5,9 @@ class MessageReceiver;
 
 MessageReceiver* getMusicManagerReceiver();
 MessageReceiver* getSoundManagerReceiver();
+// The sound manager's receiver of ComplexSoundMessage.
+MessageReceiver* getComplexSoundManagerReceiver();
 MessageReceiver* getSpeechManagerReceiver();
+
+// The program-wide emitter counter: each sound-emitting object takes its emitter number from it (1, 2, ...).
+int nextEmitterNumber();

@@ -3,6 +3,8 @@
 // channel gives (theme selection, menu mode, cut-scene music). Sent on the application's music dispatcher.
 #include <string>
 
+#include <OgreVector.h>
+
 #include "core/GameMessage.h"
 
 class MusicMessage : public GameMessage {
@@ -19,4 +21,6 @@ public:
     float intensity;
     int32_t themeId;
     int32_t impactKind = -1;
+    // Where the event happens (battle music of a weapon).
+    Ogre::Vector3 position = Ogre::Vector3::ZERO;
 };

@@ -3,6 +3,8 @@
 // Sent on the application's sound dispatcher.
 #include <string>
 
+#include <OgreVector.h>
+
 #include "core/GameMessage.h"
 
 class SoundMessage : public GameMessage {
@@ -16,4 +18,7 @@ public:
     std::string cue;
     int32_t objectId = -1;
     int32_t category = 0;
+    // Where a positioned cue plays (play command) and the volume factor of the stop-all command.
+    Ogre::Vector3 position = Ogre::Vector3::ZERO;
+    float volume = 1.0f;
 };

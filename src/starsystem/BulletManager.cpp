@@ -1,0 +1,235 @@
+#include "starsystem/BulletManager.h"
+
+#include <algorithm>
+
+#include <OgreException.h>
+#include <OgreMaterialManager.h>
+#include <OgreParticleSystem.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+#include "core/Globals.h"
+#include "core/Logging.h"
+#include "core/ResourceMananger.h"
+#include "scene/ShipModel.h"
+#include "ships/ExplosionTemplate.h"
+#include "ships/ShipHull.h"
+#include "starsystem/MeshExplosionSFXObject.h"
+#include "starsystem/ShieldEffectOne.h"
+
+BulletManager* BulletManager::instance = nullptr;
+
+namespace {
+
+// The name of the mesh a model view shows; empty for a view that is not a loaded model.
+std::string meshNameOf(const ShipModelView* view)
+{
+    const auto* model = dynamic_cast<const ShipModel*>(view);
+    return model ? model->meshName : std::string();
+}
+
+} // namespace
+
+BulletManager::BulletManager(Ogre::SceneManager* sceneManager) : sceneManager(sceneManager) { instance = this; }
+
+BulletManager::~BulletManager()
+{
+    for (auto& entry : billboardSets) {
+        if (entry.second->getParentSceneNode())
+            entry.second->getParentSceneNode()->detachObject(entry.second);
+        sceneManager->destroyBillboardSet(entry.second);
+    }
+    for (auto& pool : shieldPools)
+        for (ShieldEffectOne* effect : pool.second)
+            delete effect; // its node goes back to the scene manager
+    for (auto& pool : rocketPools)
+        for (Ogre::ParticleSystem* trail : pool.second) {
+            if (trail->getParentSceneNode())
+                trail->getParentSceneNode()->detachObject(trail);
+            sceneManager->destroyParticleSystem(trail);
+        }
+    for (auto& pool : explosionPools)
+        for (ParticleEffect* effect : pool.second)
+            delete effect;
+    for (auto& pool : meshExplosionPools)
+        for (MeshExplosionSFXObject* object : pool.second)
+            delete object;
+    if (instance == this)
+        instance = nullptr;
+}
+
+void BulletManager::preloadExplosions(const std::string& group)
+{
+    ResourceTable<ExplosionTemplate>* templates =
+        ResourceMananger::getSingleton()->getTable<ExplosionTemplate>("ExplosionTemplates");
+    if (!templates || !sceneManager)
+        return;
+    for (ExplosionTemplate* source = templates->first(); source; source = templates->next()) {
+        preloadSystem(*source, ParticleEffect::LOD_HIGH, source->particleSystemNameHigh, group);
+        preloadSystem(*source, ParticleEffect::LOD_MEDIUM, source->particleSystemNameMedium, group);
+        preloadSystem(*source, ParticleEffect::LOD_LOW, source->particleSystemNameLow, group);
+    }
+}
+
+void BulletManager::preloadSystem(const ExplosionTemplate& source, int lod, const std::string& systemName,
+                                  const std::string& group)
+{
+    const float value = Globals::getSingleton()->getNumberOrZero("particleSystems", group, systemName);
+    int count = value > 0.0f ? static_cast<int>(std::min(value, float(MAX_PRELOAD_COUNT + 1))) : 0;
+    if (count > MAX_PRELOAD_COUNT) {
+        writeLog("BulletManager::preloadExplosions: count of particle system '" + systemName + "' in group '" +
+                     group + "' is above " + std::to_string(MAX_PRELOAD_COUNT) + ", using " +
+                     std::to_string(MAX_PRELOAD_COUNT),
+                 "log.txt");
+        count = MAX_PRELOAD_COUNT;
+    }
+    for (int number = 0; number < count; ++number) {
+        auto* effect = new ParticleEffect(source, lod, sceneManager, number);
+        if (!effect->getSystem()) {
+            delete effect; // the effect logged it; the next ones would fail the same way
+            return;
+        }
+        effect->prepare();
+        effect->setScale(source.scale);
+        getSFXPool(effect->getPoolKey()).push_back(effect);
+    }
+}
+
+ParticleEffect* BulletManager::popExplosion(const std::string& templateId)
+{
+    for (int lod : {ParticleEffect::LOD_HIGH, ParticleEffect::LOD_MEDIUM, ParticleEffect::LOD_LOW}) {
+        auto found = explosionPools.find(templateId + "/" + effectLodName(lod));
+        if (found == explosionPools.end() || found->second.empty())
+            continue;
+        ParticleEffect* effect = found->second.back();
+        found->second.pop_back();
+        return effect;
+    }
+    return nullptr;
+}
+
+void BulletManager::pushExplosionSFXObject(ParticleEffect* effect)
+{
+    if (!effect)
+        return;
+    auto found = explosionPools.find(effect->getPoolKey());
+    if (found == explosionPools.end()) {
+        delete effect;
+        return;
+    }
+    effect->reset();
+    found->second.push_back(effect);
+}
+
+std::string BulletManager::meshNameForExplosion(const ShipHull& hull) const
+{
+    if (hull.collisionModel)
+        return meshNameOf(hull.collisionModel);
+    writeLog("BulletManager::popMeshExplosionSFXObject: no collision mesh found for hull '" + hull.id +
+                 "', using standard mesh instead",
+             "log.txt");
+    return meshNameOf(hull.model);
+}
+
+MeshExplosionSFXObject* BulletManager::popMeshExplosionSFXObject(const ShipHull& hull, Ogre::SceneNode* node,
+                                                                 int kind)
+{
+    const std::string meshName = meshNameForExplosion(hull);
+    MeshExplosionSFXObject* object = nullptr;
+    auto found = meshExplosionPools.find(meshName);
+    if (found != meshExplosionPools.end() && !found->second.empty()) {
+        object = found->second.back();
+        found->second.pop_back();
+    } else {
+        const ExplosionTemplate* source = hull.getExplosionTemplate(MESH_EXPLOSION_TEMPLATE_TYPE);
+        if (!source) {
+            writeLog("no explosion template found for hull '" + hull.id + "'", "log.txt");
+            return nullptr;
+        }
+        object = new MeshExplosionSFXObject(*source, meshName, sceneManager);
+    }
+    object->createMeshExplosion(node, kind);
+    return object;
+}
+
+void BulletManager::pushSFXObject(MeshExplosionSFXObject* object)
+{
+    if (!object)
+        return;
+    const bool hasPool = meshExplosionPools.count(object->getMeshName()) > 0;
+    if (!hasPool || meshExplosionPools.size() < MESH_POOL_NAME_LIMIT) {
+        object->reset();
+        getMeshExplosionPool(object->getMeshName()).push_back(object);
+        return;
+    }
+    delete object;
+}
+
+Ogre::BillboardSet* BulletManager::getBillboardSet(const std::string& materialName, Ogre::BillboardType type,
+                                                   int poolSize)
+{
+    auto found = billboardSets.find(materialName);
+    if (found != billboardSets.end())
+        return found->second;
+    const unsigned int size = poolSize < 0 ? DEFAULT_BILLBOARD_POOL_SIZE : static_cast<unsigned int>(poolSize);
+    Ogre::BillboardSet* set = sceneManager->createBillboardSet(materialName, size);
+    sceneManager->getRootSceneNode()->attachObject(set);
+    try {
+        set->setMaterialName(materialName, Ogre::RGN_AUTODETECT);
+    } catch (const Ogre::Exception&) {
+        // The engine's default material in its place: the set must never draw without one.
+        set->setMaterial(Ogre::MaterialManager::getSingleton().getDefaultMaterial(false));
+        writeLog("BulletManager::getBillboardSet: material '" + materialName + "' not found", "log.txt");
+    }
+    set->setBillboardType(type);
+    set->setCommonUpVector(Ogre::Vector3::UNIT_Y);
+    set->setBounds(Ogre::AxisAlignedBox(Ogre::AxisAlignedBox::EXTENT_INFINITE), 0.0f);
+    billboardSets[materialName] = set;
+    return set;
+}
+
+BulletManager::ExplosionPool& BulletManager::getSFXPool(const std::string& key) { return explosionPools[key]; }
+
+BulletManager::ShieldPool& BulletManager::getShieldPool(const std::string& name) { return shieldPools[name]; }
+
+BulletManager::RocketPool& BulletManager::getRocketPool(const std::string& name) { return rocketPools[name]; }
+
+BulletManager::MeshExplosionPool& BulletManager::getMeshExplosionPool(const std::string& meshName)
+{
+    return meshExplosionPools[meshName];
+}
+
+ShieldEffectOne* BulletManager::popShieldEffect(const std::string& name)
+{
+    ShieldPool& pool = getShieldPool(name);
+    if (pool.empty())
+        return nullptr;
+    ShieldEffectOne* effect = pool.back();
+    pool.pop_back();
+    effect->setVisible(true);
+    return effect;
+}
+
+void BulletManager::pushShieldEffect(const std::string& name, ShieldEffectOne* effect)
+{
+    if (!effect)
+        return;
+    effect->setVisible(false);
+    getShieldPool(name).push_back(effect);
+}
+
+Ogre::ParticleSystem* BulletManager::popRocketTrail(const std::string& name)
+{
+    RocketPool& pool = getRocketPool(name);
+    if (pool.empty())
+        return nullptr;
+    Ogre::ParticleSystem* trail = pool.back();
+    pool.pop_back();
+    return trail;
+}
+
+void BulletManager::pushRocketTrail(const std::string& name, Ogre::ParticleSystem* trail)
+{
+    if (trail)
+        getRocketPool(name).push_back(trail);
+}

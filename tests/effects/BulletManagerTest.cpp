@@ -1,0 +1,290 @@
+// The client's effect pools on a headless engine root: preload counts from the globals, the fall-through of
+// the detail levels, returning effects, mesh explosions with their ten-name rule, billboard sets, shield
+// and rocket pools, and the process-wide pointer.
+#include <OgreBillboardSet.h>
+#include <OgreParticleSystem.h>
+#include <OgreSceneNode.h>
+
+#include "EffectsWorld.h"
+#include "scene/ShipModel.h"
+#include "ships/ShipHull.h"
+#include "starsystem/BulletManager.h"
+#include "starsystem/MeshExplosionSFXObject.h"
+#include "starsystem/ShieldEffectOne.h"
+
+namespace {
+
+class BulletManagerTest : public EffectsWorld {
+protected:
+    // A hull whose models name the meshes (no mesh is loaded: the names are all the pools need).
+    ShipHull& hull(const std::string& id, const std::string& meshName, const std::string& collisionMesh)
+    {
+        auto made = std::make_unique<ShipHull>(id);
+        models.push_back(std::make_unique<ShipModel>());
+        models.back()->meshName = meshName;
+        made->model = models.back().get();
+        if (!collisionMesh.empty()) {
+            models.push_back(std::make_unique<ShipModel>());
+            models.back()->meshName = collisionMesh;
+            made->collisionModel = models.back().get();
+        }
+        hulls.push_back(std::move(made));
+        return *hulls.back();
+    }
+
+    std::vector<std::unique_ptr<ShipModel>> models;
+    std::vector<std::unique_ptr<ShipHull>> hulls;
+};
+
+TEST_F(BulletManagerTest, PreloadBuildsTheCountsOfTheGroupHiddenAndScaled)
+{
+    useGlobals("<particleSystems><shared_battle><Boom.High value=\"2\"/><Boom.Low value=\"1\"/></shared_battle>"
+               "<xor_battle><Boom.Medium value=\"5\"/></xor_battle></particleSystems>");
+    explosion("Humans/Boom", "Boom", 1.5f);
+    BulletManager manager(scene);
+    manager.preloadExplosions("shared_battle");
+
+    ASSERT_EQ(2u, manager.getSFXPool("Humans/Boom/high").size());
+    EXPECT_EQ(1u, manager.getSFXPool("Humans/Boom/low").size());
+    EXPECT_FALSE(manager.hasSFXPool("Humans/Boom/medium")); // the other group's count is not read
+    for (ParticleEffect* effect : manager.getSFXPool("Humans/Boom/high")) {
+        ASSERT_NE(nullptr, effect->getSystem());
+        EXPECT_FALSE(effect->isVisible());
+        EXPECT_EQ(Ogre::Vector3(1.5f), effect->getNode()->getScale());
+        EXPECT_EQ(nullptr, effect->getNode()->getParentSceneNode());
+    }
+}
+
+TEST_F(BulletManagerTest, PopTakesTheLastEffectAndFallsToTheNextLevelWhenOneHasNoCount)
+{
+    // No count for the high system: its pool stays empty and medium is tried.
+    useGlobals("<particleSystems><shared_battle><Boom.Medium value=\"2\"/><Boom.Low value=\"1\"/></shared_battle>"
+               "</particleSystems>");
+    explosion("Boom", "Boom");
+    BulletManager manager(scene);
+    manager.preloadExplosions("shared_battle");
+
+    std::vector<std::pair<std::string, int>> popped;
+    while (ParticleEffect* effect = manager.popExplosion("Boom")) {
+        popped.emplace_back(effect->getPoolKey(), effect->getNumber());
+        delete effect;
+    }
+    const std::vector<std::pair<std::string, int>> expected{{"Boom/medium", 1}, {"Boom/medium", 0}, {"Boom/low", 0}};
+    EXPECT_EQ(expected, popped);
+    EXPECT_EQ(nullptr, manager.popExplosion("Unknown"));
+}
+
+TEST_F(BulletManagerTest, PushedEffectGoesBackHiddenToItsPoolAndAForeignOneIsDeleted)
+{
+    useGlobals("<particleSystems><g><Boom.High value=\"1\"/></g></particleSystems>");
+    const ExplosionTemplate* boom = explosion("Boom", "Boom");
+    const ExplosionTemplate* other = explosion("Other", "Other");
+    BulletManager manager(scene);
+    manager.preloadExplosions("g");
+
+    ParticleEffect* effect = manager.popExplosion("Boom");
+    ASSERT_NE(nullptr, effect);
+    ASSERT_EQ(boom, &effect->getTemplate());
+    effect->attachTo(scene->getRootSceneNode(), Ogre::Vector3(1, 2, 3));
+    effect->show();
+    manager.pushExplosionSFXObject(effect);
+    ASSERT_EQ(1u, manager.getSFXPool("Boom/high").size());
+    EXPECT_FALSE(effect->isVisible());
+    EXPECT_EQ(nullptr, effect->getNode()->getParentSceneNode());
+
+    // An effect of a key without a pool is deleted (the sanitizer build sees a leak otherwise).
+    manager.pushExplosionSFXObject(new ParticleEffect(*other, ParticleEffect::LOD_HIGH, scene, 0));
+    EXPECT_FALSE(manager.hasSFXPool("Other/high"));
+}
+
+TEST_F(BulletManagerTest, BadCountsAndUnknownSystemsBuildNothingOrABoundedNumber)
+{
+    useGlobals("<particleSystems><g><Boom.High value=\"-3\"/><Boom.Medium value=\"1e9\"/>"
+               "<Ghost.High value=\"4\"/></g></particleSystems>");
+    explosion("Boom", "Boom");
+    auto* ghost = new ExplosionTemplate(); // its particle systems exist nowhere in the engine
+    ghost->id = "Ghost";
+    ghost->particleSystemNameHigh = "Ghost.High";
+    ResourceMananger::getSingleton()->addResource<ExplosionTemplate>("ExplosionTemplates", "Ghost", ghost);
+    BulletManager manager(scene);
+    manager.preloadExplosions("g");
+
+    EXPECT_FALSE(manager.hasSFXPool("Boom/high"));
+    EXPECT_EQ(size_t(BulletManager::MAX_PRELOAD_COUNT), manager.getSFXPool("Boom/medium").size());
+    EXPECT_TRUE(logged("BulletManager::preloadExplosions: count of particle system 'Boom.Medium' in group 'g' is "
+                       "above 256, using 256"));
+    EXPECT_FALSE(manager.hasSFXPool("Ghost/high"));
+    EXPECT_TRUE(logged("ParticleEffect: particle system 'Ghost.High' of explosion template 'Ghost' could not be "
+                       "created"));
+}
+
+TEST_F(BulletManagerTest, EffectLevelNames)
+{
+    const std::vector<std::pair<int, std::string>> cases{
+        {0, "high"}, {1, "medium"}, {2, "low"}, {3, "none"}, {4, "unknown"}, {-1, "unknown"}};
+    for (const auto& entry : cases)
+        EXPECT_EQ(entry.second, effectLodName(entry.first)) << entry.first;
+}
+
+TEST_F(BulletManagerTest, SecondBillboardRequestGetsTheFirstSet)
+{
+    for (const char* material : {"Shot/Red", "Shot/Blue"})
+        Ogre::MaterialManager::getSingleton().create(material, Ogre::RGN_DEFAULT);
+    BulletManager manager(scene);
+    Ogre::BillboardSet* first = manager.getBillboardSet("Shot/Red", Ogre::BBT_ORIENTED_COMMON);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(20u, first->getPoolSize());
+    EXPECT_EQ(Ogre::BBT_ORIENTED_COMMON, first->getBillboardType());
+    EXPECT_EQ(Ogre::Vector3::UNIT_Y, first->getCommonUpVector());
+    EXPECT_EQ(scene->getRootSceneNode(), first->getParentSceneNode());
+    EXPECT_TRUE(first->getBoundingBox().isInfinite());
+
+    Ogre::BillboardSet* again = manager.getBillboardSet("Shot/Red", Ogre::BBT_POINT, 200);
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(20u, again->getPoolSize());
+    EXPECT_EQ(Ogre::BBT_ORIENTED_COMMON, again->getBillboardType());
+
+    Ogre::BillboardSet* other = manager.getBillboardSet("Shot/Blue", Ogre::BBT_POINT, 7);
+    EXPECT_NE(first, other);
+    EXPECT_EQ(7u, other->getPoolSize());
+    EXPECT_EQ("Shot/Blue", other->getMaterialName());
+    EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(BulletManagerTest, BillboardSetOfAnUnknownMaterialIsLoggedAndStillMade)
+{
+    BulletManager manager(scene);
+    Ogre::BillboardSet* set = manager.getBillboardSet("Shot/Missing", Ogre::BBT_POINT);
+    ASSERT_NE(nullptr, set);
+    EXPECT_TRUE(set->getMaterial());
+    EXPECT_EQ(set, manager.getBillboardSet("Shot/Missing", Ogre::BBT_POINT));
+    EXPECT_TRUE(logged("BulletManager::getBillboardSet: material 'Shot/Missing' not found"));
+}
+
+TEST_F(BulletManagerTest, MeshExplosionUsesTheCollisionMeshOrTheStandardMeshWithALogLine)
+{
+    ExplosionTemplate* breakup = explosion("Breakup", "Breakup");
+    ShipHull& withCollision = hull("Cruiser", "cruiser.mesh", "cruiser_col.mesh");
+    withCollision.setExplosionTemplate(BulletManager::MESH_EXPLOSION_TEMPLATE_TYPE, breakup);
+    ShipHull& plain = hull("Scout", "scout.mesh", "");
+    plain.setExplosionTemplate(BulletManager::MESH_EXPLOSION_TEMPLATE_TYPE, breakup);
+    Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode();
+    BulletManager manager(scene);
+
+    std::unique_ptr<MeshExplosionSFXObject> cruiser(manager.popMeshExplosionSFXObject(withCollision, node, 3));
+    ASSERT_NE(nullptr, cruiser);
+    EXPECT_EQ("cruiser_col.mesh", cruiser->getMeshName());
+    EXPECT_EQ(breakup, &cruiser->getTemplate());
+    EXPECT_TRUE(cruiser->isRunning());
+    EXPECT_EQ(node, cruiser->getNode());
+    EXPECT_EQ(3, cruiser->getKind());
+    EXPECT_TRUE(logLines().empty());
+
+    std::unique_ptr<MeshExplosionSFXObject> scout(manager.popMeshExplosionSFXObject(plain, node, 1));
+    ASSERT_NE(nullptr, scout);
+    EXPECT_EQ("scout.mesh", scout->getMeshName());
+    EXPECT_TRUE(logged("BulletManager::popMeshExplosionSFXObject: no collision mesh found for hull 'Scout', using "
+                       "standard mesh instead"));
+}
+
+TEST_F(BulletManagerTest, MeshExplosionWithoutTemplateIsLoggedAndNull)
+{
+    ShipHull& bare = hull("Bare", "bare.mesh", "bare_col.mesh");
+    BulletManager manager(scene);
+    EXPECT_EQ(nullptr, manager.popMeshExplosionSFXObject(bare, nullptr, 0));
+    EXPECT_TRUE(logged("no explosion template found for hull 'Bare'"));
+}
+
+TEST_F(BulletManagerTest, PushedMeshExplosionIsResetAndReusedBeforeANewOneIsMade)
+{
+    ExplosionTemplate* breakup = explosion("Breakup", "Breakup");
+    ShipHull& cruiser = hull("Cruiser", "cruiser.mesh", "cruiser_col.mesh");
+    cruiser.setExplosionTemplate(BulletManager::MESH_EXPLOSION_TEMPLATE_TYPE, breakup);
+    Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode();
+    BulletManager manager(scene);
+
+    MeshExplosionSFXObject* first = manager.popMeshExplosionSFXObject(cruiser, node, 2);
+    manager.pushSFXObject(first);
+    ASSERT_EQ(1u, manager.getMeshExplosionPool("cruiser_col.mesh").size());
+    EXPECT_FALSE(first->isRunning());
+    EXPECT_EQ(nullptr, first->getNode());
+
+    // Once pooled, the hull no longer needs its template.
+    cruiser.setExplosionTemplate(BulletManager::MESH_EXPLOSION_TEMPLATE_TYPE, nullptr);
+    MeshExplosionSFXObject* again = manager.popMeshExplosionSFXObject(cruiser, node, 4);
+    EXPECT_EQ(first, again);
+    EXPECT_TRUE(again->isRunning());
+    EXPECT_EQ(4, again->getKind());
+    manager.pushSFXObject(again);
+}
+
+TEST_F(BulletManagerTest, MeshExplosionPoolsFollowTheTenNameRuleAsItStands)
+{
+    const ExplosionTemplate* breakup = explosion("Breakup", "Breakup");
+    BulletManager manager(scene);
+    auto object = [&](const std::string& mesh) { return new MeshExplosionSFXObject(*breakup, mesh, scene); };
+    for (int i = 0; i < 9; ++i)
+        manager.pushSFXObject(object("mesh" + std::to_string(i)));
+    // Nine names: an existing name is still pooled.
+    manager.pushSFXObject(object("mesh0"));
+    EXPECT_EQ(2u, manager.getMeshExplosionPool("mesh0").size());
+    manager.pushSFXObject(object("mesh9"));
+    ASSERT_EQ(10u, manager.getMeshExplosionPoolCount());
+
+    // Ten names: a new name still gets a pool, a known name is no longer pooled (the object is deleted).
+    manager.pushSFXObject(object("mesh10"));
+    EXPECT_EQ(11u, manager.getMeshExplosionPoolCount());
+    EXPECT_EQ(1u, manager.getMeshExplosionPool("mesh10").size());
+    manager.pushSFXObject(object("mesh0"));
+    EXPECT_EQ(2u, manager.getMeshExplosionPool("mesh0").size());
+}
+
+TEST_F(BulletManagerTest, ShieldEffectsShowWhenPoppedAndHideWhenPushedLastInFirstOut)
+{
+    BulletManager manager(scene);
+    EXPECT_EQ(nullptr, manager.popShieldEffect("Shield/Humans"));
+    auto* first = new ShieldEffectOne("Shield/Humans", scene);
+    auto* second = new ShieldEffectOne("Shield/Humans", scene);
+    first->setVisible(true);
+    manager.pushShieldEffect("Shield/Humans", first);
+    manager.pushShieldEffect("Shield/Humans", second);
+    EXPECT_FALSE(first->isVisible());
+
+    ShieldEffectOne* popped = manager.popShieldEffect("Shield/Humans");
+    EXPECT_EQ(second, popped);
+    EXPECT_TRUE(popped->isVisible());
+    EXPECT_EQ(nullptr, manager.popShieldEffect("Shield/Xor"));
+    manager.pushShieldEffect("Shield/Humans", popped); // both go with the manager
+}
+
+TEST_F(BulletManagerTest, RocketTrailsArePooledByNameAndDestroyedWithTheManager)
+{
+    particleTemplate("Trail");
+    {
+        BulletManager manager(scene);
+        EXPECT_EQ(nullptr, manager.popRocketTrail("Trail"));
+        Ogre::ParticleSystem* a = scene->createParticleSystem("trailA", "Trail");
+        Ogre::ParticleSystem* b = scene->createParticleSystem("trailB", "Trail");
+        scene->getRootSceneNode()->attachObject(b);
+        manager.pushRocketTrail("Trail", a);
+        manager.pushRocketTrail("Trail", b);
+        EXPECT_EQ(b, manager.popRocketTrail("Trail"));
+        manager.pushRocketTrail("Trail", b);
+    }
+    EXPECT_FALSE(scene->hasParticleSystem("trailA"));
+    EXPECT_FALSE(scene->hasParticleSystem("trailB"));
+}
+
+TEST_F(BulletManagerTest, ThePointerNamesTheLivingManagerOnly)
+{
+    EXPECT_EQ(nullptr, BulletManager::getSingletonPtr());
+    {
+        BulletManager manager(scene);
+        EXPECT_EQ(&manager, BulletManager::getSingletonPtr());
+        manager.getBillboardSet("Shot/Red", Ogre::BBT_POINT);
+    }
+    EXPECT_EQ(nullptr, BulletManager::getSingletonPtr());
+    EXPECT_FALSE(scene->hasBillboardSet("Shot/Red"));
+}
+
+} // namespace
