@@ -17,6 +17,7 @@
 #include "core/EventSource.h"
 #include "core/HighResTimer.h"
 #include "core/MessageDispatcher.h"
+#include "network/LobbyPayloads.h"
 #include "network/ServerBase.h"
 #include "transport/BitStream.h"
 #include "transport/TransportPacket.h"
@@ -26,6 +27,7 @@ class Client;
 class GameData;
 class Scene;
 class SessionPlayer;
+class SpaceUnit;
 class TransportPeer;
 
 class RemoteServer : public ServerBase {
@@ -112,11 +114,49 @@ public:
     // Transport notices (16–30) and the connection, lobby and phase messages (130, 134, 135, 136, 168, 178,
     // 180, 181, 190, 201, 202).
     PacketResult handleConnectionMessage(uint8_t id, BitStream& in, const TransportPacket& packet);
+
+private:
+    PacketResult handleLobbyMessage(uint8_t id, BitStream& in);
+    PacketResult onPhase(BitStream& in);
+    PacketResult onClientId(BitStream& in);
+    PacketResult onClientList(BitStream& in);
+    PacketResult onReadyState(BitStream& in);
+    // One entry of 135: the local client itself, or a new record of listedPlayers; registered either way.
+    void enterListedPlayer(const LobbyPayloads::PlayerEntry& entry, int index);
+    // 134's step: a ready cached before the connection goes again, with the id the server gave.
+    void resendCachedReady(int32_t clientId);
+
+public:
     // ---- end packet handler ----
 
     // ---- match data (RemoteServerUnits.cpp) ----
     // 132, 137–143, 145, 146, 170–175, 188, 189, 191–194, 196–200.
     PacketResult handleMatchMessage(uint8_t id, BitStream& in);
+    // Units the server took out of the client's view (140 without destruction, 189): out of the match, yet
+    // kept alive while a scene, battle or group may still point at them; freed with the next match.
+    size_t getRemovedUnitCount() const { return removedUnits.size(); }
+
+protected:
+    // Owns the removed units (RemoteServerUnits.cpp deletes them).
+    struct RemovedUnits {
+        RemovedUnits() = default;
+        RemovedUnits(const RemovedUnits&) = delete;
+        RemovedUnits& operator=(const RemovedUnits&) = delete;
+        ~RemovedUnits();
+        void clear();
+        size_t size() const { return units.size(); }
+        std::vector<SpaceUnit*> units;
+    };
+    // Takes the unit out of the match into removedUnits.
+    void keepRemovedUnit(int32_t unitId);
+    // The messages that touch the proxy's own fields: 138, 140, 146, 189.
+    PacketResult handleGameData(BitStream& in);
+    PacketResult handleRemoveSpaceUnit(BitStream& in);
+    PacketResult handleRoundTimer(BitStream& in);
+    PacketResult handleUnitVisibility(BitStream& in);
+    RemovedUnits removedUnits;
+
+public:
     // ---- end match data ----
 
     // ---- events, layouts, savegames (RemoteServerEvents.cpp) ----
@@ -137,6 +177,24 @@ public:
     // Enters a record (owned) under its id with a projectile registry: the 155 handler's step. A record
     // for an id already held is deleted, the first kept.
     void adoptBattle(BattleRecord* record);
+
+private:
+    PacketResult handleBattleLifeCycle(uint8_t id, BitStream& in);
+    PacketResult handleBattleStep(uint8_t id, BitStream& in);
+    PacketResult onNewBattle(BitStream& in);
+    PacketResult onBattleValue(BitStream& in);
+    PacketResult onUnitSync(BitStream& in);
+    PacketResult onBulletFired(BitStream& in);
+    PacketResult onRocketLaunch(BitStream& in);
+    PacketResult onBeam(BitStream& in);
+    PacketResult onBulletHits(BitStream& in);
+    PacketResult onWeaponCharge(BitStream& in);
+    // A life-cycle event (first id -1, origin 3, first value -1, second value the battle) to the local
+    // client's battle listener, by its channel.
+    void tellBattleListener(int32_t channel, int32_t battleId);
+    void deliverToBattleListener(ValueMessage& event);
+
+public:
     // ---- end battle feed ----
 
     // What the client and the handlers share.
@@ -176,4 +234,7 @@ protected:
     int32_t roundTime = 0;
     std::function<void(const BitStream&)> sendObserver;
     bool ownsGameData = true;
+
+private:
+    void forgetAliasMatch();
 };

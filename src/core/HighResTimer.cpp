@@ -3,6 +3,7 @@
 #include <chrono>
 
 double HighResTimer::factor = -1.0;
+double (*HighResTimer::testClock)() = nullptr;
 
 HighResTimer::HighResTimer(bool startNow) {
     if (factor < 0.0) {
@@ -15,6 +16,9 @@ HighResTimer::HighResTimer(bool startNow) {
 }
 
 double HighResTimer::now() {
+    if (testClock) {
+        return testClock();
+    }
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     return static_cast<double>(ticks) * factor;
 }

@@ -16,6 +16,9 @@ public:
 
     bool isStopped() const { return stopped; }
 
+    // Tests put a clock of their own (microseconds) in place of the steady clock; null restores it.
+    static void setTestClock(double (*clock)()) { testClock = clock; }
+
 private:
     static double now();
 
@@ -25,4 +28,5 @@ private:
 
     // Microseconds per clock tick; negative until the first timer is built.
     static double factor;
+    static double (*testClock)();
 };

@@ -6,4 +6,6 @@
 class QuitRequestMessageBase : public GameMessage {
 public:
     QuitRequestMessageBase() : GameMessage(MSG_QUIT_REQUEST) {}
+    // 0 quit the program, 1 start the pending mission; the message with its payload carries the mode.
+    virtual int32_t getMode() const { return 0; }
 };

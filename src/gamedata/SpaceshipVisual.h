@@ -18,6 +18,9 @@ public:
     virtual void removeWarpEffect() = 0;
     // The ship has come into its optimal attack range.
     virtual void notifyInOptimalAttackRange() = 0;
+    // The feedback of an order the ship took: its target, the command type and whether this client gave it.
+    virtual void showCommandFeedback(int32_t /*targetId*/, const Ogre::Vector3& /*target*/, int32_t /*type*/,
+                                     bool /*own*/) {}
     // A visual marked dead is about to go and counts as none.
     virtual bool isVisualDead() const = 0;
     // A hit on a shield that still held energy: its impact effects (energy before the hit).

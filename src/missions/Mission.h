@@ -13,11 +13,16 @@ public:
     Mission(const Mission&) = delete;
     Mission& operator=(const Mission&) = delete;
 
+    // Runs the mission's start (a stand-in until the mission instructions land).
+    virtual void start() {}
+
     std::string id = "null";
     int initPhase = DEFAULT_INIT_PHASE;
     float battleFightTimeMin = 0.0f;
     float battleFightTimeMax = -1.0f;
     bool started = false;
+    // The race a campaign scenario is played as ("human", "xor", "arthrox"); empty for none.
+    std::string raceName;
     // Whether the player may pause the game while the mission runs.
     bool allowPause = true;
 };

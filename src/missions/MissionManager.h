@@ -29,6 +29,8 @@ public:
 
     virtual void update(float dt);
     virtual void scanMissionFiles();
+    // The pending mission work once the client has entered a match (a stand-in until missions land).
+    virtual void runPendingMissionWork() {}
     // The mission state in the savegame element "mission" (the writer passes the save request's two texts).
     // For now the state is neither written nor read: the element stays empty and a read changes nothing.
     virtual void exchange(TiXmlElement* element, bool write, const std::string& first, const std::string& second);

@@ -33,6 +33,8 @@ public:
     // The screen's receivers of the client's battle and lobby events.
     virtual MessageReceiver* getBattleReceiver() { return nullptr; }
     virtual MessageReceiver* getLobbyReceiver() { return nullptr; }
+    // The lobby's chat listener, which shows the client's chat lines.
+    virtual MessageReceiver* getChatReceiver() { return nullptr; }
 
     // The main menu's pause panel and its network status panel after a failed connect.
     virtual void showPausePanel() {}

@@ -288,8 +288,10 @@ bool VardaneApp::update(float dt)
         returnToMainMenu();
     if (missionStartStep >= 0)
         advanceMissionStart();
+    inFrame = true;
     if (client)
         client->update(dt);
+    runPendingMissionNow();
     if (server)
         server->update(dt);
     if (audioSystem)
@@ -320,6 +322,8 @@ bool VardaneApp::update(float dt)
 
     runFrameListeners(dt);
     FleetSpawnManager::getSingleton()->update(dt);
+    inFrame = false;
+    runPendingMissionNow();
 
     steamCallbackTime += dt;
     if (steamCallbackTime > 2.0f) {
@@ -350,6 +354,8 @@ void VardaneApp::removeFrameListener(AppFrameListener* listener)
     if (it != frameListeners.end())
         frameListeners.erase(it);
 }
+
+int64_t VardaneApp::getHostToken() const { return server ? server->getHostToken() : 0; }
 
 GameData* VardaneApp::getServerGameData() const
 {

@@ -90,8 +90,16 @@ public:
     void disconnectClientFromScreens();
     bool isReturnToMainMenuRequested() const { return returnToMainMenuRequested; }
 
+    // What the client asks of the application. The pending mission start is the return to the menus:
+    // at once, or, when asked from inside the frame (the client's own handlers), right after the step
+    // that asked, so the client is never deleted under its own handler.
+    void startPendingMission() override;
+    void requestPendingMissionStart() override { returnToMainMenuRequested = true; }
+    void quitApplication() override { quit(); }
+    Scene* getGalaxyMapScene() const override { return galaxyMapScene; }
+
     // Brings the GUI look in line with the profile's race; the sound bank is selected on every call.
-    void changeGuiRace();
+    void changeGuiRace() override;
     // Unloads the race model groups (reloadable resources only) when a battle view is left.
     void unloadRaceModels();
     // Releases the registry's categories in dependency order, then the settings and the registry itself.
@@ -111,6 +119,8 @@ public:
 
     Client* getClient() const { return client; }
     Server* getServer() const { return server; }
+    // The token of the server this process hosts (0 without one): its own client proves it is the host.
+    int64_t getHostToken() const override;
     Scene* getCurrentScene() const override { return currentScene; }
     SceneController* getCurrentController() const { return currentController; }
     AudioSystem* getAudioSystem() const override { return audioSystem; }
@@ -198,12 +208,16 @@ protected:
     GameData* menuGameData = nullptr;
     bool returnToMainMenuRequested = false;
     int missionStartStep = -1;
+    // Inside the update's steps a pending mission start waits for the end of the step that asked.
+    bool inFrame = false;
+    bool pendingMissionNow = false;
     float steamCallbackTime = 0.0f;
     // Counts updates after loading; GUI animations start on the sixth.
     int guiAnimationFrames = 0;
 
 private:
     void runLoadingStep();
+    void runPendingMissionNow();
     void endVideo();
     void restoreAudioAfterVideo(float leaveCutSceneMusic);
     // A star-system or battle request needs that star system in the client's game data.

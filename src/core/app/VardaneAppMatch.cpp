@@ -122,6 +122,23 @@ uint16_t VardaneApp::serverPort() const
     return network ? network->getBoundPort() : 0;
 }
 
+void VardaneApp::startPendingMission()
+{
+    if (inFrame) {
+        pendingMissionNow = true;
+        return;
+    }
+    returnToMainMenu();
+}
+
+void VardaneApp::runPendingMissionNow()
+{
+    if (!pendingMissionNow)
+        return;
+    pendingMissionNow = false;
+    returnToMainMenu();
+}
+
 void VardaneApp::destroyClient()
 {
     if (!client)

@@ -93,6 +93,8 @@ void VardaneApp::connectClientToScreens()
     MatchScreen* lobby = findMatchScreen("Lobby");
     if (lobby && lobby->getLobbyReceiver())
         client->getLobbyEventSender().addReceiver(lobby->getLobbyReceiver(), false);
+    if (lobby && lobby->getChatReceiver())
+        client->getChatSender().addReceiver(lobby->getChatReceiver(), false);
     linkScreens(kMenuLinks, *client, true);
     MatchScreen* ingameMenu = findMatchScreen("IngameMainMenu");
     if (ingameMenu && ingameMenu->getChannelSubscriptions())
@@ -117,6 +119,8 @@ void VardaneApp::disconnectClientFromScreens()
         ingameMenu->getChannelSubscriptions()->removeEverywhere(&client->getIngameMenuReceiver());
     linkScreens(kMenuLinks, *client, false);
     MatchScreen* lobby = findMatchScreen("Lobby");
+    if (lobby && lobby->getChatReceiver())
+        client->getChatSender().removeReceiver(lobby->getChatReceiver());
     if (lobby && lobby->getLobbyReceiver())
         client->getLobbyEventSender().removeReceiver(lobby->getLobbyReceiver());
     if (preBattle && preBattle->getBattleReceiver())

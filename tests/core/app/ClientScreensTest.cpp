@@ -84,6 +84,9 @@ TEST_F(ClientScreens, ConnectWiresEveryLinkAndDisconnectTakesThemAllBack)
         EXPECT_TRUE(screens.get(name)->actions.hasReceiver(gameFlow)) << name;
     EXPECT_TRUE(screens.get("Lobby")->chat.hasReceiver(&client->getChatReceiver()));
     EXPECT_FALSE(screens.get("MainMenu")->chat.hasReceiver(&client->getChatReceiver())) << "only the lobby's chat";
+    // The client's chat lines reach the lobby's chat listener (shown there), apart from the lobby events.
+    EXPECT_TRUE(client->getChatSender().hasReceiver(screens.get("Lobby")->getChatReceiver()));
+    EXPECT_FALSE(client->getChatSender().hasReceiver(screens.get("MainMenu")->getChatReceiver()));
     ASSERT_NE(screens.get("IngameMainMenu")->subscriptions.getKeyList(-1), nullptr);
     EXPECT_EQ(screens.get("IngameMainMenu")->subscriptions.getKeyList(-1)->front(), &client->getIngameMenuReceiver());
     EXPECT_TRUE(screens.get("Research")->technology.hasReceiver(&client->getTechnologyReceiver()));
@@ -104,6 +107,10 @@ TEST_F(ClientScreens, ConnectWiresEveryLinkAndDisconnectTakesThemAllBack)
     ASSERT_NE(app.getClient(), nullptr);
     EXPECT_EQ(receiverCounts(screens, app), connected) << "only the new client is wired";
 
+    app.disconnectClientFromScreens();
+    EXPECT_EQ(receiverCounts(screens, app), before);
+    EXPECT_FALSE(app.getClient()->getChatSender().hasReceiver(screens.get("Lobby")->getChatReceiver()));
+    EXPECT_EQ(app.getClient()->getChatSender().getReceiverCount(), 0u);
     app.destroyClient();
     EXPECT_EQ(receiverCounts(screens, app), before);
 }

@@ -8,6 +8,7 @@
 
 #include "RecordingStandIns.h"
 #include "core/BattleListener.h"
+#include "core/ChatListener.h"
 #include "core/KeyEventListener.h"
 #include "core/KeyedMessageDispatcher.h"
 #include "gamedata/ChannelSubscriptions.h"
@@ -33,6 +34,7 @@ struct RecordingScreen : GuiControl, MatchScreen {
     KeyedMessageDispatcher* getBattleSender() override { return &battles; }
     MessageReceiver* getBattleReceiver() override { return &battleReceiver; }
     MessageReceiver* getLobbyReceiver() override { return &lobbyReceiver; }
+    MessageReceiver* getChatReceiver() override { return &chatReceiver; }
     void showPausePanel() override { record("pausePanel.show " + getOverlayName()); }
     void hidePausePanel() override { record("pausePanel.hide " + getOverlayName()); }
     void setScene(Scene* scene) override
@@ -58,6 +60,7 @@ struct RecordingScreen : GuiControl, MatchScreen {
     ChannelSubscriptions subscriptions;
     BattleListener battleReceiver;
     KeyEventListener lobbyReceiver;
+    ChatListener chatReceiver;
     std::string chosenSavegame;
 };
 
