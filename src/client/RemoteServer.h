@@ -198,6 +198,9 @@ public:
     // ---- end battle feed ----
 
     // What the client and the handlers share.
+    // The payload readers open a message's frame themselves; handlePacket has already taken the id byte, so a
+    // handler steps back over it (nothing when the byte before is not that id).
+    static void rewindToFrame(BitStream& in, uint8_t id);
     Client* getLocalClient() const { return localClient; }
     void setLocalClient(Client* client) { localClient = client; }
     // The current scene of the application, or null.

@@ -48,22 +48,6 @@ constexpr int32_t CHANNEL_END = 6;
 constexpr int32_t CHANNEL_PAUSE = 7;
 constexpr int32_t CHANNEL_RESUME = 8;
 
-// The payload readers open the message's frame themselves; the packet handler may already have taken the
-// id byte, so step back over it when it is the one just read.
-void rewindToFrame(BitStream& in, uint8_t id)
-{
-    const size_t offset = in.getReadOffset();
-    if (offset < 8)
-        return;
-    in.setReadOffset(offset - 8);
-    uint8_t read = 0;
-    if (in.readUInt8(read) && read == id) {
-        in.setReadOffset(offset - 8);
-        return;
-    }
-    in.setReadOffset(offset);
-}
-
 void logBattle(const std::string& text) { logNetwork("Client(RemoteServer):: " + text); }
 
 bool isShipKind(int32_t kind)

@@ -42,22 +42,6 @@ using PacketResult = RemoteServer::PacketResult;
 const char* const SAVEGAME_FOLDER = "\\Documents\\My Games\\Halcyrex Studios\\Vardane Reach\\";
 const ResourceType CHOXID_RESOURCE = 2;
 
-// The payload readers open the message's frame themselves; the packet handler may already have taken the
-// id byte, so step back over it when it is the one just read.
-void rewindToFrame(BitStream& in, uint8_t id)
-{
-    const size_t offset = in.getReadOffset();
-    if (offset < 8)
-        return;
-    in.setReadOffset(offset - 8);
-    uint8_t read = 0;
-    if (in.readUInt8(read) && read == id) {
-        in.setReadOffset(offset - 8);
-        return;
-    }
-    in.setReadOffset(offset);
-}
-
 Faction* localFaction(GameData* data, Client* client)
 {
     return data && client ? data->getFaction(client->mFactionId) : nullptr;

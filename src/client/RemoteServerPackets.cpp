@@ -33,13 +33,6 @@ using PacketResult = RemoteServer::PacketResult;
 const int32_t ORIGIN_FROM_SERVER = 3;
 const size_t TIMESTAMP_BYTES = 9;  // ID_TIMESTAMP and the eight-byte time stamp before the id
 
-// The payload readers open the message's frame themselves: step back over the id byte just taken.
-void rewindToFrame(BitStream& in)
-{
-    const size_t offset = in.getReadOffset();
-    if (offset >= 8)
-        in.setReadOffset(offset - 8);
-}
 
 std::string describeSize(size_t bytes)
 {
@@ -173,7 +166,7 @@ RemoteServer::PacketResult RemoteServer::handleConnectionMessage(uint8_t id, Bit
     default:
         break;
     }
-    rewindToFrame(in);
+    rewindToFrame(in, id);
     return handleLobbyMessage(id, in);
 }
 
@@ -352,4 +345,18 @@ RemoteServer::PacketResult RemoteServer::onReadyState(BitStream& in)
         if (MatchScreen* screen = ClientScreens::find("MainBarAndButtons"))
             screen->buildPlayerInfo();
     return PacketResult::Handled;
+}
+
+void RemoteServer::rewindToFrame(BitStream& in, uint8_t id)
+{
+    const size_t offset = in.getReadOffset();
+    if (offset < 8)
+        return;
+    in.setReadOffset(offset - 8);
+    uint8_t read = 0;
+    if (in.readUInt8(read) && read == id) {
+        in.setReadOffset(offset - 8);
+        return;
+    }
+    in.setReadOffset(offset);
 }

@@ -56,22 +56,6 @@ const int32_t NOTIFY_SIGHTED = 51;
 
 PacketResult result(bool read) { return read ? PacketResult::Handled : PacketResult::Malformed; }
 
-// The payload readers open the message's frame themselves; the packet handler may already have taken the
-// id byte, so step back over it when it is the one just read.
-void rewindToFrame(BitStream& in, uint8_t id)
-{
-    const size_t offset = in.getReadOffset();
-    if (offset < 8)
-        return;
-    in.setReadOffset(offset - 8);
-    uint8_t read = 0;
-    if (in.readUInt8(read) && read == id) {
-        in.setReadOffset(offset - 8);
-        return;
-    }
-    in.setReadOffset(offset);
-}
-
 // The kinds built on Spaceship.
 bool isShipKind(int32_t unitType)
 {

@@ -16,6 +16,12 @@
 
 namespace {
 
+int32_t decimal(const std::string& text)
+{
+    return static_cast<int32_t>(std::atoi(text.c_str()));
+}
+
+} // namespace
 
 Ogre::SkeletonPtr findSkeleton(const std::string& name)
 {
@@ -32,12 +38,6 @@ Ogre::SkeletonPtr findSkeleton(const std::string& name)
     }
 }
 
-int32_t decimal(const std::string& text)
-{
-    return static_cast<int32_t>(std::atoi(text.c_str()));
-}
-
-} // namespace
 
 void HullBoneScan::run()
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <OgreQuaternion.h>
+#include <OgreSkeleton.h>
 #include <OgreVector.h>
 
 #include "ships/ShipHull.h"
@@ -41,3 +42,7 @@ private:
     std::string modelName;
     float scaling = 1.0f;
 };
+
+// The skeleton of that name, loaded on first use; null without a skeleton manager, for an empty name or one the
+// engine cannot find.
+Ogre::SkeletonPtr findSkeleton(const std::string& name);

@@ -16,6 +16,7 @@
 #include "core/RaceTypes.h"
 #include "scene/ShipModel.h"
 #include "ships/ExplosionTemplate.h"
+#include "ships/HullBoneScan.h"
 #include "ships/ShipHull.h"
 #include "ships/Spaceship.h"
 #include "ships/WeaponComponent.h"
@@ -24,21 +25,6 @@
 #include "starsystem/ParticleEffect.h"
 
 namespace {
-
-Ogre::SkeletonPtr findSkeleton(const std::string& name)
-{
-    Ogre::SkeletonManager* manager = Ogre::SkeletonManager::getSingletonPtr();
-    if (!manager || name.empty())
-        return Ogre::SkeletonPtr();
-    try {
-        Ogre::SkeletonPtr skeleton = manager->getByName(name, Ogre::RGN_AUTODETECT);
-        if (skeleton && !skeleton->isLoaded() && !skeleton->isManuallyLoaded())
-            skeleton->load();
-        return skeleton;
-    } catch (const Ogre::Exception&) {
-        return Ogre::SkeletonPtr();
-    }
-}
 
 bool isMuzzleBone(const std::string& name) { return name.substr(0, name.find('-')) == "muzzle"; }
 
