@@ -109,10 +109,8 @@ void WeaponModel::createTurret()
     if (!shipNode || !sceneManager)
         return;
     const std::string name = "Turret" + std::to_string(emitterId);
+    // At the node's origin, unturned: the node the ship visual hands in places the weapon.
     turretNode = shipNode->createChildSceneNode(name);
-    // The turret turns about the mount it sits on, not about the ship's centre.
-    if (weaponInstance)
-        turretNode->setPosition(weaponInstance->position);
     const auto* model = dynamic_cast<const ShipModel*>(modelData);
     if (!model)
         return;

@@ -118,7 +118,8 @@ TEST_F(WeaponModelTest, MuzzlesAreTheMuzzleBonesInSkeletonOrder)
     ASSERT_NE(nullptr, model->turretNode);
     EXPECT_EQ("Turret" + std::to_string(model->emitterId), model->turretNode->getName());
     EXPECT_EQ(shipNode, model->turretNode->getParentSceneNode());
-    EXPECT_EQ(Ogre::Vector3(3, 0, 1), model->turretNode->getPosition());
+    EXPECT_EQ(Ogre::Vector3::ZERO, model->turretNode->getPosition());
+    EXPECT_EQ(Ogre::Quaternion::IDENTITY, model->turretNode->getOrientation());
     for (const std::string& line : logLines()) // the ship's own set-up lines may be there
         EXPECT_EQ(std::string::npos, line.find("WeaponModel")) << line;
 }
