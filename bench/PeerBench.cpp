@@ -1,6 +1,10 @@
 // The transport peer on loopback: a 64-byte round trip, and the delivery of one 1 MB message
-// (sent in parts and put back together). One thread services both ends, as the game's main loop does.
+// (sent in parts and put back together). loopback_roundtrip sets the peer beside two bare ENet hosts set up
+// alike (one channel, no bandwidth limits, reliable packets): the echo of 64 B, 1 KB and 64 KB (split by
+// the peer) and the delivery of 1 MB. One thread services both ends, as the game's main loop does.
 #include <benchmark/benchmark.h>
+
+#include <enet/enet.h>
 
 #include <chrono>
 #include <vector>
@@ -110,5 +114,169 @@ void BM_Deliver1MB(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (1 << 20));
 }
 BENCHMARK(BM_Deliver1MB)->Unit(benchmark::kMillisecond);
+
+// Two bare ENet hosts on loopback, created as the peer creates its host: one channel, no bandwidth limits,
+// bound to 127.0.0.1, room for one connection more than the count.
+struct BareEnetPair {
+    ENetHost* server = nullptr;
+    ENetHost* client = nullptr;
+    ENetPeer* serverSide = nullptr;
+    ENetPeer* clientSide = nullptr;
+    bool ready = false;
+
+    BareEnetPair()
+    {
+        static const bool initialised = enet_initialize() == 0;
+        if (!initialised)
+            return;
+        ENetAddress address{};
+        if (enet_address_set_host_ip(&address, "127.0.0.1") != 0)
+            return;
+        address.port = 0;
+        server = enet_host_create(&address, 2, 1, 0, 0);
+        client = enet_host_create(&address, 1, 1, 0, 0);
+        if (server == nullptr || client == nullptr)
+            return;
+        ENetAddress bound{};
+        if (enet_socket_get_address(server->socket, &bound) != 0)
+            return;
+        bound.host = address.host;
+        clientSide = enet_host_connect(client, &bound, 1, 0);
+        if (clientSide == nullptr)
+            return;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        bool clientConnected = false;
+        ENetEvent event;
+        while (std::chrono::steady_clock::now() < deadline && (serverSide == nullptr || !clientConnected)) {
+            while (enet_host_service(server, &event, 0) > 0)
+                if (event.type == ENET_EVENT_TYPE_CONNECT)
+                    serverSide = event.peer;
+            while (enet_host_service(client, &event, 0) > 0)
+                if (event.type == ENET_EVENT_TYPE_CONNECT)
+                    clientConnected = true;
+        }
+        ready = serverSide != nullptr && clientConnected;
+    }
+    ~BareEnetPair()
+    {
+        if (client != nullptr)
+            enet_host_destroy(client);
+        if (server != nullptr)
+            enet_host_destroy(server);
+    }
+
+    static void send(ENetPeer* peer, const uint8_t* data, size_t bytes)
+    {
+        ENetPacket* packet = enet_packet_create(data, bytes, ENET_PACKET_FLAG_RELIABLE);
+        if (packet != nullptr && enet_peer_send(peer, 0, packet) != 0 && packet->referenceCount == 0)
+            enet_packet_destroy(packet);
+        enet_host_flush(peer->host);
+    }
+
+    // Services both hosts until a packet arrives at `to` (the caller destroys it); null after 10 s.
+    static ENetPacket* awaitPacket(ENetHost* to, ENetHost* other)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        ENetEvent event;
+        while (std::chrono::steady_clock::now() < deadline) {
+            while (enet_host_service(to, &event, 0) > 0)
+                if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                    return event.packet;
+            if (enet_host_service(other, &event, 0) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
+                enet_packet_destroy(event.packet);
+        }
+        return nullptr;
+    }
+};
+
+const int64_t kDeliveryBytes = 1 << 20;
+
+// The peer: the client sends, the server sends back what arrived, the client receives it. 1 MB: one way.
+void peerTransfer(benchmark::State& state, size_t bytes)
+{
+    LoopbackPair pair;
+    if (!pair.ready) {
+        state.SkipWithError("loopback connection failed");
+        return;
+    }
+    const BitStream message = messageOf(bytes);
+    const bool echo = static_cast<int64_t>(bytes) < kDeliveryBytes;
+    TransportPacket packet;
+    for (auto _ : state) {
+        pair.client.send(message, pair.clientSide);
+        if (!LoopbackPair::awaitMessage(pair.server, pair.client, packet) || packet.data.size() != bytes) {
+            state.SkipWithError("message lost or cut");
+            return;
+        }
+        if (!echo)
+            continue;
+        pair.server.send(BitStream(packet.data.data(), packet.data.size()), pair.serverSide);
+        if (!LoopbackPair::awaitMessage(pair.client, pair.server, packet) || packet.data.size() != bytes) {
+            state.SkipWithError("echo lost or cut");
+            return;
+        }
+    }
+    state.SetLabel("TransportPeer");
+}
+
+// The same exchange between the bare hosts.
+void enetTransfer(benchmark::State& state, size_t bytes)
+{
+    BareEnetPair pair;
+    if (!pair.ready) {
+        state.SkipWithError("loopback connection failed");
+        return;
+    }
+    const BitStream message = messageOf(bytes);
+    const bool echo = static_cast<int64_t>(bytes) < kDeliveryBytes;
+    for (auto _ : state) {
+        BareEnetPair::send(pair.clientSide, message.getData(), message.getNumberOfBytesUsed());
+        ENetPacket* arrived = BareEnetPair::awaitPacket(pair.server, pair.client);
+        if (arrived == nullptr || arrived->dataLength != bytes) {
+            if (arrived != nullptr)
+                enet_packet_destroy(arrived);
+            state.SkipWithError("message lost or cut");
+            return;
+        }
+        if (echo)
+            BareEnetPair::send(pair.serverSide, arrived->data, arrived->dataLength);
+        enet_packet_destroy(arrived);
+        if (!echo)
+            continue;
+        ENetPacket* answer = BareEnetPair::awaitPacket(pair.client, pair.server);
+        const bool whole = answer != nullptr && answer->dataLength == bytes;
+        if (answer != nullptr)
+            enet_packet_destroy(answer);
+        if (!whole) {
+            state.SkipWithError("echo lost or cut");
+            return;
+        }
+    }
+    state.SetLabel("bare ENet");
+}
+
+// Arguments: bare (0 the peer, 1 bare ENet), bytes; below 1 MB an echo, 1 MB one way.
+void BM_LoopbackRoundtrip(benchmark::State& state)
+{
+    const size_t bytes = static_cast<size_t>(state.range(1));
+    if (state.range(0) == 0)
+        peerTransfer(state, bytes);
+    else
+        enetTransfer(state, bytes);
+    const int64_t perIteration = static_cast<int64_t>(bytes) * (static_cast<int64_t>(bytes) < kDeliveryBytes ? 2 : 1);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * perIteration);
+}
+
+void loopbackArguments(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"bare", "bytes"});
+    for (int64_t bytes : {int64_t{64}, int64_t{1024}, int64_t{64 * 1024}, kDeliveryBytes})
+        for (int64_t transport : {0, 1})
+            benchmark->Args({transport, bytes});
+}
+BENCHMARK(BM_LoopbackRoundtrip)
+    ->Name("loopback_roundtrip")
+    ->Apply(loopbackArguments)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

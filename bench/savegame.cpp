@@ -1,13 +1,24 @@
 // Match persistence of a huge match: the savegame written and read back (time, file size), and the initial
-// game-data payload written and read per faction (time, bytes before compression).
+// game-data payload written and read per faction (time, bytes before compression). savegame_large does the
+// savegame of a generated giant spiral with 8 factions of 200 ships each (file bytes, peak resident memory).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <sys/resource.h>
 #include <tinyxml.h>
+#include <unistd.h>
+
+#include "core/Globals.h"
+#include "gamedata/GalaxyCreationParameters.h"
+#include "gamedata/GalaxyGenerator.h"
+#include "gamedata/SpaceUnitIDManager.h"
 
 #include "gamedata/Economy.h"
 #include "gamedata/Faction.h"
@@ -39,6 +50,46 @@ const std::string& profileFolder()
     return folder;
 }
 
+// Factions 0..count-1, computer players, each at the home system of its index.
+void addFactions(GameData& data, int count, const std::vector<int32_t>& homeSystems)
+{
+    for (int f = 0; f < count; ++f) {
+        auto* faction = new Faction(&data);
+        faction->id = f;
+        faction->teamID = f + 1;
+        faction->playerType = 3;
+        faction->passiveBonuses = new PassiveBonusHolder();
+        faction->resources = new Economy(faction, nullptr);
+        faction->resources_on_round_start = new Economy(faction, nullptr);
+        faction->setHomeSystemId(homeSystems[static_cast<size_t>(f) % homeSystems.size()]);
+        data.addFaction(faction);
+    }
+}
+
+// Every planet of the galaxy as a unit of the match.
+void registerPlanets(GameData& data)
+{
+    for (const auto& entry : data.getGalaxy()->getStarsystemMap())
+        for (Planet* planet : entry.second->planets)
+            data.addSpaceUnit(planet, false);
+}
+
+// shipsEach ships per faction, ids from firstId, spread over the systems systemOf(faction, index) names.
+template <typename SystemOf>
+void addShips(GameData& data, int factions, int shipsEach, int32_t firstId, SystemOf systemOf)
+{
+    int32_t id = firstId;
+    for (int f = 0; f < factions; ++f)
+        for (int i = 0; i < shipsEach; ++i) {
+            auto* ship = new Spaceship(SPACEUNIT_SPACESHIP);
+            ship->id = id++;
+            ship->factionID = f;
+            ship->locationID = systemOf(f, i);
+            ship->locationType = LOCATION_STARSYSTEM;
+            data.addSpaceUnit(ship, false);
+        }
+}
+
 std::unique_ptr<GameData> hugeMatch()
 {
     auto data = std::make_unique<GameData>("Server");
@@ -54,48 +105,146 @@ std::unique_ptr<GameData> hugeMatch()
         planet->locationType = LOCATION_STARSYSTEM;
         system->planets.push_back(planet);
     }
-    for (int f = 0; f < kFactions; ++f) {
-        auto* faction = new Faction(data.get());
-        faction->id = f;
-        faction->teamID = f + 1;
-        faction->playerType = 3;
-        faction->passiveBonuses = new PassiveBonusHolder();
-        faction->resources = new Economy(faction, nullptr);
-        faction->resources_on_round_start = new Economy(faction, nullptr);
-        faction->setHomeSystemId(1000 + f);
-        data->addFaction(faction);
-    }
-    for (const auto& entry : data->getGalaxy()->getStarsystemMap())
-        for (Planet* planet : entry.second->planets)
-            data->addSpaceUnit(planet, false);
-    int32_t id = 300000;
+    std::vector<int32_t> homes;
     for (int f = 0; f < kFactions; ++f)
-        for (int i = 0; i < kShipsPerFaction; ++i) {
-            auto* ship = new Spaceship(SPACEUNIT_SPACESHIP);
-            ship->id = id++;
-            ship->factionID = f;
-            ship->locationID = 1000 + (i % kSystems);
-            ship->locationType = LOCATION_STARSYSTEM;
-            data->addSpaceUnit(ship, false);
-        }
+        homes.push_back(1000 + f);
+    addFactions(*data, kFactions, homes);
+    registerPlanets(*data);
+    addShips(*data, kFactions, kShipsPerFaction, 300000, [](int, int i) { return 1000 + (i % kSystems); });
     return data;
 }
 
-// The huge match as a loaded one: through its savegame element, its factions then made the slots, as the
+// A built match as a loaded one: through its savegame element, its factions then made the slots, as the
 // server does (the payload's reader needs definitions that make the factions).
+std::unique_ptr<GameData> asLoaded(GameData& built)
+{
+    TiXmlElement element("gamedata");
+    built.exchange(&element, true);
+    auto loaded = std::make_unique<GameData>("Server");
+    loaded->exchange(&element, false);
+    loaded->getCreationParameters()->applyToGameData(*loaded);
+    return loaded;
+}
+
 GameData& match()
 {
-    static std::unique_ptr<GameData> data = [] {
-        std::unique_ptr<GameData> built = hugeMatch();
-        TiXmlElement element("gamedata");
-        built->exchange(&element, true);
-        auto loaded = std::make_unique<GameData>("Server");
-        loaded->exchange(&element, false);
-        loaded->getCreationParameters()->applyToGameData(*loaded);
-        return loaded;
-    }();
+    static std::unique_ptr<GameData> data = asLoaded(*hugeMatch());
     return *data;
 }
+
+// ---- savegame_large: a generated giant spiral --------------------------------------------------------
+
+const int kLargeFactions = 8;
+const int kLargeShipsPerFaction = 200;
+
+// The galaxy generation's settings with a fixed seed, so every run writes the same galaxy.
+const char* const kGalaxyGlobals =
+    "<?xml version=\"1.0\"?>\n<unused/>\n"
+    "<spaceshipBaseParameter><hitpointsFactor><default value=\"10\"/></hitpointsFactor></spaceshipBaseParameter>\n"
+    "<galaxyParameters>"
+    "<galaxy><randomSeed value=\"4711\"/></galaxy>"
+    "<system><numberOfOrbits value=\"8\"/><orbitDistance value=\"400\"/><sunToFirstOrbit value=\"600\"/>"
+    "<planetsPositionFactor value=\"1\"/><planetConsistencyDistribution value=\"40\"/><minPlanets value=\"1\"/>"
+    "<maxPlanets value=\"6\"/><minAsteroidFields value=\"0\"/><maxAsteroidFields value=\"2\"/></system>"
+    "<planet><minSizeSolid value=\"600\"/><maxSizeSolid value=\"1500\"/><minSizeGas value=\"1200\"/>"
+    "<maxSizeGas value=\"2500\"/><maxRotationSpeed value=\"10\"/></planet>"
+    "<planetCharacteristicsDistribution><orbitSlotsMin value=\"1\"/><orbitSlotsMax value=\"3\"/>"
+    "<maxSlotsPerPlanet value=\"10\"/></planetCharacteristicsDistribution>"
+    "<asteroid><minBoronium value=\"100\"/><maxBoronium value=\"300\"/><minChoxid value=\"50\"/>"
+    "<maxChoxid value=\"200\"/></asteroid>"
+    "<asteroidField><maxDist value=\"150\"/><minAsteroids value=\"5\"/><maxAsteroids value=\"12\"/>"
+    "</asteroidField></galaxyParameters>\n";
+
+void loadGalaxyGlobals()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    char path[] = "/tmp/vr-savegame-bench-globals-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd >= 0)
+        close(fd);
+    std::ofstream(path) << kGalaxyGlobals;
+    Globals::getSingleton()->load(path);
+    std::remove(path);
+    loaded = true;
+}
+
+// The giant spiral (size 4, seven arms), each faction owning the first planet of its home system and its
+// ships at home.
+std::unique_ptr<GameData> largeSpiral()
+{
+    loadGalaxyGlobals();
+    SpaceUnitIDManager::reset();
+    GalaxyData::nextStarlaneId = 0;
+    auto data = std::make_unique<GameData>("Server");
+    GalaxyCreationParameters parameters;
+    parameters.type = 1;
+    parameters.size = 4;
+    parameters.arms = 7;
+    parameters.eccentricity = 0.5f;
+    std::vector<int32_t> homes;
+    data->setGalaxy(generateGalaxy(data.get(), parameters, homes));
+    if (homes.empty())
+        for (const auto& entry : data->getGalaxy()->getStarsystemMap())
+            homes.push_back(entry.first);
+    addFactions(*data, kLargeFactions, homes);
+    for (int f = 0; f < kLargeFactions; ++f) {
+        Starsystem* home = data->getGalaxy()->getStarsystem(data->getFaction(f)->homeSystemID);
+        if (home != nullptr && !home->planets.empty())
+            home->planets.front()->factionID = f;
+    }
+    registerPlanets(*data);
+    addShips(*data, kLargeFactions, kLargeShipsPerFaction, SpaceUnitIDManager::nextID() + 1000,
+             [&](int f, int) { return data->getFaction(f)->homeSystemID; });
+    return data;
+}
+
+GameData& largeMatch()
+{
+    static std::unique_ptr<GameData> data = asLoaded(*largeSpiral());
+    return *data;
+}
+
+double peakResidentBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) * 1024.0; // kilobytes on Linux
+}
+
+// Argument 0: writeSaveGame, 1: loadSaveGameFile of the written file.
+void BM_SavegameLarge(benchmark::State& state)
+{
+    profileFolder();
+    GameData& data = largeMatch();
+    const bool write = state.range(0) == 0;
+    if (!writeSaveGame(&data, "bench\\large")) {
+        state.SkipWithError("the savegame was not written");
+        return;
+    }
+    const std::string path = saveGamePath("bench\\large");
+    for (auto _ : state) {
+        if (write) {
+            benchmark::DoNotOptimize(writeSaveGame(&data, "bench\\large"));
+        } else {
+            std::unique_ptr<GameData> read(loadSaveGameFile(path, false));
+            if (!read) {
+                state.SkipWithError("the savegame did not load");
+                return;
+            }
+            benchmark::DoNotOptimize(read.get());
+        }
+    }
+    state.SetLabel(write ? "writeSaveGame" : "loadSaveGameFile");
+    // The saved path is in the game's own form (backslashes); the file system wants the native one.
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(
+        profileFolder() + "/Documents/My Games/Halcyrex Studios/Vardane Reach/savegames/bench/large.xml", error);
+    state.counters["fileBytes"] = error ? 0.0 : static_cast<double>(bytes);
+    state.counters["peakResidentBytes"] = peakResidentBytes();
+}
+BENCHMARK(BM_SavegameLarge)->Name("savegame_large")->ArgName("load")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_WriteSaveGame(benchmark::State& state)
 {
