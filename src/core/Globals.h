@@ -30,6 +30,12 @@ public:
     // r, g, b read 0 when missing, a missing or zero alpha reads 1; a missing section is opaque white.
     Ogre::ColourValue getColourValue(const std::string& group, const std::string& section) const;
 
+    // Test-only: overrides one number (the whole-match tests fix the random seed); a later load replaces it.
+    void setNumberForTest(const std::string& group, const std::string& section, const std::string& key, float value)
+    {
+        groups[group][section].numbers[key] = value;
+    }
+
 private:
     using GlobalsGroup = std::unordered_map<std::string, GlobalsSection>;
     using GroupTable = std::unordered_map<std::string, GlobalsGroup>;

@@ -88,7 +88,8 @@ const ReleasedCategory kGameDataCategories[] = {
     {"ShipHulls", true},          {"ShipModels", true},        {"StarsystemModels", true},
     {"ShipComponents", true},     {"PlanetComponents", true},  {"Technologies", true},
     {"TechnologiesNumberId", false}, {"UnitCommands", true},   {"PassiveBonuses", true},
-    {"ShipComponentGroups", true}, {"ShipHullGroups", true},   {"StarsystemColors", true},
+    {"ShipComponentGroups", true}, {"ShipHullGroups", true},   {"PlanetComponentGroups", true},
+    {"PassiveBonusGroups", true}, {"StarsystemColors", true},
     {"SpecialAbilities", true},   {"Ancestries", true},        {"Dialogs", true},
     {"NebularTemplates", true},   {"FormationTemplates", true},
 };

@@ -170,4 +170,16 @@ TEST_F(VardaneAppTeardown, ATechnologyListedTwiceIsFreedOnceAndTheRegistryGoes)
     EXPECT_EQ(technologyDeletions, 1) << "the destructor's release must not free it again";
 }
 
+TEST_F(VardaneAppTeardown, EveryGroupTableOwnsItsGroupsAndFreesThem)
+{
+    for (const char* category : {"ShipComponentGroups", "ShipHullGroups", "PlanetComponentGroups",
+                                 "PassiveBonusGroups"}) {
+        int deletions = 0;
+        TeardownApp app;
+        ASSERT_TRUE(app.getRegistry()->addResource(category, "group", new CountedRecord(deletions)));
+        app.releaseGameData();
+        EXPECT_EQ(deletions, 1) << category;
+    }
+}
+
 } // namespace

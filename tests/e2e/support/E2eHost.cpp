@@ -1,0 +1,142 @@
+#include "e2e/support/E2eHost.h"
+
+#include <algorithm>
+
+#include "client/Client.h"
+#include "core/GameMessage.h"
+#include "core/GameStartParameters.h"
+#include "core/MessageDispatcher.h"
+#include "core/PlayerProfile.h"
+#include "e2e/support/E2eEnvironment.h"
+#include "gamedata/FactionDefinition.h"
+#include "gamedata/GameCreationParameters.h"
+#include "network/GamePhase.h"
+#include "network/RakNetServer.h"
+#include "network/Server.h"
+#include "ships/FleetSpawnManager.h"
+
+namespace {
+const int kPortInUse = 5;
+} // namespace
+
+E2eHost::E2eHost(E2eEnvironment& environment) : environment(environment)
+{
+    playerProfile = new PlayerProfile();
+    loadUserProfile(*playerProfile);
+    // The menus are not loaded: the match runs on the application's stand-ins.
+    loadingDone = true;
+}
+
+// The application's shutdown deletes the client, the server and the profile.
+E2eHost::~E2eHost() { destroyServer(); }
+
+int E2eHost::startServer(const std::string& password)
+{
+    lastStartResult = VardaneApp::startServer(password);
+    return lastStartResult;
+}
+
+bool E2eHost::host(const std::string& password, int humanSlots)
+{
+    bool created = false;
+    for (int attempt = 0; attempt < START_ATTEMPTS && !created; ++attempt) {
+        created = createServer("", true, playerProfile->serverPort, false, "", "", password);
+        if (created || lastStartResult != kPortInUse)
+            break;
+        // Another process took the port between the probe and the start: a new one, written to the profile.
+        messages.clear();
+        environment.writeProfileWithFreePort();
+        loadUserProfile(*playerProfile);
+    }
+    if (!created) {
+        failure = "the server did not start (result " + std::to_string(lastStartResult) + ")";
+        return false;
+    }
+    setUpLobby(humanSlots);
+    auto* network = dynamic_cast<RakNetServer*>(server->getNetwork());
+    GameStartParameters parameters;
+    parameters.flags["multiplayer"] = true;
+    parameters.host = "127.0.0.1";
+    parameters.port = network ? network->getBoundPort() : playerProfile->serverPort;
+    parameters.password = password;
+    startGame(parameters);
+    if (!client) {
+        failure = "the host's client did not connect";
+        return false;
+    }
+    notePhase();
+    return true;
+}
+
+void E2eHost::setUpLobby(int humanSlots)
+{
+    GameCreationParameters* parameters = server->getGameCreationParameters();
+    if (!parameters)
+        return;
+    parameters->clearFactionDefinitions();
+    for (int slot = 0; slot < humanSlots; ++slot) {
+        auto definition = parameters->addFactionDefinition(slot, slot + 1, L"Player" + std::to_wstring(slot), 0,
+                                                           slot, 13 - slot, -1, Ogre::Vector3::ZERO,
+                                                           Ogre::Vector3::ZERO);
+        definition->slotStatus = 1;  // open
+        definition->playerType = 0;  // human
+    }
+}
+
+void E2eHost::frame()
+{
+    if (client)
+        client->update(FRAME_SECONDS);
+    if (server)
+        server->update(FRAME_SECONDS);
+    FleetSpawnManager::getSingleton()->update(FRAME_SECONDS);
+    notePhase();
+}
+
+bool E2eHost::runUntil(const std::function<bool()>& done, int budget)
+{
+    int unchanged = 0;
+    size_t known = phases.size();
+    while (!done()) {
+        if (!client || unchanged >= budget)
+            return false;
+        frame();
+        unchanged = phases.size() == known ? unchanged + 1 : 0;
+        known = phases.size();
+    }
+    return true;
+}
+
+bool E2eHost::runUntilPhase(int phase, int budget)
+{
+    return runUntil([&] { return client && client->mPhase == phase; }, budget);
+}
+
+int E2eHost::timesSeen(int phase) const
+{
+    return static_cast<int>(std::count(phases.begin(), phases.end(), phase));
+}
+
+void E2eHost::pressReadyButton()
+{
+    if (!client)
+        return;
+    GameMessage button(0);
+    MessageDispatcher screen;
+    screen.addReceiver(&client->getGameFlowReceiver(), false);
+    screen.broadcast(button, 0);
+}
+
+void E2eHost::notePhase()
+{
+    if (client && (phases.empty() || phases.back() != client->mPhase))
+        phases.push_back(client->mPhase);
+}
+
+std::string E2eHost::describePhases() const
+{
+    std::string text;
+    for (int phase : phases)
+        text += (text.empty() ? "" : " ") + gamePhaseName(phase);
+    return text.empty() ? "(none)" : text;
+}

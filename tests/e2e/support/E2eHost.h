@@ -1,0 +1,59 @@
+#pragma once
+// The hosting side of a whole match without a window: the application object starting a multiplayer server
+// with a password and its own client over loopback, as the server browser's create-game flow does, and the
+// frame loop (client, server, fleet spawning in the application's order, 0.05 s per frame). Owned by the
+// test or benchmark; needs an E2eEnvironment set up in the process.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/app/VardaneApp.h"
+
+class E2eEnvironment;
+
+class E2eHost : public VardaneApp {
+public:
+    static constexpr float FRAME_SECONDS = 0.05f;
+    static constexpr int START_ATTEMPTS = 5;
+
+    explicit E2eHost(E2eEnvironment& environment);
+    ~E2eHost() override;
+
+    // createServer (a new multiplayer game, the given password) then startGame joining it over loopback;
+    // a port in use (start result 5) probes a new free port and tries again. The lobby gets `humanSlots` open
+    // human slots and nothing else, as the host sets it up. False with the reason in error().
+    bool host(const std::string& password, int humanSlots = 1);
+    // One frame: client, server, fleet spawning.
+    void frame();
+    // Frames until the condition holds; false when the client's phase stays unchanged for `budget` frames
+    // (the phases seen tell where the match stopped).
+    bool runUntil(const std::function<bool()>& done, int budget);
+    // Frames until the host's client is in `phase` (same budget rule).
+    bool runUntilPhase(int phase, int budget);
+    // How often the host's client has entered `phase`.
+    int timesSeen(int phase) const;
+    // The lobby's ready button and the main bar's round button: a game-flow message on channel 0.
+    void pressReadyButton();
+
+    // Every phase the host's client was in, in order (consecutive repeats folded).
+    const std::vector<int>& phasesSeen() const { return phases; }
+    std::string describePhases() const;
+    const std::vector<std::string>& messagesShown() const { return messages; }
+    const std::string& error() const { return failure; }
+    int startResult() const { return lastStartResult; }
+
+protected:
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    int startServer(const std::string& password) override;
+
+private:
+    void notePhase();
+    void setUpLobby(int humanSlots);
+
+    E2eEnvironment& environment;
+    std::vector<int> phases;
+    std::vector<std::string> messages;
+    std::string failure;
+    int lastStartResult = -1;
+};
