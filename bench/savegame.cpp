@@ -15,6 +15,7 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
+#include "BenchGalaxyGlobals.h"
 #include "core/Globals.h"
 #include "gamedata/GalaxyCreationParameters.h"
 #include "gamedata/GalaxyGenerator.h"
@@ -138,43 +139,13 @@ const int kLargeFactions = 8;
 const int kLargeShipsPerFaction = 200;
 
 // The galaxy generation's settings with a fixed seed, so every run writes the same galaxy.
-const char* const kGalaxyGlobals =
-    "<?xml version=\"1.0\"?>\n<unused/>\n"
-    "<spaceshipBaseParameter><hitpointsFactor><default value=\"10\"/></hitpointsFactor></spaceshipBaseParameter>\n"
-    "<galaxyParameters>"
-    "<galaxy><randomSeed value=\"4711\"/></galaxy>"
-    "<system><numberOfOrbits value=\"8\"/><orbitDistance value=\"400\"/><sunToFirstOrbit value=\"600\"/>"
-    "<planetsPositionFactor value=\"1\"/><planetConsistencyDistribution value=\"40\"/><minPlanets value=\"1\"/>"
-    "<maxPlanets value=\"6\"/><minAsteroidFields value=\"0\"/><maxAsteroidFields value=\"2\"/></system>"
-    "<planet><minSizeSolid value=\"600\"/><maxSizeSolid value=\"1500\"/><minSizeGas value=\"1200\"/>"
-    "<maxSizeGas value=\"2500\"/><maxRotationSpeed value=\"10\"/></planet>"
-    "<planetCharacteristicsDistribution><orbitSlotsMin value=\"1\"/><orbitSlotsMax value=\"3\"/>"
-    "<maxSlotsPerPlanet value=\"10\"/></planetCharacteristicsDistribution>"
-    "<asteroid><minBoronium value=\"100\"/><maxBoronium value=\"300\"/><minChoxid value=\"50\"/>"
-    "<maxChoxid value=\"200\"/></asteroid>"
-    "<asteroidField><maxDist value=\"150\"/><minAsteroids value=\"5\"/><maxAsteroids value=\"12\"/>"
-    "</asteroidField></galaxyParameters>\n";
-
-void loadGalaxyGlobals()
-{
-    static bool loaded = false;
-    if (loaded)
-        return;
-    char path[] = "/tmp/vr-savegame-bench-globals-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd >= 0)
-        close(fd);
-    std::ofstream(path) << kGalaxyGlobals;
-    Globals::getSingleton()->load(path);
-    std::remove(path);
-    loaded = true;
-}
+using benchgalaxy::loadGlobals;
 
 // The giant spiral (size 4, seven arms), each faction owning the first planet of its home system and its
 // ships at home.
 std::unique_ptr<GameData> largeSpiral()
 {
-    loadGalaxyGlobals();
+    loadGlobals();
     SpaceUnitIDManager::reset();
     GalaxyData::nextStarlaneId = 0;
     auto data = std::make_unique<GameData>("Server");
