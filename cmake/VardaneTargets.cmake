@@ -15,6 +15,9 @@ function(vr_library name)
       list(REMOVE_ITEM VR_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
     endforeach()
   endif()
+  if(VR_PRESENTATION_LAYER)
+    set_property(GLOBAL APPEND PROPERTY VR_PRESENTATION_LIBRARIES ${name})
+  endif()
   if(VR_SOURCES)
     add_library(${name} STATIC ${VR_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -57,9 +60,22 @@ function(vr_test name)
       PROPERTIES LABELS window RESOURCE_LOCK display
       DISCOVERY_TIMEOUT 60)
   else()
+    vr_sanitizer_suite_add(${name} ${VR_LIBS})
     gtest_discover_tests(${name}
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/fixtures
       PROPERTIES LABELS headless
       DISCOVERY_TIMEOUT 60)
   endif()
+endfunction()
+
+# The sanitizer stage builds `vr_sanitizer_suite`: every test program that links no presentation library
+# directly (those a headless-only build has), plus what a caller adds by hand (the window-free e2e tests).
+function(vr_sanitizer_suite_add name)
+  get_property(presentation GLOBAL PROPERTY VR_PRESENTATION_LIBRARIES)
+  foreach(lib ${ARGN})
+    if(lib IN_LIST presentation)
+      return()
+    endif()
+  endforeach()
+  add_dependencies(vr_sanitizer_suite ${name})
 endfunction()
