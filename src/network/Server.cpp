@@ -118,6 +118,7 @@ Server::~Server()
     ComputerOpponentLink* link = ComputerOpponentLink::get();
     if (link && link->systemExists())
         link->destroySystem();
+    mShipSender.reset();
     delete mNetwork;
     mNetwork = nullptr;
     if (mGameData) {
@@ -202,8 +203,13 @@ void Server::setNetwork(ServerNetwork* network)
 {
     if (network == mNetwork)
         return;
+    mShipSender.reset();
     delete mNetwork;
     mNetwork = network;
+    if (mNetwork) {
+        mShipSender = std::make_unique<NetworkSpaceshipSender>(*mNetwork);
+        mShipSender->install();
+    }
 }
 
 void Server::setClock(ServerClock* clock)
@@ -661,8 +667,14 @@ void Server::removeParticipant(int clientId, bool allowTakeover)
     player->disconnectGameChannels();
     player->disconnectLobbyChannels();
     PlayerRegistry::removeClient(clientId);
-    if (reopened && allowTakeover && mPhase > PHASE_PREGAME_RESUME_GAME)
-        addAIClient(factionId);
+    if (reopened && allowTakeover && mPhase > PHASE_PREGAME_RESUME_GAME) {
+        // The opponent hears the phase in progress, as the player it replaces did: the phase waits for its answer.
+        if (SessionPlayer* opponent = findClient(addAIClient(factionId))) {
+            PhaseMessage current(mGameData ? mGameData->round : -1);
+            current.channel = mPhase;
+            static_cast<PhaseListener*>(opponent)->handleMessage(current);
+        }
+    }
 }
 
 void Server::onNotification3(GameMessage& message) { onLeaveGame(message); }
@@ -832,5 +844,8 @@ void Server::sendInitialGameData()
         mNetwork->sendGameData(*mGameData, faction->id);
         mNetwork->sendFactionTechData(*faction);
         mNetwork->sendKnownStarsystems(*faction);
+        // The match's stream carries no economy: without this a loaded match's players would hold the
+        // settings' starting stock until the first round end.
+        mNetwork->sendRoundEndFaction(*faction);
     }
 }

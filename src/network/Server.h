@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gamedata/GameDataObserver.h"
+#include "network/NetworkSpaceshipSender.h"
 #include "network/RoundTimer.h"
 #include "network/ServerBase.h"
 
@@ -330,4 +331,6 @@ private:
     void destroyServices();
 
     std::unique_ptr<ServerClock> mClock;
+    // Speaks for the ships through the front end while there is one.
+    std::unique_ptr<NetworkSpaceshipSender> mShipSender;
 };

@@ -180,6 +180,24 @@ TEST_F(SlotsTest, LeavingReopensInTheLobbyHandsOverInAMatchAndSparesASharedFacti
         << "the computer plays on with the faction's record";
 }
 
+// The phase in progress waits for every player's answer: the opponent that takes a faction over in the middle
+// of it answers at once, as the player it replaces had done.
+TEST_F(SlotsTest, AComputerOpponentTakingOverMidPhaseAnswersThePhaseInProgress)
+{
+    RecordingServer& table = lobby({{0, OPEN, HUMAN}, {1, OPEN, HUMAN}});
+    SessionPlayer& ann = human(L"Ann", 0);
+    SessionPlayer& bob = human(L"Bob", 1);
+    table.addClient(&ann);
+    table.addClient(&bob);
+    table.forcePhase(PHASE_STRATEGY_MAIN);
+    ann.mReady = true;
+    bob.mReady = true;
+    table.removeClient(bob.mClientId);
+    ASSERT_EQ(1u, table.getAIClients().size());
+    EXPECT_TRUE(table.getAIClients()[0]->mReady);
+    EXPECT_TRUE(table.allPlayersReady()) << "the phase may end";
+}
+
 TEST_F(SlotsTest, ALeaveEventForTheKeptClientIsIgnored)
 {
     RecordingServer& table = lobby({{0, OPEN, HUMAN}, {1, OPEN, HUMAN}});
