@@ -840,8 +840,11 @@ void RakNetServer::onPlanetSlider(BitStream& stream, RemoteClient* sender, const
 
 void RakNetServer::onFactionFlag(BitStream& stream, RemoteClient* sender, const TransportPacket&)
 {
-    if (!isHost(sender))
+    if (!isHost(sender)) {
+        if (sender)
+            logNetwork("! Server (RaknetServer): ID_FACTION_FLAG_MSG from client that is not a host");
         return;
+    }
     int32_t factionId = -1;
     bool flag = false;
     if (!CommandPayloads::readFactionFlag(stream, factionId, flag)) {
@@ -981,6 +984,7 @@ void RakNetServer::onSavegameUpload(BitStream& stream, RemoteClient* sender, con
     if (!sender)
         return;
     if (!isHost(sender)) {
+        logNetwork("! Server (RaknetServer): ID_SAVEGAME_DATA_MSG from client that is not a host");
         sendLoadResult(packet.connection, false);
         return;
     }
