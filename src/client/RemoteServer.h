@@ -212,6 +212,8 @@ public:
     bool hasCachedReady() const { return cachedReady != nullptr; }
     const std::string& getPendingSaveGame() const { return pendingSaveGame; }
     TransportPeer* getPeer() const { return peer.get(); }
+    // Packets handed to handlePacket since construction: a frame that leaves it unchanged got nothing.
+    uint64_t getPacketsHandled() const { return packetsHandled; }
 
     // Where the proxy reports connection states; the client's game-flow listener is registered here.
     EventSource connectionStateSource;
@@ -240,4 +242,6 @@ protected:
 
 private:
     void forgetAliasMatch();
+
+    uint64_t packetsHandled = 0;
 };

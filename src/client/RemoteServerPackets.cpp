@@ -54,6 +54,7 @@ void RemoteServer::update(float)
 
 void RemoteServer::handlePacket(const TransportPacket& packet)
 {
+    ++packetsHandled;
     const uint8_t id = getMessageId(&packet);
     logNetwork("Client: incoming packet [" + std::to_string(id) + "] size " + describeSize(packet.data.size()));
     if (packet.data.empty())
@@ -305,6 +306,9 @@ RemoteServer::PacketResult RemoteServer::onClientList(BitStream& in)
         TechSelectionMessage announcement(ORIGIN_FROM_SERVER, definition->id);
         lobbySource.broadcast(announcement, 1);
     }
+    // The server sends the list again when a player leaves a running match; that keeps the match going.
+    if (localClient && localClient->mPhase >= PHASE_INIT_SERVER)
+        return PacketResult::Handled;
     PhaseMessage lobby(-1);
     phaseSource.broadcast(lobby, PHASE_PREGAME_LOBBY);
     return PacketResult::Handled;

@@ -155,6 +155,22 @@ TEST_F(PacketsTest, EveryPacketIsLoggedWithItsSize)
     EXPECT_EQ(networkLines("malformed"), 0) << "an id nobody handles is dropped quietly";
 }
 
+TEST_F(PacketsTest, EveryPacketHandedInIsCountedTakenOrNot)
+{
+    EXPECT_EQ(proxy().getPacketsHandled(), 0u);
+    BitStream phase;
+    GameFlowPayloads::writePhase(phase, 3, PHASE_STRATEGY_MAIN);
+    feed(phase);
+    EXPECT_EQ(proxy().getPacketsHandled(), 1u);
+    proxy().handlePacket(TransportPacket());  // empty
+    TransportPacket cut = packetOf(phase);
+    cut.data.resize(2);  // malformed
+    proxy().handlePacket(cut);
+    EXPECT_EQ(proxy().getPacketsHandled(), 3u);
+    proxy().update(0.05f);  // no peer: nothing arrives
+    EXPECT_EQ(proxy().getPacketsHandled(), 3u);
+}
+
 // ---- transport notices ----
 
 TEST_F(PacketsTest, TransportNoticesBecomeConnectionEvents)
@@ -290,6 +306,21 @@ TEST_F(PacketsTest, ClientListRebuildsDefinitionsAndRegistry)
     EXPECT_EQ(proxy().findClient(4), &client);
     EXPECT_EQ(proxy().getGameCreationParameters()->getFactionDefinitions().size(), 1u);
     EXPECT_EQ(lobby.events.size(), 1u);
+}
+
+// A player leaving a running match makes the server send the list again: the roster changes, the phase not.
+TEST_F(PacketsTest, ClientListInARunningMatchKeepsThePhase)
+{
+    client.mClientId = 4;
+    client.mPhase = PHASE_STRATEGY_MAIN;
+    BitStream list;
+    LobbyPayloads::writeClientList(list, clientList({{4, 0, 0, false, L"Ada"}, {7, 1, 1, false, L"AIClient 1"}},
+                                                    {0, 1}));
+    feed(list);
+    EXPECT_TRUE(phases.events.empty()) << "no lobby phase in the middle of a match";
+    EXPECT_EQ(client.mPhase, PHASE_STRATEGY_MAIN);
+    ASSERT_NE(proxy().findClient(7), nullptr) << "the roster is still updated";
+    EXPECT_EQ(proxy().findClient(7)->mName, L"AIClient 1");
 }
 
 TEST_F(PacketsTest, LobbyMessagesReachTheLobbySourceAndTheClient)
