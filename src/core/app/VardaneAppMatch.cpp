@@ -7,6 +7,7 @@
 #include "core/Logging.h"
 #include "core/PlayerProfile.h"
 #include "core/StartupOptions.h"
+#include "gamedata/GameCreationParameters.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SaveGameFile.h"
 #include "gui/GuiControl.h"
@@ -29,6 +30,16 @@ std::string withXmlExtension(const std::string& file)
     return file + extension;
 }
 
+// A savegame remembers how its match was hosted; this start decides: a multiplayer autosave loaded from the
+// menu resumes as a single-player game, whose host takes its faction from the match.
+Server* startedFrom(GameData* match, bool multiplayer, bool lan)
+{
+    auto* server = new Server(match, lan);
+    if (GameCreationParameters* parameters = server->getGameCreationParameters())
+        parameters->multiplayer = multiplayer;
+    return server;
+}
+
 } // namespace
 
 bool VardaneApp::createServer(const std::string& savegame, bool multiplayer, uint16_t, bool lan,
@@ -36,7 +47,7 @@ bool VardaneApp::createServer(const std::string& savegame, bool multiplayer, uin
 {
     if (!savegame.empty()) {
         if (GameData* data = readSavegame(savegame))
-            server = new Server(data, lan);
+            server = startedFrom(data, multiplayer, lan);
         else if (campaign.empty() && scenario.empty()) {
             writeLog("VardaneApp: savegame " + savegame + " cannot be read; the match is not started", "log.txt");
             showMessage("[SERVER_HAS_PROBLEMS_LOADING_THE_GAME]");
