@@ -35,6 +35,12 @@ public:
     {
         groups[group][section].numbers[key] = value;
     }
+    // Test-only: overrides one string (the whole-match tests point the master server at a stand-in).
+    void setStringForTest(const std::string& group, const std::string& section, const std::string& key,
+                          const std::string& value)
+    {
+        groups[group][section].strings[key] = value;
+    }
 
 private:
     using GlobalsGroup = std::unordered_map<std::string, GlobalsSection>;

@@ -5,7 +5,10 @@
 // once the copy shows no enemy ship in the battle's system or after 120 simulated seconds. Owned by
 // PlayerScript.
 #include <cstdint>
+#include <map>
+#include <set>
 
+class BattleRecord;
 class Client;
 
 class BattleScript {
@@ -21,8 +24,34 @@ public:
 
     // Battles this client has declared done.
     int battlesDone() const { return done; }
+    // The battle this client announced itself ready for and has not seen end; -1 when none.
+    int32_t currentBattle() const { return battle; }
+    // Attack orders given so far, over all battles.
+    int attackOrders() const { return orders; }
+    // Battles this client asked to resume.
+    int resumesSent() const { return resumes; }
 
 private:
+    // The first pending battle this client has not fought yet; -1 when none.
+    int32_t nextPendingBattle() const;
+    bool isPending(int32_t battleId) const;
+    BattleRecord* record() const;
+    void announceReady(int32_t battleId);
+    // Own ships without a living target get an attack order on the nearest enemy ship.
+    void giveAttackOrders(int32_t starsystemId);
+    bool enemyShipsLeft(int32_t starsystemId) const;
+    void declareDone();
+
     Client& player;
     int done = 0;
+    int orders = 0;
+    int resumes = 0;
+    int32_t battle = -1;
+    bool resumed = false;
+    bool declared = false;
+    float runningSeconds = 0.0f;
+    // Own ship id -> the enemy ship it was ordered to attack.
+    std::map<int32_t, int32_t> targets;
+    // Battles announced in this battle phase, ended or declared done.
+    std::set<int32_t> fought;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "ai/AISystem.h"
 #include "client/Client.h"
+#include "client/RemoteServer.h"
 #include "core/GameMessage.h"
 #include "core/GameStartParameters.h"
 #include "core/MessageDispatcher.h"
@@ -11,12 +13,17 @@
 #include "gamedata/FactionDefinition.h"
 #include "gamedata/GameCreationParameters.h"
 #include "network/GamePhase.h"
+#include "network/LobbyListener.h"
 #include "network/RakNetServer.h"
 #include "network/Server.h"
 #include "ships/FleetSpawnManager.h"
 
 namespace {
 const int kPortInUse = 5;
+const int kSlotOpen = 1;
+const int kHumanPlayer = 0;
+// A computer opponent of the first difficulty.
+const int kComputerPlayer = 1;
 } // namespace
 
 E2eHost::E2eHost(E2eEnvironment& environment) : environment(environment)
@@ -25,6 +32,8 @@ E2eHost::E2eHost(E2eEnvironment& environment) : environment(environment)
     loadUserProfile(*playerProfile);
     // The menus are not loaded: the match runs on the application's stand-ins.
     loadingDone = true;
+    // The application's start installs this link with the menus; computer slots need it.
+    AISystem::installServerLink();
 }
 
 // The application's shutdown deletes the client, the server and the profile.
@@ -37,6 +46,13 @@ int E2eHost::startServer(const std::string& password)
 }
 
 bool E2eHost::host(const std::string& password, int humanSlots)
+{
+    E2eLobbySetup setup;
+    setup.humanSlots = humanSlots;
+    return host(password, setup);
+}
+
+bool E2eHost::host(const std::string& password, const E2eLobbySetup& setup)
 {
     bool created = false;
     for (int attempt = 0; attempt < START_ATTEMPTS && !created; ++attempt) {
@@ -52,7 +68,7 @@ bool E2eHost::host(const std::string& password, int humanSlots)
         failure = "the server did not start (result " + std::to_string(lastStartResult) + ")";
         return false;
     }
-    setUpLobby(humanSlots);
+    setUpLobby(setup);
     auto* network = dynamic_cast<RakNetServer*>(server->getNetwork());
     GameStartParameters parameters;
     parameters.flags["multiplayer"] = true;
@@ -68,19 +84,40 @@ bool E2eHost::host(const std::string& password, int humanSlots)
     return true;
 }
 
-void E2eHost::setUpLobby(int humanSlots)
+void E2eHost::setUpLobby(const E2eLobbySetup& setup)
 {
     GameCreationParameters* parameters = server->getGameCreationParameters();
     if (!parameters)
         return;
+    if (setup.galaxyType >= 0)
+        parameters->galaxyCreationParameters.type = setup.galaxyType;
+    if (setup.galaxySize >= 0)
+        parameters->galaxyCreationParameters.size = setup.galaxySize;
     parameters->clearFactionDefinitions();
-    for (int slot = 0; slot < humanSlots; ++slot) {
-        auto definition = parameters->addFactionDefinition(slot, slot + 1, L"Player" + std::to_wstring(slot), 0,
-                                                           slot, 13 - slot, -1, Ogre::Vector3::ZERO,
+    const int slots = setup.humanSlots + setup.computerSlots;
+    for (int slot = 0; slot < slots; ++slot) {
+        const bool human = slot < setup.humanSlots;
+        auto definition = parameters->addFactionDefinition(slot, slot + 1,
+                                                           (human ? L"Player" : L"Computer") + std::to_wstring(slot),
+                                                           0, slot, 13 - slot, -1, Ogre::Vector3::ZERO,
                                                            Ogre::Vector3::ZERO);
-        definition->slotStatus = 1;  // open
-        definition->playerType = 0;  // human
+        definition->slotStatus = kSlotOpen;
+        definition->playerType = human ? kHumanPlayer : kComputerPlayer;
     }
+}
+
+bool E2eHost::setRoundTime(int seconds)
+{
+    GameCreationParameters* copy = client ? client->getRemoteServer()->getGameCreationParameters() : nullptr;
+    if (!copy || client->mPhase != PHASE_PREGAME_LOBBY)
+        return false;
+    copy->gameSettings.tacticalTurnLength = seconds;
+    GameMessage changed(0);
+    changed.secondId = 0;  // raised by the lobby screen
+    MessageDispatcher screen;
+    screen.addReceiver(static_cast<LobbyListener*>(client), false);
+    screen.broadcast(changed, 0);
+    return true;
 }
 
 void E2eHost::frame()

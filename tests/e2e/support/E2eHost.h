@@ -12,6 +12,15 @@
 
 class E2eEnvironment;
 
+// What the host sets up in its lobby before anyone joins: open human slots first, then computer slots; the
+// galaxy's type and size (-1 keeps the default).
+struct E2eLobbySetup {
+    int humanSlots = 1;
+    int computerSlots = 0;
+    int galaxyType = -1;  // 0 star cluster, 1 spiral, 2 disc
+    int galaxySize = -1;  // 0 tiny .. 4 giant
+};
+
 class E2eHost : public VardaneApp {
 public:
     static constexpr float FRAME_SECONDS = 0.05f;
@@ -24,6 +33,11 @@ public:
     // a port in use (start result 5) probes a new free port and tries again. The lobby gets `humanSlots` open
     // human slots and nothing else, as the host sets it up. False with the reason in error().
     bool host(const std::string& password, int humanSlots = 1);
+    // The same with the lobby of `setup`.
+    bool host(const std::string& password, const E2eLobbySetup& setup);
+    // The lobby's round-time control: the host's client changes its copy of the settings and sends them
+    // (136). Only in the lobby; false when there is no client or its copy has no settings.
+    bool setRoundTime(int seconds);
     // One frame: client, server, fleet spawning.
     void frame();
     // Frames until the condition holds; false when the client's phase stays unchanged for `budget` frames
@@ -49,7 +63,7 @@ protected:
 
 private:
     void notePhase();
-    void setUpLobby(int humanSlots);
+    void setUpLobby(const E2eLobbySetup& setup);
 
     E2eEnvironment& environment;
     std::vector<int> phases;

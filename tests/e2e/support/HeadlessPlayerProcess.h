@@ -10,6 +10,9 @@
 
 class HeadlessPlayerProcess {
 public:
+    // The name the child's client joins with (the host's chat shows it).
+    static constexpr const wchar_t* PLAYER_NAME = L"HeadlessPlayer";
+
     HeadlessPlayerProcess() = default;
     ~HeadlessPlayerProcess();
     HeadlessPlayerProcess(const HeadlessPlayerProcess&) = delete;
@@ -24,8 +27,17 @@ public:
     // The digests written so far, one per round reached, in order.
     std::vector<std::string> digests() const;
     const std::string& digestFile() const { return file; }
+    // The phases the child's client was in (folded), as it wrote them when it stopped; empty before.
+    std::vector<int> phasesSeen() const;
+    // The child's profile folder (removed with this object); its logs are copied to "logs" there.
+    const std::string& profileFolder() const { return profile; }
+    // What the child wrote on standard error (its failure line), kept in its profile folder.
+    std::string errorOutput() const;
 
 private:
+    void removeProfile();
+    std::string errorOutputFile() const { return profile + "/stderr.txt"; }
+
     pid_t child = -1;
     int status = -1;
     std::string file;

@@ -1,0 +1,295 @@
+// The server's answer to every row of the bad-input list, in a hosted match with two human slots: the second
+// slot is a peer whose messages enter the server's own packet handling on a connection of their own, as the
+// receive loop hands them on. In round 1's strategy_main each group of rows goes in; every row gets the
+// answer its group asks for, the match written to XML stays as it was, and the match still plays into round 2.
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/Client.h"
+#include "core/Logging.h"
+#include "e2e/support/E2eEnvironment.h"
+#include "e2e/support/E2eHost.h"
+#include "e2e/support/HostileRows.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SpaceUnitIDManager.h"
+#include "missions/MissionManager.h"
+#include "network/ConnectionPayloads.h"
+#include "network/GameFlowPayloads.h"
+#include "network/GamePhase.h"
+#include "network/RakNetServer.h"
+#include "network/RemoteClient.h"
+#include "network/Server.h"
+#include "statistics/StatisticsManager.h"
+#include "support/TestFiles.h"
+#include "transport/BitStream.h"
+#include "transport/TransportPacket.h"
+
+namespace {
+
+constexpr int PHASE_BUDGET = 400;                       // frames a phase may stay unchanged (20 simulated seconds)
+constexpr ConnectionId PEER_CONNECTION = 0x7fff0001u;  // far above the ids the transport hands out
+
+// Where two XML texts part, with a little of each around it.
+std::string firstDifference(const std::string& before, const std::string& after)
+{
+    size_t at = 0;
+    while (at < before.size() && at < after.size() && before[at] == after[at])
+        ++at;
+    const size_t from = at > 120 ? at - 120 : 0;
+    return "at byte " + std::to_string(at) + ": before \"" + before.substr(from, 240) + "\"; after \"" +
+           after.substr(from, 240) + "\"";
+}
+
+// A log file's length now, and what it gained since a length: rows come by the hundred, the logs are long.
+std::streamoff logLength(const std::string& file)
+{
+    std::ifstream in(getLogFolder() + file, std::ios::binary | std::ios::ate);
+    return in ? static_cast<std::streamoff>(in.tellg()) : 0;
+}
+
+std::string logSince(const std::string& file, std::streamoff length)
+{
+    std::ifstream in(getLogFolder() + file, std::ios::binary);
+    if (!in)
+        return std::string();
+    in.seekg(length);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class HostileRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MissionManager::destroySingleton();
+        StatisticsManager::destroySingleton();
+        ASSERT_TRUE(environment.setUp()) << environment.error();
+    }
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            const std::vector<std::string> lines = logFileLines("logNetwork.txt");
+            for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i)
+                std::cout << "  log: " << lines[i] << "\n";
+        }
+        host.reset();
+        MissionManager::destroySingleton();
+        StatisticsManager::destroySingleton();
+        environment.tearDown();
+    }
+
+    Server* server() const { return host->getServer(); }
+    RakNetServer* frontEnd() const { return dynamic_cast<RakNetServer*>(server()->getNetwork()); }
+    int strategyMains() const { return host->timesSeen(PHASE_STRATEGY_MAIN); }
+    std::string where() const
+    {
+        const GameData* match = server() ? server()->getGameData() : nullptr;
+        return "server phase " + gamePhaseName(server() ? server()->getPhase() : -1) + ", round " +
+               std::to_string(match ? match->round : -1) + "; host phases: " + host->describePhases();
+    }
+
+    // The peer's bytes as the receive loop hands them to the front end.
+    void deliver(const std::vector<uint8_t>& bytes)
+    {
+        TransportPacket packet;
+        packet.data = bytes;
+        packet.connection = PEER_CONNECTION;
+        frontEnd()->handlePacket(packet);
+    }
+    void deliver(const BitStream& stream)
+    {
+        deliver(std::vector<uint8_t>(stream.getData(), stream.getData() + stream.getNumberOfBytesUsed()));
+    }
+    // A frame, then the peer's ready for a phase the server has just entered, as its client answers 130.
+    void frameAnswering()
+    {
+        host->frame();
+        const int phase = server()->getPhase();
+        const int round = server()->getGameData() ? server()->getGameData()->round : -1;
+        if (phase == answeredPhase && round == answeredRound)
+            return;
+        answeredPhase = phase;
+        answeredRound = round;
+        BitStream ready;
+        GameFlowPayloads::writeGameflowReady(ready, peerClient);
+        deliver(ready);
+    }
+    bool runAnswering(const std::function<bool()>& done)
+    {
+        int unchanged = 0;
+        size_t known = host->phasesSeen().size();
+        while (!done()) {
+            if (unchanged >= PHASE_BUDGET)
+                return false;
+            frameAnswering();
+            unchanged = host->phasesSeen().size() == known ? unchanged + 1 : 0;
+            known = host->phasesSeen().size();
+        }
+        return true;
+    }
+
+    // Hosts with two human slots, lets the peer join the lobby as the second player, readies both and plays
+    // to round 1's strategy_main.
+    void reachFirstStrategyMain()
+    {
+        host = std::make_unique<E2eHost>(environment);
+        ASSERT_TRUE(host->host("rows-secret", 2)) << host->error();
+        ASSERT_TRUE(host->runUntilPhase(PHASE_PREGAME_LOBBY, PHASE_BUDGET)) << where();
+        ASSERT_NE(frontEnd(), nullptr);
+        BitStream init;
+        ConnectionPayloads::writeClientInit(init, L"hostile", 0);
+        deliver(init);
+        const RemoteClient* peer = frontEnd()->findPlayer(PEER_CONNECTION);
+        ASSERT_NE(peer, nullptr) << "the peer joined no slot; " << where();
+        peerClient = peer->mClientId;
+        peerFaction = server()->getFactionOfClient(peerClient);
+        host->pressReadyButton();
+        ASSERT_TRUE(runAnswering([&] { return host->getClient()->mPhase == PHASE_STRATEGY_MAIN; })) << where();
+        ASSERT_EQ(server()->getPhase(), PHASE_STRATEGY_MAIN) << where();
+        ASSERT_NE(peerFaction, server()->getFactionOfClient(host->getClient()->mClientId)) << where();
+        rows = hostileRows(*server()->getGameData(), peerFaction);
+        matchBefore = matchXml();
+        ASSERT_FALSE(matchBefore.empty());
+    }
+
+    // The server's match as the savegame writes it, less the unit counter: every write hands out the next
+    // unit id and stores it ("sIDSpaceUnit"), so two writes never agree there. Whether a row made a unit shows
+    // in the counter itself (madeNoUnit).
+    std::string matchXml()
+    {
+        GameData* match = server()->getGameData();
+        if (!match)
+            return std::string();
+        TiXmlElement element("gamedata");
+        match->exchange(&element, true);
+        counterAfterWrite = SpaceUnitIDManager::getLastUsedID();
+        removeUnitCounter(element);
+        TiXmlPrinter printer;
+        element.Accept(&printer);
+        return printer.CStr();
+    }
+    static void removeUnitCounter(TiXmlElement& element)
+    {
+        while (TiXmlElement* counter = element.FirstChildElement("sIDSpaceUnit"))
+            element.RemoveChild(counter);
+        for (TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
+            removeUnitCounter(*child);
+    }
+    bool madeNoUnit() const { return SpaceUnitIDManager::getLastUsedID() == counterAfterWrite; }
+
+    // One row through the front end; what the network log and the general log gained meanwhile.
+    std::string deliverRow(const HostileRow& row)
+    {
+        const std::streamoff network = logLength("logNetwork.txt");
+        const std::streamoff general = logLength("log.txt");
+        deliver(row.message);
+        return logSince("logNetwork.txt", network) + logSince("log.txt", general);
+    }
+
+    // The rows of one group of the list; none would make its test pass vacuously.
+    std::vector<HostileRow> group(HostileAnswer answer)
+    {
+        const std::vector<HostileRow> chosen = hostileRowsAnswered(rows, answer);
+        EXPECT_FALSE(chosen.empty());
+        return chosen;
+    }
+    void expectMatchUnchangedAndPlaying()
+    {
+        EXPECT_EQ(server()->getPhase(), PHASE_STRATEGY_MAIN) << "the rows moved the match on; " << where();
+        EXPECT_TRUE(madeNoUnit()) << "the rows made a unit; " << where();
+        const std::string after = matchXml();
+        EXPECT_TRUE(after == matchBefore) << "the rows changed the match " << firstDifference(matchBefore, after)
+                                          << "; " << where();
+        EXPECT_NE(frontEnd()->findPlayer(PEER_CONNECTION), nullptr) << "the peer lost its connection";
+        host->pressReadyButton();
+        EXPECT_TRUE(runAnswering([&] { return strategyMains() == 2; })) << "no round 2 after the rows; " << where();
+    }
+
+    E2eEnvironment environment;
+    std::unique_ptr<E2eHost> host;
+    std::vector<HostileRow> rows;
+    std::string matchBefore;
+    int peerClient = -1;
+    int32_t peerFaction = -1;
+    int answeredPhase = -1;
+    int answeredRound = -1;
+    int32_t counterAfterWrite = -1;
+};
+
+TEST_F(HostileRowsTest, EveryHandledMessageCutShortIsDroppedWithALogLine)
+{
+    reachFirstStrategyMain();
+    for (const HostileRow& row : group(HostileAnswer::DropsWithLog))
+        EXPECT_FALSE(deliverRow(row).empty()) << row.what << ": dropped without a log line";
+    expectMatchUnchangedAndPlaying();
+}
+
+TEST_F(HostileRowsTest, CountsBeyondEveryBoundAreRefusedBeforeAllocating)
+{
+    reachFirstStrategyMain();
+    for (const HostileRow& row : group(HostileAnswer::RefusesBeforeAllocating)) {
+        const std::string logged = deliverRow(row);
+        EXPECT_NE(logged.find(row.logged), std::string::npos) << row.what << ": logged \"" << logged << "\"";
+    }
+    expectMatchUnchangedAndPlaying();
+}
+
+TEST_F(HostileRowsTest, ASecondInitOnTheConnectionGivesNoSecondSlot)
+{
+    reachFirstStrategyMain();
+    const size_t players = server()->getPlayers().size();
+    for (const HostileRow& row : group(HostileAnswer::GivesNoSecondSlot)) {
+        const std::string logged = deliverRow(row);
+        EXPECT_NE(logged.find(row.logged), std::string::npos) << row.what << ": logged \"" << logged << "\"";
+        EXPECT_EQ(server()->getPlayers().size(), players) << row.what;
+        EXPECT_EQ(frontEnd()->findPlayer(PEER_CONNECTION)->mClientId, peerClient) << row.what;
+    }
+    expectMatchUnchangedAndPlaying();
+}
+
+TEST_F(HostileRowsTest, OrdersForWhatThePeerDoesNotOwnChangeNothing)
+{
+    reachFirstStrategyMain();
+    const std::vector<HostileRow> chosen = group(HostileAnswer::ChangesNothing);
+    ASSERT_TRUE(std::any_of(chosen.begin(), chosen.end(), [](const HostileRow& row) { return row.what.compare(0, 3, "144") == 0; }))
+        << "the other faction has no ship to order about";
+    for (const HostileRow& row : chosen) {
+        const std::string logged = deliverRow(row);
+        if (!row.logged.empty()) {
+            EXPECT_NE(logged.find(row.logged), std::string::npos) << row.what << ": logged \"" << logged << "\"";
+        }
+        EXPECT_TRUE(madeNoUnit()) << row.what << " made a unit";
+        const std::string after = matchXml();
+        EXPECT_TRUE(after == matchBefore) << row.what << " changed the match " << firstDifference(matchBefore, after);
+    }
+    expectMatchUnchangedAndPlaying();
+}
+
+TEST_F(HostileRowsTest, BattlesThatDoNotExistAndHostOrLobbyMessagesAreRefusedWithALogLine)
+{
+    reachFirstStrategyMain();
+    for (const HostileRow& row : group(HostileAnswer::RefusesWithLog)) {
+        const std::string logged = deliverRow(row);
+        EXPECT_NE(logged.find(row.logged), std::string::npos) << row.what << ": logged \"" << logged << "\"";
+    }
+    expectMatchUnchangedAndPlaying();
+}
+
+TEST_F(HostileRowsTest, UnusedIdsAndAnEmptyPacketAreIgnored)
+{
+    reachFirstStrategyMain();
+    for (const HostileRow& row : group(HostileAnswer::Ignores))
+        EXPECT_EQ(deliverRow(row), "") << row.what;
+    expectMatchUnchangedAndPlaying();
+}
+
+} // namespace
