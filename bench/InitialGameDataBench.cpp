@@ -1,7 +1,9 @@
 // The initial game data of a match start: eight human factions on a generated 40-system galaxy, each sent
 // its copy of the match (137, 138), its technologies (170) and its known systems (171). The server's front
 // end runs on loopback with one scripted client per faction, which drains what it gets; the counters give
-// the bytes each faction receives.
+// the bytes each faction receives. gamedata_payload: one faction's copy of a built match (four factions
+// with extra ships) by galaxy size, written with GameData::writeToBitStream into the 138 stream blob, and
+// the client's GameData::init from that blob; counters raw and compressed bytes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,7 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "BenchE2eEnvironment.h"
 #include "core/PlayerProfile.h"
+#include "e2e/support/MatchBuilder.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GalaxyGenerator.h"
 #include "gamedata/GameCreationParameters.h"
@@ -18,6 +22,7 @@
 #include "gamedata/Starsystem.h"
 #include "network/ConnectionPayloads.h"
 #include "network/GameMessageIds.h"
+#include "network/GameStatePayloads.h"
 #include "network/RakNetServer.h"
 #include "network/Server.h"
 #include "transport/BitStream.h"
@@ -148,5 +153,59 @@ void BM_SendInitialGameData(benchmark::State& state)
     state.counters["players"] = static_cast<double>(server.getPlayers().size());
 }
 BENCHMARK(BM_SendInitialGameData)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// ---- gamedata_payload ----------------------------------------------------------------------------------
+
+const int kPayloadFactions = 2;
+const int kPayloadExtraShips = 25;
+const int32_t kPayloadFaction = 0;
+
+// Arguments: galaxy size; 0 writes the 138 message, 1 reads the client's match from it.
+void BM_GameDataPayload(benchmark::State& state)
+{
+    if (!benche2e::environment()) {
+        state.SkipWithError("no match setting");
+        return;
+    }
+    MatchBuilder builder;
+    builder.factions(kPayloadFactions).galaxySize(static_cast<int>(state.range(0))).extraShipsEach(kPayloadExtraShips);
+    std::unique_ptr<GameData> match = builder.build();
+    if (!match) {
+        state.SkipWithError(builder.error().c_str());
+        return;
+    }
+    BitStream raw;
+    match->writeToBitStream(raw, kPayloadFaction);
+    BitStream message;
+    if (!GameStatePayloads::writeGameData(message, *match, kPayloadFaction)) {
+        state.SkipWithError("the game data is too large for its message");
+        return;
+    }
+    const bool write = state.range(1) == 0;
+    for (auto _ : state) {
+        if (write) {
+            BitStream out;
+            benchmark::DoNotOptimize(GameStatePayloads::writeGameData(out, *match, kPayloadFaction));
+        } else {
+            BitStream in(message.getData(), message.getNumberOfBytesUsed());
+            std::unique_ptr<BitStream> form = GameStatePayloads::readGameData(in);
+            std::unique_ptr<GameData> client = form ? std::make_unique<GameData>("Client", *form) : nullptr;
+            if (!client || !client->isInitialised()) {
+                state.SkipWithError("the client's match does not read");
+                return;
+            }
+            benchmark::DoNotOptimize(client.get());
+        }
+    }
+    state.SetLabel(write ? "writeToBitStream+blob" : "init");
+    state.counters["rawBytes"] = static_cast<double>(raw.getNumberOfBytesUsed());
+    state.counters["compressedBytes"] = static_cast<double>(message.getNumberOfBytesUsed());
+    state.counters["units"] = static_cast<double>(match->getSpaceUnits().size());
+}
+BENCHMARK(BM_GameDataPayload)
+    ->Name("gamedata_payload")
+    ->ArgNames({"size", "read"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

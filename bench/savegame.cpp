@@ -1,6 +1,7 @@
 // Match persistence of a huge match: the savegame written and read back (time, file size), and the initial
 // game-data payload written and read per faction (time, bytes before compression). savegame_large does the
-// savegame of a generated giant spiral with 8 factions of 200 ships each (file bytes, peak resident memory).
+// savegame of a built giant spiral (the match builder: 8 founded factions with 200 extra ships each; file
+// bytes, peak resident memory).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,12 +16,9 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
-#include "BenchGalaxyGlobals.h"
+#include "BenchE2eEnvironment.h"
 #include "core/Globals.h"
-#include "gamedata/GalaxyCreationParameters.h"
-#include "gamedata/GalaxyGenerator.h"
-#include "gamedata/SpaceUnitIDManager.h"
-
+#include "e2e/support/MatchBuilder.h"
 #include "gamedata/Economy.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GalaxyData.h"
@@ -31,6 +29,7 @@
 #include "gamedata/SaveGameFile.h"
 #include "gamedata/SpaceUnitType.h"
 #include "gamedata/Starsystem.h"
+#include "platform/Paths.h"
 #include "ships/Spaceship.h"
 #include "transport/BitStream.h"
 
@@ -133,48 +132,21 @@ GameData& match()
     return *data;
 }
 
-// ---- savegame_large: a generated giant spiral --------------------------------------------------------
+// ---- savegame_large: a built giant spiral -------------------------------------------------------------
 
 const int kLargeFactions = 8;
 const int kLargeShipsPerFaction = 200;
+const char* const kLargeName = "bench\\large";
 
-// The galaxy generation's settings with a fixed seed, so every run writes the same galaxy.
-using benchgalaxy::loadGlobals;
-
-// The giant spiral (size 4, seven arms), each faction owning the first planet of its home system and its
-// ships at home.
-std::unique_ptr<GameData> largeSpiral()
+// The giant spiral founded as the server founds a match, each faction with 200 ships of its default race
+// layout beside its initial ships; null (the reason in error) when it cannot be built.
+std::unique_ptr<GameData> largeSpiral(std::string& error)
 {
-    loadGlobals();
-    SpaceUnitIDManager::reset();
-    GalaxyData::nextStarlaneId = 0;
-    auto data = std::make_unique<GameData>("Server");
-    GalaxyCreationParameters parameters;
-    parameters.type = 1;
-    parameters.size = 4;
-    parameters.arms = 7;
-    parameters.eccentricity = 0.5f;
-    std::vector<int32_t> homes;
-    data->setGalaxy(generateGalaxy(data.get(), parameters, homes));
-    if (homes.empty())
-        for (const auto& entry : data->getGalaxy()->getStarsystemMap())
-            homes.push_back(entry.first);
-    addFactions(*data, kLargeFactions, homes);
-    for (int f = 0; f < kLargeFactions; ++f) {
-        Starsystem* home = data->getGalaxy()->getStarsystem(data->getFaction(f)->homeSystemID);
-        if (home != nullptr && !home->planets.empty())
-            home->planets.front()->factionID = f;
-    }
-    registerPlanets(*data);
-    addShips(*data, kLargeFactions, kLargeShipsPerFaction, SpaceUnitIDManager::nextID() + 1000,
-             [&](int f, int) { return data->getFaction(f)->homeSystemID; });
+    MatchBuilder builder;
+    builder.factions(kLargeFactions).galaxySize(4).extraShipsEach(kLargeShipsPerFaction);
+    std::unique_ptr<GameData> data = builder.build();
+    error = builder.error();
     return data;
-}
-
-GameData& largeMatch()
-{
-    static std::unique_ptr<GameData> data = asLoaded(*largeSpiral());
-    return *data;
 }
 
 double peakResidentBytes()
@@ -187,17 +159,25 @@ double peakResidentBytes()
 // Argument 0: writeSaveGame, 1: loadSaveGameFile of the written file.
 void BM_SavegameLarge(benchmark::State& state)
 {
-    profileFolder();
-    GameData& data = largeMatch();
+    if (!benche2e::environment()) {
+        state.SkipWithError("no match setting");
+        return;
+    }
+    std::string error;
+    std::unique_ptr<GameData> data = largeSpiral(error);
+    if (!data) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     const bool write = state.range(0) == 0;
-    if (!writeSaveGame(&data, "bench\\large")) {
+    if (!writeSaveGame(data.get(), kLargeName)) {
         state.SkipWithError("the savegame was not written");
         return;
     }
-    const std::string path = saveGamePath("bench\\large");
+    const std::string path = saveGamePath(kLargeName);
     for (auto _ : state) {
         if (write) {
-            benchmark::DoNotOptimize(writeSaveGame(&data, "bench\\large"));
+            benchmark::DoNotOptimize(writeSaveGame(data.get(), kLargeName));
         } else {
             std::unique_ptr<GameData> read(loadSaveGameFile(path, false));
             if (!read) {
@@ -209,10 +189,10 @@ void BM_SavegameLarge(benchmark::State& state)
     }
     state.SetLabel(write ? "writeSaveGame" : "loadSaveGameFile");
     // The saved path is in the game's own form (backslashes); the file system wants the native one.
-    std::error_code error;
-    const auto bytes = std::filesystem::file_size(
-        profileFolder() + "/Documents/My Games/Halcyrex Studios/Vardane Reach/savegames/bench/large.xml", error);
-    state.counters["fileBytes"] = error ? 0.0 : static_cast<double>(bytes);
+    std::error_code sizeError;
+    const auto bytes = std::filesystem::file_size(toPosixPath(path), sizeError);
+    state.counters["fileBytes"] = sizeError ? 0.0 : static_cast<double>(bytes);
+    state.counters["units"] = static_cast<double>(data->getSpaceUnits().size());
     state.counters["peakResidentBytes"] = peakResidentBytes();
 }
 BENCHMARK(BM_SavegameLarge)->Name("savegame_large")->ArgName("load")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
