@@ -857,6 +857,10 @@ void Spaceship::exchange(GameData* gameData, TiXmlElement* element, bool write)
     }
     xmlExchangeBool(element, "inOptimalAttackRange", inOptimalAttackRange, write, true);
     exchangeCarried(element, write);
+    if (write)
+        writeCondition(element);
+    else
+        readCondition(element, factionIn(gameData));
     if (!write)
         if (const ShipHull* hull = getShipHull())
             personaRace = hull->personaRace;
@@ -890,6 +894,59 @@ void Spaceship::exchangeCarried(TiXmlElement* element, bool write)
         if (readLayout->exchange(child, false, true))
             structureLayout = std::move(readLayout);
     }
+}
+
+// The damage a ship carries: the file's "hitpoints" hold the points divided by the hit point factor, and the
+// layout's rebuild on reading makes every component whole, so a damaged ship would come back with fewer
+// points, full engines and a full shield. "condition" keeps the exact points and each component's own.
+void Spaceship::writeCondition(TiXmlElement* element) const
+{
+    if (!element)
+        return;
+    TiXmlElement condition("condition");
+    condition.SetAttribute("hitpoints", hitpoints);
+    for (const auto& entry : instances) {
+        TiXmlElement instance("instance");
+        instance.SetAttribute("id", entry.first);
+        instance.SetAttribute("hitpoints", entry.second->hitpoints);
+        condition.InsertEndChild(instance);
+    }
+    element->InsertEndChild(condition);
+}
+
+void Spaceship::readCondition(const TiXmlElement* element, const Faction* faction)
+{
+    const TiXmlElement* condition = element ? element->FirstChildElement("condition") : nullptr;
+    if (!condition)
+        return;  // an older file: the ship as its layout builds it
+    int exact = 0;
+    // Only points that agree with the file's scaled "hitpoints": an edited value there wins.
+    const float factor = getHitpointsFactor();
+    if (condition->QueryIntAttribute("hitpoints", &exact) == TIXML_SUCCESS && exact >= hitpoints &&
+        exact <= hitpointsmax && static_cast<float>(exact - hitpoints) < factor)
+        hitpoints = exact;
+    bool damaged = false;
+    for (const TiXmlElement* child = condition->FirstChildElement("instance"); child;
+         child = child->NextSiblingElement("instance")) {
+        int number = -1;
+        int points = 0;
+        const auto found = child->QueryIntAttribute("id", &number) == TIXML_SUCCESS ? instances.find(number)
+                                                                                    : instances.end();
+        if (found == instances.end() || child->QueryIntAttribute("hitpoints", &points) != TIXML_SUCCESS) {
+            writeLog("Spaceship: a component condition of unit " + std::to_string(id) + " names no component, ignored",
+                     "log.txt");
+            continue;
+        }
+        ShipComponentInstance& instance = *found->second;
+        instance.hitpoints = std::max(0, std::min(points, instance.maxHitpoints));
+        damaged = damaged || instance.hitpoints != instance.maxHitpoints;
+    }
+    if (!damaged)
+        return;
+    // What the components' condition drives, as a hit leaves it.
+    updateVelocities(faction);
+    if (shield)
+        shield->reset();
 }
 
 void Spaceship::writeToBitStream(BitStream& stream) const

@@ -206,6 +206,8 @@ private:
     bool hitSubsystems(int32_t damage, float fraction, bool authoritative, BitStream& stream);
     bool hitDestruction(bool authoritative, BitStream& stream, BattleHitRecord* record);
     void exchangeCarried(TiXmlElement* element, bool write);
+    void writeCondition(TiXmlElement* element) const;
+    void readCondition(const TiXmlElement* element, const Faction* faction);
     void writeCarried(BitStream& stream) const;
     bool readCarried(BitStream& stream);
     const Faction* factionIn(GameData* gameData) const;
