@@ -9,6 +9,7 @@
 #include "gamedata/DiplomacyManager.h"
 #include "gamedata/EconomyManager.h"
 #include "gamedata/MissionQuery.h"
+#include "ships/ShipComponentInstance.h"
 #include "ships/Spaceship.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GameCreationParameters.h"
@@ -64,6 +65,34 @@ bool slotsReady(const SlotTable& slots, const PlayerRegistry& registry, int phas
                 return false;
     }
     return !(lobby && !anyOccupied);
+}
+
+// The match's stream holds only a faction's own units; the foreign ships it already sees (a loaded match's
+// battle, say) were marked known while the visibility was computed, before the client had the match that
+// visibility refers to. They follow the stream one by one, then their visibility again.
+void sendKnownForeignShips(ServerNetwork& network, const GameData& match, const Faction& faction)
+{
+    std::vector<UnitVisibilityRecord> records;
+    for (const auto& entry : match.getSpaceUnits()) {
+        const SpaceUnit* unit = entry.second;
+        if (!unit || unit->factionID == faction.id || !faction.knowsSpaceUnit(unit->id))
+            continue;
+        if (unit->unitType == SPACEUNIT_SPACESHIP || unit->unitType == SPACEUNIT_STRUCTURE ||
+            unit->unitType == SPACEUNIT_DEEPSPACESTRUCTURE) {
+            network.sendSpaceUnit(faction.id, *unit);
+            records.push_back({unit->id, -1, true});
+        }
+    }
+    if (!records.empty())
+        network.sendUnitVisibility(faction.id, records);
+}
+
+bool hasWornComponent(const Spaceship& ship)
+{
+    for (const auto& entry : ship.getInstances())
+        if (entry.second && entry.second->hitpoints < entry.second->maxHitpoints)
+            return true;
+    return false;
 }
 
 // From the system's entropy source, never the game's seeded generator: a player must not guess it.
@@ -842,10 +871,16 @@ void Server::sendInitialGameData()
         if (!faction || faction->playerType != PLAYER_TYPE_HUMAN)
             continue;
         mNetwork->sendGameData(*mGameData, faction->id);
+        sendKnownForeignShips(*mNetwork, *mGameData, *faction);
         mNetwork->sendFactionTechData(*faction);
         mNetwork->sendKnownStarsystems(*faction);
         // The match's stream carries no economy: without this a loaded match's players would hold the
         // settings' starting stock until the first round end.
         mNetwork->sendRoundEndFaction(*faction);
     }
+    // A ship's stream rebuilds its components whole; a worn shield generator holds less than that.
+    for (const auto& entry : mGameData->getSpaceUnits())
+        if (const auto* ship = dynamic_cast<const Spaceship*>(entry.second))
+            if (ship->getShield() && hasWornComponent(*ship))
+                sendShieldUpdate(*ship);
 }
