@@ -1,12 +1,15 @@
-// The whole match of the tiny disc (two systems, one lane): the host's initial ships cross the lane to the
-// other faction's home planet, round by round with equal views on the server and the clients, and fight one
-// battle there through the battle handshake. The other faction is played once by a computer slot (which
+// The whole match of the tiny disc (two systems, one lane): the lobby listed on the stand-in master, the host's
+// initial ships cross the lane to the other faction's home planet, round by round with equal views on the
+// server and the clients, and fight one battle there through the battle handshake; the next round end's
+// autosave holds the match and restarts as a single-player game. The other faction is played once by a computer slot (which
 // answers its phases and battles on the server's side) and once by the headless player in a child process.
 // The host's frames are counted, never timed; a wait on the child ends with the child's own frame budget.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -19,10 +22,12 @@
 #include "client/Client.h"
 #include "client/RemoteServer.h"
 #include "core/MessageDispatcher.h"
+#include "e2e/support/AutosaveCheck.h"
 #include "e2e/support/BattleScript.h"
 #include "e2e/support/E2eEnvironment.h"
 #include "e2e/support/E2eHost.h"
 #include "e2e/support/HeadlessPlayerProcess.h"
+#include "e2e/support/MasterListing.h"
 #include "e2e/support/ViewDigest.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GalaxyData.h"
@@ -63,6 +68,7 @@ const char* const PASSWORD = "scenario-a";
 constexpr int CHILD_ROUNDS = 12;
 // Backstop of a wait on the child; its own frame budget ends it first.
 constexpr long WAIT_FOR_CHILD_FRAMES = 8000000;
+constexpr int AUTOSAVE_BUDGET = BATTLE_BUDGET + 4000;  // frames from the round button to the autosave
 
 // The ids of what the host's client sends and receives, in order, each with the round it fell in.
 class MessageLog {
@@ -171,8 +177,15 @@ protected:
                 compareBattleShips(battleSystem);
         }
         host->frame();
+        afterHostFrame();
+    }
+    // What follows each host frame: the child's share of time, the master's listing, the battle view.
+    void afterHostFrame()
+    {
         if (child)
             std::this_thread::yield();  // the child runs in real time beside the host
+        if (listed)
+            listing.poll();
         noteRemoteView();
         if (client().mPhase == PHASE_BATTLE_MAIN) {
             battles->act(E2eHost::FRAME_SECONDS);
@@ -279,6 +292,31 @@ protected:
         }
         EXPECT_FALSE(expected.empty() && !actual.empty()) << when;
         EXPECT_TRUE(expected == actual) << when << ": " << describeDigestDifference(expected, actual);
+    }
+
+    // The digest with every float (a token of eight hex digits) as the savegame writes floats, six decimals:
+    // what a match loaded from the autosave can hold.
+    static std::string atSavegamePrecision(const std::string& digest)
+    {
+        std::istringstream in(digest);
+        std::string text;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string separator;
+            for (std::string word; words >> word; separator = " ") {
+                if (word.size() == 8 && word.find_first_not_of("0123456789abcdef") == std::string::npos) {
+                    const uint32_t pattern = static_cast<uint32_t>(std::stoul(word, nullptr, 16));
+                    float value = 0.0f;
+                    std::memcpy(&value, &pattern, sizeof(value));
+                    char decimals[64];
+                    std::snprintf(decimals, sizeof(decimals), "%f", static_cast<double>(value));
+                    word = decimals;
+                }
+                text += separator + word;
+            }
+            text += "\n";
+        }
+        return text;
     }
 
     // The digest's lines cut before their shield energy.
@@ -392,12 +430,16 @@ protected:
 
     // Steps 2 and 3 of the match, with the remote faction played by a computer slot or by the child.
     void playScenario(bool childRemote);
+    void expectRemoteTookPart(int32_t enemyFaction, int battleRound);
+    void autosaveAndRestart();
 
     E2eEnvironment environment;
     std::unique_ptr<E2eHost> host;
     MessageLog messages;
     std::unique_ptr<BattleScript> battles;
     std::unique_ptr<HeadlessPlayerProcess> child;
+    MasterListing listing;
+    bool listed = false;
     int32_t remoteFaction = -1;
     std::map<int, std::string> serverRemoteViews;
     bool inBattle = false;
@@ -422,28 +464,38 @@ struct Route {
 
 void ScenarioAMatch::playScenario(bool childRemote)
 {
+    if (childRemote) {
+        // The multiplayer server announces itself to the master from its start on.
+        ASSERT_TRUE(listing.start()) << "the stand-in master did not start";
+        listed = true;
+    }
     ASSERT_NO_FATAL_FAILURE(startHost(childRemote));
     ASSERT_TRUE(runUntilPhase(PHASE_PREGAME_LOBBY)) << where();
-    // Before the remote joins: a 136 sent while the host's client does not yet hold the join left the lobby
-    // waiting for ever.
-    ASSERT_TRUE(host->setRoundTime(ROUND_SECONDS));
-    GameCreationParameters& lobby = *host->getServer()->getGameCreationParameters();
-    // The server passes the settings on to the others, not back to their sender.
-    ASSERT_TRUE(runUntil([&] { return lobby.gameSettings.tacticalTurnLength == ROUND_SECONDS; }, 100))
-        << "the server takes the round time (136); messages: " << messages.describe(0);
-    EXPECT_EQ(messages.count(true, ID_GAMECREATIONPARAMETERS_MSG, 0), 1);
-    EXPECT_EQ(lobby.galaxyCreationParameters.type, GALAXY_DISC) << "the client's copy sent back unchanged";
     if (childRemote) {
+        ASSERT_TRUE(runUntil([&] { return !listing.listedCounts().empty(); }, PHASE_BUDGET))
+            << "the lobby was never listed; " << where();
         auto* network = dynamic_cast<RakNetServer*>(host->getServer()->getNetwork());
         ASSERT_NE(network, nullptr);
         child = std::make_unique<HeadlessPlayerProcess>();
         ASSERT_TRUE(child->start("127.0.0.1", network->getBoundPort(), PASSWORD, CHILD_ROUNDS));
-        ASSERT_TRUE(runUntil([&] { return host->getServer()->getPlayers().size() >= 2; }, PHASE_BUDGET))
+        // The host's screen sends its whole copy of the settings, so only once it lists the remote: a copy
+        // without the join would reopen the remote's slot.
+        ASSERT_TRUE(runUntil([&] { return client().getRemoteServer()->getPlayers().size() >= 2; }, PHASE_BUDGET))
             << "the remote never joined; " << where();
     }
+    ASSERT_TRUE(host->setRoundTime(ROUND_SECONDS));
+    GameCreationParameters& lobby = *host->getServer()->getGameCreationParameters();
+    // The server passes the settings on to the others, not back to their sender.
+    ASSERT_TRUE(runUntil([&] { return lobby.gameSettings.tacticalTurnLength == ROUND_SECONDS; }, PHASE_BUDGET))
+        << "the server takes the round time (136); messages: " << messages.describe(0);
+    EXPECT_EQ(messages.count(true, ID_GAMECREATIONPARAMETERS_MSG, 0), 1);
+    EXPECT_EQ(lobby.galaxyCreationParameters.type, GALAXY_DISC) << "the client's copy sent back unchanged";
     host->pressReadyButton();
     ASSERT_TRUE(runUntilPhase(PHASE_STRATEGY_MAIN)) << where();
     ASSERT_EQ(round(), 1);
+    if (childRemote) {  // one open slot in the lobby, none once the remote took it
+        EXPECT_EQ(listing.listedCounts(), (std::vector<int32_t>{1, 0})) << "listed: " << listing.describe();
+    }
 
     // The map: two systems, one lane, each faction at home.
     const GalaxyData& galaxy = *serverMatch().getGalaxy();
@@ -526,10 +578,16 @@ void ScenarioAMatch::playScenario(bool childRemote)
     ASSERT_TRUE(playRound()) << where() << "; messages: " << messages.describe(battleRound + 1);
     EXPECT_GT(messages.count(false, ID_SHIELD_MSG, battleRound + 1), 0) << messages.describe(battleRound + 1);
     expectEqualViews("the round after the battle", true);
-    if (!childRemote)
-        return;
+    if (childRemote) {
+        ASSERT_NO_FATAL_FAILURE(expectRemoteTookPart(route.enemyFaction, battleRound));
+    }
+    autosaveAndRestart();
+}
+
+void ScenarioAMatch::expectRemoteTookPart(int32_t enemyFaction, int battleRound)
+{
+    const int32_t remoteClient = host->getServer()->getClientOfFaction(enemyFaction);
     // The remote took part in the battle from its own process, and saw its faction as the server did.
-    const int32_t remoteClient = host->getServer()->getClientOfFaction(route.enemyFaction);
     int remoteReady = 0;
     for (const std::string& line : logFileLines("logNetwork.txt"))
         if (line.find("SERVER: READY_TO_RUMBLE event received from client: " + std::to_string(remoteClient) +
@@ -541,6 +599,44 @@ void ScenarioAMatch::playScenario(bool childRemote)
     ASSERT_TRUE(runUntil([&] { return child->digests().size() >= wanted; }, PHASE_BUDGET))
         << "the child wrote " << child->digests().size() << " rounds; " << where();
     expectEqualRemoteViews(battleRound + 1);
+}
+
+// The round button, the round (with the battles that come again while both fleets stay), and the server
+// update right after endRound writes the autosave: the match then is the file; loaded and written again it
+// is the same; restarted as a single-player game, the host's client sees its faction as it was saved.
+void ScenarioAMatch::autosaveAndRestart()
+{
+    const int32_t hostFaction = client().getFactionId();
+    const std::string file = skirmishAutosavePath();
+    const int played = round();
+    host->pressReadyButton();
+    std::vector<int> phases;
+    ASSERT_TRUE(runUntilAutosave(*host, file, AUTOSAVE_BUDGET, phases, [this] { afterHostFrame(); }))
+        << "no autosave at " << file << " after round " << played << "; " << where() << " "
+        << describePhaseList(phases);
+    GameData& match = serverMatch();
+    EXPECT_EQ(match.round, played + 1) << "the autosave of round " << played << "'s end";
+    EXPECT_EQ(compareMatchWithSaveGame(match, file), "") << "the autosave against the match right after it";
+    const std::string savedView = viewDigest(match, hostFaction);
+    EXPECT_EQ(compareLoadAndRewrite(file, match), "") << "the autosave loaded and written again";
+
+    // The remote is done here; the single-player restart takes the host's process alone.
+    if (child)
+        child->finish();
+    listed = false;
+    const SinglePlayerRestart restart = restartSinglePlayer(*host, file, PHASE_BUDGET);
+    ASSERT_TRUE(restart.reachedRound) << restart.error;
+    EXPECT_EQ(restart.factionId, hostFaction) << "the single-player slot choice gives the host its faction";
+    const std::vector<int> resumed = {PHASE_PREGAME_RESUME_GAME, PHASE_INIT_SERVER, PHASE_INIT_GAMEDATA,
+                                      PHASE_INIT_FINISH, PHASE_STRATEGY_PRE_REFRESH, PHASE_STRATEGY_MAIN};
+    EXPECT_EQ(restart.serverPhases, resumed) << "server phases: " << describePhaseList(restart.serverPhases);
+    const std::string reloadedView = viewDigest(serverMatch(), hostFaction);
+    EXPECT_EQ(describeDigestDifference(atSavegamePrecision(savedView), atSavegamePrecision(reloadedView)), "")
+        << "the reloaded server's view of the host faction against the one at the autosave";
+    EXPECT_EQ(describeDigestDifference(reloadedView, restart.digest), "")
+        << "the reloaded client's view against the reloaded server's";
+    EXPECT_EQ(describeDigestDifference(atSavegamePrecision(savedView), atSavegamePrecision(restart.digest)), "")
+        << "the reloaded client's view against the host faction's at the autosave";
 }
 
 TEST_F(ScenarioAMatch, TheHostsFleetCrossesTheLaneAndFightsTheComputerSlot)
