@@ -3,6 +3,8 @@
 // through the application's load flow, whose client must see what the host's faction saw at the autosave.
 #include <gtest/gtest.h>
 
+#include "e2e/E2eMatchTest.h"
+
 #include <algorithm>
 #include <iostream>
 #include <memory>
@@ -25,27 +27,8 @@ namespace {
 constexpr int PHASE_BUDGET = 400;      // frames a phase may stay unchanged (20 simulated seconds)
 constexpr int AUTOSAVE_BUDGET = 4000;  // frames from the round button to the autosave
 
-class AutosaveReload : public ::testing::Test {
+class AutosaveReload : public E2eMatchTest {
 protected:
-    void SetUp() override
-    {
-        MissionManager::destroySingleton();
-        StatisticsManager::destroySingleton();
-        ASSERT_TRUE(environment.setUp()) << environment.error();
-    }
-    void TearDown() override
-    {
-        if (HasFailure()) {
-            const std::vector<std::string> lines = logFileLines("logNetwork.txt");
-            for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i)
-                std::cout << "  log: " << lines[i] << "\n";
-        }
-        host.reset();
-        MissionManager::destroySingleton();
-        StatisticsManager::destroySingleton();
-        environment.tearDown();
-    }
-
     // The host alone into its first strategy_main.
     void startMatch()
     {
@@ -56,8 +39,6 @@ protected:
         ASSERT_TRUE(host->runUntilPhase(PHASE_STRATEGY_MAIN, PHASE_BUDGET)) << "phases: " << host->describePhases();
     }
 
-    E2eEnvironment environment;
-    std::unique_ptr<E2eHost> host;
 };
 
 TEST_F(AutosaveReload, TheRoundEndAutosaveHoldsTheMatchAndRestartsAsSinglePlayer)

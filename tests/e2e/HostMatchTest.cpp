@@ -3,6 +3,8 @@
 // strategy_main. Frames are counted, never timed.
 #include <gtest/gtest.h>
 
+#include "e2e/E2eMatchTest.h"
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -37,30 +39,10 @@ struct PlayerProfileReader {
 
 constexpr int PHASE_BUDGET = 400;  // frames a phase may stay unchanged (20 simulated seconds)
 
-class HostMatch : public ::testing::Test {
+class HostMatch : public E2eMatchTest {
 protected:
-    void SetUp() override
-    {
-        MissionManager::destroySingleton();
-        StatisticsManager::destroySingleton();
-        ASSERT_TRUE(environment.setUp()) << environment.error();
-    }
-    void TearDown() override
-    {
-        if (HasFailure()) {
-            const std::vector<std::string> lines = logFileLines("logNetwork.txt");
-            for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i)
-                std::cout << "  log: " << lines[i] << "\n";
-        }
-        host.reset();
-        MissionManager::destroySingleton();
-        StatisticsManager::destroySingleton();
-        environment.tearDown();
-    }
     int strategyMains() const { return host->timesSeen(PHASE_STRATEGY_MAIN); }
 
-    E2eEnvironment environment;
-    std::unique_ptr<E2eHost> host;
 };
 
 TEST_F(HostMatch, TheHostsClientPlaysIntoTheSecondRound)

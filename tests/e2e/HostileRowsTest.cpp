@@ -4,6 +4,8 @@
 // answer its group asks for, the match written to XML stays as it was, and the match still plays into round 2.
 #include <gtest/gtest.h>
 
+#include "e2e/E2eMatchTest.h"
+
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -66,27 +68,8 @@ std::string logSince(const std::string& file, std::streamoff length)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class HostileRowsTest : public ::testing::Test {
+class HostileRowsTest : public E2eMatchTest {
 protected:
-    void SetUp() override
-    {
-        MissionManager::destroySingleton();
-        StatisticsManager::destroySingleton();
-        ASSERT_TRUE(environment.setUp()) << environment.error();
-    }
-    void TearDown() override
-    {
-        if (HasFailure()) {
-            const std::vector<std::string> lines = logFileLines("logNetwork.txt");
-            for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i)
-                std::cout << "  log: " << lines[i] << "\n";
-        }
-        host.reset();
-        MissionManager::destroySingleton();
-        StatisticsManager::destroySingleton();
-        environment.tearDown();
-    }
-
     Server* server() const { return host->getServer(); }
     RakNetServer* frontEnd() const { return dynamic_cast<RakNetServer*>(server()->getNetwork()); }
     int strategyMains() const { return host->timesSeen(PHASE_STRATEGY_MAIN); }
@@ -214,8 +197,6 @@ protected:
         EXPECT_TRUE(runAnswering([&] { return strategyMains() == 2; })) << "no round 2 after the rows; " << where();
     }
 
-    E2eEnvironment environment;
-    std::unique_ptr<E2eHost> host;
     std::vector<HostileRow> rows;
     std::string matchBefore;
     int peerClient = -1;

@@ -3,6 +3,8 @@
 // counted, never timed.
 #include <gtest/gtest.h>
 
+#include "e2e/E2eMatchTest.h"
+
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -66,26 +68,14 @@ private:
     ConnectionId server = UNASSIGNED_CONNECTION_ID;
 };
 
-class MasterListingTest : public ::testing::Test {
+class MasterListingTest : public E2eMatchTest {
 protected:
     void SetUp() override
     {
-        MissionManager::destroySingleton();
-        StatisticsManager::destroySingleton();
-        ASSERT_TRUE(environment.setUp()) << environment.error();
+        E2eMatchTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(listing.start()) << "the stand-in master did not start";
-    }
-    void TearDown() override
-    {
-        if (HasFailure()) {
-            const std::vector<std::string> lines = logFileLines("logNetwork.txt");
-            for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i)
-                std::cout << "  log: " << lines[i] << "\n";
-        }
-        host.reset();
-        MissionManager::destroySingleton();
-        StatisticsManager::destroySingleton();
-        environment.tearDown();
     }
     // Frames (the master and the joiner polled in each) until the last listed count is `open`.
     bool runUntilListed(int32_t open)
@@ -104,10 +94,8 @@ protected:
         return network ? network->getBoundPort() : 0;
     }
 
-    E2eEnvironment environment;
     MasterListing listing;
     Joiner joiner;
-    std::unique_ptr<E2eHost> host;
 };
 
 TEST_F(MasterListingTest, TheLobbyIsListedWithItsOpenSlots)

@@ -2,6 +2,8 @@
 // default race layouts at home, and the spiral that more than four factions need.
 #include <gtest/gtest.h>
 
+#include "e2e/E2eMatchTest.h"
+
 #include <map>
 #include <memory>
 #include <utility>
@@ -21,22 +23,8 @@
 
 namespace {
 
-class MatchBuilderTest : public ::testing::Test {
+class MatchBuilderTest : public E2eMatchTest {
 protected:
-    void SetUp() override
-    {
-        MissionManager::destroySingleton();
-        StatisticsManager::destroySingleton();
-        ASSERT_TRUE(environment.setUp()) << environment.error();
-    }
-    void TearDown() override
-    {
-        MissionManager::destroySingleton();
-        StatisticsManager::destroySingleton();
-        environment.tearDown();
-    }
-
-    E2eEnvironment environment;
 };
 
 struct ShipCount {

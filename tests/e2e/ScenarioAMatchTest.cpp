@@ -6,6 +6,8 @@
 // The host's frames are counted, never timed; a wait on the child ends with the child's own frame budget.
 #include <gtest/gtest.h>
 
+#include "e2e/E2eMatchTest.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -107,32 +109,20 @@ private:
     std::vector<Entry> entries;
 };
 
-class ScenarioAMatch : public ::testing::Test {
+class ScenarioAMatch : public E2eMatchTest {
 protected:
-    void SetUp() override
+    void describeFailure() override
     {
-        MissionManager::destroySingleton();
-        StatisticsManager::destroySingleton();
-        ASSERT_TRUE(environment.setUp()) << environment.error();
+        std::cout << "  phases: " << (host ? host->describePhases() : "(no host)") << "\n";
+        std::cout << "  messages of round " << round() << ": " << messages.describe(round()) << "\n";
+        if (child)
+            std::cout << "  child stderr: " << child->errorOutput() << "\n";
     }
-    void TearDown() override
+    void releaseMatch() override
     {
-        if (HasFailure()) {
-            std::cout << "  phases: " << (host ? host->describePhases() : "(no host)") << "\n";
-            std::cout << "  messages of round " << round() << ": " << messages.describe(round()) << "\n";
-            const std::vector<std::string> lines = logFileLines("logNetwork.txt");
-            for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i)
-                std::cout << "  log: " << lines[i] << "\n";
-            if (child)
-                std::cout << "  child stderr: " << child->errorOutput() << "\n";
-        }
         child.reset();
         if (host && host->getClient())
             host->getClient()->getRemoteServer()->setSendObserver(nullptr);
-        host.reset();
-        MissionManager::destroySingleton();
-        StatisticsManager::destroySingleton();
-        environment.tearDown();
     }
 
     int round() const { return host ? host->timesSeen(PHASE_STRATEGY_MAIN) : 0; }
@@ -433,8 +423,6 @@ protected:
     void expectRemoteTookPart(int32_t enemyFaction, int battleRound);
     void autosaveAndRestart();
 
-    E2eEnvironment environment;
-    std::unique_ptr<E2eHost> host;
     MessageLog messages;
     std::unique_ptr<BattleScript> battles;
     std::unique_ptr<HeadlessPlayerProcess> child;

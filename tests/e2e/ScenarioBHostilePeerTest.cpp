@@ -6,6 +6,8 @@
 // wall-clock hello wait is waited for in real time.
 #include <gtest/gtest.h>
 
+#include "e2e/E2eMatchTest.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -109,28 +111,13 @@ bool fileExists(const std::string& path)
     return stat(path.c_str(), &info) == 0;
 }
 
-class ScenarioB : public ::testing::Test {
+class ScenarioB : public E2eMatchTest {
 protected:
-    void SetUp() override
+    void releaseMatch() override
     {
-        MissionManager::destroySingleton();
-        StatisticsManager::destroySingleton();
-        ASSERT_TRUE(environment.setUp()) << environment.error();
-    }
-    void TearDown() override
-    {
-        if (HasFailure()) {
-            const std::vector<std::string> lines = logFileLines("logNetwork.txt");
-            for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i)
-                std::cout << "  log: " << lines[i] << "\n";
-        }
         peers.clear();
         if (child)
             child->finish();
-        host.reset();
-        MissionManager::destroySingleton();
-        StatisticsManager::destroySingleton();
-        environment.tearDown();
     }
 
     // The host in its lobby with `slots` open human slots.
@@ -241,8 +228,6 @@ protected:
         EXPECT_EQ(loaded->getSpaceUnits().size(), serverMatch().getSpaceUnits().size()) << when;
     }
 
-    E2eEnvironment environment;
-    std::unique_ptr<E2eHost> host;
     std::vector<std::unique_ptr<RawPeer>> peers;
     std::unique_ptr<HeadlessPlayerProcess> child;
 };

@@ -7,6 +7,8 @@
 // (it exits non-zero naming the phase) and its exit end the wait, and a cap on the host's frames backs both.
 #include <gtest/gtest.h>
 
+#include "e2e/E2eMatchTest.h"
+
 #include <algorithm>
 #include <iostream>
 #include <filesystem>
@@ -91,11 +93,6 @@ struct ChatLog : MessageReceiver {
     std::vector<std::wstring> lines;
 };
 
-void printTail(const std::string& title, const std::vector<std::string>& lines)
-{
-    for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i)
-        std::cout << "  " << title << ": " << lines[i] << "\n";
-}
 
 std::vector<std::string> linesOf(const std::string& file)
 {
@@ -106,31 +103,21 @@ std::vector<std::string> linesOf(const std::string& file)
     return lines;
 }
 
-class TwoPlayerMatch : public ::testing::Test {
+class TwoPlayerMatch : public E2eMatchTest {
 protected:
-    void SetUp() override
+    void describeFailure() override
     {
-        MissionManager::destroySingleton();
-        StatisticsManager::destroySingleton();
-        ASSERT_TRUE(environment.setUp()) << environment.error();
-    }
-    void TearDown() override
-    {
-        if (HasFailure()) {
-            printTail("host log", logFileLines("logNetwork.txt"));
-            for (const auto& child : children) {
-                printTail("child log", linesOf(child->profileFolder() + "/logs/logNetwork.txt"));
-                std::cout << "  child stderr: " << child->errorOutput() << "\n";
-            }
+        for (const auto& child : children) {
+            printTail("child log", linesOf(child->profileFolder() + "/logs/logNetwork.txt"));
+            std::cout << "  child stderr: " << child->errorOutput() << "\n";
         }
+    }
+    void releaseMatch() override
+    {
         children.clear();
         script.reset();
         if (host)
             host->getClient()->getRemoteServer()->ownChatSource.removeReceiver(&chat);
-        host.reset();
-        MissionManager::destroySingleton();
-        StatisticsManager::destroySingleton();
-        environment.tearDown();
     }
 
     // The host with two open human slots in its lobby, its script acting for its client.
@@ -200,8 +187,6 @@ protected:
         return -1;
     }
 
-    E2eEnvironment environment;
-    std::unique_ptr<E2eHost> host;
     std::unique_ptr<PlayerScript> script;
     std::vector<std::unique_ptr<HeadlessPlayerProcess>> children;
     ChatLog chat;

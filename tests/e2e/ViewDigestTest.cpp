@@ -3,6 +3,8 @@
 // counted, never timed.
 #include <gtest/gtest.h>
 
+#include "e2e/E2eMatchTest.h"
+
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -104,30 +106,10 @@ TEST_F(DigestOfBuiltMatch, AChangedValueIsNamedByItsLine)
     EXPECT_NE(describeDigestDifference(before, before + "unit 11 extra\n").find("(end)"), std::string::npos);
 }
 
-class HostDigest : public ::testing::Test {
+class HostDigest : public E2eMatchTest {
 protected:
-    void SetUp() override
-    {
-        MissionManager::destroySingleton();
-        StatisticsManager::destroySingleton();
-        ASSERT_TRUE(environment.setUp()) << environment.error();
-    }
-    void TearDown() override
-    {
-        if (HasFailure()) {
-            const std::vector<std::string> lines = logFileLines("logNetwork.txt");
-            for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i)
-                std::cout << "  log: " << lines[i] << "\n";
-        }
-        host.reset();
-        MissionManager::destroySingleton();
-        StatisticsManager::destroySingleton();
-        environment.tearDown();
-    }
     int strategyMains() const { return host->timesSeen(PHASE_STRATEGY_MAIN); }
 
-    E2eEnvironment environment;
-    std::unique_ptr<E2eHost> host;
 };
 
 TEST_F(HostDigest, TheHostsCopyShowsWhatTheServerShowsInRoundsOneToThree)
