@@ -3,7 +3,7 @@
 // password, lost connection, a phase that does not change within the frame budget) exits non-zero with one
 // line on standard error naming the phase.
 //
-//   e2e_headless_player <host> <port> <password | -> <rounds> <digest file> [phase budget in frames]
+//   e2e_headless_player <host> <port> <password | -> <rounds> <digest file> [phase budget in idle frames]
 //
 // A password of "-" is read from the first line of standard input, so it never shows in a process list.
 #include <chrono>
@@ -37,7 +37,7 @@
 namespace {
 
 const float FRAME_SECONDS = 0.05f;
-const int DEFAULT_PHASE_BUDGET = 15000;  // frames; an idle frame lasts at least a millisecond
+const int DEFAULT_PHASE_BUDGET = 60000;  // idle frames in one phase; an idle frame lasts at least a millisecond
 const int MAX_ROUNDS = 1000;
 
 struct Arguments {
@@ -243,17 +243,20 @@ private:
                 leave();
                 return failure.empty();
             }
-            unchanged = client->mPhase == phase ? unchanged + 1 : 0;
+            // Only frames that bring nothing count: a busy phase (a battle's feed) is not a stuck one, and how
+            // many frames the child runs per host frame depends on the machine.
+            const bool idle = client->getRemoteServer()->getPacketsHandled() == before;
+            unchanged = client->mPhase != phase ? 0 : unchanged + (idle ? 1 : 0);
             phase = client->mPhase;
             if (unchanged >= arguments.phaseBudget) {
-                failure = "no phase change within " + std::to_string(arguments.phaseBudget) + " frames in phase " +
+                failure = "no phase change within " + std::to_string(arguments.phaseBudget) + " idle frames in phase " +
                           gamePhaseName(phase) + " (round " + std::to_string(script->round()) + ")";
                 if (!client->getRemoteServer()->isConnected())
                     failure += ", not connected to " + arguments.host + ":" + std::to_string(arguments.port);
                 break;
             }
             // The host plays in real time: a frame that brought nothing yields the processor a moment.
-            if (client->getRemoteServer()->getPacketsHandled() == before)
+            if (idle)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
