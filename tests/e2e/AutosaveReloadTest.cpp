@@ -76,8 +76,7 @@ TEST_F(AutosaveReload, TheRoundEndAutosaveHoldsTheMatchAndRestartsAsSinglePlayer
     ASSERT_TRUE(restart.reachedRound) << restart.error;
     EXPECT_EQ(restart.factionId, hostFaction) << "the single-player slot choice gives the host its faction";
     // The server resumes without a lobby of its own; the client shows its lobby until the ready button.
-    const std::vector<int> resumed = {PHASE_PREGAME_RESUME_GAME, PHASE_INIT_SERVER, PHASE_INIT_GAMEDATA,
-                                      PHASE_INIT_FINISH, PHASE_STRATEGY_PRE_REFRESH, PHASE_STRATEGY_MAIN};
+    const std::vector<int>& resumed = SINGLE_PLAYER_RESUME_PHASES;
     EXPECT_EQ(restart.serverPhases, resumed) << "server phases: " << describePhaseList(restart.serverPhases);
     std::vector<int> seen = restart.phases;
     const auto lobby = std::find(seen.begin(), seen.end(), PHASE_PREGAME_LOBBY);

@@ -615,8 +615,7 @@ void ScenarioAMatch::autosaveAndRestart()
     const SinglePlayerRestart restart = restartSinglePlayer(*host, file, PHASE_BUDGET);
     ASSERT_TRUE(restart.reachedRound) << restart.error;
     EXPECT_EQ(restart.factionId, hostFaction) << "the single-player slot choice gives the host its faction";
-    const std::vector<int> resumed = {PHASE_PREGAME_RESUME_GAME, PHASE_INIT_SERVER, PHASE_INIT_GAMEDATA,
-                                      PHASE_INIT_FINISH, PHASE_STRATEGY_PRE_REFRESH, PHASE_STRATEGY_MAIN};
+    const std::vector<int>& resumed = SINGLE_PLAYER_RESUME_PHASES;
     EXPECT_EQ(restart.serverPhases, resumed) << "server phases: " << describePhaseList(restart.serverPhases);
     const std::string reloadedView = viewDigest(serverMatch(), hostFaction);
     EXPECT_EQ(describeDigestDifference(atSavegamePrecision(savedView), atSavegamePrecision(reloadedView)), "")

@@ -27,6 +27,7 @@
 #include "network/BattleRecord.h"
 #include "network/ComputerOpponentLink.h"
 #include "network/ConnectionPayloads.h"
+#include "network/GameFlowPayloads.h"
 #include "network/GameMessageIds.h"
 #include "network/GamePhase.h"
 #include "network/RakNetServer.h"
@@ -236,6 +237,26 @@ protected:
     }
     // A short settle that lets late packets arrive, for the checks that something did not happen.
     void settle() { pumpUntil([] { return false; }, 60); }
+    // Runs the server's frames; the client is ready in the lobby (a loaded match's too) and answers each phase it is told.
+    bool playUntil(ScriptedClient& client, int phase)
+    {
+        BitStream lobbyReady;
+        GameFlowPayloads::writeGameflowReady(lobbyReady, 0);
+        client.send(lobbyReady);
+        size_t answered = 0;
+        return pumpUntil([&] {
+            server->update(0.1f);
+            for (; answered < client.got.size(); ++answered) {
+                const TransportPacket& packet = client.got[answered];
+                if (packet.data.empty() || packet.data[0] != ID_PHASE_MSG)
+                    continue;
+                BitStream ready;
+                GameFlowPayloads::writeGameflowReady(ready, 0);
+                client.send(ready);
+            }
+            return server->getPhase() == phase;
+        }, 5000);
+    }
 
     ScriptedClient& connectClient()
     {

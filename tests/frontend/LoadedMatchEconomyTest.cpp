@@ -32,26 +32,6 @@ protected:
         ASSERT_EQ(0, server->start(nullptr));
         ASSERT_EQ(PHASE_PREGAME_RESUME_GAME, server->getPhase());
     }
-    // The server's frames; the client answers every phase it is told, starting with the resumed lobby.
-    bool playUntil(ScriptedClient& client, int phase)
-    {
-        BitStream lobbyReady;
-        GameFlowPayloads::writeGameflowReady(lobbyReady, 0);
-        client.send(lobbyReady);
-        size_t answered = 0;
-        return pumpUntil([&] {
-            server->update(0.1f);
-            for (; answered < client.got.size(); ++answered) {
-                const TransportPacket& packet = client.got[answered];
-                if (packet.data.empty() || packet.data[0] != ID_PHASE_MSG)
-                    continue;
-                BitStream ready;
-                GameFlowPayloads::writeGameflowReady(ready, 0);
-                client.send(ready);
-            }
-            return server->getPhase() == phase;
-        }, 5000);
-    }
 };
 
 TEST_F(LoadedMatchEconomyTest, TheFirstCopyOfAResumedMatchComesWithTheSavedEconomy)

@@ -54,26 +54,6 @@ protected:
         return ResourceMananger::getSingleton()->getResource<Technology>("Technologies", id);
     }
 
-    // Runs the server's frames; the client is ready in the lobby and answers each phase it is told.
-    bool playUntil(ScriptedClient& client, int phase)
-    {
-        BitStream lobbyReady;
-        GameFlowPayloads::writeGameflowReady(lobbyReady, 0);
-        client.send(lobbyReady);
-        size_t answered = 0;
-        return pumpUntil([&] {
-            server->update(0.1f);
-            for (; answered < client.got.size(); ++answered) {
-                const TransportPacket& packet = client.got[answered];
-                if (packet.data.empty() || packet.data[0] != ID_PHASE_MSG)
-                    continue;
-                BitStream ready;
-                GameFlowPayloads::writeGameflowReady(ready, 0);
-                client.send(ready);
-            }
-            return server->getPhase() == phase;
-        }, 5000);
-    }
 };
 
 TEST_F(MatchStartTest, AClientAnsweringEveryPhaseReachesTheRoundWithItsFactionsFirstData)

@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "ServerTestSupport.h"
-#include "ai/AISystem.h"
 #include "gamedata/SpaceUnitType.h"
-#include "network/ComputerOpponentLink.h"
 #include "network/GamePhase.h"
 
 namespace {
@@ -41,21 +39,8 @@ public:
     using Server::sendInitialGameData;
 };
 
-class InitialGameDataTest : public ServerCoreTest {
+class InitialGameDataTest : public ServerWithOpponentLinkTest {
 protected:
-    void SetUp() override
-    {
-        ServerCoreTest::SetUp();
-        AISystem::installServerLink();
-        AISystem::destroy();
-    }
-    void TearDown() override
-    {
-        AISystem::destroy();
-        ComputerOpponentLink::install(nullptr);
-        ServerCoreTest::TearDown();
-    }
-
     static SpaceUnit* unitIn(int id, int kind, int faction, int system)
     {
         return new SpaceUnit(id, kind, faction, system, LOCATION_STARSYSTEM, Ogre::Vector3::ZERO);

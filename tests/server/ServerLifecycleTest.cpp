@@ -9,26 +9,11 @@
 #include "ai/AISystem.h"
 #include "core/xml/TempProfile.h"
 #include "gamedata/SpaceUnitType.h"
-#include "network/ComputerOpponentLink.h"
 #include "network/GamePhase.h"
 
 namespace {
 
-class LifecycleTest : public ServerCoreTest {
-protected:
-    void SetUp() override
-    {
-        ServerCoreTest::SetUp();
-        AISystem::installServerLink();
-        AISystem::destroy();
-    }
-    void TearDown() override
-    {
-        AISystem::destroy();
-        ComputerOpponentLink::install(nullptr);
-        ServerCoreTest::TearDown();
-    }
-};
+using LifecycleTest = ServerWithOpponentLinkTest;
 
 SpaceUnit* shipOf(int id, int faction)
 {

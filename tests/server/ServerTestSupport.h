@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/AISystem.h"
 #include "core/PhaseMessage.h"
 #include "gamedata/Faction.h"
 #include "gamedata/FactionDefinition.h"
@@ -20,6 +21,7 @@
 #include "gamedata/SpaceUnit.h"
 #include "missions/Mission.h"
 #include "missions/MissionManager.h"
+#include "network/ComputerOpponentLink.h"
 #include "network/Server.h"
 #include "network/ServerClock.h"
 #include "network/ServerNetwork.h"
@@ -199,6 +201,23 @@ protected:
         mission->id = id;
         mission->initPhase = initPhase;
         MissionManager::getSingleton()->setMission(mission);
+    }
+};
+
+// The same, with the computer opponents' server link installed (their system itself not started).
+class ServerWithOpponentLinkTest : public ServerCoreTest {
+protected:
+    void SetUp() override
+    {
+        ServerCoreTest::SetUp();
+        AISystem::installServerLink();
+        AISystem::destroy();
+    }
+    void TearDown() override
+    {
+        AISystem::destroy();
+        ComputerOpponentLink::install(nullptr);
+        ServerCoreTest::TearDown();
     }
 };
 

@@ -312,6 +312,10 @@ bool runRestartUntil(E2eHost& host, SinglePlayerRestart& restart, const std::fun
 
 } // namespace
 
+const std::vector<int> SINGLE_PLAYER_RESUME_PHASES = {
+    PHASE_PREGAME_RESUME_GAME, PHASE_INIT_SERVER,          PHASE_INIT_GAMEDATA,
+    PHASE_INIT_FINISH,         PHASE_STRATEGY_PRE_REFRESH, PHASE_STRATEGY_MAIN};
+
 SinglePlayerRestart restartSinglePlayer(E2eHost& host, const std::string& file, int budget)
 {
     SinglePlayerRestart restart;

@@ -52,6 +52,10 @@ struct SinglePlayerRestart {
     std::string error;              // why it stopped, with the phases seen
 };
 
+// The server's phases from a single-player restart to its first strategy_main: it resumes without a lobby
+// of its own (the client shows its lobby until the ready button).
+extern const std::vector<int> SINGLE_PLAYER_RESUME_PHASES;
+
 // `VardaneApp::loadGame` of the file on `host` (the running match returns to the main menu first); once the
 // client shows the resumed game's lobby (the server waits in pregame_resume_game, which it announces to
 // nobody), its ready button; then frames until the client is in strategy_main, at most `budget` unchanged
