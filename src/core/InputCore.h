@@ -2,7 +2,7 @@
 // The headless heart of the input manager: turns key and mouse events of the input library (fed in by
 // the adapter, or by tests) into key and mouse messages on its two dispatchers, keeps the keyboard and
 // mouse state, repeats a held key, detects drags and double clicks. Time comes from an injected
-// millisecond clock. The input manager (core/app) derives from it; it owns its dispatchers and states.
+// millisecond clock. The input manager (app) derives from it; it owns its dispatchers and states.
 #include <cstdint>
 #include <functional>
 

@@ -11,7 +11,7 @@
 
 #include "core/KeyMessage.h"
 #include "core/KeyEventListener.h"
-#include "core/app/InputManager.h"
+#include "app/InputManager.h"
 
 namespace {
 

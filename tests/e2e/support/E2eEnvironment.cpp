@@ -15,8 +15,8 @@
 #include "core/Logging.h"
 #include "core/PlayerProfile.h"
 #include "core/ResourceMananger.h"
-#include "core/app/Loader.h"
-#include "core/app/VardaneApp.h"
+#include "app/Loader.h"
+#include "app/VardaneApp.h"
 #include "support/FreeUdpPort.h"
 
 namespace {

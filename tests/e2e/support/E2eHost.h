@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/VardaneApp.h"
+#include "app/VardaneApp.h"
 
 class E2eEnvironment;
 

@@ -29,7 +29,7 @@
 #include "core/MouseEventListener.h"
 #include "core/ResourceMananger.h"
 #include "core/ScreenSize.h"
-#include "core/app/InputManager.h"
+#include "app/InputManager.h"
 #include "gui/GuiAnimator.h"
 #include "gui/GuiLoader.h"
 #include "gui/GuiManager.h"

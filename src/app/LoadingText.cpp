@@ -1,4 +1,4 @@
-#include "core/app/LoadingText.h"
+#include "app/LoadingText.h"
 
 #include <OgreException.h>
 #include <Overlay/OgreFontManager.h>

@@ -1,4 +1,4 @@
-#include "core/app/ShipHullDirectory.h"
+#include "app/ShipHullDirectory.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "core/app/RendererChoice.h"
+#include "app/RendererChoice.h"
 
 #include "core/ApplicationSettings.h"
 #include "platform/Desktop.h"

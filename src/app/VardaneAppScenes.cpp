@@ -1,6 +1,6 @@
 // The application's scene changes: taking down the scene on screen and its controller, building the scene
 // of the requested view and handing it to that view's controller. The galaxy map is kept between visits.
-#include "core/app/VardaneApp.h"
+#include "app/VardaneApp.h"
 
 #include <string>
 

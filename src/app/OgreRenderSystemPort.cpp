@@ -1,4 +1,4 @@
-#include "core/app/OgreRenderSystemPort.h"
+#include "app/OgreRenderSystemPort.h"
 
 #include <OgreRenderSystem.h>
 #include <OgreRoot.h>

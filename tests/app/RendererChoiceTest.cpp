@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "core/ApplicationSettings.h"
-#include "core/app/RendererChoice.h"
+#include "app/RendererChoice.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
 

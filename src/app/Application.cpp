@@ -1,4 +1,4 @@
-#include "core/app/Application.h"
+#include "app/Application.h"
 
 #include <iostream>
 
@@ -10,7 +10,7 @@
 #include "core/Localization.h"
 #include "core/ResourceMananger.h"
 #include "core/ScreenSize.h"
-#include "core/app/InputManager.h"
+#include "app/InputManager.h"
 #include "platform/SteamLayer.h"
 
 Application::Application() = default;

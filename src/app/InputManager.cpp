@@ -1,4 +1,4 @@
-#include "core/app/InputManager.h"
+#include "app/InputManager.h"
 
 #include <string>
 

@@ -13,7 +13,7 @@
 #include "core/KeyEventListener.h"
 #include "core/MessageDispatcher.h"
 #include "core/SceneRequestListener.h"
-#include "core/app/Application.h"
+#include "app/Application.h"
 #include "client/ClientHost.h"
 #include "network/SessionObserver.h"
 

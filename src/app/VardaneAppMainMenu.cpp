@@ -1,6 +1,6 @@
 // The end of a match and the way back to the main menu, pause and resume, the GUI reload and the screens
 // a match needs once it begins.
-#include "core/app/VardaneApp.h"
+#include "app/VardaneApp.h"
 
 #include "audio/AudioSystemMessage.h"
 #include "audio/MusicMessage.h"
@@ -9,7 +9,7 @@
 #include "core/Globals.h"
 #include "core/StartupOptions.h"
 #include "core/ValueMessage.h"
-#include "core/app/InputManager.h"
+#include "app/InputManager.h"
 #include "gui/GuiControl.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiRenderHook.h"

@@ -1,6 +1,6 @@
 // The application's full-screen videos: start with their audio and music messages, the fade over the
 // last milliseconds, the end, and the ESC skip.
-#include "core/app/VardaneApp.h"
+#include "app/VardaneApp.h"
 
 #include <OgreBlendMode.h>
 #include <OgreRenderWindow.h>
@@ -15,7 +15,7 @@
 #include "audio/VideoManager.h"
 #include "core/KeyEventListener.h"
 #include "core/KeyMessage.h"
-#include "core/app/InputManager.h"
+#include "app/InputManager.h"
 #include "gui/GuiManager.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/app/VardaneApp.h"
+#include "app/VardaneApp.h"
 
 #include <algorithm>
 
@@ -22,9 +22,9 @@
 #include "core/StartupOptions.h"
 #include "core/UserFolder.h"
 #include "core/ValueMessage.h"
-#include "core/app/InputManager.h"
-#include "core/app/Loader.h"
-#include "core/app/ShipHullDirectory.h"
+#include "app/InputManager.h"
+#include "app/Loader.h"
+#include "app/ShipHullDirectory.h"
 #include "editor/Editor.h"
 #include "gui/GuiFont.h"
 #include "gui/GuiFontBuilder.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The renderer choice's access to the real engine root.
-#include "core/app/RendererChoice.h"
+#include "app/RendererChoice.h"
 
 namespace Ogre {
 class RenderSystem;

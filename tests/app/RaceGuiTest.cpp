@@ -110,7 +110,7 @@ TEST_F(RaceGui, HumanLookBecomesXor)
                                                  "load TEXTURES_GUI_XOR", "reapplyTextModels"}));
     EXPECT_NE(ResourceGroupLoader::getInstance(), nullptr) << "the texture bank needs the loader";
     EXPECT_EQ(app.guiRace(), "xor");
-    EXPECT_EQ(guiLog(), read(std::string(VR_FIXTURES_DIR) + "/core/app/gui_humans_to_xor.txt"));
+    EXPECT_EQ(guiLog(), read(std::string(VR_FIXTURES_DIR) + "/app/gui_humans_to_xor.txt"));
 }
 
 TEST_F(RaceGui, RaceWithoutALookUnloadsTheCurrentOneOnly)

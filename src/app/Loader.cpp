@@ -1,4 +1,4 @@
-#include "core/app/Loader.h"
+#include "app/Loader.h"
 
 #include <memory>
 #include <vector>
@@ -16,9 +16,9 @@
 #include "core/RaceTypes.h"
 #include "core/ResourceMananger.h"
 #include "core/StartupOptions.h"
-#include "core/app/LoaderCache.h"
-#include "core/app/LoadingText.h"
-#include "core/app/VardaneApp.h"
+#include "app/LoaderCache.h"
+#include "app/LoadingText.h"
+#include "app/VardaneApp.h"
 #include "gamedata/PlanetComponentLoader.h"
 #include "gamedata/PassiveBonusLoader.h"
 #include "gamedata/SpecialAbility.h"

@@ -3,7 +3,7 @@
 
 #include "core/StartupOptions.h"
 #include "core/Utilities.h"
-#include "core/app/Tarvik.h"
+#include "app/Tarvik.h"
 
 namespace {
 

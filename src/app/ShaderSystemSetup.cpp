@@ -1,4 +1,4 @@
-#include "core/app/ShaderSystemSetup.h"
+#include "app/ShaderSystemSetup.h"
 
 #include <OgreMaterialManager.h>
 #include <OgreTechnique.h>

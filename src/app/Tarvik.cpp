@@ -1,4 +1,4 @@
-#include "core/app/Tarvik.h"
+#include "app/Tarvik.h"
 
 #include <cstdlib>
 #include <exception>
@@ -19,12 +19,12 @@
 #include "core/StartupOptions.h"
 #include "core/UserFolder.h"
 #include "core/Utilities.h"
-#include "core/app/DebugOverlay.h"
-#include "core/app/OgreRenderSystemPort.h"
-#include "core/app/RendererChoice.h"
-#include "core/app/ShaderSystemSetup.h"
-#include "core/app/VardaneApp.h"
-#include "core/app/WindowEventPump.h"
+#include "app/DebugOverlay.h"
+#include "app/OgreRenderSystemPort.h"
+#include "app/RendererChoice.h"
+#include "app/ShaderSystemSetup.h"
+#include "app/VardaneApp.h"
+#include "app/WindowEventPump.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/FileSystem.h"

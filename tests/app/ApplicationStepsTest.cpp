@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "core/app/Application.h"
+#include "app/Application.h"
 #include "platform/SteamLayer.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The client of a match wired to the screens and the view controllers, and unwired again in exactly the
 // opposite sense. A screen that does not exist (or offers no such link) is passed over.
-#include "core/app/VardaneApp.h"
+#include "app/VardaneApp.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The GUI look of the player's race: the look loaded by the loading steps is switched to the profile's
 // race, with its texture group and GUI file, and the text models applied again.
-#include "core/app/VardaneApp.h"
+#include "app/VardaneApp.h"
 
 #include <OgreException.h>
 #include <OgreResourceGroupManager.h>

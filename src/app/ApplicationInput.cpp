@@ -1,6 +1,6 @@
 // The application's input steps: the input manager is created and put on the render window at start,
 // and destroyed with the key configuration at tear-down.
-#include "core/app/Application.h"
+#include "app/Application.h"
 
 #include <OIS/OISException.h>
 #include <OgreException.h>
@@ -9,7 +9,7 @@
 
 #include "core/KeyConfig.h"
 #include "core/Logging.h"
-#include "core/app/InputManager.h"
+#include "app/InputManager.h"
 
 bool Application::initInput()
 {

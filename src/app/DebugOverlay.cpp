@@ -1,4 +1,4 @@
-#include "core/app/DebugOverlay.h"
+#include "app/DebugOverlay.h"
 
 #include <OgreRenderWindow.h>
 #include <OgreStringConverter.h>

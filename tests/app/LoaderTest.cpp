@@ -15,8 +15,8 @@
 #include "core/PlayerProfile.h"
 #include "core/ResourceMananger.h"
 #include "core/StartupOptions.h"
-#include "core/app/Loader.h"
-#include "core/app/VardaneApp.h"
+#include "app/Loader.h"
+#include "app/VardaneApp.h"
 #include "scene/ShipModel.h"
 #include "scene/ShipModelRecord.h"
 
@@ -212,7 +212,7 @@ TEST_F(LoaderLog, StartLogsEqualTheGoldenFiles)
             explicit RaceLoader(VardaneApp* app) { application = app; }
         } loader(&app);
         loader.runToEnd();
-        EXPECT_EQ(read(getLogFolder() + "log.txt"), read(std::string(VR_FIXTURES_DIR) + "/core/app/" + c.golden))
+        EXPECT_EQ(read(getLogFolder() + "log.txt"), read(std::string(VR_FIXTURES_DIR) + "/app/" + c.golden))
             << c.golden;
     }
 }

@@ -1,4 +1,4 @@
-#include "core/app/WindowEventPump.h"
+#include "app/WindowEventPump.h"
 
 #include <OgreRenderWindow.h>
 #include <X11/Xlib.h>

@@ -1,6 +1,6 @@
 // The application's match start: creating and starting the server, creating the client and connecting it.
 // A savegame that cannot be read is refused rather than silently replaced by a new game.
-#include "core/app/VardaneApp.h"
+#include "app/VardaneApp.h"
 
 #include <string>
 

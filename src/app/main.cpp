@@ -3,7 +3,7 @@
 
 #include "core/Logging.h"
 #include "core/StartupOptions.h"
-#include "core/app/Tarvik.h"
+#include "app/Tarvik.h"
 #include "platform/CommandLine.h"
 #include "platform/DesktopX11.h"
 #include "platform/MessageBox.h"
