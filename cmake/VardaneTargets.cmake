@@ -5,6 +5,110 @@ function(vr_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# Precompiled headers: the system headers most sources share (the standard library, TinyXML, OGRE's math),
+# compiled once per build into `vr_pch` and reused by every library; the tests get their own set with
+# GoogleTest and the test paths. Every target has the same flags, so one header serves all.
+option(VR_PCH "Precompile the system headers the sources share" ON)
+set(VR_PCH_HEADERS
+  <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <functional> <fstream> <iostream> <limits> <map> <memory>
+  <set> <sstream> <string> <unordered_map> <utility> <vector>
+  <tinyxml.h> <OgreVector.h> <OgreQuaternion.h> <OgreColourValue.h>)
+
+# The include folders the shared headers need, without linking their libraries.
+function(vr_pch_includes target)
+  target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:OgreMain,INTERFACE_INCLUDE_DIRECTORIES>)
+endfunction()
+
+function(vr_use_pch target owner)
+  if(VR_PCH)
+    vr_pch_includes(${target})
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  endif()
+endfunction()
+
+# vr_pch_owner(name [HEADERS ...] [LIBS ...]): the target that compiles one shared header set.
+function(vr_pch_owner name)
+  cmake_parse_arguments(VR "" "" "HEADERS;LIBS" ${ARGN})
+  add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/cmake/pch_owner.cpp)
+  target_link_libraries(${name} PRIVATE ${VR_LIBS})
+  vr_pch_includes(${name})
+  vr_warnings(${name})
+  if(VR_PCH)
+    target_precompile_headers(${name} PRIVATE ${VR_HEADERS})
+  endif()
+endfunction()
+
+# Unity batches: a library's or test program's sources are compiled up to VR_UNITY_BATCH at a time, each batch
+# one generated file that includes them by their path below the checkout (never an absolute path, so a
+# checkout in another folder hits the compiler cache). The shared headers and templates are then compiled once
+# a batch. cmake/unity_batches.py keeps sources whose file-local names meet in different batches; it reads the
+# sources when CMake configures, so after adding such a name to a source, configure again (scripts/test always
+# does).
+# The system's interpreter when there is one: a version manager's shim costs a second per call.
+if(NOT Python3_EXECUTABLE AND EXISTS /usr/bin/python3)
+  set(Python3_EXECUTABLE /usr/bin/python3)
+endif()
+find_package(Python3 COMPONENTS Interpreter)
+option(VR_UNITY "Compile sources in batches" ${Python3_Interpreter_FOUND})
+set(VR_UNITY_BATCH 10 CACHE STRING "Sources per batch")
+
+# vr_unity_sources(out target root sources...): the batch files for `sources` (all below `root`), and the
+# sources that must be compiled on their own.
+function(vr_unity_sources out target root)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}.sources)
+  string(REPLACE ";" "\n" text "${ARGN}")
+  file(CONFIGURE OUTPUT ${list_file} CONTENT "${text}\n")
+  execute_process(
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/unity_batches.py
+            ${root} ${CMAKE_CURRENT_BINARY_DIR}/unity ${target} ${VR_UNITY_BATCH} ${list_file}
+    OUTPUT_VARIABLE files OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "unity batches of ${target} could not be written")
+  endif()
+  string(REPLACE "\n" ";" files "${files}")
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# The sources a target compiles: the batches when unity builds are on, else the sources themselves. Only
+# sources of the checkout are batched (generated ones, and those whose property VR_UNITY_ALONE is set, are
+# compiled on their own).
+function(vr_compiled_sources out target)
+  if(NOT VR_UNITY)
+    set(${out} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  # The batches name their sources from the checkout's root ("src/...", "tests/...").
+  set(root ${PROJECT_SOURCE_DIR})
+  set(inside "")
+  set(outside "")
+  foreach(src ${ARGN})
+    string(FIND "${src}" "${root}/" at)
+    string(FIND "${src}" "${CMAKE_BINARY_DIR}/" generated)
+    get_source_file_property(alone ${src} VR_UNITY_ALONE)
+    if(at EQUAL 0 AND NOT generated EQUAL 0 AND NOT alone)
+      list(APPEND inside ${src})
+    else()
+      list(APPEND outside ${src})
+    endif()
+  endforeach()
+  vr_unity_sources(compiled ${target} ${root} ${inside})
+  # The batched originals stay in the target, unbuilt, so IDEs still see them.
+  set(batched ${inside})
+  list(REMOVE_ITEM batched ${compiled})
+  if(batched)
+    set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+  endif()
+  set(${out} ${compiled} ${outside} ${batched} PARENT_SCOPE)
+endfunction()
+
+# The batches include their sources from the checkout's root.
+function(vr_unity_includes target)
+  if(VR_UNITY)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  endif()
+endfunction()
+
 # vr_library(name [SOURCES ...] [EXCLUDE ...] [LIBS ...]): one static library for the calling folder.
 # Without SOURCES it takes every .cpp of the folder, less those named in EXCLUDE.
 function(vr_library name)
@@ -19,10 +123,13 @@ function(vr_library name)
     set_property(GLOBAL APPEND PROPERTY VR_PRESENTATION_LIBRARIES ${name})
   endif()
   if(VR_SOURCES)
-    add_library(${name} STATIC ${VR_SOURCES})
+    vr_compiled_sources(compiled ${name} ${VR_SOURCES})
+    add_library(${name} STATIC ${compiled})
+    vr_unity_includes(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${VR_LIBS})
     vr_warnings(${name})
+    vr_use_pch(${name} vr_pch)
   else()
     # A subsystem with no code yet still exists as a target, so others can link it.
     add_library(${name} INTERFACE)
@@ -45,24 +152,23 @@ function(vr_test name)
   if(NOT VR_SOURCES)
     return()
   endif()
-  add_executable(${name} ${VR_SOURCES})
+  vr_compiled_sources(compiled ${name} ${VR_SOURCES})
+  add_executable(${name} ${compiled})
+  vr_unity_includes(${name})
   target_link_libraries(${name} PRIVATE ${VR_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE
-    VR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
-    VR_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
-    VR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  vr_use_test_paths(${name})
   vr_warnings(${name})
   if(VR_WINDOW)
     # Window tests share one display (windows found by title, keyboard focus): one at a time.
     gtest_discover_tests(${name}
-      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/fixtures
+      WORKING_DIRECTORY ${VR_TEST_FIXTURES_MIRROR}
       PROPERTIES LABELS window RESOURCE_LOCK display
       DISCOVERY_TIMEOUT 60)
   else()
     vr_sanitizer_suite_add(${name} ${VR_LIBS})
     gtest_discover_tests(${name}
-      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/fixtures
+      WORKING_DIRECTORY ${VR_TEST_FIXTURES_MIRROR}
       PROPERTIES LABELS headless
       DISCOVERY_TIMEOUT 60)
   endif()
@@ -78,4 +184,40 @@ function(vr_sanitizer_suite_add name)
     endif()
   endforeach()
   add_dependencies(vr_sanitizer_suite ${name})
+endfunction()
+
+# A test program (or a tool the tests run) learns its folders from `vr_test_paths` (tests/support/TestPaths.h):
+# with the precompiled test headers, which carry it, or as a forced include without them.
+function(vr_use_test_paths target)
+  target_link_libraries(${target} PRIVATE vr_test_paths)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  if(VR_PCH)
+    vr_use_pch(${target} vr_test_pch)
+  else()
+    target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/TestPaths.h)
+  endif()
+endfunction()
+
+# vr_mirror_tree(source mirror [SKIP regex]): the folders of `source` made again under `mirror`, each file a
+# link to the source's. Tests run in mirrors, so what they write stays in the build folder. Links whose file
+# has gone are removed; files matching SKIP (what the game writes there itself) are not linked.
+function(vr_mirror_tree source mirror)
+  cmake_parse_arguments(VR "" "SKIP" "" ${ARGN})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS LIST_DIRECTORIES false RELATIVE ${source} ${source}/*)
+  foreach(f ${files})
+    if(VR_SKIP AND f MATCHES "${VR_SKIP}")
+      continue()
+    endif()
+    if(NOT EXISTS ${mirror}/${f} AND NOT IS_SYMLINK ${mirror}/${f})
+      get_filename_component(dir ${mirror}/${f} DIRECTORY)
+      file(MAKE_DIRECTORY ${dir})
+      file(CREATE_LINK ${source}/${f} ${mirror}/${f} SYMBOLIC)
+    endif()
+  endforeach()
+  file(GLOB_RECURSE links LIST_DIRECTORIES false ${mirror}/*)
+  foreach(l ${links})
+    if(IS_SYMLINK ${l} AND NOT EXISTS ${l})
+      file(REMOVE ${l})
+    endif()
+  endforeach()
 endfunction()

@@ -124,7 +124,7 @@ TEST_F(SaveGameFileTest, OversizedFileIsRefusedBeforeParsing)
 
 TEST_F(SaveGameFileTest, ShippedSmallMatchLoads)
 {
-    std::unique_ptr<GameData> read(loadSaveGameFile(VR_FIXTURES_DIR "/savegames/small-match.xml", false));
+    std::unique_ptr<GameData> read(loadSaveGameFile(std::string(VR_FIXTURES_DIR) + "/savegames/small-match.xml", false));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->getFactions().size(), 2u);
     EXPECT_EQ(read->getGalaxy()->getStarsystemMap().size(), 3u);
@@ -147,7 +147,7 @@ TEST_F(SaveGameFileTest, ShippedSmallMatchLoads)
 
 TEST_F(SaveGameFileTest, HandEditedSavegameKeepsToWhatTheGameCanRead)
 {
-    std::unique_ptr<GameData> read(loadSaveGameFile(VR_FIXTURES_DIR "/savegames/hand-edited.xml", false));
+    std::unique_ptr<GameData> read(loadSaveGameFile(std::string(VR_FIXTURES_DIR) + "/savegames/hand-edited.xml", false));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->round, 0);
     EXPECT_TRUE(read->fixposition);

@@ -1,4 +1,5 @@
 #include "e2e/support/E2eEnvironment.h"
+#include "support/TestPaths.h"
 
 #include <stdlib.h>
 #include <unistd.h>

@@ -1,4 +1,5 @@
 #include "e2e/support/HeadlessPlayerProcess.h"
+#include "support/TestPaths.h"
 
 #include <fcntl.h>
 #include <signal.h>

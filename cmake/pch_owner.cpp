@@ -1,0 +1,1 @@
+// Compiles the shared precompiled headers of its target; holds no code of its own.
