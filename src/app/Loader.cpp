@@ -17,7 +17,6 @@
 #include "core/ResourceMananger.h"
 #include "core/StartupOptions.h"
 #include "app/LoaderCache.h"
-#include "app/LoadingText.h"
 #include "app/VardaneApp.h"
 #include "gamedata/PlanetComponentLoader.h"
 #include "gamedata/PassiveBonusLoader.h"
@@ -63,6 +62,7 @@ const char* const Loader::SCREENS[SCREEN_COUNT] = {
 
 const char* const Loader::HULL_CACHE = "data\\SpaceshipHulls.bin";
 const char* const Loader::MODEL_CACHE = "data\\ShipModels.bin";
+const char* const Loader::LOADING_TEXT_AREA = "InitOverlay/InitTextTA";
 
 namespace {
 
@@ -130,15 +130,9 @@ bool hullsRebuilt()
 
 } // namespace
 
-Loader::Loader(VardaneApp* application)
-    : application(application), guiManager(GuiManager::getSingletonPtr()), loadingText(new LoadingText())
-{
-}
+Loader::Loader(VardaneApp* application) : application(application), guiManager(GuiManager::getSingletonPtr()) {}
 
-Loader::~Loader()
-{
-    delete loadingText;
-}
+Loader::~Loader() = default;
 
 bool Loader::step()
 {
@@ -214,11 +208,9 @@ void Loader::announceMainStep(int32_t next)
 void Loader::showLoadingText(const std::string& text)
 {
     shownText = text;
-    // The loading overlay's text area of the GUI files; the plain engine text only without them.
-    if (TextArea* area = guiManager ? guiManager->getTextArea(LoadingText::ELEMENT_NAME) : nullptr)
+    // The loading overlay's text area of the GUI files; without it the log line below tells the progress.
+    if (TextArea* area = guiManager ? guiManager->getTextArea(LOADING_TEXT_AREA) : nullptr)
         area->setTextUtf8(text);
-    else
-        loadingText->setText(parseLocalizationTemplate(text, false));
     if (guiManager)
         guiManager->update(0.0f);
     writeLog("InitThread - - - " + text + " - - -", "log.txt");
@@ -472,7 +464,6 @@ void Loader::loadEngineResourceGroup(const std::string& name)
 
 void Loader::finish()
 {
-    loadingText->hide();
     if (guiManager) {
         guiManager->hide("InitOverlay");
         guiManager->showMouseCursor();

@@ -7,7 +7,6 @@
 
 class ContentPane;
 class GuiManager;
-class LoadingText;
 class VardaneApp;
 
 class Loader {
@@ -18,6 +17,8 @@ public:
     static const char* const SCREENS[SCREEN_COUNT];
     static const char* const HULL_CACHE;
     static const char* const MODEL_CACHE;
+    // The loading overlay's text area that shows the current step.
+    static const char* const LOADING_TEXT_AREA;
 
     explicit Loader(VardaneApp* application);
     virtual ~Loader();
@@ -72,7 +73,6 @@ private:
     void loadShipModels();
     void loadShipHulls();
 
-    LoadingText* loadingText;
     std::string shownText;
     // The resource-group machine: the next index and the group announced last.
     int resourceGroupIndex = 0;
