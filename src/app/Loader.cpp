@@ -9,7 +9,6 @@
 #include "audio/MusicMessage.h"
 #include "audio/SoundMessage.h"
 #include "core/KeyConfig.h"
-#include "core/Localization.h"
 #include "core/Logging.h"
 #include "core/PlayerProfile.h"
 #include "core/ProfileFiles.h"

@@ -159,6 +159,7 @@ TEST_F(ScrollPaneTest, AFixedWidthInnerPanelMakesRoomOnlyForAShownBar)
         EXPECT_EQ(p->getInnerPanel()->getSize().first, step.innerWidth);
         EXPECT_EQ(p->getInnerPanel()->getSize().second, step.contentHeight);
     }
+    root()->removeChild(p, true);  // one pane of that name at a time
     ScrollPane* barless = pane(400, ScrollPane::NEVER);
     barless->fixWidth = true;
     barless->invalidateLayout();

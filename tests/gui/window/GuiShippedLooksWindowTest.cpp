@@ -151,6 +151,18 @@ TEST_F(GuiShippedLooksWindowTest, EveryControlDrawsItsPartsAndTextInsideItself)
     const GuiRect pusher = slider->getPusher()->getScreenRect();
     EXPECT_TRUE(inside(pusher, s)) << text(pusher) << " in " << text(s);
 
+    // The scroll bar of tall content: inside the pane at its right edge, its pusher inside the bar.
+    auto* pane = element<ScrollPane>("S/Scroll");
+    ASSERT_NE(pane, nullptr);
+    const Slider* bar = pane->getVerticalBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(pane->findChild("vscrollbar", false), nullptr);
+    const GuiRect p = pane->getScreenRect();
+    const GuiRect track = bar->getScreenRect();
+    EXPECT_TRUE(inside(track, p)) << text(track) << " in " << text(p);
+    EXPECT_EQ(track.x + track.w, p.x + p.w);
+    EXPECT_TRUE(inside(bar->getPusher()->getScreenRect(), track)) << text(bar->getPusher()->getScreenRect());
+
     const GuiRect label = check->getLabel()->getScreenRect();
     EXPECT_TRUE(inside(check->getBox()->getScreenRect(), check->getScreenRect()));
     EXPECT_GT(ink({label.x + 2, label.y + 2, label.w - 4, label.h - 4}), 10) << "check box label";
