@@ -131,6 +131,12 @@ bool GameWindowRig::click(int x, int y)
     return std::system(command.c_str()) == 0;
 }
 
+bool GameWindowRig::type(const std::string& text)
+{
+    const std::string id = std::to_string(gameWindow);
+    return std::system(("xdotool windowfocus --sync " + id + " type --delay 80 '" + text + "'").c_str()) == 0;
+}
+
 GameWindowRig::Colour GameWindowRig::pixel(int x, int y) const
 {
     Colour colour;

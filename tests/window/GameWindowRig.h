@@ -27,6 +27,8 @@ public:
     // Starts the game with the switches; the window must appear within a minute.
     bool start(const std::vector<std::string>& switches);
     bool click(int x, int y);
+    // Types the text into the focused element (the window gets the keyboard focus first).
+    bool type(const std::string& text);
     Colour pixel(int x, int y) const;
     // The window's picture as a binary PPM in the screenshot folder; the path written.
     std::string screenshot(const std::string& name) const;
