@@ -181,13 +181,17 @@ void MainMenuControl::openLobby(const std::string& screen)
     hideNetworkStatus();
 }
 
-void MainMenuControl::showPausePanel() { showElement("PausePanel"); }
+// The glass pane's own copy of the template, never the template of that name.
+void MainMenuControl::showPausePanel()
+{
+    if (pausePanel)
+        pausePanel->show();
+}
 
 void MainMenuControl::hidePausePanel()
 {
-    if (ContentPane* glass = mGuiManager ? mGuiManager->getOverlay("GlassPane") : nullptr)
-        if (VardaneContainer* pause = glass->getContentPanel()->findByName("PausePanel"))
-            pause->setVisible(false, false);
+    if (pausePanel)
+        pausePanel->setVisible(false, false);
 }
 
 void MainMenuControl::addGameStartReceiver(GameStartReceiver* receiver)
@@ -239,8 +243,8 @@ void MainMenuControl::init()
     statusPanel->setVisible(false, false);
     ResourceTable<Panel>* templates = ResourceMananger::getSingleton()->getTable<Panel>("Gui/Templates");
     if (Panel* pattern = templates ? templates->get("PausePanel") : nullptr) {
-        Panel* pause = pattern->instantiate("PausePanel", "PausePanel");
-        glass->getContentPanel()->add(pause, pause->layoutConstraint, true);
+        pausePanel = pattern->instantiate("PausePanel", "PausePanel");
+        glass->getContentPanel()->add(pausePanel, pausePanel->layoutConstraint, true);
     }
     hidePausePanel();
 }

@@ -78,6 +78,7 @@ public:
 
     Panel* getCurrentPanel() const { return currentPanel; }
     NetworkStatusPanel* getStatusPanel() const { return statusPanel; }
+    Panel* getPausePanel() const { return pausePanel; }
     MessageDispatcher& getSoundDispatcher() { return soundDispatcher; }
     MessageDispatcher& getMusicDispatcher() { return musicDispatcher; }
     MessageDispatcher& getSpeechDispatcher() { return speechDispatcher; }
@@ -121,5 +122,6 @@ private:
     TextArea* doubleHeadline = nullptr;
     TextArea* doubleSubHeadline = nullptr;
     NetworkStatusPanel* statusPanel = nullptr;
+    Panel* pausePanel = nullptr;
     std::string workingFolder;
 };

@@ -11,6 +11,8 @@
 #include "frontend/NetworkStatusPanel.h"
 #include "frontend/StartMissionFile.h"
 #include "gui/Button.h"
+#include "gui/ContentPane.h"
+#include "gui/ContentPanel.h"
 #include "gui/GuiManager.h"
 #include "gui/Panel.h"
 #include "gui/ScreenManager.h"
@@ -185,6 +187,18 @@ TEST_F(MainMenu, StatusPanelShowsItsLineAndHidesOnCancel)
     ActionEvent cancel("cmd_cancel_connect", -1, nullptr);
     status->handleAction(cancel);
     EXPECT_FALSE(status->isVisible());
+}
+
+TEST_F(MainMenu, PausePanelIsTheGlassPanesOwnCopy)
+{
+    Panel* pause = menu->getPausePanel();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(pause->isVisible());
+    EXPECT_EQ(pause->getParent(), gui->getOverlay("GlassPane")->getContentPanel());
+    menu->showPausePanel();
+    EXPECT_TRUE(pause->isVisible());
+    menu->reset();
+    EXPECT_FALSE(pause->isVisible());
 }
 
 // ---- startmission.txt ----
