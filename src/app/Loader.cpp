@@ -1,5 +1,6 @@
 #include "app/Loader.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,9 @@
 #include "core/StartupOptions.h"
 #include "app/LoaderCache.h"
 #include "app/VardaneApp.h"
+#include "frontend/LoadingScreenControl.h"
+#include "frontend/LobbyControl.h"
+#include "frontend/MainMenuControl.h"
 #include "gamedata/PlanetComponentLoader.h"
 #include "gamedata/PassiveBonusLoader.h"
 #include "gamedata/SpecialAbility.h"
@@ -406,15 +410,44 @@ void Loader::createScreens()
         if (description)
             createScreen(name, description);
     }
+    // The main menu binds itself to every action source of its overlay; the screens whose elements lie
+    // there take theirs over in their own init, so it goes first and the rest follow the table's order.
     ScreenManager* screens = ScreenManager::getSingleton();
+    std::vector<GuiControl*> order;
+    auto enlist = [&](const std::string& name) {
+        GuiControl* screen = screens->getScreen(name);
+        if (screen && std::find(order.begin(), order.end(), screen) == order.end())
+            order.push_back(screen);
+    };
+    enlist("MainMenu");
+    for (const char* name : SCREENS)
+        enlist(name);
     for (const auto& entry : screens->getScreens())
-        entry.second->init();
+        enlist(entry.first);
+    for (GuiControl* screen : order)
+        screen->init();
 }
 
-void Loader::createScreen(const std::string&, ContentPane* description)
+const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructors()
 {
-    // Each screen's own control class replaces this plain control when it lands; it registers itself.
-    new GuiControl(guiManager, description);
+    static const std::map<std::string, ScreenConstructor> table = {
+        {"MainMenu", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new MainMenuControl(gui, overlay); }},
+        {"Lobby", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new LobbyControl(gui, overlay); }},
+        {"LoadingScreen",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new LoadingScreenControl(gui, overlay); }},
+    };
+    return table;
+}
+
+void Loader::createScreen(const std::string& name, ContentPane* description)
+{
+    // A screen without its own control class yet is a plain control; either registers itself.
+    const auto& table = screenConstructors();
+    auto row = table.find(name);
+    if (row != table.end())
+        row->second(guiManager, description);
+    else
+        new GuiControl(guiManager, description);
 }
 
 void Loader::prepareResourceGroupLoader()

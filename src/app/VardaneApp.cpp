@@ -113,6 +113,7 @@ VardaneApp::VardaneApp()
 {
     settingsFile = "Application.xml";
     ClientHost::set(this);
+    ScreenHost::set(this);
 }
 
 VardaneApp::~VardaneApp()

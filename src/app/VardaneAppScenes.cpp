@@ -15,6 +15,7 @@
 #include "gui/GuiRenderHook.h"
 #include "gui/ScreenManager.h"
 #include "client/Client.h"
+#include "scene/MainMenuScene.h"
 #include "scene/Scene.h"
 #include "scene/SceneController.h"
 #include "scene/SceneType.h"
@@ -174,8 +175,9 @@ void VardaneApp::buildScene(int view, int starsystem)
 
 Scene* VardaneApp::createGalaxyMapScene(GameData*)
 {
-    // The galaxy-map scene replaces this empty view when it lands.
-    return new Scene(GALAXY_MAP);
+    // The galaxy-map scene replaces this empty view when it lands: a scene manager, camera and viewport
+    // of its own keep the GUI drawn after the loading screen.
+    return new MainMenuScene(root, GALAXY_MAP, false);
 }
 
 Scene* VardaneApp::createStarsystemScene(int, GameData*, bool battle)

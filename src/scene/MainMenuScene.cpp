@@ -33,7 +33,7 @@ Ogre::MaterialPtr planetMaterial()
 
 } // namespace
 
-MainMenuScene::MainMenuScene(Ogre::Root* root) : Scene(0), root(root)
+MainMenuScene::MainMenuScene(Ogre::Root* root, int viewType, bool withPlanet) : Scene(viewType), root(root)
 {
     if (!root)
         return;
@@ -57,6 +57,8 @@ MainMenuScene::MainMenuScene(Ogre::Root* root) : Scene(0), root(root)
     cameraNode->setPosition(0.0f, 0.0f, 400.0f);
     cameraNode->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
 
+    if (!withPlanet)
+        return;
     Ogre::Entity* planet = sceneManager->createEntity("MainMenuPlanet", Ogre::SceneManager::PT_SPHERE);
     planet->setMaterial(planetMaterial());
     planetNode = sceneManager->getRootSceneNode()->createChildSceneNode();

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu's background: a lit planet turning slowly in front of the camera. Built by the scene
-// change to the view IDLE; owns its scene manager; the scene change gives it its viewport.
+// change to the view IDLE (and, without the planet, as the empty dark view a match shows until its own
+// views exist); owns its scene manager; the scene change gives it its viewport.
 #include "scene/Scene.h"
 
 namespace Ogre {
@@ -12,7 +13,7 @@ class SceneNode;
 
 class MainMenuScene : public Scene {
 public:
-    explicit MainMenuScene(Ogre::Root* root);
+    explicit MainMenuScene(Ogre::Root* root, int viewType = 0, bool withPlanet = true);
     ~MainMenuScene() override;
 
     void update(float dt, GameData* gameData) override;
