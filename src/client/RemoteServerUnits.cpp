@@ -317,8 +317,14 @@ PacketResult handleUnitPositions(RemoteServer& server, BitStream& in)
         if (SpaceUnit* unit = data->getSpaceUnit(item.unitId))
             applyArrival(*data, *unit, item);
     for (const auto& item : moving)
-        if (SpaceUnit* unit = data->getSpaceUnit(item.unitId))
+        if (SpaceUnit* unit = data->getSpaceUnit(item.unitId)) {
+            // Still on its lane: the destination stays the target system, as on the server.
+            auto* movable = dynamic_cast<MovableSpaceUnit*>(unit);
+            const Ogre::Vector3 destination = movable ? movable->destination : Ogre::Vector3::ZERO;
             unit->setPosition(item.position);
+            if (movable)
+                movable->destination = destination;
+        }
     return PacketResult::Handled;
 }
 

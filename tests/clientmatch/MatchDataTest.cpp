@@ -324,8 +324,11 @@ TEST_F(MatchDataTest, EachMessageHasItsEffect)
          "Client(RemoteServer):: spaceunit added"},
         {"145 arrival and flight",
          [&](BitStream& s) {
+             if (auto* travelling = dynamic_cast<MovableSpaceUnit*>(unit(ENEMY_SHIP)))
+                 travelling->destination = Ogre::Vector3(500.0f, 0.0f, 0.0f);
              UnitPayloads::writeUnitPositions(s, {{OWN_SHIP, Ogre::Vector3(1.0f, 2.0f, 3.0f), elsewhere}},
-                                              {{STRUCTURE, Ogre::Vector3(7.0f, 8.0f, 9.0f)}});
+                                              {{STRUCTURE, Ogre::Vector3(7.0f, 8.0f, 9.0f)},
+                                               {ENEMY_SHIP, Ogre::Vector3(10.0f, 11.0f, 12.0f)}});
          },
          [&] {
              EXPECT_EQ(unit(OWN_SHIP)->position, Ogre::Vector3(1.0f, 2.0f, 3.0f));
@@ -333,6 +336,11 @@ TEST_F(MatchDataTest, EachMessageHasItsEffect)
              EXPECT_EQ(unit(OWN_SHIP)->locationType, LOCATION_STARSYSTEM);
              EXPECT_EQ(match()->getFaction(LOCAL)->exploredStarsystems.count(elsewhere), 1u);
              EXPECT_EQ(unit(STRUCTURE)->position, Ogre::Vector3(7.0f, 8.0f, 9.0f));
+             // A ship still on its lane keeps the destination the server gave it (its target system).
+             auto* travelling = dynamic_cast<MovableSpaceUnit*>(unit(ENEMY_SHIP));
+             ASSERT_NE(travelling, nullptr);
+             EXPECT_EQ(travelling->position, Ogre::Vector3(10.0f, 11.0f, 12.0f));
+             EXPECT_EQ(travelling->destination, Ogre::Vector3(500.0f, 0.0f, 0.0f));
          },
          nullptr},
         {"173 docking",
