@@ -1,5 +1,6 @@
 #pragma once
-// Builds a structure from a module the plan's ship carries (colony, invasion, xeno research); needs the ship at the place.
+// Builds a structure from a module the plan's ship carries (colony, invasion, xeno research); needs the
+// ship at the place.
 // One shared instance, owned by the AIActionTable.
 #include "ai/planner/AIAction.h"
 

@@ -65,8 +65,8 @@ void AIFact::copyFields(const AIFact& from)
 std::string AIFact::describe() const
 {
     std::ostringstream text;
-    if (category >= 0 && category < WMFC_COUNT)
-        text << kCategoryNames[category];
+    if (*categoryName(category))
+        text << categoryName(category);
     else
         text << category;
     const bool starSystem = category == WMFC_STARSYSTEM;

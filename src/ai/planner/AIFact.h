@@ -42,6 +42,7 @@ public:
     // The fact as one line of text, for the log.
     std::string describe() const;
 
+    // "WMFC_PLANET" ... "WMFC_NEEDS"; empty text for any other number.
     static const char* categoryName(int32_t category);
 
     bool has(uint32_t bits) const { return (flags & bits) == bits; }

@@ -147,7 +147,8 @@ TEST(AIPlannerTest, EightSuccessorsFromTheFirstSlotsLeaveTheLaterSlotsUnasked)
 {
     ScriptedTable actions;
     // Four actions listed for slots 0 and 1 fill the buffer; the one for slot 2 is never asked.
-    for (int index : {AI_ACTION_SELECT_SHIP, AI_ACTION_BUILD_SHIP, AI_ACTION_SELECT_STRUCTURE, AI_ACTION_BUILD_STRUCTURE})
+    for (int index :
+         {AI_ACTION_SELECT_SHIP, AI_ACTION_BUILD_SHIP, AI_ACTION_SELECT_STRUCTURE, AI_ACTION_BUILD_STRUCTURE})
         actions.add(index).effect(0, 2, 0).effect(1, 2, 1).neverGoal = true;
     actions.add(AI_ACTION_MOVE_TO).effect(2, 2, 2).neverGoal = true;
     AIAgent agent(actions.built());
