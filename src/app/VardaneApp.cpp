@@ -48,7 +48,7 @@
 #include "scene/MainMenuScene.h"
 #include "scene/Scene.h"
 #include "scene/SceneController.h"
-#include "scene/SceneType.h"
+#include "core/SceneType.h"
 #include "ships/BulletPool.h"
 #include "ships/FleetSpawnManager.h"
 #include "statistics/StatisticsManager.h"
