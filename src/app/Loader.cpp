@@ -32,7 +32,7 @@
 #include "gui/ScreenManager.h"
 #include "gui/TextArea.h"
 #include "scene/SceneController.h"
-#include "scene/SceneType.h"
+#include "core/SceneType.h"
 #include "scene/ShipModel.h"
 #include "scene/ShipModelRecord.h"
 #include "scene/ShipModels.h"

@@ -22,7 +22,7 @@
 #include "network/ServerNetwork.h"
 #include "scene/Scene.h"
 #include "scene/SceneController.h"
-#include "scene/SceneType.h"
+#include "core/SceneType.h"
 #include "screens/MatchScreen.h"
 #include "ships/FleetSpawnManager.h"
 #include "ships/SpaceshipLayout.h"

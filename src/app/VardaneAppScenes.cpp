@@ -18,7 +18,8 @@
 #include "scene/MainMenuScene.h"
 #include "scene/Scene.h"
 #include "scene/SceneController.h"
-#include "scene/SceneType.h"
+#include "core/SceneType.h"
+#include "scene/PlaceholderScene.h"
 #include "screens/MatchScreen.h"
 
 namespace {
@@ -175,13 +176,12 @@ void VardaneApp::buildScene(int view, int starsystem)
 
 Scene* VardaneApp::createGalaxyMapScene(GameData*)
 {
-    // The galaxy-map scene replaces this empty view when it lands: a scene manager, camera and viewport
-    // of its own keep the GUI drawn after the loading screen.
-    return new MainMenuScene(root, GALAXY_MAP, false);
+    // The galaxy-map scene replaces this empty view when it lands.
+    return new PlaceholderScene(root, nullptr, GALAXY_MAP);
 }
 
 Scene* VardaneApp::createStarsystemScene(int, GameData*, bool battle)
 {
     // The star-system scene replaces this empty view when it lands.
-    return new Scene(battle ? BATTLE : STARSYSTEM);
+    return new PlaceholderScene(root, nullptr, battle ? BATTLE : STARSYSTEM);
 }

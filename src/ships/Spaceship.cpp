@@ -21,7 +21,7 @@
 #include "gamedata/LocalFaction.h"
 #include "gamedata/PassiveBonusHolder.h"
 #include "gamedata/ShipWreck.h"
-#include "gamedata/SpaceshipVisual.h"
+#include "gamedata/SpaceshipVisualView.h"
 #include "ships/DeepSpaceStructureComponent.h"
 #include "ships/EnergyComponent.h"
 #include "ships/EngineComponent.h"
@@ -391,7 +391,7 @@ void Spaceship::checkLevelUp()
 void Spaceship::levelUp()
 {
     level += 1;
-    if (SpaceshipVisual* shown = getVisual())
+    if (SpaceshipVisualView* shown = getVisual())
         shown->showLevelUp();
 }
 
@@ -491,7 +491,7 @@ void Spaceship::startWarp(bool authoritative)
     if (authoritative) {
         if (SpaceshipMessageSender* sender = SpaceshipMessageSender::getInstance())
             sender->sendWarpStart(*this);
-    } else if (SpaceshipVisual* shown = getVisual()) {
+    } else if (SpaceshipVisualView* shown = getVisual()) {
         shown->applyWarpTemplate();
     }
     MovableSpaceUnit::startWarp(authoritative);
@@ -502,7 +502,7 @@ void Spaceship::endWarp(bool authoritative)
     if (authoritative) {
         if (SpaceshipMessageSender* sender = SpaceshipMessageSender::getInstance())
             sender->sendWarpEnd(*this);
-    } else if (SpaceshipVisual* shown = getVisual()) {
+    } else if (SpaceshipVisualView* shown = getVisual()) {
         shown->removeWarpEffect();
     }
     MovableSpaceUnit::endWarp(authoritative);
@@ -619,14 +619,14 @@ float Spaceship::getAttackRange(const SpaceUnit* target) const
 void Spaceship::setInOptimalAttackRange(bool flag)
 {
     if (flag && !inOptimalAttackRange && unitType == SPACEUNIT_SPACESHIP)
-        if (SpaceshipVisual* shown = getVisual())
+        if (SpaceshipVisualView* shown = getVisual())
             shown->notifyInOptimalAttackRange();
     inOptimalAttackRange = flag;
 }
 
-SpaceshipVisual* Spaceship::getVisual() const
+SpaceshipVisualView* Spaceship::getVisual() const
 {
-    auto* shown = dynamic_cast<SpaceshipVisual*>(SpaceUnit::getVisual());
+    auto* shown = dynamic_cast<SpaceshipVisualView*>(SpaceUnit::getVisual());
     return shown && !shown->isVisualDead() ? shown : nullptr;
 }
 

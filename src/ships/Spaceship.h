@@ -25,7 +25,7 @@ class ShipHull;
 class ShipShield;
 class SpaceshipGroup;
 class SpaceshipLayout;
-class SpaceshipVisual;
+class SpaceshipVisualView;
 class btCollisionShape;
 struct BattleHitRecord;
 struct HullFacts;
@@ -126,7 +126,7 @@ public:
     float getAttackRange(const SpaceUnit* target) const;
     void setInOptimalAttackRange(bool flag);
     // Null without a visual or when it is marked dead.
-    SpaceshipVisual* getVisual() const;
+    SpaceshipVisualView* getVisual() const;
 
     // Components carried by name (cargo the construction orders use); an instance's component counts too.
     void addComponent(const std::string& componentName);

@@ -17,7 +17,7 @@
 #include "gamedata/FactionLayoutStatistics.h"
 #include "gamedata/GameDataStream.h"
 #include "gamedata/PlayerReadyMessage.h"
-#include "gamedata/SpaceUnitVisual.h"
+#include "gamedata/SpaceUnitVisualView.h"
 #include "gamedata/Stargate.h"
 #include "network/GameFlowPayloads.h"
 #include "network/GameMessageIds.h"
@@ -26,7 +26,7 @@
 #include "network/UnitPayloads.h"
 #include "persistence/PersistenceWorld.h"
 #include "scene/Scene.h"
-#include "scene/SceneType.h"
+#include "core/SceneType.h"
 #include "ships/MoveUnitsMessage.h"
 #include "ships/ShipShield.h"
 #include "ships/UnitAliasAssigner.h"
@@ -53,7 +53,8 @@ bool traced(const std::string& call)
 }
 
 struct TraceScene : Scene {
-    explicit TraceScene(int view) : Scene(view) {}
+    explicit TraceScene(int view) : Scene(nullptr, nullptr, view) {}
+    Ogre::Camera* createCamera() override { return nullptr; }
     void createUnitVisualIfSceneShown(SpaceUnit* unit) override { trace().push_back("create " + std::to_string(unit->id)); }
     void removeUnitVisual(int unitId) override { trace().push_back("remove " + std::to_string(unitId)); }
     void adoptUnitVisual(SpaceUnit* unit) override { trace().push_back("adopt " + std::to_string(unit->id)); }
@@ -75,7 +76,7 @@ struct SceneHost : ClientHost {
     Scene* scene = nullptr;
 };
 
-struct TraceVisual : SpaceUnitVisual {
+struct TraceVisual : SpaceUnitVisualView {
     explicit TraceVisual(SpaceUnit* unit) : unit(unit) {}
     ~TraceVisual() override { UnitAliasAssigner::getSingleton()->forgetVisual(this); }
     void setTargetPose(const UnitPose&) override {}

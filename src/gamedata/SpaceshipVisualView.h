@@ -5,14 +5,14 @@
 
 #include <OgreVector.h>
 
-#include "gamedata/SpaceUnitVisual.h"
+#include "gamedata/SpaceUnitVisualView.h"
 
 class ShipComponent;
 class SpaceUnit;
 
-class SpaceshipVisual : public SpaceUnitVisual {
+class SpaceshipVisualView : public virtual SpaceUnitVisualView {
 public:
-    ~SpaceshipVisual() override;
+    ~SpaceshipVisualView() override;
     virtual void showLevelUp() = 0;
     virtual void applyWarpTemplate() = 0;
     virtual void removeWarpEffect() = 0;

@@ -1,4 +1,6 @@
-#include "scene/SceneType.h"
+#include "core/SceneType.h"
+
+#include "core/XmlExchange.h"
 
 std::string sceneTypeToString(int type)
 {
@@ -15,4 +17,20 @@ std::string sceneTypeToString(int type)
     case MODEL_PREVIEW: return "MODEL_PREVIEW";
     default: return "UNKNOWN";
     }
+}
+
+int sceneTypeFromString(const std::string& name)
+{
+    for (int type = IDLE; type <= MODEL_PREVIEW; ++type)
+        if (type != MENU_STARSYSTEM && sceneTypeToString(type) == name)
+            return type;
+    return -1;
+}
+
+void serializeSceneType(TiXmlNode* node, int& type, bool write)
+{
+    std::string name = write ? sceneTypeToString(type) : std::string();
+    xmlExchangeString(node, "sceneType", name, write, std::string());
+    if (!write)
+        type = sceneTypeFromString(name);
 }

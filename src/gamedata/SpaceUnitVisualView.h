@@ -1,14 +1,17 @@
 #pragma once
-// The scene object of one space unit, as game data sees it. The unit owns it and deletes it when the unit
-// is set dead or deleted; the scene subsystem implements it.
+// The scene object of one space unit, as game data sees it. The unit releases it when the unit is set dead
+// or deleted; the scene subsystem implements it.
 #include <cstdint>
 
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/UnitPose.h"
 
-class SpaceUnitVisual {
+class SpaceUnitVisualView {
 public:
-    virtual ~SpaceUnitVisual();
+    virtual ~SpaceUnitVisualView();
+    // The unit lets go of its visual. A visual nobody else holds is deleted; a scene's visual stays alive
+    // (the scene still holds it), forgets the unit and is deleted by the scene.
+    virtual void release() { delete this; }
     // The next pose to interpolate to, from the visual's current pose (no jump).
     virtual void setTargetPose(const UnitPose& pose) = 0;
     // The unit shown; null when the visual does not show one.
