@@ -2,6 +2,7 @@
 """Draws the GUI's own images (plain RGBA PNG, standard library only) and writes them where the game and
 the tests find them. Run from the repository root after changing a picture; commit its output:
   content/gui/initial/   the textures of the initial GUI (TEXTURES_INITIAL_GUI)
+  content/gui/general/   the front end's bank "General/FrontEnd" (menu frame, lobby icons, hover looks)
   tests/fixtures/gui/    the flat-colour atlas of the GUI window test
 Later controls add their pictures here as further functions."""
 import os
@@ -152,6 +153,116 @@ def flat(width, height, colour):
     return Picture(width, height, colour + (255,))
 
 
+# The front end: the menu frame, the hover look of menu buttons and the icons of the lobby's slots.
+MENU_FRAME_FILL = (14, 22, 40, 225)
+MENU_FRAME_EDGE = (120, 150, 200, 255)
+MENU_SHADE = (4, 6, 12, 170)
+READY_GREY = (150, 150, 150, 255)
+
+
+def menu_frame():
+    picture = Picture(64, 64, MENU_FRAME_FILL)
+    picture.frame(0, 0, 64, 64, 2, MENU_FRAME_EDGE)
+    picture.frame(4, 4, 56, 56, 1, (60, 80, 120, 255))
+    return picture
+
+
+def disc(picture, colour, radius, centre=15.5):
+    for y in range(picture.height):
+        for x in range(picture.width):
+            if (x - centre) ** 2 + (y - centre) ** 2 <= radius * radius:
+                picture.put(x, y, colour)
+
+
+def race_icon(colour, mark):
+    # A coloured disc with a light mark: human a bar, xor a cross, arthrox a ring, random a dot pattern.
+    picture = Picture(32, 32)
+    disc(picture, colour + (255,), 14)
+    light = (235, 240, 250, 255)
+    if mark == "bar":
+        picture.rect(8, 14, 16, 4, light)
+    elif mark == "cross":
+        picture.rect(14, 7, 4, 18, light)
+        picture.rect(7, 14, 18, 4, light)
+    elif mark == "ring":
+        for y in range(32):
+            for x in range(32):
+                if 36 <= (x - 15.5) ** 2 + (y - 15.5) ** 2 <= 64:
+                    picture.put(x, y, light)
+    else:
+        for cx, cy in ((10, 10), (21, 10), (15, 16), (10, 21), (21, 21)):
+            picture.rect(cx - 1, cy - 1, 3, 3, light)
+    return picture
+
+
+def unknown_icon():
+    # A grey square with a light question-like hook and dot.
+    picture = Picture(32, 32, (70, 75, 90, 255))
+    picture.frame(0, 0, 32, 32, 2, (130, 135, 150, 255))
+    light = (220, 220, 230, 255)
+    picture.rect(11, 7, 10, 3, light)
+    picture.rect(19, 9, 3, 7, light)
+    picture.rect(14, 15, 6, 3, light)
+    picture.rect(14, 17, 3, 4, light)
+    picture.rect(14, 23, 3, 3, light)
+    return picture
+
+
+def sign_icon(on):
+    # The technology sign: a lit chip when enough trees are chosen, a dark one otherwise.
+    picture = Picture(32, 32)
+    colour = (90, 200, 250, 255) if on else (60, 60, 70, 255)
+    picture.rect(6, 6, 20, 20, colour)
+    picture.frame(6, 6, 20, 20, 2, (230, 240, 250, 255) if on else (110, 110, 120, 255))
+    for i in range(9, 24, 5):
+        picture.rect(i, 2, 2, 4, colour)
+        picture.rect(i, 26, 2, 4, colour)
+    return picture
+
+
+def ready_off():
+    picture = Picture(32, 32)
+    disc(picture, (60, 60, 60, 255), 12)
+    disc(picture, (30, 30, 30, 255), 8)
+    return picture
+
+
+def emblem():
+    # White, so the slot's ready tint (pale green) shows on it.
+    picture = Picture(32, 32)
+    for y in range(4, 28):
+        half = 12 if y < 16 else max(0, 12 - (y - 16))
+        picture.rect(16 - half, y, 2 * half, 1, (255, 255, 255, 255))
+    picture.frame(10, 9, 12, 8, 1, (170, 170, 170, 255))
+    return picture
+
+
+def slot_frame():
+    # A lobby slot: a thin frame (2-pixel border) around a translucent centre.
+    picture = Picture(16, 16, (18, 28, 50, 200))
+    picture.frame(0, 0, 16, 16, 2, (90, 120, 170, 255))
+    return picture
+
+
+def front_end(folder):
+    menu_frame().save(os.path.join(folder, "MenuFrame.png"))
+    slot_frame().save(os.path.join(folder, "SlotFrame.png"))
+    state_rows(64, 64, [[(110, 160, 230), (140, 190, 250), (80, 80, 80), (220, 110, 60)]]).save(
+        os.path.join(folder, "ButtonHover.png"))
+    Picture(8, 8, (255, 255, 255, 255)).save(os.path.join(folder, "White.png"))
+    Picture(8, 8, MENU_SHADE).save(os.path.join(folder, "MenuShade.png"))
+    Picture(8, 8, (120, 170, 255, 90)).save(os.path.join(folder, "Hovered.png"))
+    race_icon((40, 90, 170), "bar").save(os.path.join(folder, "TechcoreHuman.png"))
+    race_icon((150, 40, 50), "cross").save(os.path.join(folder, "TechcoreXor.png"))
+    race_icon((60, 140, 40), "ring").save(os.path.join(folder, "TechcoreArthrox.png"))
+    race_icon((110, 110, 120), "dots").save(os.path.join(folder, "TechcoreRandom.png"))
+    unknown_icon().save(os.path.join(folder, "Unknown.png"))
+    sign_icon(True).save(os.path.join(folder, "TechSignOn.png"))
+    sign_icon(False).save(os.path.join(folder, "TechSignOff.png"))
+    ready_off().save(os.path.join(folder, "ReadySignOff.png"))
+    emblem().save(os.path.join(folder, "FactionEmblem1.png"))
+
+
 def main():
     initial = os.path.join(ROOT, "content", "gui", "initial")
     not_found().save(os.path.join(initial, "NotFound.png"))
@@ -170,6 +281,7 @@ def main():
     Picture(8, 8, WHITE_TRANS_33).save(os.path.join(initial, "WhiteTrans33.png"))
     message_panel().save(os.path.join(initial, "AncestryPanel.png"))
     Picture(8, 8).save(os.path.join(initial, "Clear8.png"))
+    front_end(os.path.join(ROOT, "content", "gui", "general"))
     flat_atlas().save(os.path.join(ROOT, "tests", "fixtures", "gui", "window", "FlatAtlas.png"))
 
 

@@ -1,35 +1,48 @@
 #pragma once
-// A computer opponent as a participant of the match. For now it answers "ready" in every phase and, for each
-// battle it is told of, reports its faction ready on channel 3 at every step, so that a match with computer
-// factions never stalls; it counts its updates. Created and deleted by the server.
+// A computer opponent as a participant of the match. It answers "ready" in every phase and goes through the
+// battle handshake of each battle it is told of as a player does: it announces itself, reports its faction
+// ready while the battle is set up, resumes a paused battle that no human takes part in and reports itself
+// done after its full time, and holds its ready in battle_main while a battle it is in still runs. It counts
+// its updates. Created and deleted by the server.
 #include <set>
 #include <string>
 
 #include "network/SessionPlayer.h"
 
+class BattleRecord;
+
 class AIClient : public SessionPlayer {
 public:
     // The computer-player type a computer opponent carries in mIsAI.
     static constexpr int COMPUTER_PLAYER = 3;
+    // Battle time after which a computer opponent in a battle without humans reports itself done.
+    static constexpr float BATTLE_DONE_SECONDS = 120.0f;
 
     explicit AIClient(const std::wstring& name);
     ~AIClient() override;
 
-    // One step of play: the battle answers.
+    // One step of play: the battle answers, and a held ready once its battles are over.
     void update(float dt) override;
     void registerWithAISystem();
 
-    // Every phase: note it and answer ready on the game-flow source.
+    // Every phase: note it and answer ready on the game-flow source (held in battle_main, see above).
     bool phaseHook(PhaseMessage& message) override;
-    // A battle that concerns this opponent's faction.
+    // A battle that concerns this opponent's faction: it announces itself as a participant.
     bool BattleListenerNewBattle(ValueMessage& message) override;
 
     int getUpdateCount() const { return updateCount; }
     const std::set<int>& getBattles() const { return battles; }
+    bool isHoldingReady() const { return holdingReady; }
 
 private:
-    void reportBattlesReady();
+    void playBattles();
+    void sendBattleEvent(int channel, int battleId);
+    void sendReady();
+    const BattleRecord* findBattle(int battleId) const;
+    bool humanTakesPart(const BattleRecord& battle) const;
+    bool inUnfinishedBattle() const;
 
     int updateCount = 0;
     std::set<int> battles;
+    bool holdingReady = false;
 };

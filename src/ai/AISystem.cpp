@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ai/AISystemLink.h"
+#include "ai/planner/AITask.h"
 
 namespace {
 std::unique_ptr<AISystem>& systemSlot()
@@ -19,7 +20,12 @@ void AISystem::create()
         systemSlot().reset(new AISystem());
 }
 
-void AISystem::destroy() { systemSlot().reset(); }
+void AISystem::destroy()
+{
+    systemSlot().reset();
+    // Task ids start again from 0 for the next system.
+    resetPlannerSearchSerial();
+}
 
 bool AISystem::exists() { return systemSlot() != nullptr; }
 

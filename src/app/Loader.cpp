@@ -1,5 +1,6 @@
 #include "app/Loader.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -9,7 +10,6 @@
 #include "audio/MusicMessage.h"
 #include "audio/SoundMessage.h"
 #include "core/KeyConfig.h"
-#include "core/Localization.h"
 #include "core/Logging.h"
 #include "core/PlayerProfile.h"
 #include "core/ProfileFiles.h"
@@ -17,8 +17,10 @@
 #include "core/ResourceMananger.h"
 #include "core/StartupOptions.h"
 #include "app/LoaderCache.h"
-#include "app/LoadingText.h"
 #include "app/VardaneApp.h"
+#include "frontend/LoadingScreenControl.h"
+#include "frontend/LobbyControl.h"
+#include "frontend/MainMenuControl.h"
 #include "gamedata/PlanetComponentLoader.h"
 #include "gamedata/PassiveBonusLoader.h"
 #include "gamedata/SpecialAbility.h"
@@ -30,7 +32,7 @@
 #include "gui/ScreenManager.h"
 #include "gui/TextArea.h"
 #include "scene/SceneController.h"
-#include "scene/SceneType.h"
+#include "core/SceneType.h"
 #include "scene/ShipModel.h"
 #include "scene/ShipModelRecord.h"
 #include "scene/ShipModels.h"
@@ -63,6 +65,7 @@ const char* const Loader::SCREENS[SCREEN_COUNT] = {
 
 const char* const Loader::HULL_CACHE = "data\\SpaceshipHulls.bin";
 const char* const Loader::MODEL_CACHE = "data\\ShipModels.bin";
+const char* const Loader::LOADING_TEXT_AREA = "InitOverlay/InitTextTA";
 
 namespace {
 
@@ -130,15 +133,9 @@ bool hullsRebuilt()
 
 } // namespace
 
-Loader::Loader(VardaneApp* application)
-    : application(application), guiManager(GuiManager::getSingletonPtr()), loadingText(new LoadingText())
-{
-}
+Loader::Loader(VardaneApp* application) : application(application), guiManager(GuiManager::getSingletonPtr()) {}
 
-Loader::~Loader()
-{
-    delete loadingText;
-}
+Loader::~Loader() = default;
 
 bool Loader::step()
 {
@@ -214,11 +211,9 @@ void Loader::announceMainStep(int32_t next)
 void Loader::showLoadingText(const std::string& text)
 {
     shownText = text;
-    // The loading overlay's text area of the GUI files; the plain engine text only without them.
-    if (TextArea* area = guiManager ? guiManager->getTextArea(LoadingText::ELEMENT_NAME) : nullptr)
+    // The loading overlay's text area of the GUI files; without it the log line below tells the progress.
+    if (TextArea* area = guiManager ? guiManager->getTextArea(LOADING_TEXT_AREA) : nullptr)
         area->setTextUtf8(text);
-    else
-        loadingText->setText(parseLocalizationTemplate(text, false));
     if (guiManager)
         guiManager->update(0.0f);
     writeLog("InitThread - - - " + text + " - - -", "log.txt");
@@ -415,15 +410,44 @@ void Loader::createScreens()
         if (description)
             createScreen(name, description);
     }
+    // The main menu binds itself to every action source of its overlay; the screens whose elements lie
+    // there take theirs over in their own init, so it goes first and the rest follow the table's order.
     ScreenManager* screens = ScreenManager::getSingleton();
+    std::vector<GuiControl*> order;
+    auto enlist = [&](const std::string& name) {
+        GuiControl* screen = screens->getScreen(name);
+        if (screen && std::find(order.begin(), order.end(), screen) == order.end())
+            order.push_back(screen);
+    };
+    enlist("MainMenu");
+    for (const char* name : SCREENS)
+        enlist(name);
     for (const auto& entry : screens->getScreens())
-        entry.second->init();
+        enlist(entry.first);
+    for (GuiControl* screen : order)
+        screen->init();
 }
 
-void Loader::createScreen(const std::string&, ContentPane* description)
+const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructors()
 {
-    // Each screen's own control class replaces this plain control when it lands; it registers itself.
-    new GuiControl(guiManager, description);
+    static const std::map<std::string, ScreenConstructor> table = {
+        {"MainMenu", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new MainMenuControl(gui, overlay); }},
+        {"Lobby", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new LobbyControl(gui, overlay); }},
+        {"LoadingScreen",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new LoadingScreenControl(gui, overlay); }},
+    };
+    return table;
+}
+
+void Loader::createScreen(const std::string& name, ContentPane* description)
+{
+    // A screen without its own control class yet is a plain control; either registers itself.
+    const auto& table = screenConstructors();
+    auto row = table.find(name);
+    if (row != table.end())
+        row->second(guiManager, description);
+    else
+        new GuiControl(guiManager, description);
 }
 
 void Loader::prepareResourceGroupLoader()
@@ -472,7 +496,6 @@ void Loader::loadEngineResourceGroup(const std::string& name)
 
 void Loader::finish()
 {
-    loadingText->hide();
     if (guiManager) {
         guiManager->hide("InitOverlay");
         guiManager->showMouseCursor();

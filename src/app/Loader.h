@@ -3,11 +3,12 @@
 // shown in between (profile, race GUI files, game-data registries and their caches, scene controllers,
 // screens, engine resource groups). Created by the application's first update, deleted when it has ended.
 #include <cstdint>
+#include <map>
 #include <string>
 
 class ContentPane;
+class GuiControl;
 class GuiManager;
-class LoadingText;
 class VardaneApp;
 
 class Loader {
@@ -17,7 +18,12 @@ public:
     static const int SCREEN_COUNT = 29;
     static const char* const SCREENS[SCREEN_COUNT];
     static const char* const HULL_CACHE;
+    // The screen factory's rows: the control class of a screen by its overlay name.
+    using ScreenConstructor = GuiControl* (*)(GuiManager*, ContentPane*);
+    static const std::map<std::string, ScreenConstructor>& screenConstructors();
     static const char* const MODEL_CACHE;
+    // The loading overlay's text area that shows the current step.
+    static const char* const LOADING_TEXT_AREA;
 
     explicit Loader(VardaneApp* application);
     virtual ~Loader();
@@ -72,7 +78,6 @@ private:
     void loadShipModels();
     void loadShipHulls();
 
-    LoadingText* loadingText;
     std::string shownText;
     // The resource-group machine: the next index and the group announced last.
     int resourceGroupIndex = 0;

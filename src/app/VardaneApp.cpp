@@ -48,7 +48,8 @@
 #include "scene/MainMenuScene.h"
 #include "scene/Scene.h"
 #include "scene/SceneController.h"
-#include "scene/SceneType.h"
+#include "core/SceneType.h"
+#include "scene/ParticleLayerSystem.h"
 #include "ships/BulletPool.h"
 #include "ships/FleetSpawnManager.h"
 #include "statistics/StatisticsManager.h"
@@ -113,6 +114,7 @@ VardaneApp::VardaneApp()
 {
     settingsFile = "Application.xml";
     ClientHost::set(this);
+    ScreenHost::set(this);
 }
 
 VardaneApp::~VardaneApp()
@@ -145,6 +147,9 @@ bool VardaneApp::init()
         return false;
 
     steamRunning = SteamLayer::init();
+
+    // Particle effects learn after each rendered frame whether their systems have stopped.
+    ParticleLayerSystem::installFrameCheck(root);
 
     SceneController* idle = new SceneController();
     sceneControllers[IDLE] = idle;
@@ -424,6 +429,7 @@ void VardaneApp::shutdown()
     // The hook must not outlive the scene manager it listens on.
     detachGuiHook();
     destroyOwnedObjects();
+    ParticleLayerSystem::installFrameCheck(nullptr);
     if (steamRunning) {
         SteamLayer::shutdown();
         steamRunning = false;

@@ -15,6 +15,8 @@
 #include "core/SceneRequestListener.h"
 #include "app/Application.h"
 #include "client/ClientHost.h"
+#include "frontend/GameStartReceiver.h"
+#include "screens/ScreenHost.h"
 #include "network/SessionObserver.h"
 
 class AppFrameListener;
@@ -40,7 +42,9 @@ class VardaneApp : public Application,
                    public EventSource,
                    public KeyEventListener,
                    public SessionObserver,
-                   public ClientHost {
+                   public ClientHost,
+                   public ScreenHost,
+                   public GameStartReceiver {
 public:
     static VardaneApp* getSingleton();
 
@@ -71,11 +75,11 @@ public:
     // savegame cannot be read (without campaign and scenario) or the server does not start.
     bool createServer(const std::string& savegame, bool multiplayer, uint16_t port, bool lan,
                       const std::string& campaign, const std::string& scenario,
-                      const std::string& password = std::string());
+                      const std::string& password = std::string()) override;
     // Creates the client (replacing an earlier one), connects it and connects it with the screens.
-    virtual void startGame(const GameStartParameters& parameters);
+    void startGame(const GameStartParameters& parameters) override;
     // A single-player start from a savegame; a running match first returns to the main menu.
-    void loadGame(const std::string& savegame);
+    void loadGame(const std::string& savegame) override;
     // Editor: written at once; in a match the server is asked (message 183); without a client nothing.
     void saveGame(const std::string& name);
     void pause() override;
@@ -85,7 +89,11 @@ public:
     int getMissionStartStep() const { return missionStartStep; }
     void requestReturnToMainMenu() { returnToMainMenuRequested = true; }
     void destroyClient();
-    void destroyServer();
+    void destroyServer() override;
+    // What the screens ask of the application besides the match start.
+    void quit() override { Application::quit(); }
+    void saveUserProfile() override;
+    void changeScene(const ValueMessage& message) override { onSceneChange(message); }
     void connectClientToScreens();
     void disconnectClientFromScreens();
     bool isReturnToMainMenuRequested() const { return returnToMainMenuRequested; }

@@ -10,6 +10,7 @@
 #include "core/StartupOptions.h"
 #include "core/ValueMessage.h"
 #include "app/InputManager.h"
+#include "frontend/MainMenuControl.h"
 #include "gui/GuiControl.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiRenderHook.h"
@@ -21,7 +22,7 @@
 #include "network/ServerNetwork.h"
 #include "scene/Scene.h"
 #include "scene/SceneController.h"
-#include "scene/SceneType.h"
+#include "core/SceneType.h"
 #include "screens/MatchScreen.h"
 #include "ships/FleetSpawnManager.h"
 #include "ships/SpaceshipLayout.h"
@@ -77,7 +78,8 @@ void VardaneApp::returnToMainMenu()
     if (videoManager)
         videoManager->destroyClip();
     videoClip = nullptr;
-    // The lobby's selection is reset here once the lobby screen exists.
+    if (auto* menu = dynamic_cast<MainMenuControl*>(ScreenManager::getSingleton()->getScreen("MainMenu")))
+        menu->selectedFactionId = -1;
     resetSpaceshipLayoutIds();
     resumeMenuAudio();
 }

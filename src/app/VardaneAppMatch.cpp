@@ -103,7 +103,7 @@ void VardaneApp::startGame(const GameStartParameters& parameters)
         }
         if (playerProfile) {
             playerProfile->lastDirectConnectIp = startParameters.host;
-            saveUserProfile(*playerProfile);
+            ::saveUserProfile(*playerProfile);
         }
     } else {
         if (!server) {
@@ -148,6 +148,12 @@ void VardaneApp::runPendingMissionNow()
         return;
     pendingMissionNow = false;
     returnToMainMenu();
+}
+
+void VardaneApp::saveUserProfile()
+{
+    if (playerProfile)
+        ::saveUserProfile(*playerProfile);
 }
 
 void VardaneApp::destroyClient()

@@ -15,9 +15,11 @@
 #include "gui/GuiRenderHook.h"
 #include "gui/ScreenManager.h"
 #include "client/Client.h"
+#include "scene/MainMenuScene.h"
 #include "scene/Scene.h"
 #include "scene/SceneController.h"
-#include "scene/SceneType.h"
+#include "core/SceneType.h"
+#include "scene/PlaceholderScene.h"
 #include "screens/MatchScreen.h"
 
 namespace {
@@ -175,11 +177,11 @@ void VardaneApp::buildScene(int view, int starsystem)
 Scene* VardaneApp::createGalaxyMapScene(GameData*)
 {
     // The galaxy-map scene replaces this empty view when it lands.
-    return new Scene(GALAXY_MAP);
+    return new PlaceholderScene(root, nullptr, GALAXY_MAP);
 }
 
 Scene* VardaneApp::createStarsystemScene(int, GameData*, bool battle)
 {
     // The star-system scene replaces this empty view when it lands.
-    return new Scene(battle ? BATTLE : STARSYSTEM);
+    return new PlaceholderScene(root, nullptr, battle ? BATTLE : STARSYSTEM);
 }

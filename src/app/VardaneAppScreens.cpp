@@ -11,7 +11,7 @@
 #include "gui/ScreenManager.h"
 #include "client/Client.h"
 #include "scene/SceneController.h"
-#include "scene/SceneType.h"
+#include "core/SceneType.h"
 #include "screens/MatchScreen.h"
 
 namespace {

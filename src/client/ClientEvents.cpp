@@ -31,7 +31,7 @@
 #include "gamedata/PlanetSliderChangeMessage.h"
 #include "gamedata/PlayerReadyMessage.h"
 #include "gamedata/QuitRequestMessageBase.h"
-#include "gamedata/SpaceshipVisual.h"
+#include "gamedata/SpaceshipVisualView.h"
 #include "gamedata/SpeechCommandTable.h"
 #include "gamedata/Technology.h"
 #include "gamedata/TechnologyMessage.h"
@@ -42,7 +42,7 @@
 #include "network/SessionObserver.h"
 #include "scene/Scene.h"
 #include "scene/SceneController.h"
-#include "scene/SceneType.h"
+#include "core/SceneType.h"
 #include "screens/MatchScreen.h"
 #include "ships/BulletDatas.h"
 #include "ships/MoveUnitsMessage.h"
@@ -250,7 +250,7 @@ void Client::onOwnUnitsCommanded(MoveUnitsMessage& order)
         if (moves && scene && scene->getViewType() == GALAXY_MAP)
             scene->refreshMovementLines();
         auto* ship = dynamic_cast<Spaceship*>(unit);
-        if (SpaceshipVisual* visual = ship ? ship->getVisual() : nullptr)
+        if (SpaceshipVisualView* visual = ship ? ship->getVisual() : nullptr)
             visual->showCommandFeedback(order.targetId, order.targetPosition, order.commandKind, own);
     }
 }

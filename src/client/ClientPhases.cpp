@@ -21,7 +21,7 @@
 #include "network/GamePhase.h"
 #include "scene/Scene.h"
 #include "scene/SceneController.h"
-#include "scene/SceneType.h"
+#include "core/SceneType.h"
 #include "screens/MatchScreen.h"
 #include "ships/BattleRecord.h"
 

@@ -295,7 +295,8 @@ void RemoteServer::onSliderChange(PlanetSliderChangeMessage& message)
         CommandPayloads::writePlanetSlider(stream, slider);
         sendToServer(stream);
     } else if (message.secondId == ORIGIN_FROM_SERVER) {
-        ownPlanetSliderSource.broadcast(message, message.channel);
+        // Confirmed: on the source the local client is connected to, as a local server would send it.
+        planetSliderSource.broadcast(message, message.channel);
     }
 }
 
@@ -370,7 +371,7 @@ bool RemoteServer::ChatListenerRoute(TextMessage& message)
     } else if (message.secondId == ORIGIN_SHOW_LOCALLY) {
         // A line for this screen only: it arrives as if the server had confirmed it.
         message.secondId = ORIGIN_FROM_SERVER;
-        ownChatSource.broadcast(message, message.channel);
+        chatSource.broadcast(message, message.channel);
     }
     return false;
 }

@@ -217,9 +217,6 @@ public:
 
     // Where the proxy reports connection states; the client's game-flow listener is registered here.
     EventSource connectionStateSource;
-    // The local dispatch of confirmed slider events (origin 3) and local chat lines (origin 4 made 3).
-    EventSource ownPlanetSliderSource;
-    EventSource ownChatSource;
 
 protected:
     // Own creation parameters, multiplayer set; the match's once 138 built it.

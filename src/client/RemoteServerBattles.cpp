@@ -16,7 +16,7 @@
 #include "gamedata/Rocket.h"
 #include "gamedata/RocketLaunchData.h"
 #include "gamedata/SpaceUnitType.h"
-#include "gamedata/SpaceUnitVisual.h"
+#include "gamedata/SpaceUnitVisualView.h"
 #include "network/BattlePayloads.h"
 #include "network/GameMessageIds.h"
 #include "ships/BattleProjectileRegistry.h"
@@ -95,7 +95,7 @@ void applyUnitPose(GameData* data, const BattlePayloads::UnitPose& entry)
         return;
     unit->velocity = entry.speed;
     unit->position = entry.position;
-    if (SpaceUnitVisual* visual = unit->getVisual())
+    if (SpaceUnitVisualView* visual = unit->getVisual())
         visual->setTargetPose(poseOf(entry));
     if (!entry.hasShield)
         return;

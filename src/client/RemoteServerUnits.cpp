@@ -22,7 +22,7 @@
 #include "gamedata/PlayerReadyMessage.h"
 #include "gamedata/ResourceSet.h"
 #include "gamedata/SpaceUnitType.h"
-#include "gamedata/SpaceUnitVisual.h"
+#include "gamedata/SpaceUnitVisualView.h"
 #include "gamedata/Stargate.h"
 #include "network/GameFlowPayloads.h"
 #include "network/GameMessageIds.h"
@@ -32,7 +32,7 @@
 #include "network/ServerNetwork.h"
 #include "network/UnitPayloads.h"
 #include "scene/Scene.h"
-#include "scene/SceneType.h"
+#include "core/SceneType.h"
 #include "ships/MoveUnitsMessage.h"
 #include "ships/MovableSpaceUnit.h"
 #include "ships/ShipShield.h"
@@ -151,7 +151,7 @@ void notifyObserver(SpaceUnit* observer, int32_t ownFaction, const Scene* scene)
 {
     if (!observer || observer->factionID != ownFaction)
         return;
-    SpaceUnitVisual* visual = observer->getVisual();
+    SpaceUnitVisualView* visual = observer->getVisual();
     if (!visual)
         return;
     if (observer->unitType == SPACEUNIT_PLANET)
@@ -166,7 +166,7 @@ void notifyObserver(SpaceUnit* observer, int32_t ownFaction, const Scene* scene)
 
 void sightShip(const RemoteServer& server, SpaceUnit& unit, int32_t observerId)
 {
-    SpaceUnitVisual* visual = unit.getVisual();
+    SpaceUnitVisualView* visual = unit.getVisual();
     if (unit.unitType != SPACEUNIT_SPACESHIP || !visual)
         return;
     const int32_t own = localFactionId(server);
@@ -317,8 +317,14 @@ PacketResult handleUnitPositions(RemoteServer& server, BitStream& in)
         if (SpaceUnit* unit = data->getSpaceUnit(item.unitId))
             applyArrival(*data, *unit, item);
     for (const auto& item : moving)
-        if (SpaceUnit* unit = data->getSpaceUnit(item.unitId))
+        if (SpaceUnit* unit = data->getSpaceUnit(item.unitId)) {
+            // Still on its lane: the destination stays the target system, as on the server.
+            auto* movable = dynamic_cast<MovableSpaceUnit*>(unit);
+            const Ogre::Vector3 destination = movable ? movable->destination : Ogre::Vector3::ZERO;
             unit->setPosition(item.position);
+            if (movable)
+                movable->destination = destination;
+        }
     return PacketResult::Handled;
 }
 

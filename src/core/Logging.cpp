@@ -79,6 +79,7 @@ void logResources(const std::string& message) { writeLog(message, "logResources.
 void logGui(const std::string& message) { writeLog(message, "logGui.txt"); }
 void logMission(const std::string& message) { writeLog(message, "logMission.txt"); }
 void logAudio(const std::string& message) { writeLog(message, "logAudio.txt"); }
+void logAI(const std::string& message) { writeLog(message, "logAI.txt"); }
 
 bool isLoggingEnabled() { return state().loggingEnabled; }
 

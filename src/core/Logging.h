@@ -15,6 +15,7 @@ void logResources(const std::string& message);
 void logGui(const std::string& message);
 void logMission(const std::string& message);
 void logAudio(const std::string& message);
+void logAI(const std::string& message);
 
 bool isLoggingEnabled();
 const std::string& getLogFolder();

@@ -13,7 +13,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/SpaceUnitIDManager.h"
 #include "gamedata/SpaceUnitType.h"
-#include "gamedata/SpaceUnitVisual.h"
+#include "gamedata/SpaceUnitVisualView.h"
 #include "transport/BitStream.h"
 
 namespace {
@@ -74,7 +74,7 @@ AsteroidField::~AsteroidField()
     destroyAsteroids();
 }
 
-void AsteroidField::setVisual(SpaceUnitVisual* value)
+void AsteroidField::setVisual(SpaceUnitVisualView* value)
 {
     if (value != visual)
         delete visual;
@@ -190,7 +190,7 @@ void AsteroidField::setPosition(const Ogre::Vector3& newPosition)
     for (Asteroid* asteroid : getAsteroids()) {
         asteroid->setPosition(asteroid->position + delta);
         // An asteroid never flies: its visual goes straight to the new pose.
-        if (SpaceUnitVisual* shown = asteroid->getVisual())
+        if (SpaceUnitVisualView* shown = asteroid->getVisual())
             shown->setTargetPose(asteroid->getPose());
     }
 }

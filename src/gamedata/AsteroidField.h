@@ -13,7 +13,7 @@
 class Asteroid;
 class BitStream;
 class GameData;
-class SpaceUnitVisual;
+class SpaceUnitVisualView;
 class TiXmlElement;
 
 class AsteroidField {
@@ -50,8 +50,8 @@ public:
     GameData* getGameData() const { return gameData; }
     void setGameData(GameData* value) { gameData = value; }
     // Takes ownership, deleting the visual held before.
-    void setVisual(SpaceUnitVisual* value);
-    SpaceUnitVisual* getVisual() const { return visual; }
+    void setVisual(SpaceUnitVisualView* value);
+    SpaceUnitVisualView* getVisual() const { return visual; }
 
     int32_t kind = 11;
     std::wstring name;
@@ -67,6 +67,6 @@ private:
     bool registerAsteroid(Asteroid* asteroid, bool renumberTaken);
     Ogre::Vector3 drawOffset() const;
 
-    SpaceUnitVisual* visual = nullptr;
+    SpaceUnitVisualView* visual = nullptr;
     GameData* gameData = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "gamedata/Killable.h"
 
 #include "core/XmlExchange.h"
+#include "transport/BitStream.h"
 
 Killable::~Killable() = default;
 
@@ -12,4 +13,16 @@ void Killable::setDead(bool value)
 void Killable::serializeDead(TiXmlElement* element, bool write)
 {
     xmlExchangeBool(element, "dead", dead, write, false);
+}
+
+void Killable::writeDead(BitStream& stream) const
+{
+    stream.writeBit(dead);
+}
+
+void Killable::readDead(BitStream& stream)
+{
+    bool value = dead;
+    if (stream.readBit(value))
+        dead = value;
 }

@@ -343,4 +343,4 @@ float Planet::getSystemResearchBonus() const
     return dynamics ? dynamics->sumCompletedBonus(BONUS_INCREASED_RESEARCH_POINTS) : 0.0f;
 }
 
-SpaceUnitVisual* Planet::getVisibleVisual() const { return isDead() ? nullptr : getVisual(); }
+SpaceUnitVisualView* Planet::getVisibleVisual() const { return isDead() ? nullptr : getVisual(); }

@@ -81,7 +81,7 @@ public:
     bool isMainPlanet() const;
     bool isFreeForColony(const PlanetComponentDefinition* component) const;
     float getSystemResearchBonus() const;
-    SpaceUnitVisual* getVisibleVisual() const;
+    SpaceUnitVisualView* getVisibleVisual() const;
     // Editor: fills a fraction of the slots with finished components of the faction's technology tree.
     void fillWithComponents(const Faction* faction, int32_t focus, float fraction, int32_t lowestLevel,
                             int32_t highestLevel);

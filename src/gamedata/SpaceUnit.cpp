@@ -8,7 +8,7 @@
 #include "core/XmlExchange.h"
 #include "gamedata/SpaceUnitIDManager.h"
 #include "gamedata/SpaceUnitType.h"
-#include "gamedata/SpaceUnitVisual.h"
+#include "gamedata/SpaceUnitVisualView.h"
 #include "transport/BitStream.h"
 
 namespace {
@@ -63,7 +63,8 @@ SpaceUnit::SpaceUnit(const SpaceUnit& other)
 
 SpaceUnit::~SpaceUnit()
 {
-    delete visual; // none is left on a dead unit
+    if (visual)
+        visual->release(); // none is left on a dead unit
 }
 
 void SpaceUnit::setDead(bool value)
@@ -118,7 +119,7 @@ bool SpaceUnit::isCommandAllowed(int type) const
     return UnitCommandQueue::isCommandAllowed(type);
 }
 
-void SpaceUnit::setVisual(SpaceUnitVisual* value)
+void SpaceUnit::setVisual(SpaceUnitVisualView* value)
 {
     visual = value;
     SpaceUnitMotion::visual = value;
@@ -126,8 +127,8 @@ void SpaceUnit::setVisual(SpaceUnitVisual* value)
 
 void SpaceUnit::destroyVisual(bool keep)
 {
-    if (!keep)
-        delete visual;
+    if (!keep && visual)
+        visual->release();
     visual = nullptr;
     SpaceUnitMotion::visual = nullptr;
 }

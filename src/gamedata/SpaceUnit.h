@@ -1,7 +1,7 @@
 #pragma once
 // The base of every object in space during a match: id, names, owner, place, hit points, destruction
 // countdown, motion, command queue, event source and the visual. Owned by the game data that holds it by
-// id; the unit owns its visual.
+// id; the unit releases its visual (SpaceUnitVisualView::release) when it dies or goes.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +17,7 @@
 class BitStream;
 class GameData;
 class ShipComponent;
-class SpaceUnitVisual;
+class SpaceUnitVisualView;
 class TiXmlElement;
 struct BattleHitRecord;
 
@@ -65,10 +65,10 @@ public:
     // let_repair only while damaged; every other kind by the mask.
     bool isCommandAllowed(int type) const override;
 
-    void setVisual(SpaceUnitVisual* value);
-    // Forgets the visual, deleting it unless keep is true.
+    void setVisual(SpaceUnitVisualView* value);
+    // Forgets the visual, releasing it (SpaceUnitVisualView::release) unless keep is true.
     void destroyVisual(bool keep);
-    SpaceUnitVisual* getVisual() const { return visual; }
+    SpaceUnitVisualView* getVisual() const { return visual; }
     void setDestructionProfile(const void* wreckSkeleton, const void* hullData, float cascadeDuration,
                                float modelExchangeDelay);
     void setID(int32_t value) { id = value; }
@@ -102,5 +102,5 @@ private:
     void exchangeHitpoints(TiXmlElement* element, bool write);
     bool readMotionFromBitStream(BitStream& stream);
 
-    SpaceUnitVisual* visual = nullptr;
+    SpaceUnitVisualView* visual = nullptr;
 };

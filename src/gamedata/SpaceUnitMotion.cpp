@@ -4,7 +4,7 @@
 
 #include "core/Logging.h"
 #include "core/XmlExchange.h"
-#include "gamedata/SpaceUnitVisual.h"
+#include "gamedata/SpaceUnitVisualView.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "gamedata/UnitPose.h"
 
-class SpaceUnitVisual;
+class SpaceUnitVisualView;
 class TiXmlElement;
 class btDynamicsWorld;
 class btRigidBody;
@@ -53,7 +53,7 @@ public:
     float velocity = 0.0f;
     btRigidBody* rigidBody = nullptr;
     btMotionState* physicsMotionState = nullptr;
-    SpaceUnitVisual* visual = nullptr;
+    SpaceUnitVisualView* visual = nullptr;
     // The battle's world while the unit is in it; not owned.
     btDynamicsWorld* physicsWorld = nullptr;
 

@@ -25,16 +25,26 @@ void UnitCommandQueue::setCommand(int type, int targetID, const Ogre::Vector3& p
         return;
     commands.clear();
     commands.emplace_back(type, targetID, position, extra);
+    endFrontBlock();
 }
 
 void UnitCommandQueue::addCommand(int type, int targetID, const Ogre::Vector3& position, int extra, bool atFront)
 {
     if (!isCommandAllowed(type))
         return;
-    if (atFront)
-        commands.emplace_front(type, targetID, position, extra);
-    else
+    if (!atFront) {
         commands.emplace_back(type, targetID, position, extra);
+        return;
+    }
+    // Inserting each at the very front would turn a planned order round (its wait first, its first
+    // waypoint last).
+    if (frontBlockLength == 0 || extra != frontBlockExtra || frontBlockLength > commands.size()) {
+        frontBlockExtra = extra;
+        frontBlockLength = 0;
+    }
+    commands.emplace(commands.begin() + static_cast<std::ptrdiff_t>(frontBlockLength), type, targetID, position,
+                     extra);
+    ++frontBlockLength;
 }
 
 void UnitCommandQueue::writeToBitStream(BitStream& stream) const
@@ -61,5 +71,6 @@ bool UnitCommandQueue::readFromBitStream(BitStream& stream)
         read.push_back(command);
     }
     commands.swap(read);
+    endFrontBlock();
     return true;
 }

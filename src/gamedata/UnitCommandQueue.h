@@ -1,6 +1,7 @@
 #pragma once
 // The commands a unit accepts (one bit per command kind) and the commands queued for it, first executed
 // first. A base of every space unit; the unit owns its queue.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 
@@ -23,7 +24,8 @@ public:
     virtual bool isCommandAllowed(int type) const;
     // When allowed: the queue becomes this one command.
     virtual void setCommand(int type, int targetID, const Ogre::Vector3& position, int extra);
-    // When allowed: inserted at the front or appended.
+    // When allowed: inserted at the front or appended. Front inserts in a row with the same extra value (one
+    // planned order: its waypoints, then its closing wait) form one block at the front in the order given.
     void addCommand(int type, int targetID, const Ogre::Vector3& position, int extra, bool atFront);
 
     // The mask does not travel.
@@ -33,16 +35,28 @@ public:
     bool readFromBitStream(BitStream& stream);
 
     const std::deque<UnitCommand>& getCommands() const { return commands; }
-    void clearCommands() { commands.clear(); }
+    void clearCommands()
+    {
+        commands.clear();
+        endFrontBlock();
+    }
     // The first command is done or refused; nothing for an empty queue.
     void removeFirstCommand()
     {
         if (!commands.empty())
             commands.pop_front();
+        endFrontBlock();
     }
 
     uint32_t commandMask = 0;
 
 protected:
+    void endFrontBlock() { frontBlockLength = 0; }
+
     std::deque<UnitCommand> commands;
+
+private:
+    // The block the last front inserts made: its extra value and how many commands it holds at the front.
+    int32_t frontBlockExtra = 0;
+    size_t frontBlockLength = 0;
 };

@@ -1,5 +1,7 @@
 #include "gui/GuiControl.h"
 
+#include "gui/ActionSubtree.h"
+
 #include "core/InputCore.h"
 #include "core/Logging.h"
 #include "gui/ActionEvent.h"
@@ -86,15 +88,7 @@ void GuiControl::collectClickActions(VardaneContainer* container)
 
 void GuiControl::attachTo(VardaneContainer* container, bool attach)
 {
-    if (ActionSource* source = container->getActionSource()) {
-        if (attach)
-            source->addActionListener(this);
-        else
-            source->removeActionListener(this);
-    }
-    // Every container passes its listeners on to its children.
-    for (VardaneContainer* child : container->getChildren())
-        attachTo(child, attach);
+    attachActionListenerToSubtree(container, this, attach);
 }
 
 // A click action's element is looked up among all elements of the GUI, not only this overlay's.

@@ -34,6 +34,10 @@ std::string keyText(const TiXmlElement* element, const char* name) { return getE
 // The document's root key, or null when the file cannot be read or lacks it.
 const TiXmlElement* openRoot(TiXmlDocument& document, const std::string& file, const char* rootKey)
 {
+    if (!isSafeGuiFileName(file)) {
+        logGui("GuiLoader: refused GUI file name '" + file + "'");
+        return nullptr;
+    }
     if (!XmlDocumentLoader::loadFile(document, file))
         return nullptr;
     return document.FirstChildElement(rootKey);
@@ -272,6 +276,10 @@ void GuiLoader::readClickshape(const TiXmlElement* element, const std::string& f
         return;
     }
     const std::string image = keyText(element, "image");
+    if (!isSafeGuiFileName(image)) {
+        logGui("GuiLoader: refused GUI file name '" + image + "' of click shape '" + id + "'");
+        return;
+    }
     int size[2] = {0, 0};
     readSizeAttributes(key(element, "size"), size);
     scaleIntPairInPlace(size, guiScale);
@@ -366,6 +374,10 @@ TextAreaModel* GuiLoader::readTextAreaModel(const TiXmlElement* element, bool* i
     if (const TiXmlElement* font = key(element, "font")) {
         model->fontName = getElementText(font);
         model->font = findGuiResource<GuiFont>("fonts", model->fontName);
+    } else if (!model->font) {
+        // Without a font its text would not show at all.
+        model->font = findGuiResource<GuiFont>("fonts", model->fontName);
+        logGui("GuiLoader: text-area model '" + id + "' names no font; '" + model->fontName + "' is used");
     }
     readTextAreaSize(element, *model);
     if (const TiXmlElement* alignment = key(element, "alignment")) {

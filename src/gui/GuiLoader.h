@@ -126,7 +126,8 @@ private:
     // The look of a text area: "textareaModel", "textAlignment", "multiLine" (also a text box's inner area).
     static void readTextAreaLook(TextArea* area, const TiXmlElement* description);
     // The like source of the description, or null (missing, unknown, too deep or circular: logged).
-    static const TiXmlElement* likeSource(const TiXmlElement* description);
+    // An unknown id goes to standard output, or to the GUI log when toGuiLog is set (combo boxes).
+    static const TiXmlElement* likeSource(const TiXmlElement* description, bool toGuiLog = false);
     static void readChildren(const TiXmlElement* description, ElementRegistry* registry, Panel* element);
     static void placeTemplate(const TiXmlElement* reference, ElementRegistry* registry, Panel* element);
     static void readSounds(Panel* element, const TiXmlElement* sounds);

@@ -80,23 +80,6 @@ float floatText(const TiXmlElement* element)
     return value;
 }
 
-// A file name of the GUI index: relative, and never leaving the install root.
-bool isSafeGuiPath(const std::string& file)
-{
-    if (file.empty() || file[0] == '/' || file[0] == '\\' || (file.size() > 1 && file[1] == ':'))
-        return false;
-    size_t start = 0;
-    while (start <= file.size()) {
-        size_t end = file.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = file.size();
-        if (file.compare(start, end - start, "..") == 0 && end - start == 2)
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 const char* const kKnownTags[] = {"panel",        "button",      "textarea",    "textbox",      "slider",
                                   "combobox",     "list",        "consumptionBar", "progressBar", "tabbedPanel",
                                   "scrollPane",   "checkbox",    "slidingPanel", "iconBar"};
@@ -107,7 +90,7 @@ const char* const kKnownTags[] = {"panel",        "button",      "textarea",    
 
 const TiXmlElement* GuiLoader::openLoadDocument(const std::string& file, const char* rootKey)
 {
-    if (!isSafeGuiPath(file)) {
+    if (!isSafeGuiFileName(file)) {
         logGui("GuiLoader: refused GUI file name '" + file + "'");
         return nullptr;
     }
@@ -304,7 +287,7 @@ void GuiLoader::registerSubtree(VardaneContainer* container, ElementRegistry& re
 
 // Like
 
-const TiXmlElement* GuiLoader::likeSource(const TiXmlElement* description)
+const TiXmlElement* GuiLoader::likeSource(const TiXmlElement* description, bool toGuiLog)
 {
     const TiXmlElement* likeKey = key(description, "like");
     if (!likeKey)
@@ -312,7 +295,10 @@ const TiXmlElement* GuiLoader::likeSource(const TiXmlElement* description)
     const std::string id = getElementText(likeKey);
     auto found = likeSources.find(id);
     if (found == likeSources.end()) {
-        std::cout << "\nElement nicht gefunden: " << id;
+        if (toGuiLog)
+            logGui("ERROR - GuiLoader - 'like'-Element could not be found, id '" + id + "'");
+        else
+            std::cout << "\nElement nicht gefunden: " << id;
         return nullptr;
     }
     if (static_cast<int>(likeChain.size()) >= MAX_LIKE_DEPTH ||

@@ -54,7 +54,7 @@ List* GuiLoader::readList(const TiXmlElement* d)
 ComboBox* GuiLoader::readComboBox(const TiXmlElement* d, bool likeSourceMode)
 {
     ComboBox* combo = nullptr;
-    if (const TiXmlElement* source = likeSource(d)) {
+    if (const TiXmlElement* source = likeSource(d, true)) {
         LikeChainEntry entry(likeChain, keyText(d, "like"));
         combo = readComboBox(source, true);
     }

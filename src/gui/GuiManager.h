@@ -101,6 +101,9 @@ public:
 
     void addPopup(Panel* element);
     void removePopup(Panel* element);
+    // The rest of the click whose press closed a popup (drags and the release) is consumed unseen, so
+    // that press does nothing else: no button fires, no view gets a release without its press.
+    void consumeUntilRelease() { mConsumingUntilRelease = true; }
     // Taken from its parent and deleted at the end of the frame, once.
     void removeLater(Panel* element);
     void processRemovals();
@@ -238,5 +241,6 @@ private:
     Tooltip* mShownTooltip = nullptr;
     float mGuiScale = 1.0f;
     std::vector<Panel*> mPopups;
+    bool mConsumingUntilRelease = false;
     bool mBulkLoading = false;
 };

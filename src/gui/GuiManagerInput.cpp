@@ -9,6 +9,9 @@
 
 namespace {
 const int MOUSE_MOVED = 1;
+const int MOUSE_PRESSED = 2;
+const int MOUSE_RELEASED = 3;
+const int MOUSE_DRAGGED = 4;
 const int KEY_STROKE = 3;
 }  // namespace
 
@@ -28,6 +31,13 @@ bool GuiManager::filterMouseEvent(GameMessage& event)
     // The cursor follows the mouse whatever happens next.
     if (mCursor)
         mCursor->getMouseListener()->handleMessage(event);
+    if (mConsumingUntilRelease) {
+        // A new press means the release went missing (the window lost the mouse): route it as usual.
+        if (event.channel == MOUSE_RELEASED || event.channel == MOUSE_PRESSED)
+            mConsumingUntilRelease = false;
+        if (event.channel == MOUSE_RELEASED || event.channel == MOUSE_DRAGGED)
+            return true;
+    }
     // Popups are modal, the newest on top: nothing else sees the event.
     if (!mPopups.empty()) {
         mPopups.back()->getMouseListener()->handleMessage(event);

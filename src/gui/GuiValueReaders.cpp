@@ -173,3 +173,19 @@ Ogre::ColourValue readGuiColour(const TiXmlElement* parent, const char* child)
     return Ogre::ColourValue(readFloatAttribute(element, "r", 1.0f), readFloatAttribute(element, "g", 1.0f),
                              readFloatAttribute(element, "b", 1.0f), readFloatAttribute(element, "a", 1.0f));
 }
+
+bool isSafeGuiFileName(const std::string& file)
+{
+    if (file.empty() || file[0] == '/' || file[0] == '\\' || file.find(':') != std::string::npos)
+        return false;
+    std::string::size_type start = 0;
+    while (start <= file.size()) {
+        std::string::size_type end = file.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = file.size();
+        if (end - start == 2 && file.compare(start, 2, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}

@@ -19,6 +19,9 @@ float readFloatAttribute(const TiXmlElement* element, const char* name, float de
 bool isTrueAttribute(const TiXmlElement* element, const char* name);
 // The element's text is exactly "true"; false for none.
 bool isTrueText(const TiXmlElement* element);
+// The one check of every file name a GUI file gives (index sections, templates, overlays, images): relative,
+// no drive or other colon, no ".." segment, so it stays inside the install root or the resource group.
+bool isSafeGuiFileName(const std::string& file);
 
 // Toward zero, clamped to the int range (NaN gives 0).
 int truncateToInt(double value);

@@ -82,9 +82,10 @@ void ListLayout::doLayout()
 {
     if (!container || rows.empty() || bulkLoading())
         return;
+    // Child positions are already relative to the container's insets.
     const int W = container->getContentSize().first;
-    const int left = container->insets[0];
-    const int top = container->insets[1];
+    const int left = 0;
+    const int top = 0;
     int y = 0;
     for (const Row& row : rows) {
         Panel* label = row.first;

@@ -49,16 +49,20 @@ bool Panel::handleMouseEvent(GameMessage& event)
         return false;
     bool inside = false;
     bool result = trackHover(event, inside);
-    // Front to back: highest zorder first, and within one zorder the last added first.
+    // Front to back: highest zorder first, and within one zorder the last added first. Once a child has
+    // consumed the event, the children behind it are covered: a lit one among them gets its exit, so the
+    // hover leaves an element as soon as the pointer moves onto a sibling.
     bool childConsumed = false;
     for (size_t i = orderedChildren.size(); i-- > 0;) {
         if (i >= orderedChildren.size())
             continue;
         Panel* child = orderedChildren[i]->asPanel();
-        if (child && child->handleMouseEvent(event)) {
+        if (!child)
+            continue;
+        if (childConsumed)
+            child->parentExited(event);
+        else if (child->handleMouseEvent(event))
             childConsumed = true;
-            break;
-        }
     }
     if (childConsumed)
         result = true;
@@ -182,6 +186,7 @@ bool Panel::parentExited(GameMessage& event)
     if (hovered) {
         hovered = false;
         mouseExited(event);
+        applyHoverTexture();
     }
     return false;
 }

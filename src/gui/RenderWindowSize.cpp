@@ -55,6 +55,8 @@ std::pair<int, int> getRenderViewportSize()
     return {viewport->getActualWidth(), viewport->getActualHeight()};
 }
 
+Ogre::RenderWindow* getGuiRenderWindow() { return guiWindow(); }
+
 void setGuiRenderWindow(Ogre::RenderWindow* window) { choice().window = window; }
 
 void setGuiRenderWindowSize(int width, int height)

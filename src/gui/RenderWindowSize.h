@@ -13,6 +13,9 @@ class RenderWindow;
 std::pair<int, int> getRenderWindowSize();
 std::pair<int, int> getRenderViewportSize();
 
+// The window the GUI draws on (the one given, else the engine's own); the scenes put their viewports on it.
+// Null without a window.
+Ogre::RenderWindow* getGuiRenderWindow();
 // Null returns to the engine's own window.
 void setGuiRenderWindow(Ogre::RenderWindow* window);
 // Fixed answers for both questions until cleared.

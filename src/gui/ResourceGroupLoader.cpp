@@ -6,6 +6,7 @@
 #include "core/ResourceMananger.h"
 #include "gui/GuiResourceGroups.h"
 #include "gui/GuiTextureInfo.h"
+#include "gui/GuiValueReaders.h"
 #include "gui/TextureBank.h"
 
 namespace {
@@ -16,28 +17,11 @@ ResourceGroupLoader*& loaderSlot()
     return loader;
 }
 
-// An image name must stay inside the group's own locations: no absolute path, drive or ".." segment.
-bool isContainedPath(const std::string& image)
-{
-    if (image.empty() || image[0] == '/' || image[0] == '\\' || image.find(':') != std::string::npos)
-        return false;
-    std::string::size_type start = 0;
-    while (start <= image.size()) {
-        std::string::size_type end = image.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = image.size();
-        if (image.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 void declareImage(ResourceGroupLoader& loader, GuiResourceGroups& engine, const std::string& group,
                   const GuiTextureInfo& texture)
 {
     const std::string& image = texture.image;
-    if (!isContainedPath(image)) {
+    if (!isSafeGuiFileName(image)) {
         logGui("declareGuiTextureBank - refused image '" + image + "' of '" + texture.id +
                "': not a relative path inside " + group);
         return;

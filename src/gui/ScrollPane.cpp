@@ -106,18 +106,30 @@ void ScrollPane::layout()
     innerPanel->setSize(preferred.first, preferred.second, this);
     innerPanel->setPosition(origin[0], origin[1]);
     const IntPair content = getContentSize();
-    if (fixWidth) {
-        const int bar = verticalBar ? verticalBar->getOuterSize().first : 0;
-        innerPanel->setSize(std::max(0, content.first - bar), innerPanel->getSize().second, this);
-    }
-    if (fixHeight) {
-        const int bar = horizontalBar ? horizontalBar->getOuterSize().second : 0;
-        innerPanel->setSize(innerPanel->getSize().first, std::max(0, content.second - bar), this);
-    }
     const IntPair pane = getOuterSize();
-    const IntPair inner = innerPanel->getOuterSize();
-    const bool needVertical = pane.second < inner.second || verticalBehaviour == ALWAYS;
-    const bool needHorizontal = inner.first > pane.first || horizontalBehaviour == ALWAYS;
+    const IntPair natural = innerPanel->getOuterSize();
+    // A fixed side gives up room only to a bar that is shown: a detached bar takes none. Whether a bar shows
+    // can depend on the room the other one takes, so the needs settle in a second pass.
+    const int T = thickness();
+    bool needVertical = false;
+    bool needHorizontal = false;
+    IntPair inner = natural;
+    for (int pass = 0; pass < 2; ++pass) {
+        // A needed bar shows when it exists or is about to be made.
+        const bool verticalShown = needVertical && (verticalBar || verticalBehaviour != NEVER);
+        const bool horizontalShown = needHorizontal && (horizontalBar || horizontalBehaviour != NEVER);
+        inner = natural;
+        if (fixWidth)
+            inner.first = std::max(0, content.first - (verticalShown ? T : 0));
+        if (fixHeight)
+            inner.second = std::max(0, content.second - (horizontalShown ? T : 0));
+        needVertical = pane.second < inner.second || verticalBehaviour == ALWAYS;
+        needHorizontal = inner.first > pane.first || horizontalBehaviour == ALWAYS;
+    }
+    if (fixWidth || fixHeight) {
+        const IntPair size = innerPanel->getSize();
+        innerPanel->setSize(fixWidth ? inner.first : size.first, fixHeight ? inner.second : size.second, this);
+    }
     createBars(needVertical, needHorizontal);
     attachBar(verticalBar, "vscrollbar", needVertical);
     if (verticalBar && !needVertical && verticalBar->getParent() == this) {

@@ -556,6 +556,7 @@ bool TextBox::popupMousePressed(GameMessage& event)
             return false;
     }
     setFocus(false);
+    GuiManager::getSingleton()->consumeUntilRelease();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "network/RakNetServer.h"
 
+#include "network/ServerClock.h"
+
 #include <cstdio>
 
 #include "core/Ancestry.h"
@@ -26,6 +28,7 @@
 #include "gamedata/TechnologyMessage.h"
 #include "network/BattlePayloads.h"
 #include "network/BattleRecord.h"
+#include "network/ServerClock.h"
 #include "network/ChatPayloads.h"
 #include "network/CommandPayloads.h"
 #include "network/ConnectionPayloads.h"
@@ -433,6 +436,11 @@ void RakNetServer::removeAsOnDisconnect(ConnectionId connection)
     const bool joined = player->mJoined;
     const std::wstring name = player->mName;
     removePlayer(connection, true);
+    announceRemoval(joined, name);
+}
+
+void RakNetServer::announceRemoval(bool joined, const std::wstring& name)
+{
     sendGameCreationParameters(true, UNASSIGNED_CONNECTION_ID);
     sendClientList(UNASSIGNED_CONNECTION_ID);
     if (joined)
@@ -871,6 +879,18 @@ void RakNetServer::onClientInfo(BitStream& stream, RemoteClient* sender, const T
         logMalformed(ID_CLIENT_INFO_MSG, sender);
         return;
     }
+    // Sharing a faction with another player is open, but the host's own faction is the host's: a guest in it
+    // would command the host's units, and the host could not send it away without leaving its own slot.
+    if (!isHost(sender)) {
+        for (const auto& entry : players) {
+            const RemoteClient* other = entry.second;
+            if (other != sender && isHost(other) && factionOf(*other) == factionId && factionId >= 0) {
+                logNetwork("! Server (RaknetServer): client " + std::to_string(sender->mClientId) +
+                           " may not join the host's faction " + std::to_string(factionId));
+                return;
+            }
+        }
+    }
     server->changeClientFaction(sender->mClientId, factionId);
     sendClientList(UNASSIGNED_CONNECTION_ID);
 }
@@ -947,11 +967,16 @@ void RakNetServer::kickPlayer(RemoteClient& player)
     FactionDefinition* slot = server->findSlot(factionOf(player));
     const int status = slot ? slot->slotStatus : 0;
     const int type = slot ? slot->playerType : 0;
-    removeAsOnDisconnect(connection);
+    const bool joined = player.mJoined;
+    const std::wstring name = player.mName;
+    removePlayer(connection, true);
+    // Restored before anything is sent: the others' lobbies, and the host's next settings change (it sends
+    // its copy back), must see the slot as the host set it, not reopened.
     if (slot) {
         slot->slotStatus = status;
         slot->playerType = type;
     }
+    announceRemoval(joined, name);
 }
 
 std::string RakNetServer::tempSaveGamePosixPath() { return toPosixPath(saveGamePath(TEMP_SAVEGAME_NAME)); }
@@ -961,6 +986,15 @@ void RakNetServer::onSavegameRequest(BitStream&, RemoteClient* sender, const Tra
     // Open to every player: a savegame holds the whole match by design, nothing one faction could not see.
     if (!sender)
         return;
+    ServerClock* clock = server->getClock();
+    const double now = clock ? clock->getMicroseconds() : 0.0;
+    const auto last = savegameRequestTimes.find(sender->mClientId);
+    if (last != savegameRequestTimes.end() && now - last->second < SAVEGAME_REQUEST_INTERVAL) {
+        logNetwork("RakNetServer:: refused savegame request from client" + std::to_string(sender->mClientId) +
+                   ": the last one was less than 10 s ago");
+        return;
+    }
+    savegameRequestTimes[sender->mClientId] = now;
     logNetwork("RakNetServer:: savegame request from client" + std::to_string(sender->mClientId));
     GameData* match = server->getGameData();
     // Only a file written now is sent: a failed write must not hand out an older match.

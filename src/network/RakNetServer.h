@@ -158,6 +158,8 @@ private:
     void passChatLine(const std::wstring& text);
     void removePlayer(ConnectionId connection, bool allowTakeover);
     void removeAsOnDisconnect(ConnectionId connection);
+    // What the others are told once a player is gone: the lobby tables, and its leaving when it had joined.
+    void announceRemoval(bool joined, const std::wstring& name);
     void kickPlayer(RemoteClient& player);
     bool battleAccepts(int32_t battleId, int32_t factionId) const;
 
@@ -190,6 +192,10 @@ private:
     std::unique_ptr<TransportPeer> lanPeer;
     // Keyed by the transport's connection id, which no two connections share.
     std::map<ConnectionId, RemoteClient*> players;
+    // Each savegame request writes and compresses the whole match on the main thread: one per player per
+    // SAVEGAME_REQUEST_INTERVAL. Client id -> when its last one was answered (server clock, microseconds).
+    static constexpr double SAVEGAME_REQUEST_INTERVAL = 10.0e6;
+    std::map<int32_t, double> savegameRequestTimes;
     uint16_t boundPort = 0;
     std::string serverAddress = "127.0.0.1";
 };

@@ -273,6 +273,9 @@ private:
     bool isHullAllowed(const ShipHull* hull, const Faction& faction, std::string& reason) const;
     bool isPlacementAllowed(const ComponentPlacement& placement, const Faction& faction, std::string& reason) const;
     bool battleHoldsUnit(int32_t unitId) const;
+    // A destroyed unit leaves the match as a battle hit takes it out (wrecks, 140): a running battle's next
+    // step does it; a battle in any other state, or no battle, at once.
+    void removeDestroyedUnit(SpaceUnit& unit);
     void collectChatRecipients(const TextMessage& message, std::vector<SessionPlayer*>& recipients) const;
     void addPlayersOfTeam(int32_t teamId, std::vector<SessionPlayer*>& recipients) const;
 

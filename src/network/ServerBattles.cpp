@@ -7,6 +7,7 @@
 #include "network/Server.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "core/Logging.h"
@@ -186,16 +187,25 @@ void Server::sendUnknownUnits(const BattleRecord& battle)
 {
     if (!mNetwork || !mGameData || !battle.physics)
         return;
+    // Planets, gates and asteroids every client has from the match data; a ship sent once is known from then on,
+    // so the next battle does not send it again. The faction's players mark it too (189), or their table and
+    // the server's would differ.
+    std::map<int, std::vector<UnitVisibilityRecord>> marked;
     for (const auto& entry : battle.physics->units) {
         const SpaceUnit* unit = entry.second;
-        if (!unit)
+        if (!unit || !BulletDatas::isShipKind(unit->unitType))
             continue;
         for (int factionId : battle.factions) {
-            const Faction* faction = mGameData->getFaction(factionId);
-            if (faction && !faction->knowsSpaceUnit(unit->id))
-                mNetwork->sendSpaceUnit(factionId, *unit);
+            Faction* faction = mGameData->getFaction(factionId);
+            if (!faction || faction->knowsSpaceUnit(unit->id))
+                continue;
+            mNetwork->sendSpaceUnit(factionId, *unit);
+            faction->setSpaceUnitMembership(unit->id, 1);
+            marked[factionId].push_back({unit->id, -1, true});
         }
     }
+    for (const auto& entry : marked)
+        mNetwork->sendUnitVisibility(entry.first, entry.second);
 }
 
 void Server::endBattle(BattleRecord& battle)

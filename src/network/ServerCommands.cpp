@@ -211,9 +211,21 @@ void Server::handleSelfDestruct(int32_t unitId, int clientId)
     const int32_t factionId = getFactionOfClient(clientId);
     if (factionId < 0 || unit->factionID != factionId)
         return;
-    // A battle's world refers to its units: the battle step removes, wrecks and deletes a destroyed one.
-    if (battleHoldsUnit(unitId)) {
-        unit->destroyed = true;
+    unit->destroyed = true;
+    removeDestroyedUnit(*unit);
+}
+
+void Server::removeDestroyedUnit(SpaceUnit& unit)
+{
+    const int32_t unitId = unit.id;
+    for (const auto& entry : mBattles) {
+        BattleRecord* battle = entry.second;
+        if (!battle || !battle->physics || battle->physics->units.count(unitId) == 0)
+            continue;
+        // A battle's world refers to its units: the running step removes, wrecks and deletes a destroyed one;
+        // a battle that does not step (paused, starting, ended) would keep the hulk for good.
+        if (battle->state != BattleRecord::STATE_RUNNING)
+            battle->physics->removeUnit(&unit);
         return;
     }
     mGameData->removeAndDestroySpaceUnit(unitId, true);
@@ -238,6 +250,8 @@ void Server::killUnit(int32_t unitId)
     message.writeInt32(-1);
     if (mNetwork)
         mNetwork->broadcast(message);
+    if (unit->destroyed && isPlacedKind(unit->unitType))
+        removeDestroyedUnit(*unit);
 }
 
 // ---- construction, research, sliders ---------------------------------------------------------------------------

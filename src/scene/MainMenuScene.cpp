@@ -4,14 +4,12 @@
 #include <OgreEntity.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
-#include <OgreTechnique.h>
-#include <OgreRenderWindow.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
-#include <OgreViewport.h>
-#include <Overlay/OgreOverlaySystem.h>
-#include <RTShaderSystem/OgreShaderGenerator.h>
+#include <OgreTechnique.h>
+
+#include "core/SceneType.h"
 
 namespace {
 
@@ -31,55 +29,58 @@ Ogre::MaterialPtr planetMaterial()
     return material;
 }
 
+// The planet sits ahead of the camera (which looks down -Z from the origin), filling about half the view.
+const Ogre::Vector3 PLANET_POSITION(0.0f, 0.0f, -400.0f);
+
 } // namespace
 
-MainMenuScene::MainMenuScene(Ogre::Root* root) : Scene(0), root(root)
+MainMenuScene::MainMenuScene(Ogre::Root* root) : Scene(root, nullptr, IDLE)
 {
-    if (!root)
+    Ogre::SceneManager* manager = makeSceneManager("MainMenu");
+    if (!manager)
         return;
-    sceneManager = root->createSceneManager();
-    if (Ogre::OverlaySystem* overlays = Ogre::OverlaySystem::getSingletonPtr())
-        sceneManager->addRenderQueueListener(overlays);
-    if (auto* generator = Ogre::RTShader::ShaderGenerator::getSingletonPtr())
-        generator->addSceneManager(sceneManager);
-
-    sceneManager->setAmbientLight(Ogre::ColourValue(0.15f, 0.15f, 0.2f));
-    Ogre::Light* sun = sceneManager->createLight("MainMenuSun");
+    manager->setAmbientLight(Ogre::ColourValue(0.15f, 0.15f, 0.2f));
+    Ogre::Light* sun = manager->createLight("MainMenuSun");
     sun->setType(Ogre::Light::LT_DIRECTIONAL);
-    Ogre::SceneNode* sunNode = sceneManager->getRootSceneNode()->createChildSceneNode();
+    Ogre::SceneNode* sunNode = manager->getRootSceneNode()->createChildSceneNode();
     sunNode->attachObject(sun);
     sunNode->setDirection(Ogre::Vector3(-1.0f, -0.4f, -0.6f).normalisedCopy(), Ogre::Node::TS_WORLD);
 
-    camera = sceneManager->createCamera("MainMenuCamera");
-    camera->setNearClipDistance(1.0f);
-    Ogre::SceneNode* cameraNode = sceneManager->getRootSceneNode()->createChildSceneNode();
-    cameraNode->attachObject(camera);
-    cameraNode->setPosition(0.0f, 0.0f, 400.0f);
-    cameraNode->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
-
-    Ogre::Entity* planet = sceneManager->createEntity("MainMenuPlanet", Ogre::SceneManager::PT_SPHERE);
+    Ogre::Entity* planet = manager->createEntity("MainMenuPlanet", Ogre::SceneManager::PT_SPHERE);
     planet->setMaterial(planetMaterial());
-    planetNode = sceneManager->getRootSceneNode()->createChildSceneNode();
+    planetNode = manager->getRootSceneNode()->createChildSceneNode(PLANET_POSITION);
     planetNode->attachObject(planet);
     planetNode->setScale(1.6f, 1.6f, 1.6f);
 
+    createCamera();
 }
 
 MainMenuScene::~MainMenuScene()
 {
     // The viewport refers to the camera: it goes before the scene manager.
     removeViewport();
-    if (!root || !sceneManager)
-        return;
-    if (auto* generator = Ogre::RTShader::ShaderGenerator::getSingletonPtr())
-        generator->removeSceneManager(sceneManager);
-    if (Ogre::OverlaySystem* overlays = Ogre::OverlaySystem::getSingletonPtr())
-        sceneManager->removeRenderQueueListener(overlays);
-    root->destroySceneManager(sceneManager);
 }
 
-void MainMenuScene::update(float dt, GameData*)
+Ogre::Camera* MainMenuScene::createCamera()
 {
+    Ogre::SceneManager* manager = getSceneManager();
+    if (!manager)
+        return nullptr;
+    Ogre::Camera* camera = manager->createCamera("Camera");
+    camera->setFarClipDistance(10000000.0f);
+    camera->setNearClipDistance(0.01f);
+    camera->setQueryFlags(0);
+    Ogre::SceneNode* node = manager->getRootSceneNode()->createChildSceneNode(Ogre::Vector3::ZERO,
+                                                                            Ogre::Quaternion::IDENTITY);
+    node->attachObject(camera);
+    setCamera(camera, node);
+    createViewport(0, 0.0f, 0.0f, 1.0f, 1.0f);
+    return camera;
+}
+
+void MainMenuScene::update(float dt, GameData* gameData)
+{
+    Scene::update(dt, gameData);
     if (planetNode)
         planetNode->yaw(Ogre::Radian(dt * 0.1f));
 }

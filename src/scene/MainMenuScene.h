@@ -1,12 +1,11 @@
 #pragma once
 // The main menu's background: a lit planet turning slowly in front of the camera. Built by the scene
-// change to the view IDLE; owns its scene manager; the scene change gives it its viewport.
+// change to the view IDLE; owns its scene manager "MainMenu"; the scene change gives it its viewport.
 #include "scene/Scene.h"
 
 namespace Ogre {
 class Camera;
 class Root;
-class SceneManager;
 class SceneNode;
 }
 
@@ -16,12 +15,13 @@ public:
     ~MainMenuScene() override;
 
     void update(float dt, GameData* gameData) override;
-    Ogre::SceneManager* getSceneManager() const override { return sceneManager; }
-    Ogre::Camera* getCamera() const override { return camera; }
+    // The camera "Camera" at the origin, looking down -Z; it also makes the viewport.
+    Ogre::Camera* createCamera() override;
+    // A hook of the main menu's own; it does nothing yet.
+    virtual void onMenuEvent(int /*value*/) {}
+
+    Ogre::SceneNode* getPlanetNode() const { return planetNode; }
 
 private:
-    Ogre::Root* root;
-    Ogre::SceneManager* sceneManager = nullptr;
-    Ogre::Camera* camera = nullptr;
     Ogre::SceneNode* planetNode = nullptr;
 };

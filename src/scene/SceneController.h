@@ -11,6 +11,7 @@
 
 class GameData;
 class Scene;
+class SpaceUnitVisual;
 
 class SceneController {
 public:
@@ -29,6 +30,8 @@ public:
     virtual void restoreGui() {}
 
     virtual void setScene(Scene* scene) { this->scene = scene; }
+    // A visual about to be deleted: out of the selection, the panel's list and the camera's focus.
+    virtual void forgetVisual(SpaceUnitVisual* /*visual*/) {}
     virtual void detachScene() { scene = nullptr; }
     virtual void setActive(bool active) { this->active = active; }
     // Back to the controller's initial state between rounds.

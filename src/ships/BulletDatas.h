@@ -113,9 +113,11 @@ public:
     size_t lastSyncBytes = 0;
     size_t lastHitBytes = 0;
 
+    // Takes a unit out of this world; a ship kind also leaves the match (its wrecks stay, 140 is sent).
+    void removeUnit(SpaceUnit* unit);
+
 private:
     void buildWorld();
-    void removeUnit(SpaceUnit* unit);
     void spawnWrecks(SpaceUnit* ship);
     void updateObjects(float dt);
     void updateBullets(float dt);

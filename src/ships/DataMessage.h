@@ -1,15 +1,6 @@
 #pragma once
-// A message that points at a data record (a new bullet, beam, rocket or wreck) without owning it; copies
-// point at the same record. Sent by the battle physics and the client's stream readers.
-#include "core/GameMessage.h"
+// The battle physics' name for the object event it sends when it registers a new bullet, beam, rocket or
+// wreck: one class, so receivers need to know only one.
+#include "core/ObjectEventMessage.h"
 
-class DataMessage : public GameMessage {
-public:
-    explicit DataMessage(void* data) : GameMessage(MSG_DATA, -1, 3), data(data) {}
-    std::unique_ptr<GameMessage> clone() const override { return std::unique_ptr<GameMessage>(new DataMessage(*this)); }
-
-    void* data;
-
-protected:
-    DataMessage(const DataMessage&) = default;
-};
+using DataMessage = ObjectEventMessage;

@@ -128,7 +128,7 @@ void MovableSpaceUnit::endWarp(bool)
 {
     moveState = idle;
     if (!commands.empty() && commands.front().type == UNITCOMMAND_WARP)
-        commands.pop_front();
+        removeFirstCommand();
 }
 
 void MovableSpaceUnit::activate()
@@ -171,8 +171,10 @@ void MovableSpaceUnit::update(GameData* gameData, float dt, bool authoritative)
     steerRoll(normal, dt);
     movementDirection = face;
 
-    // The diameter of the turning circle, with the signed yaw rate: a negative rate never brakes here.
-    const bool tooClose = rotation.y != 0.0f && velocity * 360.0f / (Ogre::Math::PI * rotation.y) > dist;
+    // The diameter of the turning circle; a turn to either side counts, or a unit turning left would circle a
+    // target beside it for ever.
+    const float yawRate = std::fabs(rotation.y);
+    const bool tooClose = yawRate != 0.0f && velocity * 360.0f / (Ogre::Math::PI * yawRate) > dist;
     const float warpFactor =
         Globals::getSingleton()->getNumberOrZero("spaceshipBaseParameter", "warp", "velocityFactor");
     if (dist > 0.5f)

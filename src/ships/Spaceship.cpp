@@ -1,6 +1,8 @@
 #include "ships/Spaceship.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <cmath>
 #include <limits>
 
@@ -19,7 +21,7 @@
 #include "gamedata/LocalFaction.h"
 #include "gamedata/PassiveBonusHolder.h"
 #include "gamedata/ShipWreck.h"
-#include "gamedata/SpaceshipVisual.h"
+#include "gamedata/SpaceshipVisualView.h"
 #include "ships/DeepSpaceStructureComponent.h"
 #include "ships/EnergyComponent.h"
 #include "ships/EngineComponent.h"
@@ -389,7 +391,7 @@ void Spaceship::checkLevelUp()
 void Spaceship::levelUp()
 {
     level += 1;
-    if (SpaceshipVisual* shown = getVisual())
+    if (SpaceshipVisualView* shown = getVisual())
         shown->showLevelUp();
 }
 
@@ -489,7 +491,7 @@ void Spaceship::startWarp(bool authoritative)
     if (authoritative) {
         if (SpaceshipMessageSender* sender = SpaceshipMessageSender::getInstance())
             sender->sendWarpStart(*this);
-    } else if (SpaceshipVisual* shown = getVisual()) {
+    } else if (SpaceshipVisualView* shown = getVisual()) {
         shown->applyWarpTemplate();
     }
     MovableSpaceUnit::startWarp(authoritative);
@@ -500,7 +502,7 @@ void Spaceship::endWarp(bool authoritative)
     if (authoritative) {
         if (SpaceshipMessageSender* sender = SpaceshipMessageSender::getInstance())
             sender->sendWarpEnd(*this);
-    } else if (SpaceshipVisual* shown = getVisual()) {
+    } else if (SpaceshipVisualView* shown = getVisual()) {
         shown->removeWarpEffect();
     }
     MovableSpaceUnit::endWarp(authoritative);
@@ -617,14 +619,14 @@ float Spaceship::getAttackRange(const SpaceUnit* target) const
 void Spaceship::setInOptimalAttackRange(bool flag)
 {
     if (flag && !inOptimalAttackRange && unitType == SPACEUNIT_SPACESHIP)
-        if (SpaceshipVisual* shown = getVisual())
+        if (SpaceshipVisualView* shown = getVisual())
             shown->notifyInOptimalAttackRange();
     inOptimalAttackRange = flag;
 }
 
-SpaceshipVisual* Spaceship::getVisual() const
+SpaceshipVisualView* Spaceship::getVisual() const
 {
-    auto* shown = dynamic_cast<SpaceshipVisual*>(SpaceUnit::getVisual());
+    auto* shown = dynamic_cast<SpaceshipVisualView*>(SpaceUnit::getVisual());
     return shown && !shown->isVisualDead() ? shown : nullptr;
 }
 
@@ -958,6 +960,7 @@ void Spaceship::writeToBitStream(BitStream& stream) const
     layout->writeToBitStream(stream);
     armor->writeToBitStream(stream);
     writeCarried(stream);
+    writeStreamCondition(stream);
 }
 
 bool Spaceship::readFromBitStream(GameData* gameData, BitStream& stream)
@@ -992,7 +995,47 @@ bool Spaceship::readFromBitStream(GameData* gameData, BitStream& stream)
     if (!readArmor->wasReadOk())
         return false;
     armor = std::move(readArmor);
-    return readCarried(stream);
+    return readCarried(stream) && readStreamCondition(stream, factionIn(gameData));
+}
+
+void Spaceship::writeStreamCondition(BitStream& stream) const
+{
+    stream.writeInt32(static_cast<int32_t>(instances.size()));
+    for (const auto& entry : instances) {
+        stream.writeInt32(entry.first);
+        stream.writeInt32(entry.second->hitpoints);
+    }
+}
+
+bool Spaceship::readStreamCondition(BitStream& stream, const Faction* faction)
+{
+    int32_t count = 0;
+    if (!stream.readCount(count, MAX_CONDITION_ENTRIES, 64)) {
+        logNetwork("Spaceship: component condition count of unit " + std::to_string(id) + " refused");
+        return false;
+    }
+    std::vector<std::pair<int32_t, int32_t>> read(static_cast<size_t>(count));
+    for (auto& entry : read)
+        if (!stream.readInt32(entry.first) || !stream.readInt32(entry.second)) {
+            logNetwork("Spaceship: stream ended inside the component condition of unit " + std::to_string(id));
+            return false;
+        }
+    bool damaged = false;
+    for (const auto& entry : read) {
+        const auto found = instances.find(entry.first);
+        if (found == instances.end())
+            continue;  // a component this copy's layout does not have
+        ShipComponentInstance& instance = *found->second;
+        instance.hitpoints = std::max(0, std::min(entry.second, instance.maxHitpoints));
+        damaged = damaged || instance.hitpoints != instance.maxHitpoints;
+    }
+    // What the components' condition drives, as a hit leaves it.
+    if (damaged) {
+        updateVelocities(faction);
+        if (shield)
+            shield->reset();
+    }
+    return true;
 }
 
 void Spaceship::writeCarried(BitStream& stream) const

@@ -25,7 +25,7 @@ class ShipHull;
 class ShipShield;
 class SpaceshipGroup;
 class SpaceshipLayout;
-class SpaceshipVisual;
+class SpaceshipVisualView;
 class btCollisionShape;
 struct BattleHitRecord;
 struct HullFacts;
@@ -126,7 +126,7 @@ public:
     float getAttackRange(const SpaceUnit* target) const;
     void setInOptimalAttackRange(bool flag);
     // Null without a visual or when it is marked dead.
-    SpaceshipVisual* getVisual() const;
+    SpaceshipVisualView* getVisual() const;
 
     // Components carried by name (cargo the construction orders use); an instance's component counts too.
     void addComponent(const std::string& componentName);
@@ -210,6 +210,11 @@ private:
     void readCondition(const TiXmlElement* element, const Faction* faction);
     void writeCarried(BitStream& stream) const;
     bool readCarried(BitStream& stream);
+    // Each component's hit points, as "condition" keeps them in a savegame: the layout's rebuild on reading
+    // would make every component whole. Counts past MAX_CONDITION_ENTRIES are refused.
+    void writeStreamCondition(BitStream& stream) const;
+    bool readStreamCondition(BitStream& stream, const Faction* faction);
+    static constexpr int32_t MAX_CONDITION_ENTRIES = 1024;
     const Faction* factionIn(GameData* gameData) const;
 
     SpaceshipLayout* layout = nullptr;

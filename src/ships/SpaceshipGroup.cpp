@@ -9,7 +9,7 @@
 #include "core/Utilities.h"
 #include "core/XmlExchange.h"
 #include "gamedata/Faction.h"
-#include "gamedata/SpaceshipVisual.h"
+#include "gamedata/SpaceshipVisualView.h"
 #include "gamedata/UnitAliasRegistry.h"
 #include "ships/FormationTemplate.h"
 #include "ships/FormationTemplates.h"

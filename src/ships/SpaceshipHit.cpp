@@ -12,7 +12,7 @@
 #include "core/Utilities.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GameData.h"
-#include "gamedata/SpaceshipVisual.h"
+#include "gamedata/SpaceshipVisualView.h"
 #include "ships/DamageTypeBonus.h"
 #include "ships/ShipComponent.h"
 #include "ships/ShipComponentInstance.h"
@@ -218,7 +218,7 @@ int32_t Spaceship::applyHit(const ShipComponent* component, const Ogre::Vector3&
         const float energyBefore = shield->energy;
         if (!hitShield(damageType, authoritative, stream, record, damage))
             return 0;
-        SpaceshipVisual* visual = getVisual();
+        SpaceshipVisualView* visual = getVisual();
         if (visual && energyBefore > 0.0f)
             visual->spawnHitEffects(component, localHit, localDirection, static_cast<int32_t>(energyBefore));
     }
@@ -234,7 +234,7 @@ int32_t Spaceship::applyHit(const ShipComponent* component, const Ogre::Vector3&
         }
         damage = passed;
         if (damage == 0) {
-            if (SpaceshipVisual* visual = getVisual())
+            if (SpaceshipVisualView* visual = getVisual())
                 visual->onHit(component, localHit, localDirection, hitpoints, shooter);
             lastHitReadOk = true;
             return 0;
@@ -263,7 +263,7 @@ int32_t Spaceship::applyHit(const ShipComponent* component, const Ogre::Vector3&
         shield->recompute();
     if (!hitDestruction(authoritative, stream, record))
         return 0;
-    if (SpaceshipVisual* visual = getVisual())
+    if (SpaceshipVisualView* visual = getVisual())
         visual->onHit(component, localHit, localDirection, before, shooter);
     lastHitReadOk = true;
     return saturatedInt32(static_cast<double>(before) - static_cast<double>(hitpoints));

@@ -6,7 +6,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/SpaceUnitType.h"
-#include "gamedata/SpaceUnitVisual.h"
+#include "gamedata/SpaceUnitVisualView.h"
 #include "gamedata/UnitAliasRegistry.h"
 
 UnitAliasAssigner::UnitAliasAssigner() = default;
@@ -19,7 +19,7 @@ int UnitAliasAssigner::localRace() const
 
 void UnitAliasAssigner::resetCounters() { ownCounter = allianceCounter = ceasefireCounter = warCounter = -1; }
 
-std::vector<SpaceUnitVisual*>* UnitAliasAssigner::listOf(int status, int*& counter, int& kind)
+std::vector<SpaceUnitVisualView*>* UnitAliasAssigner::listOf(int status, int*& counter, int& kind)
 {
     switch (status) {
     case 1: counter = &ownCounter; kind = 3; return &own;
@@ -30,7 +30,7 @@ std::vector<SpaceUnitVisual*>* UnitAliasAssigner::listOf(int status, int*& count
     }
 }
 
-int UnitAliasAssigner::relationOf(const SpaceUnitVisual* visual) const
+int UnitAliasAssigner::relationOf(const SpaceUnitVisualView* visual) const
 {
     // The diplomacy table has rows for every possible id, so the factions themselves must be looked up.
     const int32_t local = LocalFaction::getId();
@@ -40,14 +40,14 @@ int UnitAliasAssigner::relationOf(const SpaceUnitVisual* visual) const
     return gameData->getDiplomacyStatus(local, other);
 }
 
-void UnitAliasAssigner::assignAlias(SpaceUnitVisual* visual)
+void UnitAliasAssigner::assignAlias(SpaceUnitVisualView* visual)
 {
     SpaceUnit* unit = visual ? visual->getUnit() : nullptr;
     if (!unit || unit->unitType != SPACEUNIT_SPACESHIP)
         return;
     int* counter = nullptr;
     int kind = 0;
-    std::vector<SpaceUnitVisual*>* list = listOf(relationOf(visual), counter, kind);
+    std::vector<SpaceUnitVisualView*>* list = listOf(relationOf(visual), counter, kind);
     if (!list)
         return;
     list->push_back(visual);
@@ -55,26 +55,26 @@ void UnitAliasAssigner::assignAlias(SpaceUnitVisual* visual)
     unit->communicationID = getUnitAliasRegistry().makeCallSign(kind, *counter, localRace());
 }
 
-void UnitAliasAssigner::releaseAlias(SpaceUnitVisual* visual)
+void UnitAliasAssigner::releaseAlias(SpaceUnitVisualView* visual)
 {
     if (!visual)
         return;
     int* counter = nullptr;
     int kind = 0;
-    std::vector<SpaceUnitVisual*>* list = listOf(relationOf(visual), counter, kind);
+    std::vector<SpaceUnitVisualView*>* list = listOf(relationOf(visual), counter, kind);
     if (list)
         list->erase(std::remove(list->begin(), list->end(), visual), list->end());
 }
 
-void UnitAliasAssigner::forgetVisual(const SpaceUnitVisual* visual)
+void UnitAliasAssigner::forgetVisual(const SpaceUnitVisualView* visual)
 {
-    for (std::vector<SpaceUnitVisual*>* list : {&own, &allied, &ceasefire, &enemy})
+    for (std::vector<SpaceUnitVisualView*>* list : {&own, &allied, &ceasefire, &enemy})
         list->erase(std::remove(list->begin(), list->end(), visual), list->end());
 }
 
-SpaceUnitVisual* findOtherLivingShip(const SpaceUnitVisual* visual)
+SpaceUnitVisualView* findOtherLivingShip(const SpaceUnitVisualView* visual)
 {
-    for (SpaceUnitVisual* candidate : UnitAliasAssigner::getSingleton()->getOwnShips()) {
+    for (SpaceUnitVisualView* candidate : UnitAliasAssigner::getSingleton()->getOwnShips()) {
         const SpaceUnit* unit = candidate->getUnit();
         if (candidate != visual && unit && unit->unitType == SPACEUNIT_SPACESHIP && !unit->destroyed)
             return candidate;

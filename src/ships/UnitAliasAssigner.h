@@ -8,7 +8,7 @@
 #include "core/SingletonBase.h"
 
 class GameData;
-class SpaceUnitVisual;
+class SpaceUnitVisualView;
 
 class UnitAliasAssigner : public SingletonBase, public LazySingleton<UnitAliasAssigner> {
 public:
@@ -26,23 +26,23 @@ public:
 
     void resetCounters();
     // A spaceship's visual whose relation is 1 to 4 enters that relation's list and gets the next call sign.
-    void assignAlias(SpaceUnitVisual* visual);
+    void assignAlias(SpaceUnitVisualView* visual);
     // Out of the list of its current relation; the call sign stays until the group numbering overwrites it.
-    void releaseAlias(SpaceUnitVisual* visual);
+    void releaseAlias(SpaceUnitVisualView* visual);
     // Out of every list, whatever the relation is now: for a visual that is about to be deleted.
-    void forgetVisual(const SpaceUnitVisual* visual);
-    const std::vector<SpaceUnitVisual*>& getOwnShips() const { return own; }
+    void forgetVisual(const SpaceUnitVisualView* visual);
+    const std::vector<SpaceUnitVisualView*>& getOwnShips() const { return own; }
 
 private:
     // The list and the call-sign kind of a diplomacy status; null for a status outside 1 to 4.
-    std::vector<SpaceUnitVisual*>* listOf(int status, int*& counter, int& kind);
+    std::vector<SpaceUnitVisualView*>* listOf(int status, int*& counter, int& kind);
     // The status of the local faction towards the visual's faction; 0 when either faction is missing.
-    int relationOf(const SpaceUnitVisual* visual) const;
+    int relationOf(const SpaceUnitVisualView* visual) const;
 
     const GameData* gameData = nullptr;
-    std::vector<SpaceUnitVisual*> own, allied, ceasefire, enemy;
+    std::vector<SpaceUnitVisualView*> own, allied, ceasefire, enemy;
     int ownCounter = -1, allianceCounter = -1, ceasefireCounter = -1, warCounter = -1;
 };
 
 // The first visual of the own-ships list that shows a living spaceship other than the given one, or null.
-SpaceUnitVisual* findOtherLivingShip(const SpaceUnitVisual* visual);
+SpaceUnitVisualView* findOtherLivingShip(const SpaceUnitVisualView* visual);

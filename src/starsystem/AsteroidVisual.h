@@ -4,7 +4,7 @@
 // which the visual destroys with itself.
 #include <cstdint>
 
-#include "gamedata/SpaceUnitVisual.h"
+#include "gamedata/SpaceUnitVisualView.h"
 
 namespace Ogre {
 class Entity;
@@ -13,7 +13,7 @@ class SceneNode;
 }
 class Asteroid;
 
-class AsteroidVisual : public SpaceUnitVisual {
+class AsteroidVisual : public SpaceUnitVisualView {
 public:
     // The node "Asteroid" + a process-wide number under the root node, at position x sceneScale, unrotated.
     // Without a model (the registry logs the miss) or a mesh, the node shows nothing.

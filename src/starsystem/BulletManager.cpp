@@ -30,7 +30,11 @@ std::string meshNameOf(const ShipModelView* view)
 
 } // namespace
 
-BulletManager::BulletManager(Ogre::SceneManager* sceneManager) : sceneManager(sceneManager) { instance = this; }
+BulletManager::BulletManager(Ogre::SceneManager* sceneManager) : sceneManager(sceneManager)
+{
+    instance = this;
+    EffectPool::publish(this);
+}
 
 BulletManager::~BulletManager()
 {
@@ -89,8 +93,7 @@ void BulletManager::preloadSystem(const ExplosionTemplate& source, int lod, cons
             delete effect; // the effect logged it; the next ones would fail the same way
             return;
         }
-        effect->prepare();
-        effect->setScale(source.scale);
+        effect->hide();
         getSFXPool(effect->getPoolKey()).push_back(effect);
     }
 }
@@ -106,6 +109,16 @@ ParticleEffect* BulletManager::popExplosion(const std::string& templateId)
         return effect;
     }
     return nullptr;
+}
+
+ParticleEffect* BulletManager::popEffect(const std::string& key)
+{
+    auto found = explosionPools.find(key);
+    if (found == explosionPools.end() || found->second.empty())
+        return nullptr;
+    ParticleEffect* effect = found->second.back();
+    found->second.pop_back();
+    return effect;
 }
 
 void BulletManager::pushExplosionSFXObject(ParticleEffect* effect)

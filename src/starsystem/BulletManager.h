@@ -2,7 +2,8 @@
 // The client's store of reusable battle effects for one star-system scene: pools of explosion particle
 // effects (preloaded from the global parameters), shield effects, rocket trails and mesh explosions, and one
 // billboard set per material for bullets and rocket tails. The star-system scene creates it with its scene
-// manager and deletes it with the scene; while it lives it is published in a process-wide pointer. Pooled
+// manager and deletes it with the scene; while it lives it is published in a process-wide pointer (and as
+// the scene's EffectPool, through which the effect holders borrow particle effects). Pooled
 // objects belong to the manager; a popped one belongs to its user until it is pushed back.
 #include <cstdint>
 #include <map>
@@ -11,7 +12,8 @@
 
 #include <OgreBillboardSet.h>
 
-#include "starsystem/ParticleEffect.h"
+#include "scene/EffectPool.h"
+#include "scene/ParticleEffect.h"
 
 class MeshExplosionSFXObject;
 class ShieldEffectOne;
@@ -23,7 +25,7 @@ class SceneManager;
 class SceneNode;
 }
 
-class BulletManager {
+class BulletManager : public EffectPool {
 public:
     // Last in, first out: push_back and take from the back.
     using ExplosionPool = std::vector<ParticleEffect*>;
@@ -42,7 +44,7 @@ public:
     static constexpr int32_t MESH_EXPLOSION_TEMPLATE_TYPE = 7;
 
     explicit BulletManager(Ogre::SceneManager* sceneManager);
-    ~BulletManager();
+    ~BulletManager() override;
     BulletManager(const BulletManager&) = delete;
     BulletManager& operator=(const BulletManager&) = delete;
 
@@ -54,8 +56,12 @@ public:
     void preloadExplosions(const std::string& group);
     // The last pooled effect of the template at the highest level that has one; null when none has.
     ParticleEffect* popExplosion(const std::string& templateId);
-    // Back into the pool of its key (hidden, detached); an effect whose key has no pool is deleted.
+    // Back into the pool of its key (stopped, dead, detached, hidden); an effect whose key has no pool is
+    // deleted.
     void pushExplosionSFXObject(ParticleEffect* effect);
+    // The effect holders' side: the last effect of exactly that pool; pushing is pushExplosionSFXObject.
+    ParticleEffect* popEffect(const std::string& key) override;
+    void pushEffect(ParticleEffect* effect) override { pushExplosionSFXObject(effect); }
 
     // The destroyed hull's mesh explosion, started at the node with the kind: from the pool of the hull's
     // collision mesh, else new from the hull's template of kind 7; null (logged) without such a template.

@@ -22,7 +22,7 @@
 #include "ships/WeaponComponent.h"
 #include "ships/WeaponInstance.h"
 #include "ships/WeaponMount.h"
-#include "starsystem/ParticleEffect.h"
+#include "scene/ParticleEffect.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ int raceOfOwner(const WeaponInstance& instance)
 } // namespace
 
 WeaponModel::WeaponModel(WeaponInstance* weaponInstance, Ogre::SceneNode* shipNode, Ogre::SceneManager* sceneManager,
-                         SpaceshipVisual* shipVisual)
+                         SpaceshipVisualView* shipVisual)
     : emitterId(nextEmitterNumber()), weaponIndex(weaponInstance ? weaponInstance->getWeaponIndex() : -1),
       weaponInstance(weaponInstance), shipVisual(shipVisual), sceneManager(sceneManager), shipNode(shipNode)
 {
@@ -167,7 +167,7 @@ void WeaponModel::updateEffects(float dt)
             effect = effects.erase(effect);
             continue;
         }
-        effect->second->update(dt);
+        effect->second->update(dt, nullptr);
         ++effect;
     }
 }
@@ -246,10 +246,9 @@ void WeaponModel::playCharge()
 ParticleEffect* WeaponModel::spawnMuzzleEffect(const ExplosionTemplate& source)
 {
     auto effect = std::make_unique<ParticleEffect>(source, ParticleEffect::LOD_HIGH, sceneManager, nextMuzzle);
-    effect->prepare();
-    effect->setScale(source.scale);
     effect->attachTo(turretNode ? turretNode : shipNode, muzzles[nextMuzzle]);
-    effect->show();
+    // The weapon plays its own firing sound: the flash starts silently.
+    effect->startFastForward(0.0f, 0.1f);
     ParticleEffect* shown = effect.get();
     effects[shown->getId()] = std::move(effect);
     nextMuzzle = (nextMuzzle + 1) % static_cast<int>(muzzles.size());

@@ -18,7 +18,7 @@
 class ExplosionTemplate;
 class ParticleEffect;
 class ShipModelView;
-class SpaceshipVisual;
+class SpaceshipVisualView;
 class WeaponComponent;
 class WeaponInstance;
 
@@ -41,7 +41,7 @@ public:
     // Takes the next emitter number, finds the weapon's model for the hull's race (logged when missing:
     // then one muzzle at the origin and no turret node) and becomes the instance's model.
     WeaponModel(WeaponInstance* weaponInstance, Ogre::SceneNode* shipNode, Ogre::SceneManager* sceneManager,
-                SpaceshipVisual* shipVisual);
+                SpaceshipVisualView* shipVisual);
     ~WeaponModel() override;
     WeaponModel(const WeaponModel&) = delete;
     WeaponModel& operator=(const WeaponModel&) = delete;
@@ -68,7 +68,7 @@ public:
     int32_t weaponIndex;
     WeaponInstance* weaponInstance;
     const ShipModelView* modelData = nullptr;
-    SpaceshipVisual* shipVisual;
+    SpaceshipVisualView* shipVisual;
     Ogre::SceneManager* sceneManager;
     Ogre::SceneNode* shipNode;
     Ogre::SceneNode* turretNode = nullptr;

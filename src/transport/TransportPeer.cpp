@@ -363,6 +363,8 @@ void TransportPeer::handleConnect(ENetPeer* enetPeer, uint32_t connectData) {
     connections[connection->id] = std::move(connection);
     if (connectData != protocolVersion) {
         refuse(added, ID_INCOMPATIBLE_PROTOCOL_VERSION);
+    } else if (ungreetedOverLimit(added.address)) {
+        refuse(added, ID_NO_FREE_INCOMING_CONNECTIONS);
     }
 }
 
@@ -584,6 +586,28 @@ size_t TransportPeer::connectionCount() const {
     return static_cast<size_t>(std::count_if(connections.begin(), connections.end(), [](const auto& entry) {
         return entry.second->state == Connection::State::Live;
     }));
+}
+
+size_t TransportPeer::ungreetedCount() const {
+    return static_cast<size_t>(std::count_if(connections.begin(), connections.end(), [](const auto& entry) {
+        return !entry.second->outgoing && entry.second->state == Connection::State::AwaitingHello;
+    }));
+}
+
+size_t TransportPeer::ungreetedCountFrom(uint32_t ip) const {
+    return static_cast<size_t>(std::count_if(connections.begin(), connections.end(), [ip](const auto& entry) {
+        return !entry.second->outgoing && entry.second->state == Connection::State::AwaitingHello &&
+               entry.second->address.ip == ip;
+    }));
+}
+
+bool TransportPeer::ungreetedOverLimit(const SystemAddress& address) const {
+    // Both counts include the connection just made. Half of the free slots, rounded up, and never fewer than
+    // two: one silent connection must not shut out the player who takes the last slot.
+    const size_t live = liveIncomingCount();
+    const size_t freeSlots = incomingLimit > live ? incomingLimit - live : 0;
+    const size_t together = std::max<size_t>(2, (freeSlots + 1) / 2);
+    return ungreetedCountFrom(address.ip) > MAX_UNGREETED_PER_ADDRESS || ungreetedCount() > together;
 }
 
 size_t TransportPeer::liveIncomingCount() const {

@@ -35,6 +35,9 @@ public:
     static constexpr size_t MAX_LOCAL_ADDRESSES = 10;
     // An incoming connection that has not said hello by then is dropped without the application seeing it.
     static constexpr uint32_t HELLO_WAIT_MS = 5000;
+    // Incoming connections that have not said hello yet: at most this many from one address, and together no
+    // more than half of the free slots (at least two), or a peer reconnecting in a loop keeps everyone out.
+    static constexpr size_t MAX_UNGREETED_PER_ADDRESS = 4;
     static constexpr uint32_t DEFAULT_TIMEOUT_MS = 10000;
 
     TransportPeer();
@@ -120,6 +123,10 @@ private:
     void deliverProgress(const Connection& connection, uint32_t partsSoFar, uint32_t partsTotal);
     void log(const std::string& line) const;
     size_t liveIncomingCount() const;
+    // Incoming connections still waiting for their hello: all of them, or those from one address (any port).
+    size_t ungreetedCount() const;
+    size_t ungreetedCountFrom(uint32_t ip) const;
+    bool ungreetedOverLimit(const SystemAddress& address) const;
     static uint32_t nowMs();
 
     _ENetHost* host = nullptr;

@@ -20,7 +20,7 @@
 #include "network/Server.h"
 #include "scene/Scene.h"
 #include "scene/SceneController.h"
-#include "scene/SceneType.h"
+#include "core/SceneType.h"
 #include "ships/FleetSpawnManager.h"
 
 struct Call {
@@ -92,7 +92,8 @@ inline std::vector<std::string>& viewportCalls()
 }
 
 struct RecordingScene : Scene {
-    explicit RecordingScene(int view = 0) : Scene(view) {}
+    explicit RecordingScene(int view = 0) : Scene(nullptr, nullptr, view) {}
+    Ogre::Camera* createCamera() override { return nullptr; }
     ~RecordingScene() override { record("scene.delete " + sceneTypeToString(getViewType())); }
     void removeDeadObjects() override { record("scene.removeDead"); }
     void update(float dt, GameData* data) override { record("scene", dt, data); }

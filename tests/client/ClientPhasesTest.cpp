@@ -12,7 +12,7 @@
 #include "missions/MissionManager.h"
 #include "network/GamePhase.h"
 #include "network/ServerBase.h"
-#include "scene/SceneType.h"
+#include "core/SceneType.h"
 #include "ships/BattleRecord.h"
 
 namespace {

@@ -102,7 +102,8 @@ inline std::vector<std::string>& hostTrace()
 }
 
 struct RecordingScene : Scene {
-    explicit RecordingScene(int view, int starsystem = -1) : Scene(view), starsystem(starsystem) {}
+    explicit RecordingScene(int view, int starsystem = -1) : Scene(nullptr, nullptr, view), starsystem(starsystem) {}
+    Ogre::Camera* createCamera() override { return nullptr; }
     std::vector<SpaceUnit*> collectSpaceships() override
     {
         hostTrace().push_back("scene.collectSpaceships");

@@ -15,7 +15,7 @@
 #include "client/RemoteServer.h"
 #include "core/Globals.h"
 #include "core/MessageReceiver.h"
-#include "gamedata/SpaceshipVisual.h"
+#include "gamedata/SpaceshipVisualView.h"
 #include "network/BattlePayloads.h"
 #include "ships/BattleProjectileRegistry.h"
 #include "ships/DataMessage.h"
@@ -67,7 +67,7 @@ private:
 };
 
 // A ship's visual that keeps the poses it is sent.
-class PoseVisual : public SpaceshipVisual {
+class PoseVisual : public SpaceshipVisualView {
 public:
     void setTargetPose(const UnitPose& pose) override { poses.push_back(pose); }
     void showLevelUp() override {}
@@ -84,7 +84,7 @@ struct ProjectileListener : MessageReceiver {
     bool handleMessage(GameMessage& message) override
     {
         if (auto* data = dynamic_cast<DataMessage*>(&message))
-            announced.push_back({data->data, message.channel});
+            announced.push_back({data->object, message.channel});
         else if (message.typeId == MSG_UNIT_POSE)
             ++poseEvents;
         return false;

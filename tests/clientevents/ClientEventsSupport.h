@@ -26,7 +26,7 @@
 #include "gui/ScreenManager.h"
 #include "scene/Scene.h"
 #include "scene/SceneController.h"
-#include "scene/SceneType.h"
+#include "core/SceneType.h"
 #include "screens/MatchScreen.h"
 #include "support/TestFiles.h"
 #include "transport/BitStream.h"

@@ -495,45 +495,55 @@ TEST_F(RemoteServerEvents, ACutLayoutMessageFilesNothing)
     EXPECT_TRUE(eventTrace().empty());
 }
 
-// ---- chat lines and sliders go through the proxy's own listeners ----
+// ---- chat lines and confirmed sliders reach the connected client ----
 
-TEST_F(RemoteServerEvents, AChatLineIsShownLocallyAsConfirmed)
+TEST_F(RemoteServerEvents, AChatLineFromTheServerReachesTheClientsChatAsConfirmed)
 {
-    KeepingReceiver shown;
-    rig.server()->ownChatSource.addReceiver(&shown, false);
-    TextMessage line(0, 1, 3, 8, L"gr\u00fc\u00dfe");
+    rig.client->connectGameChannels();
+    KeepingReceiver shown;  // where the lobby's and the match's chat read
+    rig.client->getChatSender().addReceiver(&shown, false);
+    TextMessage line(0, 1, 3, 8, L"Anna [JOINED_THE_GAME]");
     BitStream stream;
     ChatPayloads::writeChat(stream, line);
-    EXPECT_EQ(rig.handle(stream), Result::Handled);
-    ASSERT_EQ(shown.kept.size(), 1u);
+    rig.deliver(stream);
+    ASSERT_EQ(shown.kept.size(), 1u) << "exactly once: nothing loops back through the proxy";
     auto* text = shown.at<TextMessage>(0);
+    ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->secondId, 3);
     EXPECT_EQ(text->firstId, 3);
     EXPECT_EQ(text->channel, 1);
-    EXPECT_EQ(text->text, L"gr\u00fc\u00dfe");
-    rig.server()->ownChatSource.removeReceiver(&shown);
+    EXPECT_EQ(text->text, L"Anna [JOINED_THE_GAME]");
+    rig.client->getChatSender().removeReceiver(&shown);
 }
 
-TEST_F(RemoteServerEvents, ASliderIsDispatchedLocallyAsConfirmed)
+struct SliderCase {
+    const char* name;
+    int32_t channel;
+    float value;
+    float Economy::*setting;
+};
+
+TEST_F(RemoteServerEvents, AConfirmedSliderChangesTheFactionAtOnce)
 {
-    KeepingReceiver local;
-    rig.server()->ownPlanetSliderSource.addReceiver(&local, false);
-    CommandPayloads::PlanetSlider slider;
-    slider.firstId = 2;
-    slider.channel = 7;
-    slider.value = 0.5f;
-    slider.planetId = 60;
-    BitStream stream;
-    CommandPayloads::writePlanetSlider(stream, slider);
-    EXPECT_EQ(rig.handle(stream), Result::Handled);
-    ASSERT_EQ(local.kept.size(), 1u);
-    auto* message = local.at<PlanetSliderChangeMessage>(0);
-    EXPECT_EQ(message->secondId, 3);
-    EXPECT_EQ(message->firstId, 2);
-    EXPECT_EQ(message->channel, 7);
-    EXPECT_EQ(message->planetId, 60);
-    EXPECT_FLOAT_EQ(message->value, 0.5f);
-    rig.server()->ownPlanetSliderSource.removeReceiver(&local);
+    rig.client->connectGameChannels();
+    const SliderCase cases[] = {{"tax", 0, 0.35f, &Economy::globalTaxRate},
+                                {"duty", 1, 0.2f, &Economy::globalTradeDuty},
+                                {"military", 2, 0.6f, &Economy::militaryBudget},
+                                {"research", 3, 0.15f, &Economy::researchBudget}};
+    for (const SliderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        eventTrace().clear();
+        CommandPayloads::PlanetSlider slider;
+        slider.firstId = ClientRig::LOCAL_FACTION;
+        slider.channel = c.channel;
+        slider.value = c.value;
+        slider.planetId = -1;
+        BitStream stream;
+        CommandPayloads::writePlanetSlider(stream, slider);
+        rig.deliver(stream);
+        EXPECT_FLOAT_EQ(rig.faction(ClientRig::LOCAL_FACTION)->resources->*c.setting, c.value);
+        EXPECT_EQ(traceCount("Empire.refresh"), 1);
+    }
 }
 
 }  // namespace

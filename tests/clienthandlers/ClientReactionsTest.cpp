@@ -16,21 +16,22 @@
 #include "gamedata/PlayerReadyMessage.h"
 #include "gamedata/QuitRequestMessageBase.h"
 #include "gamedata/SpaceUnitType.h"
-#include "gamedata/SpaceshipVisual.h"
+#include "gamedata/SpaceshipVisualView.h"
 #include "gamedata/Starsystem.h"
 #include "gamedata/Technology.h"
 #include "gamedata/TechnologyMessage.h"
 #include "gamedata/UnitPose.h"
 #include "network/BattleRecord.h"
 #include "network/SessionObserver.h"
-#include "scene/SceneType.h"
+#include "core/SceneType.h"
 #include "ships/MoveUnitsMessage.h"
 #include "ships/Spaceship.h"
 
 namespace {
 
 struct EventScene : Scene {
-    explicit EventScene(int view) : Scene(view) {}
+    explicit EventScene(int view) : Scene(nullptr, nullptr, view) {}
+    Ogre::Camera* createCamera() override { return nullptr; }
     void refreshStarsystemElements() override { traceCall("scene.refreshStarsystemElements"); }
     void refreshMovementLines() override { traceCall("scene.refreshMovementLines"); }
 };
@@ -481,7 +482,7 @@ TEST_F(ClientReactions, StartBattleShowsTheBattleScreensAndClearsTheStatisticsEn
     rig.client->audioSystemSource.removeReceiver(&audio);
 }
 
-struct FeedbackVisual : SpaceshipVisual {
+struct FeedbackVisual : SpaceshipVisualView {
     void setTargetPose(const UnitPose&) override {}
     void showLevelUp() override {}
     void applyWarpTemplate() override {}

@@ -17,7 +17,7 @@
 #include "gamedata/FactionLayoutStatistics.h"
 #include "gamedata/GameDataStream.h"
 #include "gamedata/PlayerReadyMessage.h"
-#include "gamedata/SpaceUnitVisual.h"
+#include "gamedata/SpaceUnitVisualView.h"
 #include "gamedata/Stargate.h"
 #include "network/GameFlowPayloads.h"
 #include "network/GameMessageIds.h"
@@ -26,7 +26,7 @@
 #include "network/UnitPayloads.h"
 #include "persistence/PersistenceWorld.h"
 #include "scene/Scene.h"
-#include "scene/SceneType.h"
+#include "core/SceneType.h"
 #include "ships/MoveUnitsMessage.h"
 #include "ships/ShipShield.h"
 #include "ships/UnitAliasAssigner.h"
@@ -53,7 +53,8 @@ bool traced(const std::string& call)
 }
 
 struct TraceScene : Scene {
-    explicit TraceScene(int view) : Scene(view) {}
+    explicit TraceScene(int view) : Scene(nullptr, nullptr, view) {}
+    Ogre::Camera* createCamera() override { return nullptr; }
     void createUnitVisualIfSceneShown(SpaceUnit* unit) override { trace().push_back("create " + std::to_string(unit->id)); }
     void removeUnitVisual(int unitId) override { trace().push_back("remove " + std::to_string(unitId)); }
     void adoptUnitVisual(SpaceUnit* unit) override { trace().push_back("adopt " + std::to_string(unit->id)); }
@@ -75,7 +76,7 @@ struct SceneHost : ClientHost {
     Scene* scene = nullptr;
 };
 
-struct TraceVisual : SpaceUnitVisual {
+struct TraceVisual : SpaceUnitVisualView {
     explicit TraceVisual(SpaceUnit* unit) : unit(unit) {}
     ~TraceVisual() override { UnitAliasAssigner::getSingleton()->forgetVisual(this); }
     void setTargetPose(const UnitPose&) override {}
@@ -324,8 +325,11 @@ TEST_F(MatchDataTest, EachMessageHasItsEffect)
          "Client(RemoteServer):: spaceunit added"},
         {"145 arrival and flight",
          [&](BitStream& s) {
+             if (auto* travelling = dynamic_cast<MovableSpaceUnit*>(unit(ENEMY_SHIP)))
+                 travelling->destination = Ogre::Vector3(500.0f, 0.0f, 0.0f);
              UnitPayloads::writeUnitPositions(s, {{OWN_SHIP, Ogre::Vector3(1.0f, 2.0f, 3.0f), elsewhere}},
-                                              {{STRUCTURE, Ogre::Vector3(7.0f, 8.0f, 9.0f)}});
+                                              {{STRUCTURE, Ogre::Vector3(7.0f, 8.0f, 9.0f)},
+                                               {ENEMY_SHIP, Ogre::Vector3(10.0f, 11.0f, 12.0f)}});
          },
          [&] {
              EXPECT_EQ(unit(OWN_SHIP)->position, Ogre::Vector3(1.0f, 2.0f, 3.0f));
@@ -333,6 +337,11 @@ TEST_F(MatchDataTest, EachMessageHasItsEffect)
              EXPECT_EQ(unit(OWN_SHIP)->locationType, LOCATION_STARSYSTEM);
              EXPECT_EQ(match()->getFaction(LOCAL)->exploredStarsystems.count(elsewhere), 1u);
              EXPECT_EQ(unit(STRUCTURE)->position, Ogre::Vector3(7.0f, 8.0f, 9.0f));
+             // A ship still on its lane keeps the destination the server gave it (its target system).
+             auto* travelling = dynamic_cast<MovableSpaceUnit*>(unit(ENEMY_SHIP));
+             ASSERT_NE(travelling, nullptr);
+             EXPECT_EQ(travelling->position, Ogre::Vector3(10.0f, 11.0f, 12.0f));
+             EXPECT_EQ(travelling->destination, Ogre::Vector3(500.0f, 0.0f, 0.0f));
          },
          nullptr},
         {"173 docking",

@@ -237,8 +237,9 @@ TEST_F(ProxyTest, LocalChatAndConfirmedSlidersStayOnThisMachine)
 {
     Heard chat;
     Heard sliders;
-    proxy.ownChatSource.addReceiver(&chat, false);
-    proxy.ownPlanetSliderSource.addReceiver(&sliders, false);
+    // The sources a local client connects to, as to a local server's.
+    proxy.chatSource.addReceiver(&chat, false);
+    proxy.planetSliderSource.addReceiver(&sliders, false);
 
     TextMessage line(4, 2, 3, 0, L"only here");
     EventSource screen;
@@ -253,8 +254,8 @@ TEST_F(ProxyTest, LocalChatAndConfirmedSlidersStayOnThisMachine)
     EXPECT_EQ(chat.origins, std::vector<int32_t>{3}) << "shown as if confirmed";
     EXPECT_EQ(sliders.channels, std::vector<int32_t>{6});
     EXPECT_EQ(sliders.origins, std::vector<int32_t>{3});
-    proxy.ownChatSource.removeReceiver(&chat);
-    proxy.ownPlanetSliderSource.removeReceiver(&sliders);
+    proxy.chatSource.removeReceiver(&chat);
+    proxy.planetSliderSource.removeReceiver(&sliders);
 }
 
 TEST_F(ProxyTest, LobbyEventsByChannel)

@@ -124,9 +124,55 @@ TEST_F(UnitRequestsTest, KillSendsOneHitWhoseRecordLengthCoversTheRecord)
         EXPECT_EQ(-1, end);
         EXPECT_EQ(network->broadcastBits[0], in.getReadOffset());
     }
-    EXPECT_TRUE(match->getSpaceUnit(20)->destroyed);
+    // The killed ship has left the match; the planet, which the hit does not destroy, stays.
+    EXPECT_EQ(nullptr, match->getSpaceUnit(20));
+    EXPECT_NE(nullptr, match->getSpaceUnit(50));
     // The planet's hit records nothing and counts no kill.
     EXPECT_EQ(std::vector<std::string>{"f0 class" + std::to_string(hull->shipclass)}, statistics->kills);
+}
+
+TEST_F(UnitRequestsTest, AKilledShipOutsideABattleLeavesTheMatch)
+{
+    killComponent();
+    server->killUnit(20);
+    EXPECT_EQ(nullptr, match->getSpaceUnit(20));
+    EXPECT_EQ((std::vector<std::string>{"167", "140 u20 1"}), network->take()) << "the hit, then the removal";
+}
+
+TEST_F(UnitRequestsTest, ADestroyedShipInABattleThatDoesNotStepLeavesAtOnce)
+{
+    killComponent();
+    const struct {
+        const char* what;
+        int32_t state;
+        bool selfDestruct;
+    } cases[] = {
+        {"self-destruct, paused", BattleRecord::STATE_PAUSED, true},
+        {"self-destruct, starting", BattleRecord::STATE_CREATED, true},
+        {"self-destruct, initialised", BattleRecord::STATE_INITIALISED, true},
+        {"self-destruct, ended", BattleRecord::STATE_ENDED, true},
+        {"kill, paused", BattleRecord::STATE_PAUSED, false},
+        {"kill, ended", BattleRecord::STATE_ENDED, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!match->getSpaceUnit(20))
+            addShip(20, 0);
+        BattleRecord* battle = server->addBattleOver(SYSTEM);
+        battle->state = c.state;
+        ASSERT_EQ(1u, battle->physics->units.count(20));
+        network->take();
+        if (c.selfDestruct)
+            server->handleSelfDestruct(20, 10);
+        else
+            server->killUnit(20);
+        EXPECT_EQ(nullptr, match->getSpaceUnit(20));
+        EXPECT_EQ(0u, battle->physics->units.count(20)) << "the battle's world lets it go too";
+        const std::vector<std::string> removal{"140 u20 1"};
+        const std::vector<std::string> hitAndRemoval{"167", "140 u20 1"};
+        EXPECT_EQ(c.selfDestruct ? removal : hitAndRemoval, network->take());
+        server->clearBattles();
+    }
 }
 
 TEST_F(UnitRequestsTest, KillWithoutTheUnitOrTheComponentSendsNothing)

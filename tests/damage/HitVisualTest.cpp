@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "gamedata/SpaceshipVisual.h"
+#include "gamedata/SpaceshipVisualView.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ struct Shown {
     std::vector<int32_t> hits;          // hit points before
 };
 
-class RecordingVisual : public SpaceshipVisual {
+class RecordingVisual : public SpaceshipVisualView {
 public:
     explicit RecordingVisual(Shown& shown) : shown(shown) {}
     void setTargetPose(const UnitPose&) override {}

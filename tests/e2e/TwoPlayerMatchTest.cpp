@@ -77,11 +77,12 @@ std::wstring childJoined() { return std::wstring(HeadlessPlayerProcess::PLAYER_N
 
 std::wstring childLeft() { return std::wstring(HeadlessPlayerProcess::PLAYER_NAME) + L" [LEFT_THE_GAME]"; }
 
-// The chat lines the host's client is given to show.
+// The chat lines the host's client is given to show (confirmed ones; its own outgoing lines pass there too).
 struct ChatLog : MessageReceiver {
     bool handleMessage(GameMessage& message) override
     {
-        if (auto* line = dynamic_cast<TextMessage*>(&message))
+        auto* line = dynamic_cast<TextMessage*>(&message);
+        if (line && line->secondId == 3)
             lines.push_back(line->text);
         return false;
     }
@@ -117,7 +118,7 @@ protected:
         children.clear();
         script.reset();
         if (host)
-            host->getClient()->getRemoteServer()->ownChatSource.removeReceiver(&chat);
+            host->getClient()->getChatSender().removeReceiver(&chat);
     }
 
     // The host with two open human slots in its lobby, its script acting for its client.
@@ -125,8 +126,8 @@ protected:
     {
         host = std::make_unique<E2eHost>(environment);
         ASSERT_TRUE(host->host(PASSWORD, 2)) << host->error();
-        // Lines from the server (179) end on the proxy's own chat source, where the lobby's chat would read them.
-        host->getClient()->getRemoteServer()->ownChatSource.addReceiver(&chat, false);
+        // Lines from the server (179) reach the client, which hands them on its chat source to the lobby's chat.
+        host->getClient()->getChatSender().addReceiver(&chat, false);
         ASSERT_TRUE(host->runUntilPhase(PHASE_PREGAME_LOBBY, PHASE_BUDGET)) << "phases: " << host->describePhases();
         script = std::make_unique<PlayerScript>(*host->getClient());
     }

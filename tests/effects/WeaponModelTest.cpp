@@ -21,7 +21,8 @@
 #include "ships/WeaponComponent.h"
 #include "ships/WeaponInstance.h"
 #include "ships/WeaponMount.h"
-#include "starsystem/ParticleEffect.h"
+#include "scene/ParticleEffect.h"
+#include "scene/ParticleLayerSystem.h"
 #include "starsystem/WeaponModel.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST_F(WeaponModelTest, MuzzlesAreTheMuzzleBonesInSkeletonOrder)
         EXPECT_EQ(std::string::npos, line.find("WeaponModel")) << line;
 }
 
-TEST_F(WeaponModelTest, MuzzleEffectsCycleThroughTheMuzzlesAndGoOnceTheirLifeIsOver)
+TEST_F(WeaponModelTest, MuzzleEffectsCycleThroughTheMuzzlesAndGoOnceTheirSystemsStop)
 {
     registerTwoMuzzleModel();
     const ExplosionTemplate* flash = explosion("Flash", "Flash", 1.0f, 0.5f);
@@ -143,8 +144,9 @@ TEST_F(WeaponModelTest, MuzzleEffectsCycleThroughTheMuzzlesAndGoOnceTheirLifeIsO
     EXPECT_EQ(3u, model->effects.size());
 
     model->update(0.3f);
+    model->update(0.3f); // past the template's lifetime: only the system says when an effect is over
     EXPECT_EQ(3u, model->effects.size());
-    model->update(0.3f); // their lifetime is over: dead now, removed on the next frame
+    ParticleLayerSystem::checkAll(); // systems without emitters have stopped as soon as they started
     model->update(0.0f);
     EXPECT_TRUE(model->effects.empty());
 }

@@ -17,7 +17,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/LocalFaction.h"
 #include "gamedata/SpaceUnitType.h"
-#include "gamedata/SpaceshipVisual.h"
+#include "gamedata/SpaceshipVisualView.h"
 #include "gamedata/UnitAliasRegistry.h"
 #include "ships/FormationTemplates.h"
 #include "ships/Spaceship.h"
@@ -25,7 +25,7 @@
 #include "ships/SpaceshipGroup.h"
 #include "ships/UnitAliasAssigner.h"
 
-class ShownShip : public SpaceshipVisual {
+class ShownShip : public SpaceshipVisualView {
 public:
     explicit ShownShip(SpaceUnit* unit) : unit(unit) {}
     void setTargetPose(const UnitPose&) override {}

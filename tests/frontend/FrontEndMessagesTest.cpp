@@ -117,6 +117,7 @@ TEST_F(MessagesTest, AHostClosingAnOccupiedHumanSlotKicksItsPlayerAndTheSlotStay
     closed.slotStatus = CLOSED;
     BitStream stream;
     LobbyPayloads::writeFactionBaseUpdate(stream, 1, closed);
+    host->forget();
     host->send(stream);
     ASSERT_TRUE(pumpUntil([&] { return guest->has(ID_DISCONNECTION_NOTIFICATION); }));
     EXPECT_TRUE(guest->has(ID_KICKED_MSG));
@@ -124,6 +125,25 @@ TEST_F(MessagesTest, AHostClosingAnOccupiedHumanSlotKicksItsPlayerAndTheSlotStay
     EXPECT_EQ(1u, server->frontEnd()->getPlayerCount());
     EXPECT_EQ(CLOSED, server->findSlot(1)->slotStatus);
     EXPECT_EQ(L"Bob [LEFT_THE_GAME]", server->chat.back());
+
+    // What the host's lobby is told last shows the slot closed too: both the parameters and the client list.
+    ASSERT_TRUE(pumpUntil([&] { return host->has(ID_GAMECREATIONPARAMETERS_MSG) && host->has(ID_CLIENTS_MSG); }));
+    settle();
+    BitStream parametersSent = host->last(ID_GAMECREATIONPARAMETERS_MSG);
+    GameCreationParameters told;
+    ASSERT_TRUE(LobbyPayloads::readGameCreationParameters(parametersSent, told));
+    ASSERT_NE(nullptr, told.getFactionDefinition(1));
+    EXPECT_EQ(CLOSED, told.getFactionDefinition(1)->slotStatus);
+    BitStream listSent = host->last(ID_CLIENTS_MSG);
+    LobbyPayloads::ClientList list;
+    ASSERT_TRUE(LobbyPayloads::readClientList(listSent, list));
+    bool listed = false;
+    for (const auto& definition : list.definitions)
+        if (definition && definition->id == 1) {
+            listed = true;
+            EXPECT_EQ(CLOSED, definition->slotStatus);
+        }
+    EXPECT_TRUE(listed);
 }
 
 TEST_F(MessagesTest, AGuestMayChangeItsOwnSlotButNotAnother)
@@ -196,6 +216,17 @@ TEST_F(MessagesTest, A190InTheLobbyMovesThePlayerAndAnswersWithItsFaction)
     EXPECT_EQ(2, faction);
     EXPECT_EQ(OPEN, server->findSlot(1)->slotStatus);
     EXPECT_EQ(OCCUPIED, server->findSlot(2)->slotStatus);
+}
+
+TEST_F(MessagesTest, AGuestMayNotMoveIntoTheHostsFaction)
+{
+    ASSERT_EQ(0, server->getFactionOfClient(0)) << "the host plays faction 0";
+    BitStream move;
+    ConnectionPayloads::writeClientInfo(move, 0);
+    deliver(*guest, move);
+    EXPECT_TRUE(logged("! Server (RaknetServer): client 1 may not join the host's faction 0"));
+    EXPECT_EQ(1, server->getFactionOfClient(1));
+    EXPECT_EQ(0, server->getFactionOfClient(0));
 }
 
 TEST_F(MessagesTest, ABrokenMessageIsLoggedAndDropped)

@@ -6,6 +6,7 @@
 
 #include "network/ProtocolFrame.h"
 #include "network/SavegamePayloads.h"
+#include "network/ServerClock.h"
 
 namespace {
 
@@ -73,6 +74,44 @@ TEST_F(SavegameTest, AFailedWriteNeverSendsAnOlderFile)
     ASSERT_TRUE(SavegamePayloads::readSavegameAnswer(answer, success, profile.path() + "/received.xml"));
     EXPECT_FALSE(success);
     EXPECT_EQ(0u, answer.getNumberOfUnreadBits() / 8) << "no file blob follows a failure";
+}
+
+namespace {
+struct SteppedClock : ServerClock {
+    double getMicroseconds() override { return microseconds; }
+    double microseconds = 0.0;
+};
+} // namespace
+
+TEST_F(SavegameTest, APlayerGetsOneSavegameInTenSeconds)
+{
+    server->attach(makeMatch({{0, 0, OCCUPIED, HUMAN}, {1, 1, OCCUPIED, HUMAN}}));
+    auto* clock = new SteppedClock();
+    server->setClock(clock);
+    BitStream request;
+    ProtocolFrame::begin(request, ID_SAVEGAME_REQUEST_MSG);
+    const struct {
+        double at;  // seconds
+        ScriptedClient* who;
+        bool answered;
+    } cases[] = {
+        {0.0, guest, true}, {0.5, guest, false}, {9.9, guest, false},
+        {9.9, host, true},  // another player's own allowance
+        {10.0, guest, true}, {12.0, guest, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at) + (c.who == guest ? " guest" : " host"));
+        clock->microseconds = c.at * 1.0e6;
+        c.who->forget();
+        c.who->send(request);
+        if (c.answered) {
+            EXPECT_TRUE(pumpUntil([&] { return c.who->has(ID_SAVEGAME_DATA_MSG); }));
+        } else {
+            settle();
+            EXPECT_FALSE(c.who->has(ID_SAVEGAME_DATA_MSG));
+        }
+    }
+    EXPECT_TRUE(logged("RakNetServer:: refused savegame request from client1: the last one was less than 10 s ago"));
 }
 
 TEST_F(SavegameTest, OnlyTheHostsUploadIsLoaded)

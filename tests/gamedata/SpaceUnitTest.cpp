@@ -9,13 +9,13 @@
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/SpaceUnitIDManager.h"
 #include "gamedata/SpaceUnitType.h"
-#include "gamedata/SpaceUnitVisual.h"
+#include "gamedata/SpaceUnitVisualView.h"
 #include "transport/BitStream.h"
 
 namespace {
 
 // Counts its deletion and the poses it was given.
-class CountingVisual : public SpaceUnitVisual {
+class CountingVisual : public SpaceUnitVisualView {
 public:
     explicit CountingVisual(int& deletions) : deletions(deletions) {}
     ~CountingVisual() override { ++deletions; }

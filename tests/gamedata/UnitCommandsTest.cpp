@@ -88,6 +88,38 @@ TEST(UnitCommandQueueRules, SetAndAddFollowTheMask)
     }
 }
 
+TEST(UnitCommandQueueRules, FrontInsertsOfOneOrderFormABlockInTheirOwnOrder)
+{
+    // Each step: type, extra (the planned order), at the front; then the queue's types after all steps.
+    struct Step {
+        int type;
+        int extra;
+        bool atFront;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<int> expected;
+    } cases[] = {
+        {"one order: points, then its wait", {{4, 3, true}, {5, 3, true}, {9, 3, true}}, {4, 5, 9, 1}},
+        {"a second order goes before the first", {{4, 3, true}, {9, 3, true}, {5, 8, true}, {9, 8, true}},
+         {5, 9, 4, 9, 1}},
+        {"an append in between keeps the block", {{4, 3, true}, {5, 0, false}, {9, 3, true}}, {4, 9, 1, 5}},
+        {"a started order ends the block", {{4, 3, true}, {-1, 0, false}, {9, 3, true}}, {9, 1}},
+    };
+    for (const Case& c : cases) {
+        UnitCommandQueue queue = queueAccepting({1, 4, 5, 9});
+        queue.addCommand(1, -1, ORIGIN, 0, false);
+        for (const Step& step : c.steps) {
+            if (step.type < 0)
+                queue.removeFirstCommand();
+            else
+                queue.addCommand(step.type, -1, ORIGIN, step.extra, step.atFront);
+        }
+        EXPECT_EQ(c.expected, queuedTypes(queue)) << c.what;
+    }
+}
+
 TEST(UnitCommandQueueRules, TypesOutsideTheMaskWidthAreRefused)
 {
     UnitCommandQueue queue;

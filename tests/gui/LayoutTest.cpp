@@ -163,6 +163,22 @@ TEST_F(LayoutTest, ListRowsCaptionsAndRemovingAPartner)
     EXPECT_EQ(root.getChildCount(), before - 2);
 }
 
+// The insets frame the rows once: the first label starts at the inset corner, the element ends at the
+// right inset, and the preferred size holds the rows plus the insets.
+TEST_F(LayoutTest, ListRowsSitInsideTheInsetsOnce)
+{
+    root.setInsets(6, 4, 8, 3);
+    root.setLayout(std::make_unique<ListLayout>(50, 2));
+    Panel* label = child(root, "l", 10, 10);
+    Panel* element = child(root, "e", 10, 12);
+    root.validateTree();
+    EXPECT_EQ(label->getScreenRect().x, root.getScreenRect().x + 6);
+    EXPECT_EQ(label->getScreenRect().y, root.getScreenRect().y + 4);
+    const GuiRect e = element->getScreenRect();
+    EXPECT_EQ(e.x + e.w, root.getScreenRect().x + 200 - 8);
+    EXPECT_EQ(root.getLayout()->getPreferredSize(), (std::pair<int, int>{50 + 136 + 14, 12 + 2 + 7}));
+}
+
 TEST_F(LayoutTest, PositionListCentresThePairAndLeavesA37thUnplaced)
 {
     GuiLogSandbox logs;

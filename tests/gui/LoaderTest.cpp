@@ -221,6 +221,44 @@ TEST_F(LoaderTest, ModelKeysAndTheMissingFont)
     EXPECT_TRUE(anyLineContains(logs.lines("logResources.txt"), "fonts ---- resource not found: Humans/Font1"));
 }
 
+// A model without a "font" key draws with the default font, which the GUI log names once per model; a
+// model that names its font is not mentioned.
+TEST_F(LoaderTest, AModelWithoutAFontTakesTheDefaultFont)
+{
+    GuiLogSandbox logs;
+    auto* font = new GuiFont("Humans/Font1");
+    ResourceMananger::getSingleton()->addResource<GuiFont>("fonts", "Humans/Font1", font);
+    ASSERT_TRUE(load("gui\\loader\\Index.xml", 1.0f));
+    for (const char* id : {"Bigger", "Smaller", "Plain", "Empty", "Eleven"}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(record<TextAreaModel>("Gui/TextareaModels", id)->font, font);
+    }
+    const std::vector<std::string> gui = logs.lines("logGui.txt");
+    EXPECT_EQ(countLines(gui, "GuiLoader: text-area model 'Plain' names no font; 'Humans/Font1' is used"), 1u);
+    EXPECT_FALSE(anyLineContains(gui, "model 'Eleven' names no font"));
+}
+
+// Every file name of every section goes through the same refusal: no ".." segment, no absolute path or
+// drive, even when the file behind it exists. A click shape whose image leaves its folder is skipped.
+TEST_F(LoaderTest, FileNamesThatLeaveTheFolderAreRefusedInEverySection)
+{
+    GuiLogSandbox logs;
+    ASSERT_TRUE(load("gui\\outside\\Index.xml", 1.0f));
+    EXPECT_EQ(record<GuiTextureInfo>("Gui/Textures", "Plain"), nullptr);
+    EXPECT_EQ(record<CursorInfo>("Gui/CursorInfos", "Default"), nullptr);
+    EXPECT_EQ(record<Clickshape>("Gui/Clickshapes", "Round"), nullptr);
+    EXPECT_EQ(record<ScrollbarModel>("Gui/ScrollbarModels", "Bar"), nullptr);
+    EXPECT_EQ(record<TextAreaModel>("Gui/TextareaModels", "Plain"), nullptr);
+    EXPECT_EQ(record<Clickshape>("Gui/Clickshapes", "Escaping"), nullptr);
+    EXPECT_NE(record<Clickshape>("Gui/Clickshapes", "Inside"), nullptr);
+    const std::vector<std::string> gui = logs.lines("logGui.txt");
+    for (const char* name : {"gui\\outside\\..\\loader\\Textures.xml", "gui/outside/../loader/CursorsA.xml",
+                             "gui\\outside\\..\\loader\\Clickshapes.xml", "..\\fixtures\\gui\\loader\\Scrollbars.xml",
+                             "/tmp/Models.xml", "C:gui\\loader\\Models.xml"})
+        EXPECT_EQ(countLines(gui, std::string("GuiLoader: refused GUI file name '") + name + "'"), 1u) << name;
+    EXPECT_EQ(countLines(gui, "GuiLoader: refused GUI file name '..\\..\\mask.png' of click shape 'Escaping'"), 1u);
+}
+
 TEST_F(LoaderTest, EntriesWithoutRequiredKeysAreSkippedAndEachNewIdIsLookedUpOnce)
 {
     GuiLogSandbox logs;

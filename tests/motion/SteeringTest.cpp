@@ -64,8 +64,9 @@ TEST_F(SteeringTest, OneStepFromTypicalStartingPoints)
         {"behind, far", Ogre::Vector3(0, 0, 500), 3.0f, 0.0f, MovableSpaceUnit::cruising, 3.0f},
         // Behind, inside the turning circle of a positive yaw rate: brakes.
         {"behind, inside circle", Ogre::Vector3(10, 0, 10), 8.0f, 10.0f, MovableSpaceUnit::braking, 7.75f},
-        // A negative yaw rate never counts as too close.
-        {"behind, negative rate", Ogre::Vector3(-10, 0, 10), 8.0f, -10.0f, MovableSpaceUnit::cruising, 8.0f},
+        // The same circle turning the other way brakes too.
+        {"behind, inside circle, negative rate", Ogre::Vector3(-10, 0, 10), 8.0f, -10.0f, MovableSpaceUnit::braking,
+         7.75f},
         // 0.4 ahead: no speed step, no arrival above speed 2.
         {"0.4 ahead", Ogre::Vector3(0, 0, -0.4f - 3.0f * DT), 3.0f, 0.0f, MovableSpaceUnit::idle, 3.0f},
         // Faster than top speed: brakes.
@@ -121,6 +122,33 @@ TEST_F(SteeringTest, ReachesADestinationAheadAndBehindAndStopsThere)
         EXPECT_LT(unit.position.distance(destination), 2.0f);
         EXPECT_EQ(unit.velocity, 0.0f);
         EXPECT_TRUE(std::isfinite(unit.face.x) && std::isfinite(unit.up.y));
+    }
+}
+
+TEST_F(SteeringTest, AtSpeedANearTargetToEitherSideIsReached)
+{
+    // At full speed, a target beside the unit lies inside its turning circle: it must brake, whichever way it
+    // turns, rather than circle the target.
+    const float STEP = 0.1f;
+    const int BUDGET = 1200;  // two minutes of flight
+    for (const float side : {-1.0f, 1.0f}) {
+        for (const float distance : {8.0f, 11.0f, 15.0f, 40.0f}) {
+            for (const float ahead : {0.0f, -5.0f, 5.0f}) {
+                const Ogre::Vector3 target(side * distance, 0.0f, ahead);
+                SCOPED_TRACE("target " + std::to_string(target.x) + ", " + std::to_string(target.z));
+                MovableSpaceUnit unit = unitWithEngines(10.0f, 5.0f);
+                unit.velocity = 10.0f;
+                unit.moveState = MovableSpaceUnit::cruising;
+                unit.moveTo(target);
+                int steps = 0;
+                while (steps < BUDGET && unit.moveState != MovableSpaceUnit::idle) {
+                    unit.update(nullptr, STEP, true);
+                    ++steps;
+                }
+                EXPECT_EQ(unit.moveState, MovableSpaceUnit::idle) << "still flying after " << steps << " steps";
+                EXPECT_LT(unit.position.distance(target), 2.0f);
+            }
+        }
     }
 }
 

@@ -9,6 +9,9 @@
 #include <tinyxml.h>
 
 #include "core/XmlExchange.h"
+#include "gamedata/UnitCommandType.h"
+#include "support/BitStreamCuts.h"
+#include "transport/BitStream.h"
 #include "motion/ShipWorld.h"
 #include "ships/ShipComponentInstance.h"
 #include "ships/ShipShield.h"
@@ -132,6 +135,37 @@ TEST_F(DamagedShipRoundTrip, ConditionEntriesThatDisagreeOrOverflowAreBounded)
     const int number = getXmlAttributeInt(first, "id");
     EXPECT_EQ(loaded->instances.at(number)->hitpoints, loaded->instances.at(number)->maxHitpoints);
     EXPECT_EQ(loaded->instances.count(999), 0u);
+}
+
+// The stream form a client builds its copy from: the same condition, what it drives, and the commands the
+// copy accepts (the orders 141 brings are checked against them).
+TEST_F(DamagedShipRoundTrip, TheStreamFormKeepsTheConditionAndTheCommandsItAccepts)
+{
+    damage();
+    BitStream stream;
+    ship->writeToBitStream(stream);
+    auto copy = std::make_unique<Spaceship>();
+    BitStream in(stream.getData(), stream.getNumberOfBytesUsed());
+    ASSERT_TRUE(copy->readFromBitStream(nullptr, in));
+
+    EXPECT_EQ(copy->hitpoints, ship->hitpoints);
+    ASSERT_EQ(copy->instances.size(), ship->instances.size());
+    for (const auto& entry : ship->instances)
+        EXPECT_EQ(copy->instances.at(entry.first)->hitpoints, entry.second->hitpoints) << "instance " << entry.first;
+    EXPECT_EQ(copy->acceleration, ship->acceleration) << "a worn engine pushes less on the client too";
+    EXPECT_EQ(copy->impulse, ship->impulse);
+    ASSERT_NE(copy->getShield(), nullptr);
+    EXPECT_EQ(copy->getShield()->capacity, ship->getShield()->capacity);
+    EXPECT_EQ(copy->commandMask, ship->commandMask);
+    for (int kind : {UNITCOMMAND_MOVE, UNITCOMMAND_ATTACK})
+        EXPECT_EQ(copy->isCommandAllowed(kind), ship->isCommandAllowed(kind)) << "command " << kind;
+
+    // Cut anywhere inside the condition: refused, never half read.
+    for (size_t bits = stream.getNumberOfBitsUsed() - 1; bits + 64 > stream.getNumberOfBitsUsed(); --bits) {
+        BitStream cut = firstBitsOf(stream, bits);
+        auto refused = std::make_unique<Spaceship>();
+        EXPECT_FALSE(refused->readFromBitStream(nullptr, cut)) << bits;
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "RoundWorld.h"
+#include "gamedata/Planet.h"
+#include "gamedata/PlanetModel.h"
 
 using LaneTravelTest = RoundTest;
 
@@ -111,6 +113,54 @@ TEST_F(LaneTravelTest, ASecondJumpIsOrderedAgainAndItsRouteSent)
     EXPECT_EQ(jumps, 1);
     EXPECT_EQ(plain->locationID, EAST);
     EXPECT_EQ(network->sendsOf("142"), std::vector<std::string>{"142 u500"});
+}
+
+TEST_F(LaneTravelTest, TheNextLaneOfARouteIsFlownAtOnceAroundAPlanetInTheWay)
+{
+    // A third system north of the east one; the ship comes in by the west lane and goes on by the north one,
+    // past a planet between the two gates.
+    Starsystem* north = addSystem(3, Ogre::Vector3(100.0f, 0.0f, 100.0f));
+    auto* northLane = new Starlane(8, EAST, 3);
+    match->getGalaxy()->addStarlane(northLane);
+    Stargate* towardsNorth = east->createStargate(northLane, match);
+    north->createStargate(northLane, match);
+    towardsNorth->setPosition(Ogre::Vector3(200.0f, 0.0f, 0.0f));
+    auto* planet = new Planet();
+    planet->id = 900;
+    planet->unitType = SPACEUNIT_PLANET;
+    planet->locationID = EAST;
+    planet->locationType = LOCATION_STARSYSTEM;
+    auto* model = new PlanetModel();
+    model->size = 400;
+    planet->setModel(model);
+    east->planets.push_back(planet);
+    match->addSpaceUnit(planet, false);
+
+    server->queueOrders = true;
+    Spaceship* ship = addTraveller(500, 0, Ogre::Vector3(98.0f, 0.0f, 0.0f), EAST, 1.0f);
+    ship->addCommand(UNITCOMMAND_JUMP, towardsNorth->id, Ogre::Vector3::ZERO, 0, false);
+    ship->addCommand(UNITCOMMAND_MOVE, -1, Ogre::Vector3(1.0f, 0.0f, 0.0f), 0, false);
+    server->runLaneTravel();
+    ASSERT_EQ(ship->locationID, EAST);
+
+    // The planned way first, in flying order, then its closing wait, then what was queued behind the jump.
+    const std::deque<UnitCommand> queue = ship->getCommands();
+    ASSERT_GE(queue.size(), 4u) << "a way around the planet, the wait and the later move";
+    size_t jumps = 0;
+    while (jumps < queue.size() && queue[jumps].type == UNITCOMMAND_JUMP)
+        ++jumps;
+    ASSERT_GE(jumps, 2u) << "the way bends around the planet";
+    ASSERT_EQ(jumps + 2, queue.size());
+    EXPECT_EQ(queue[jumps].type, UNITCOMMAND_WAIT);
+    EXPECT_EQ(queue[jumps + 1].type, UNITCOMMAND_MOVE);
+    EXPECT_EQ(queue[jumps - 1].targetID, towardsNorth->id) << "the last point is the gate";
+    // Each waypoint lies further along the way than the one before.
+    float previous = ship->position.distance(towardsNorth->position);
+    for (size_t i = 0; i + 1 < jumps; ++i) {
+        const float left = queue[i].position.distance(towardsNorth->position);
+        EXPECT_LT(left, previous) << "waypoint " << i;
+        previous = left;
+    }
 }
 
 TEST_F(LaneTravelTest, AWormholeTravellerMovesOnlyWithItsVelocityFactor)

@@ -152,6 +152,8 @@ public:
     {
         if (auto* order = dynamic_cast<MoveUnitsMessage*>(&message))
             orders.push_back({order->commandKind, order->targetId, order->queued, order->unitIds});
+        if (queueOrders)
+            Server::onUnitCommand(message);
     }
 
     void runLaneTravel() { updateBeforeBattle(); }
@@ -176,6 +178,8 @@ public:
     DeepSpaceConstructionTracker& tracker() { return getStructureTracker(); }
 
     std::vector<RecordedOrder> orders;
+    // Also queue the recorded orders on their units, as the server does.
+    bool queueOrders = false;
 };
 
 // Systems WEST at (0, 0, 0) and EAST at (100, 0, 0) of the galaxy map, lane LANE between them with a gate in

@@ -9,6 +9,7 @@
 #include "ai/AISystem.h"
 #include "core/xml/TempProfile.h"
 #include "gamedata/SpaceUnitType.h"
+#include "network/BattleRecord.h"
 #include "network/GamePhase.h"
 
 namespace {
@@ -195,4 +196,53 @@ TEST_F(LifecycleTest, AComputerOpponentAnswersEveryPhaseAndEveryBattleStep)
     opponent.update(0.1f);
     EXPECT_EQ(1, server.battleRequests) << "faction ready on channel 3 for the battle it was told of";
     EXPECT_EQ(1, opponent.getUpdateCount());
+}
+
+TEST_F(LifecycleTest, AComputerOpponentFightsOutABattleNoHumanTakesPart)
+{
+    TestServer server(
+        makeMatch({{0, 0, OCCUPIED, HUMAN}, {1, 1, OCCUPIED, AI_HARD}, {2, 2, OCCUPIED, AI_HARD}}), true);
+    server.setClock(new TestClock());
+    SessionPlayer human(L"Ann", 0);
+    attachPlayer(server, human, 0, 0);
+    AIClient opponent(L"AIClient 1");
+    attachPlayer(server, opponent, 1, 1);
+    BattleRecord* alone = server.addBattle(0, {1, 2});
+    BattleRecord* withHuman = server.addBattle(0, {0, 1});
+    for (BattleRecord* battle : {alone, withHuman}) {
+        ValueMessage told(MSG_BATTLE_VALUE, -1, 3, -1, battle->id);
+        server.battleSource.sendToKey(told, 0, 1);
+    }
+    ASSERT_EQ(2u, opponent.getBattles().size());
+
+    // Started paused: only the computers' own battle is resumed, and only in battle_main.
+    alone->state = BattleRecord::STATE_PAUSED;
+    withHuman->state = BattleRecord::STATE_PAUSED;
+    server.setPhase(PHASE_BATTLE_PRE, true);
+    opponent.update(0.1f);
+    EXPECT_EQ(BattleRecord::STATE_PAUSED, alone->state);
+    server.setPhase(PHASE_BATTLE_MAIN, true);
+    EXPECT_TRUE(opponent.isHoldingReady()) << "a ready now would end the phase with the battles unfought";
+    EXPECT_FALSE(opponent.mReady);
+    opponent.update(0.1f);
+    EXPECT_EQ(BattleRecord::STATE_RUNNING, alone->state);
+    EXPECT_EQ(BattleRecord::STATE_PAUSED, withHuman->state) << "the human resumes its own battle";
+
+    // Running: no ready mark that would end the computers' battle at once; the human's battle keeps getting one.
+    const int requests = server.battleRequests;
+    opponent.update(0.1f);
+    EXPECT_EQ(requests + 1, server.battleRequests);
+    EXPECT_TRUE(opponent.isHoldingReady());
+
+    // After its full time the computers' side is done too.
+    alone->elapsed = AIClient::BATTLE_DONE_SECONDS;
+    opponent.update(0.1f);
+    EXPECT_EQ(requests + 3, server.battleRequests);
+
+    // Both over: the held ready goes out.
+    alone->state = BattleRecord::STATE_ENDED;
+    withHuman->state = BattleRecord::STATE_ENDED;
+    opponent.update(0.1f);
+    EXPECT_FALSE(opponent.isHoldingReady());
+    EXPECT_TRUE(opponent.mReady);
 }

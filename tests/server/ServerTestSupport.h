@@ -133,6 +133,7 @@ public:
         match->setObserver(this);
     }
     void installMonitor(VictoryMonitor* monitor) { mVictoryMonitor = monitor; }
+    using Server::addBattle;
     void runFinishInit() { finishInit(); }
 
     GameData* (*makeMatch)() = nullptr;

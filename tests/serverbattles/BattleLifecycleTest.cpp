@@ -283,13 +283,16 @@ TEST_F(BattleLifecycleTest, TheMissionsPauseAndResumeReachOnlyRunningAndPausedBa
     EXPECT_EQ(remote.onChannel(8), std::vector<BattleEvent>{fromServer(8, running)});
 }
 
-TEST_F(BattleLifecycleTest, TheStartSendsEachUnitOfTheBattleToTheFactionsThatDoNotKnowIt)
+TEST_F(BattleLifecycleTest, TheStartSendsEachShipOfTheBattleToTheFactionsThatDoNotKnowIt)
 {
     GameData* match = server->getGameData();
     const Ogre::Vector3 at(0, 0, 0);
-    match->addSpaceUnit(new SpaceUnit(10, SPACEUNIT_ASTEROID, 0, SYSTEM, LOCATION_STARSYSTEM, at), false);
-    match->addSpaceUnit(new SpaceUnit(11, SPACEUNIT_ASTEROID, 2, SYSTEM, LOCATION_STARSYSTEM, at), false);
-    match->addSpaceUnit(new SpaceUnit(12, SPACEUNIT_ASTEROID, 0, SYSTEM + 1, LOCATION_STARSYSTEM, at), false);
+    match->addSpaceUnit(new SpaceUnit(10, SPACEUNIT_SPACESHIP, 0, SYSTEM, LOCATION_STARSYSTEM, at), false);
+    match->addSpaceUnit(new SpaceUnit(11, SPACEUNIT_SPACESHIP, 2, SYSTEM, LOCATION_STARSYSTEM, at), false);
+    match->addSpaceUnit(new SpaceUnit(12, SPACEUNIT_SPACESHIP, 0, SYSTEM + 1, LOCATION_STARSYSTEM, at), false);
+    // Every client has the system's asteroids and planets from the match data.
+    match->addSpaceUnit(new SpaceUnit(13, SPACEUNIT_ASTEROID, -1, SYSTEM, LOCATION_STARSYSTEM, at), false);
+    match->addSpaceUnit(new SpaceUnit(14, SPACEUNIT_PLANET, -1, SYSTEM, LOCATION_STARSYSTEM, at), false);
     match->getFaction(0)->setSpaceUnitMembership(10, 1);
     match->getFaction(2)->setSpaceUnitMembership(11, 1);
     match->getFaction(0)->setSpaceUnitMembership(11, 1);
@@ -306,6 +309,8 @@ TEST_F(BattleLifecycleTest, TheStartSendsEachUnitOfTheBattleToTheFactionsThatDoN
     server->tickBattles();
     EXPECT_EQ(sentBeforeStart, std::vector<std::string>{"139 f2 u10"});
     EXPECT_EQ(network->sends, std::vector<std::string>{"139 f2 u10"});
+    EXPECT_TRUE(match->getFaction(2)->knowsSpaceUnit(10)) << "what was sent is known";
+    EXPECT_FALSE(match->getFaction(2)->knowsSpaceUnit(13));
 }
 
 TEST_F(BattleLifecycleTest, BattleIdsKeepGrowingAcrossCycles)

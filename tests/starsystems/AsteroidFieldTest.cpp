@@ -5,7 +5,7 @@
 #include "StarsystemWorld.h"
 #include "core/XmlExchange.h"
 #include "gamedata/AsteroidField.h"
-#include "gamedata/SpaceUnitVisual.h"
+#include "gamedata/SpaceUnitVisualView.h"
 #include "support/BitStreamCuts.h"
 
 namespace {
@@ -14,7 +14,7 @@ const ResourceType ORE = 0;
 const ResourceType BORONIUM = 1;
 const ResourceType CHOXID = 2;
 
-class RecordingVisual : public SpaceUnitVisual {
+class RecordingVisual : public SpaceUnitVisualView {
 public:
     void setTargetPose(const UnitPose& pose) override { poses.push_back(pose.position); }
     std::vector<Ogre::Vector3> poses;

@@ -457,6 +457,38 @@ TEST(TransportPeerTest, AClientThatNeverSaysHelloIsNotSeenAndTakesNoSlot) {
     EXPECT_FALSE(both.has(0, 150));
 }
 
+TEST(TransportPeerTest, SilentConnectionsAreBoundedPerAddressAndByTheFreeSlots) {
+    struct Case {
+        size_t slots;
+        size_t admitted;  // silent connections from one address kept waiting for their hello
+    } cases[] = {{16, 4}, {6, 3}, {2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("slots " + std::to_string(c.slots));
+        auto host = server(c.slots);
+        std::vector<std::unique_ptr<RawClient>> silent;
+        Pump pump({host.get()});
+        for (size_t i = 0; i < c.admitted + 1; ++i) {
+            silent.push_back(std::make_unique<RawClient>());
+            silent.back()->connect(host->boundPort());
+            RawClient& last = *silent.back();
+            ASSERT_TRUE(pump.until([&] {
+                last.service();
+                return last.connected;
+            }));
+        }
+        // The one over the bound is refused at once (long before the hello wait ends); the others wait.
+        RawClient& over = *silent.back();
+        ASSERT_TRUE(pump.until([&] {
+            for (auto& client : silent)
+                client->service();
+            return over.disconnected;
+        }));
+        for (size_t i = 0; i < c.admitted; ++i)
+            EXPECT_FALSE(silent[i]->disconnected) << i;
+        EXPECT_TRUE(pump.got[0].empty()) << "the application hears of none of them";
+    }
+}
+
 TEST(TransportPeerTest, ABadSplitPartClosesTheConnectionWithALogLine) {
     auto host = server(2);
     std::vector<std::string> lines;

@@ -62,6 +62,39 @@ size_t distinctColours(Display* display, Window window)
     return colours.size();
 }
 
+// Pixels of the band across the window's middle (the loading text's row) brighter than the loading
+// screen's dark panel; the band is written to the file (binary PPM) when one is given.
+size_t brightInMiddleBand(Display* display, Window window, const std::string& savedAs = "")
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.width < 16 || attributes.height < 16)
+        return 0;
+    const int top = attributes.height * 45 / 100;
+    const int rows = attributes.height / 10;
+    XImage* image = XGetImage(display, window, 0, top, attributes.width, rows, AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    std::ofstream picture;
+    if (!savedAs.empty()) {
+        picture.open(savedAs, std::ios::binary);
+        picture << "P6\n" << attributes.width << " " << rows << "\n255\n";
+    }
+    size_t bright = 0;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const int r = static_cast<int>((pixel >> 16) & 0xff), g = static_cast<int>((pixel >> 8) & 0xff),
+                      b = static_cast<int>(pixel & 0xff);
+            if (r > 150 && g > 150 && b > 150)
+                ++bright;
+            if (picture.is_open())
+                picture << static_cast<char>(r) << static_cast<char>(g) << static_cast<char>(b);
+        }
+    }
+    XDestroyImage(image);
+    return bright;
+}
+
 void askToClose(Display* display, Window window)
 {
     XEvent event{};
@@ -219,8 +252,14 @@ TEST_F(GameWindow, LoadingShowsEveryStepThenTheMainMenu)
     const std::filesystem::path logFile = home / "Documents/My Games/Halcyrex Studios/Vardane Reach/logs/log.txt";
     const std::string finished = "Finished loading Resource Group TEXTURES_GUI_GENERAL.";
     const auto deadline = Clock::now() + std::chrono::seconds(90);
-    while (Clock::now() < deadline && readFile(logFile).find(finished) == std::string::npos)
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // While it loads, the loading overlay's text area shows the step in the game's font.
+    size_t loadingInk = 0;
+    while (Clock::now() < deadline && readFile(logFile).find(finished) == std::string::npos) {
+        if (loadingInk < 50 && readFile(logFile).find("InitThread") != std::string::npos)
+            loadingInk = brightInMiddleBand(display, window, std::string(VR_BINARY_DIR) + "/game-window-test-loading.ppm");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_GE(loadingInk, 50u) << "no loading text in the middle of the window";
     size_t colours = 0;
     for (int tries = 0; tries < 50 && colours < 16; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -155,6 +155,10 @@ TEST_F(GuiControls3WindowTest, EachDropDownOpensOnTheSideWhereItFits)
         rig.renderAndRead();
         expectColour("nothing there while closed", probeX, probeY, kBackground);
 
+        // The first row's text in the caption, drawn in the game's font.
+        const GuiRect caption = combo->getCaptionButton()->getScreenRect();
+        EXPECT_GT(rig.inkIn({caption.x + 2, caption.y + 2, caption.w - 4, caption.h - 4}, pixel(caption.x + 1, caption.y + 1)), 10)
+            << "no caption text";
         clickAt(closed.x + 10, closed.y + closed.h / 2);
         ASSERT_TRUE(combo->isOpen());
         moveMouse(kWidth - 20, kHeight / 2);

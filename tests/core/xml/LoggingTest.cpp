@@ -81,7 +81,7 @@ TEST(Logging, EachWrapperWritesItsOwnFile)
     const std::pair<std::function<void(const std::string&)>, const char*> cases[] = {
         {logTechnology, "logTechnology.txt"}, {logNetwork, "logNetwork.txt"},     {logLoca, "logLoca.txt"},
         {logResources, "logResources.txt"},   {logGui, "logGui.txt"},             {logMission, "logMission.txt"},
-        {logAudio, "logAudio.txt"},
+        {logAudio, "logAudio.txt"},          {logAI, "logAI.txt"},
     };
     TempProfile profile(true);
     for (const auto& c : cases)

@@ -296,3 +296,40 @@ TEST_F(ToggleGroupTest, AGroupEmptiedFromTheRegistryLeavesItsMembers)
         EXPECT_TRUE(b->getActionListeners().size() == 1u);  // only the test's recorder
     clickMember(1);
 }
+
+// A sweep along a row of touching buttons: at every step exactly the button under the pointer is lit, and
+// each button plays its exit sound once per pass over it, whichever way the pointer goes.
+TEST_F(ButtonTest, HoverFollowsThePointerAlongARowOfButtons)
+{
+    AudioRecorder audio;
+    std::vector<Button*> row;
+    for (int i = 0; i < 4; ++i) {
+        Button* b = button("b" + std::to_string(i), {10 + 60 * i, 10, 60, 30});
+        b->setSound(Button::SOUND_LEFT, "left" + std::to_string(i));
+        b->getSoundDispatcher().addReceiver(&audio, false);
+        row.push_back(b);
+    }
+    auto litButtons = [&] {
+        std::string lit;
+        for (size_t i = 0; i < row.size(); ++i)
+            if (row[i]->getState() == Button::HOVER)
+                lit += std::to_string(i);
+        return lit;
+    };
+    for (int x = 15; x < 250; x += 10) {
+        moveTo(x, 20);
+        ASSERT_EQ(litButtons(), std::to_string((x - 10) / 60)) << "left to right at x " << x;
+    }
+    for (int x = 245; x > 10; x -= 10) {
+        moveTo(x, 20);
+        ASSERT_EQ(litButtons(), std::to_string((x - 10) / 60)) << "right to left at x " << x;
+    }
+    moveTo(400, 400);
+    EXPECT_EQ(litButtons(), "");
+    std::map<std::string, int> exits;
+    for (const std::string& line : audio.lines)
+        if (line.rfind("sound:0:gui:left", 0) == 0)
+            ++exits[line.substr(12, 5)];
+    // Out and back: the three first buttons are left twice, the last one (where the sweep turns) once.
+    EXPECT_EQ(exits, (std::map<std::string, int>{{"left0", 2}, {"left1", 2}, {"left2", 2}, {"left3", 1}}));
+}

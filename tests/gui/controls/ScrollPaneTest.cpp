@@ -136,6 +136,36 @@ TEST_F(ScrollPaneTest, BarsSitAtTheEdgesShortenedByEachOther)
     EXPECT_TRUE(v->clipWithParent);
 }
 
+// A fixed-width pane gives the bar's width only to a bar that shows: the content gets the whole width back
+// when its bar goes (and when there never is one), and gives it up again when the bar returns.
+TEST_F(ScrollPaneTest, AFixedWidthInnerPanelMakesRoomOnlyForAShownBar)
+{
+    struct Step {
+        int contentHeight;
+        int vertical;
+        bool barShown;
+        int innerWidth;
+    };
+    const Step steps[] = {{400, ScrollPane::AUTOMATIC, true, 190}, {50, ScrollPane::AUTOMATIC, false, 200},
+                          {400, ScrollPane::AUTOMATIC, true, 190}, {50, ScrollPane::ALWAYS, true, 190}};
+    ScrollPane* p = pane(400);
+    p->fixWidth = true;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::to_string(step.contentHeight) + " high, behaviour " + std::to_string(step.vertical));
+        p->verticalBehaviour = step.vertical;
+        p->getInnerPanel()->setSize(180, step.contentHeight);
+        p->invalidateLayout();
+        EXPECT_EQ(p->findChild("vscrollbar", false) != nullptr, step.barShown);
+        EXPECT_EQ(p->getInnerPanel()->getSize().first, step.innerWidth);
+        EXPECT_EQ(p->getInnerPanel()->getSize().second, step.contentHeight);
+    }
+    root()->removeChild(p, true);  // one pane of that name at a time
+    ScrollPane* barless = pane(400, ScrollPane::NEVER);
+    barless->fixWidth = true;
+    barless->invalidateLayout();
+    EXPECT_EQ(barless->getInnerPanel()->getSize().first, 200);
+}
+
 TEST_F(ScrollPaneTest, ACopyScrollsItselfNotItsSource)
 {
     ScrollPane* p = pane(400);

@@ -40,6 +40,10 @@ protected:
         const auto at = target->getPosition();
         moveTo(at.first + 5, at.second + 5);
         click();
+        // While another box holds the focus, the first click only takes it away.
+        if (!target->isFocused())
+            click();
+        EXPECT_TRUE(target->isFocused()) << id;
         for (int32_t code : keys) {
             sendKey(code);
             sendKey(code, 0, 2);

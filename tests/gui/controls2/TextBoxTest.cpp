@@ -3,6 +3,7 @@
 #include "Controls2TestSupport.h"
 
 #include "gui/ActionEvent.h"
+#include "gui/Button.h"
 #include "gui/TextArea.h"
 #include "gui/TextBox.h"
 #include "gui/TextBoxListener.h"
@@ -219,6 +220,41 @@ TEST_F(TextBoxTest, APressOutsideLosesTheFocusFiresOnceAndReachesNothingElse)
     press();
     EXPECT_TRUE(tb->isFocused());
     EXPECT_EQ(tb->getCaret(), 1u);
+}
+
+// The click that takes the focus away ends there, release included, wherever it lands; the next click
+// works as usual.
+TEST_F(TextBoxTest, TheReleaseOfTheUnfocusingClickReachesNothing)
+{
+    struct Case {
+        const char* where;
+        int x, y;
+        bool dragFirst;
+    };
+    for (const Case& c : {Case{"on a button", 420, 420, false}, Case{"on a button, dragged", 420, 420, true},
+                          Case{"on the view", 600, 300, false}}) {
+        SCOPED_TRACE(c.where);
+        RecordingActions fired;
+        Button* button = adopt(new Button("button", GuiRect{400, 400, 50, 50}, "button", ControlsTest::atlas(16, 16, 0, 0, 0, 0), false));
+        button->addActionListener(&fired);
+        TextBox* tb = focusedBox();
+        moveTo(c.x, c.y);
+        view.channels.clear();
+        press();
+        if (c.dragFirst)
+            moveTo(c.x + 5, c.y + 5);
+        release();
+        EXPECT_FALSE(tb->isFocused());
+        EXPECT_TRUE(fired.commands.empty());
+        EXPECT_TRUE(std::none_of(view.channels.begin(), view.channels.end(), [](int ch) { return ch == 2 || ch == 3; }));
+        moveTo(c.x, c.y);
+        clickWith(0);
+        EXPECT_EQ(fired.commands.size(), c.x == 420 ? 1u : 0u);
+        if (c.x != 420)
+            EXPECT_EQ(std::count(view.channels.begin(), view.channels.end(), 3), 1);
+        root()->removeChild(button, true);
+        root()->removeChild(tb, true);
+    }
 }
 
 TEST_F(TextBoxTest, DestroyedWhileFocusedLeavesTheManagersLists)

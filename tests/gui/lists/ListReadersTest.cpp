@@ -1,6 +1,8 @@
 // The file readers of lists and combo boxes.
 #include "ListsTestSupport.h"
 
+#include <algorithm>
+
 #include <tinyxml.h>
 
 #include "gui/Button.h"
@@ -77,6 +79,25 @@ TEST_F(ListReadersTest, AComboBoxWithoutActionCommandFiresItsId)
     c->openList();
     clickAt(150, 130);
     EXPECT_EQ(log.entries, (std::vector<ActionLog::Entry>{{"race", -1, "human"}}));
+}
+
+// An unknown "like" is reported in the GUI log for a combo box, on standard output for the other kinds; the
+// element is read fresh in both cases.
+TEST_F(ListReadersTest, AnUnknownLikeIsReportedOnTheKindsChannel)
+{
+    GuiLogSandbox logs;
+    testing::internal::CaptureStdout();
+    read("<combobox><id>c</id><name>c</name><like>nowhere</like><size width='200' height='20'/></combobox>"
+         "<list><id>l</id><name>l</name><like>elsewhere</like></list>");
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_NE(element<ComboBox>("c"), nullptr);
+    ASSERT_NE(element<List>("l"), nullptr);
+    EXPECT_EQ(out, "\nElement nicht gefunden: elsewhere");
+    const std::vector<std::string> gui = logs.lines("logGui.txt");
+    EXPECT_EQ(std::count(gui.begin(), gui.end(), "ERROR - GuiLoader - 'like'-Element could not be found, id 'nowhere'"), 1);
+    EXPECT_EQ(std::count_if(gui.begin(), gui.end(),
+                            [](const std::string& line) { return line.find("elsewhere") != std::string::npos; }),
+              0);
 }
 
 TEST_F(ListReadersTest, TheManagerFindsListsAndComboBoxesByKind)

@@ -64,6 +64,12 @@ TEST_F(GuiControlsWindowTest, StateLooksBarPusherAndClippingAsThePlayerSeesThem)
     expectColour("horizontal slider's pusher", 120, 158, kPusher);
     expectColour("scroll pane content", 700, 200, kContent);
     expectColour("below the scroll pane", 700, 320, kBackground);
+    // The game's fonts: the caption of the right-click button shows in the middle of its face, inside it.
+    Button* right = manager->getButton("Right");
+    ASSERT_NE(right, nullptr);
+    const GuiRect face = right->getScreenRect();
+    EXPECT_GT(rig.inkIn({face.x + 20, face.y + 8, face.w - 40, face.h - 16}, kNormal), 30) << "no caption";
+    EXPECT_EQ(rig.inkIn({face.x + face.w, face.y, 20, face.h}, kBackground), 0) << "the caption leaves the face";
 
     rig.moveMouse(80, 40);
     rig.renderAndRead();

@@ -157,3 +157,63 @@ TEST_F(GuiGalleryWindowTest, EveryLayoutAndTextShowsWhereItBelongs)
     }
     EXPECT_GT(inked, 20);
 }
+
+// The layouts and the text the first gallery check leaves out: the isometric grid's diamond, the list
+// layout's rows inside the panel's padding, and the wrapped text's lines inside its width.
+TEST_F(GuiGalleryWindowTest, TheIsometricGridTheListRowsAndTheWrappedTextShowWhereTheyBelong)
+{
+    ASSERT_TRUE(manager->show("Gallery"));
+    manager->reapplyAllTextModels();
+    renderAndRead("gui-gallery-window-test-more.png");
+
+    // Two columns of 20 x 10 cells at (40, 80), each row shifted half a cell: the cells' places and colours.
+    struct Cell {
+        int x, y;
+        Rgb colour;
+    };
+    const Cell cells[] = {{60, 80, {255, 0, 0}}, {70, 90, {0, 255, 0}}, {50, 85, {0, 0, 255}}, {60, 95, {255, 255, 0}}};
+    for (int i = 0; i < 4; ++i) {
+        Panel* cell = manager->getElement("Iso" + std::to_string(i));
+        ASSERT_NE(cell, nullptr);
+        const GuiRect r = cell->getScreenRect();
+        EXPECT_EQ(r.x, cells[i].x) << i;
+        EXPECT_EQ(r.y, cells[i].y) << i;
+        // The middle of a cell that no later cell covers.
+        expectColour("isometric cell", r.x + (i == 2 ? 2 : 7), r.y + (i == 0 ? 2 : 7), cells[i].colour);
+    }
+
+    // The form at (110, 100), 90 x 60 with padding 8: the value starts after the 30-pixel label column
+    // and ends at the right padding; the frame shows beside it.
+    const Rgb cyan{0, 255, 255};
+    Panel* value = manager->getElement("Form/Value");
+    ASSERT_NE(value, nullptr);
+    const GuiRect v = value->getScreenRect();
+    EXPECT_EQ(v.x, 110 + 8 + 30);
+    EXPECT_EQ(v.x + v.w, 110 + 90 - 8);
+    expectColour("value's left end", v.x + 1, v.y + v.h / 2, cyan);
+    expectColour("value's right end", v.x + v.w - 2, v.y + v.h / 2, cyan);
+    EXPECT_FALSE(near(at(v.x + v.w + 3, v.y + v.h / 2), cyan)) << "the value runs into the padding";
+    Panel* caption = manager->getElement("Form/Caption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getScreenRect().x, 110 + 8);
+
+    // The wrapped text (120 wide at 210, 75): several bands of ink, none right of its width.
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 75; y < 160; ++y) {
+        bool inked = false;
+        for (int x = 210; x < 400; ++x) {
+            const Rgb p = at(x, y);
+            if (p[0] > 160 && p[1] > 160 && p[2] > 160) {
+                inked = true;
+                EXPECT_LT(x, 330) << "wrapped text beyond its width at " << x << "," << y;
+                if (x >= 330)
+                    return;
+            }
+        }
+        if (inked && !inBand)
+            ++bands;
+        inBand = inked;
+    }
+    EXPECT_GE(bands, 4);
+}

@@ -31,9 +31,12 @@
 #include "core/ScreenSize.h"
 #include "app/InputManager.h"
 #include "gui/GuiAnimator.h"
+#include "gui/GuiFont.h"
+#include "gui/GuiFontBuilder.h"
 #include "gui/GuiLoader.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiRenderHook.h"
+#include "gui/GuiRect.h"
 #include "gui/RenderWindowSize.h"
 
 class GuiWindowRig {
@@ -55,6 +58,8 @@ public:
         int width = 0;
         int height = 0;
         bool withOverlaySystem = false; // needed where fonts are built
+        // startGui builds the game's fonts and reads the shipped text-area models before the GUI files.
+        bool gameFonts = false;
         Ogre::ColourValue background = Ogre::ColourValue::Black;
         // Further (folder, group) locations beside the shaders and the window-test fixtures.
         std::vector<std::pair<std::string, std::string>> locations;
@@ -72,7 +77,12 @@ public:
         options.width = REFERENCE_WIDTH;
         options.height = REFERENCE_HEIGHT;
         options.background = Ogre::ColourValue(0.25f, 0.25f, 0.25f);
-        options.locations = {{std::string(VR_CONTENT_DIR) + "/gui/initial", "TEXTURES_INITIAL_GUI"}};
+        options.withOverlaySystem = true;
+        options.gameFonts = true;
+        options.locations = {{std::string(VR_CONTENT_DIR) + "/gui/initial", "TEXTURES_INITIAL_GUI"},
+                             {std::string(VR_CONTENT_DIR) + "/gui/general", "TEXTURES_GUI_GENERAL"},
+                             {std::string(VR_CONTENT_DIR) + "/media/fonts", "FONTS"},
+                             {"/usr/share/fonts/truetype/dejavu", "FONTS"}};
         return options;
     }
 
@@ -89,6 +99,7 @@ public:
     // Fails the test (and returns false) when the engine offers no GL3+ renderer.
     bool open(const Options& options)
     {
+        gameFonts = options.gameFonts;
         width = options.width;
         height = options.height;
         logs = new Ogre::LogManager();
@@ -153,6 +164,8 @@ public:
         input->attachToWindow(windowId, width, height);
         input->addMouseListener(&probe, true);
         GuiAnimator::replaceSingleton(new GuiAnimator());
+        if (gameFonts)
+            loadGameFonts();
         manager = new GuiManager(input.get());
         GuiManager::replaceSingleton(manager);
         manager->setFileLoader(std::move(loader));
@@ -170,12 +183,45 @@ public:
         GuiAnimator::destroySingleton();
         manager = nullptr;
         input.reset();
+        // The fonts hold engine textures: they go while the engine still runs.
+        ResourceMananger::getSingleton()->releaseCategory("fonts", true);
         ResourceMananger::destroySingleton();
         ScreenSize::destroySingleton();
         setGuiRenderWindow(nullptr);
     }
 
     static bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+    // The fonts as the game builds them, and the shipped text-area models on them, read from the install
+    // root as the game reads them (the tests themselves run in the fixtures folder).
+    void loadGameFonts()
+    {
+        for (const char* name : {"Humans/Font1", "Humans/Font2"}) {
+            GuiFont* font = GuiFontBuilder::build(name);
+            ASSERT_NE(font, nullptr) << name;
+            ResourceMananger::getSingleton()->addResource<GuiFont>("fonts", name, font);
+        }
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        ASSERT_EQ(chdir(VR_CONTENT_DIR), 0);
+        GuiLoader::loadTextAreaModelFile("gui\\init\\Gui_InitTextareaModels.xml");
+        ASSERT_EQ(chdir(here), 0);
+    }
+
+    // Pixels in the rectangle that stand clearly off the given colour: the ink of a caption on a plain look.
+    int inkIn(const GuiRect& rect, const std::vector<int>& plain, int tolerance = 40) const
+    {
+        int inked = 0;
+        for (int y = std::max(0, rect.y); y < std::min(height, rect.y + rect.h); ++y) {
+            for (int x = std::max(0, rect.x); x < std::min(width, rect.x + rect.w); ++x) {
+                const std::vector<int> p = at(x, y);
+                if (std::abs(p[0] - plain[0]) > tolerance || std::abs(p[1] - plain[1]) > tolerance ||
+                    std::abs(p[2] - plain[2]) > tolerance)
+                    ++inked;
+            }
+        }
+        return inked;
+    }
 
     // Lets the input manager read the X server's queue until the condition holds; bounded.
     bool captureUntil(const std::function<bool()>& done)
@@ -252,6 +298,7 @@ public:
     GuiManager* manager = nullptr;
 
 private:
+    bool gameFonts = false;
     int width = 0;
     int height = 0;
 };

@@ -1,0 +1,39 @@
+#pragma once
+// Something a computer faction wants: how relevant it is now, how it binds a target into a plan's
+// blackboard and gives it back, and the world state it wants the planner to reach. This base answers its
+// configured relevance, counts references and wants nothing. One shared instance per goal index.
+class AIAgent;
+class AIWorldState;
+class TiXmlElement;
+struct AIActionContext;
+
+class AIGoal {
+public:
+    explicit AIGoal(int index);
+    virtual ~AIGoal();
+    AIGoal(const AIGoal&) = delete;
+    AIGoal& operator=(const AIGoal&) = delete;
+
+    // relevance from the first child of that name (0 when missing or not a number).
+    virtual void readConfig(const TiXmlElement* element);
+    // Above 0 when the goal should be planned now.
+    virtual float relevance(const AIAgent* agent);
+    // Chooses the target and counts a reference; false (nothing changed) when there is none.
+    virtual bool bind(AIActionContext& context);
+    // Gives back what bind took and drops the reference.
+    virtual void release(AIActionContext& context, bool success);
+    // Writes the pairs the goal wants into the state.
+    virtual void desiredState(AIActionContext& context, AIWorldState& state);
+
+    int getIndex() const { return index; }
+    float getConfiguredRelevance() const { return configuredRelevance; }
+    // The plans currently bound to the goal.
+    int getReferences() const { return references; }
+
+protected:
+    float configuredRelevance = 0.0f;
+    int references = 0;
+
+private:
+    int index;
+};

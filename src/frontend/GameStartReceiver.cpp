@@ -1,0 +1,3 @@
+#include "frontend/GameStartReceiver.h"
+
+GameStartReceiver::~GameStartReceiver() = default;

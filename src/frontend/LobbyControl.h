@@ -1,0 +1,120 @@
+#pragma once
+// The lobby, screen of the overlay "Lobby": the eight faction slots, the chat, the ready (for the host: start)
+// button, the load-game button and the way back. It edits the client's copy of the game-creation parameters
+// and announces each change as a game message; the client brings the server's changes back through the
+// match-screen operations. Built by the screen factory, owned by the screen manager.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ChatListener.h"
+#include "core/EventSource.h"
+#include "gui/GuiControl.h"
+#include "gui/GuiElementListener.h"
+#include "frontend/LobbyPlayerSlot.h"
+#include "network/GameEventSource.h"
+#include "screens/MatchScreen.h"
+
+class Button;
+class GameCreationParameters;
+class MainMenuControl;
+class RemoteServer;
+class ScrollPane;
+
+class LobbyControl : public GuiControl, public MatchScreen {
+public:
+    static constexpr size_t MAX_CHAT_LINES = 200;
+
+    LobbyControl(GuiManager* manager, ContentPane* overlay);
+    ~LobbyControl() override;
+
+    void handleAction(ActionEvent& event) override;
+    void init() override;
+    void release() override;
+    void reset() override;
+    void setActive(bool active) override;
+    bool update(float dt) override;
+
+    // What the client and the application call.
+    void onLobbyGameSettings(GameMessage& message) override;
+    void onLobbyPlayerSlot(GameMessage& message) override;
+    void updateLoadGameButton() override;
+    void setLoadGamePending() override;
+    MessageDispatcher* getActionSender() override { return &gameFlow; }
+    MessageDispatcher* getChatSender() override { return &chat; }
+    MessageReceiver* getChatReceiver() override { return &chatListener; }
+    // Where the lobby announces changed parameters and definitions (the client's lobby listener).
+    MessageDispatcher& getLobbyDataSender() { return lobbyData; }
+
+    void publishFactionDefinition(int factionId);
+    void updateReadyButton();
+    bool hasComputerPlayer() const;
+    // A chat line under the faction's name (the text alone for a faction without definition).
+    void addChatLine(const std::wstring& text, int factionId);
+    void addServerChatLine(const std::wstring& text);
+    void clearChat();
+    // The text handler of the chat listener: server lines, other players' lines (by their client id).
+    bool chatMessageReceived(TextMessage& message);
+    // Hands a savegame to the server proxy, or tells the player it cannot be sent.
+    static void uploadSavegame(const std::string& file);
+
+    void buildPlayerSlots();
+    void refreshPlayerSlots();
+    void clearPlayerSlots();
+    LobbyPlayerSlot* getSlot(int factionId) const;
+    // The parameters the lobby shows: the proxy's own, taken at activation; tests set them directly.
+    void setParameters(GameCreationParameters* value) { parameters = value; }
+    GameCreationParameters* getParameters() const { return parameters; }
+    int getChatLineCount() const { return chatLineCounter; }
+    bool isLoadGamePending() const { return loadGamePending; }
+
+    std::string connectionKind;
+    bool singlePlayer = false;
+    bool host = false;
+
+protected:
+    // Who looks at the slots: from the local client; tests override it.
+    virtual LobbyPlayerSlot::Viewer makeViewer() const;
+    // The faction of a sender's client id, -1 when the proxy does not know the client.
+    virtual int factionOfClient(int clientId) const;
+
+private:
+    struct ChatPart : ChatListener {
+        explicit ChatPart(LobbyControl& owner) : owner(owner) {}
+        bool ChatListenerShow(TextMessage& message) override { return owner.chatMessageReceived(message); }
+        LobbyControl& owner;
+    };
+    struct DoubleClickPart : GuiElementListener {
+        bool elementDoubleClicked(GuiElementEvent&) override { return true; }
+    };
+
+    void takeOver(const std::string& name);
+    void leaveLobby();
+    void reportReady();
+    void sendChat();
+    void configureSlot(int factionId, const std::string& item);
+    void refreshPlayerSlot(int factionId, const std::shared_ptr<FactionDefinition>& definition);
+    void blankPlayerSlots();
+    void listUnassignedPlayers();
+    void addLine(TextArea* line);
+    void setButtonLook(const std::string& name, bool enabled);
+    void takeFromClient();
+    MainMenuControl* mainMenu() const;
+    bool savegamesScreenExists() const;
+
+    EventSource gameFlow;
+    GameEventSource lobbyData;
+    EventSource chat;
+    ChatPart chatListener;
+    DoubleClickPart doubleClicks;
+    GameCreationParameters* parameters = nullptr;
+    std::map<int, LobbyPlayerSlot*> slots;
+    std::vector<TextArea*> chatLines;
+    ScrollPane* chatPane = nullptr;
+    MessageReceiver* clientLobbyReceiver = nullptr;
+    int chatLineCounter = 0;
+    bool loadGamePending = false;
+    bool raceSelectionRequested = false;
+    bool techSelectionRequested = false;
+};

@@ -1,3 +1,0 @@
-#include "gamedata/SpaceUnitVisual.h"
-
-SpaceUnitVisual::~SpaceUnitVisual() = default;

@@ -1,0 +1,3 @@
+#include "gamedata/SpaceUnitVisualView.h"
+
+SpaceUnitVisualView::~SpaceUnitVisualView() = default;

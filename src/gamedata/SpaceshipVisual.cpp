@@ -1,3 +1,0 @@
-#include "gamedata/SpaceshipVisual.h"
-
-SpaceshipVisual::~SpaceshipVisual() = default;

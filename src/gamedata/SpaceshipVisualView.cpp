@@ -1,0 +1,3 @@
+#include "gamedata/SpaceshipVisualView.h"
+
+SpaceshipVisualView::~SpaceshipVisualView() = default;

@@ -1,0 +1,8 @@
+#include "scene/EffectPool.h"
+
+EffectPool* EffectPool::published = nullptr;
+
+EffectPool::~EffectPool()
+{
+    withdraw(this);
+}

@@ -1,0 +1,229 @@
+#include "GameWindowRig.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const char* const kTitle = "VaR 1.0.0.3960 2012/08/10 19:09:10";
+
+Window findByTitle(Display* display, Window start)
+{
+    char* name = nullptr;
+    if (XFetchName(display, start, &name) && name) {
+        const bool match = std::string(kTitle) == name;
+        XFree(name);
+        if (match)
+            return start;
+    }
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, start, &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i)
+        found = findByTitle(display, children[i]);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+} // namespace
+
+bool near(const GameWindowRig::Colour& a, const GameWindowRig::Colour& b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+GameWindowRig::GameWindowRig() = default;
+
+GameWindowRig::~GameWindowRig()
+{
+    if (child > 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    if (display)
+        XCloseDisplay(display);
+    if (!userFolder.empty())
+        std::filesystem::remove_all(userFolder);
+}
+
+bool GameWindowRig::open(const std::string& name)
+{
+    if (!std::getenv("DISPLAY"))
+        return false;
+    display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    userFolder = std::filesystem::temp_directory_path() / ("vr-rig-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(userFolder);
+    std::filesystem::create_directories(userFolder);
+    shotFolder = std::filesystem::path(VR_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(shotFolder);
+    return true;
+}
+
+std::filesystem::path GameWindowRig::userFiles() const
+{
+    return userFolder / "Documents/My Games/Halcyrex Studios/Vardane Reach";
+}
+
+bool GameWindowRig::start(const std::vector<std::string>& switches)
+{
+    child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        if (chdir(VR_CONTENT_DIR) != 0)
+            _exit(90);
+        setenv("USERPROFILE", userFolder.c_str(), 1);
+        setenv("USERNAME", "windowtest", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        const std::string errors = (userFolder / "stderr.txt").string();
+        if (!std::freopen(errors.c_str(), "w", stderr))
+            _exit(92);
+        std::vector<char*> argv{const_cast<char*>(VR_GAME_EXECUTABLE)};
+        for (const std::string& s : switches)
+            argv.push_back(const_cast<char*>(s.c_str()));
+        argv.push_back(nullptr);
+        execv(VR_GAME_EXECUTABLE, argv.data());
+        _exit(91);
+    }
+    return waitFor([this] {
+        gameWindow = findByTitle(display, DefaultRootWindow(display));
+        return gameWindow != 0 || !running();
+    }, 60) && gameWindow != 0;
+}
+
+bool GameWindowRig::running()
+{
+    if (child <= 0)
+        return false;
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) {
+        child = -1;
+        return false;
+    }
+    return true;
+}
+
+bool GameWindowRig::click(int x, int y)
+{
+    // OIS reports relative motion: the far corner and the origin pin the game's pointer first.
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, gameWindow, &attributes))
+        return false;
+    const std::string move = "mousemove --window " + std::to_string(gameWindow) + " ";
+    const std::string command = "xdotool " + move + std::to_string(attributes.width - 1) + " " +
+                                std::to_string(attributes.height - 1) + " sleep 0.3 " + move + "0 0 sleep 0.3 " + move +
+                                std::to_string(x) + " " + std::to_string(y) + " sleep 0.4 click 1 sleep 0.3";
+    return std::system(command.c_str()) == 0;
+}
+
+bool GameWindowRig::type(const std::string& text)
+{
+    const std::string id = std::to_string(gameWindow);
+    return std::system(("xdotool windowfocus --sync " + id + " type --delay 80 '" + text + "'").c_str()) == 0;
+}
+
+GameWindowRig::Colour GameWindowRig::pixel(int x, int y) const
+{
+    Colour colour;
+    XImage* image = XGetImage(display, gameWindow, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return colour;
+    const unsigned long value = XGetPixel(image, 0, 0);
+    colour.r = static_cast<int>((value >> 16) & 0xff);
+    colour.g = static_cast<int>((value >> 8) & 0xff);
+    colour.b = static_cast<int>(value & 0xff);
+    XDestroyImage(image);
+    return colour;
+}
+
+std::string GameWindowRig::screenshot(const std::string& name) const
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, gameWindow, &attributes))
+        return std::string();
+    XImage* image = XGetImage(display, gameWindow, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image)
+        return std::string();
+    const std::string path = (shotFolder / (name + ".ppm")).string();
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << attributes.width << " " << attributes.height << "\n255\n";
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long value = XGetPixel(image, x, y);
+            const char rgb[3] = {static_cast<char>((value >> 16) & 0xff), static_cast<char>((value >> 8) & 0xff),
+                                 static_cast<char>(value & 0xff)};
+            out.write(rgb, 3);
+        }
+    XDestroyImage(image);
+    return path;
+}
+
+std::string GameWindowRig::log(const std::string& file) const
+{
+    std::ifstream in(userFiles() / "logs" / file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool GameWindowRig::logHas(const std::string& file, const std::string& text) const
+{
+    return log(file).find(text) != std::string::npos;
+}
+
+bool GameWindowRig::waitFor(const std::function<bool()>& condition, int seconds) const
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < deadline) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return condition();
+}
+
+int GameWindowRig::closeAndWait()
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = gameWindow;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, gameWindow, False, NoEventMask, &event);
+    XFlush(display);
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            child = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return -1;
+}
+
+void GameWindowRig::keepLogs(const std::string& name) const
+{
+    const std::filesystem::path target = shotFolder / (name + "-logs");
+    std::error_code ignored;
+    std::filesystem::remove_all(target, ignored);
+    std::filesystem::create_directories(target, ignored);
+    std::filesystem::copy(userFiles() / "logs", target, std::filesystem::copy_options::recursive, ignored);
+    std::filesystem::copy_file(userFolder / "stderr.txt", target / "stderr.txt", ignored);
+}

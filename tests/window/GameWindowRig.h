@@ -1,0 +1,59 @@
+#pragma once
+// The window-test rig every screen test shares: starts the real game from content/ with a fresh per-user
+// folder, finds its window, clicks with xdotool at points of the 1280 x 720 reference layout, reads pixels,
+// keeps screenshots (PPM) in the build folder and reads the game's log files. One per test.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+class GameWindowRig {
+public:
+    struct Colour {
+        int r = 0, g = 0, b = 0;
+    };
+
+    GameWindowRig();
+    ~GameWindowRig();
+    GameWindowRig(const GameWindowRig&) = delete;
+    GameWindowRig& operator=(const GameWindowRig&) = delete;
+
+    // False without a display (the test then skips).
+    bool open(const std::string& name);
+    // Starts the game with the switches; the window must appear within a minute.
+    bool start(const std::vector<std::string>& switches);
+    bool click(int x, int y);
+    // Types the text into the focused element (the window gets the keyboard focus first).
+    bool type(const std::string& text);
+    Colour pixel(int x, int y) const;
+    // The window's picture as a binary PPM in the screenshot folder; the path written.
+    std::string screenshot(const std::string& name) const;
+    // The text of a log file of the per-user folder ("log.txt", "logNetwork.txt").
+    std::string log(const std::string& file) const;
+    // Polls until the condition holds or the seconds pass; true when it held.
+    bool waitFor(const std::function<bool()>& condition, int seconds) const;
+    bool logHas(const std::string& file, const std::string& text) const;
+    // Asks the window to close; the exit code, -1 when the game did not end in time.
+    int closeAndWait();
+    // Copies the game's log folder and its standard error next to the screenshots (for a failed road).
+    void keepLogs(const std::string& name) const;
+    bool running();
+
+    const std::filesystem::path& home() const { return userFolder; }
+    std::filesystem::path userFiles() const;
+    Window window() const { return gameWindow; }
+
+private:
+    Display* display = nullptr;
+    Window gameWindow = 0;
+    pid_t child = -1;
+    std::filesystem::path userFolder;
+    std::filesystem::path shotFolder;
+};
+
+// Compares two colours channel by channel.
+bool near(const GameWindowRig::Colour& a, const GameWindowRig::Colour& b, int tolerance);
