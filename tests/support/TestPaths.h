@@ -10,6 +10,7 @@ const char* vrTestContentDir();
 const char* vrTestBinaryDir();
 const char* vrTestPlayerProgram();
 const char* vrTestSourceToolsDir();
+const char* vrTestGameExecutable();
 
 #define VR_FIXTURES_DIR vrTestFixturesDir()
 #define VR_CONTENT_DIR vrTestContentDir()
@@ -17,3 +18,4 @@ const char* vrTestSourceToolsDir();
 #define VR_E2E_CONTENT_DIR vrTestContentDir()
 #define VR_E2E_PLAYER_PROGRAM vrTestPlayerProgram()
 #define VR_SOURCE_TOOLS_DIR vrTestSourceToolsDir()
+#define VR_GAME_EXECUTABLE vrTestGameExecutable()
