@@ -423,8 +423,12 @@ void VardaneApp::shutdown()
     musicDispatcher.removeReceiver(getMusicManagerReceiver());
     speechDispatcher.removeReceiver(getSpeechManagerReceiver());
     if (currentController) {
+        // Neither the input dispatchers nor the client may keep pointing at a controller about to go.
+        removeControllerListeners();
         currentController->setActive(false);
         currentController->detachScene();
+        if (client && currentScene && currentScene->getViewType() == BATTLE)
+            currentController->getBattleSender().removeReceiver(&client->getBattleReceiver());
     }
     // The hook must not outlive the scene manager it listens on.
     detachGuiHook();

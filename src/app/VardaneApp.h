@@ -223,9 +223,11 @@ protected:
     // Counts updates after loading; GUI animations start on the sixth.
     int guiAnimationFrames = 0;
 
+    // A mission start or return to the main menu that waited for the end of the step that asked for it.
+    void runPendingMissionNow();
+
 private:
     void runLoadingStep();
-    void runPendingMissionNow();
     void endVideo();
     void restoreAudioAfterVideo(float leaveCutSceneMusic);
     // A star-system or battle request needs that star system in the client's game data.

@@ -12,6 +12,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/Starsystem.h"
 #include "gui/GuiControl.h"
+#include "gui/GuiManager.h"
 #include "gui/GuiRenderHook.h"
 #include "gui/ScreenManager.h"
 #include "client/Client.h"
@@ -137,6 +138,11 @@ void VardaneApp::buildScene(int view, int starsystem)
     case IDLE:
         useController(IDLE);
         currentScene = createMainMenuScene();
+        // The hover element and tooltip of the match's screens must not linger over the main menu.
+        if (guiManager) {
+            guiManager->setHoverElement(nullptr);
+            guiManager->hideTooltip(nullptr);
+        }
         break;
     case GALAXY_MAP:
         useController(editor ? GALAXY_MAP_EDITOR : GALAXY_MAP);

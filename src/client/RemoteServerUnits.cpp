@@ -88,6 +88,25 @@ SpaceUnit* findUnit(const RemoteServer& server, int32_t unitId)
 
 bool sceneIs(const Scene* scene, int viewType) { return scene && scene->getViewType() == viewType; }
 
+// The kinds the match holds alone. Planets, stargates, star systems and asteroids belong to their star
+// system as well, which deletes them: they change owner and visibility through their own messages.
+bool isReleasableKind(int32_t unitType)
+{
+    return isShipKind(unitType) || unitType == SPACEUNIT_ROCKET || unitType == SPACEUNIT_SHIPWRECK ||
+           unitType == SPACEUNIT_NEBULAR;
+}
+
+// True, with a log line, for a unit of the match that the server may not take out of it.
+bool heldByTheGalaxy(const RemoteServer& server, int32_t unitId, const char* what)
+{
+    SpaceUnit* unit = findUnit(server, unitId);
+    if (!unit || isReleasableKind(unit->unitType))
+        return false;
+    logNetwork(std::string("Client(RemoteServer):: ") + what + " of unit " + std::to_string(unitId) + " of kind " +
+               std::to_string(unit->unitType) + " dropped: its star system holds it");
+    return true;
+}
+
 // ---- 138 ----
 
 void refuseGameData(RemoteServer& server)
@@ -724,6 +743,8 @@ RemoteServer::PacketResult RemoteServer::handleRemoveSpaceUnit(BitStream& in)
     bool destroyed = false;
     if (!GameStatePayloads::readRemoveSpaceUnit(in, unitId, destroyed))
         return PacketResult::Malformed;
+    if (heldByTheGalaxy(*this, unitId, "removal"))
+        return PacketResult::Handled;
     if (Scene* scene = getCurrentScene())
         scene->removeUnitVisual(unitId);
     if (!mGameData)
@@ -761,7 +782,7 @@ RemoteServer::PacketResult RemoteServer::handleUnitVisibility(BitStream& in)
     }
     for (const UnitVisibilityRecord& record : records) {
         SpaceUnit* unit = mGameData->getSpaceUnit(record.unitId);
-        if (!unit)
+        if (!unit || (!record.visible && heldByTheGalaxy(*this, record.unitId, "hiding")))
             continue;
         faction->setSpaceUnitMembership(record.unitId, record.visible ? 1 : 0);
         if (!record.visible)

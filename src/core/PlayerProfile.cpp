@@ -190,13 +190,14 @@ int campaignRaceIndex(const std::string& raceName)
 
 void updateCampaignProgress(PlayerProfile& profile, const std::string& raceName, int episode, bool notify)
 {
-    const int stored = campaignRaceIndex(profile.actualCampaign);
     const int reached = campaignRaceIndex(raceName);
+    // A race without a campaign is no progress; stored, no campaign race could ever pass it again.
     if (reached == 3) {
-        profile.actualCampaign = raceName;
-        profile.actualEpisode = episode;
+        writeLog("campaign progress for \"" + raceName + "\" ignored: no campaign of that race", "log.txt");
         return;
     }
+    // One stored by an older profile counts as no progress at all.
+    const int stored = campaignRaceIndex(profile.actualCampaign) == 3 ? -1 : campaignRaceIndex(profile.actualCampaign);
     if (reached > stored) {
         profile.actualCampaign = raceName;
         profile.actualEpisode = episode;

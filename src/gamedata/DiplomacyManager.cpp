@@ -219,8 +219,16 @@ bool DiplomacyManager::useGuildBonus(DiplomacyMessage& message)
         return false;
     const int guild = message.detail1;
     const int level = message.detail2;
-    if (faction->getGuildLevel(guild) != level || !faction->isGuildBonusReady(guild, level))
+    if (faction->getGuildLevel(guild) != level) {
+        logRefusal(message, "guild bonus", "not the guild level of the faction");
         return false;
+    }
+    if (!faction->isGuildBonusReady(guild, level)) {
+        logRefusal(message, "guild bonus", "not ready");
+        return false;
+    }
+    // Granted once: the counter starts again, as on the clients, so a repeated claim waits its rounds.
+    faction->guildsAccessCounter[guild] = 0;
     announce(message, 8);
     StatisticsManager::getSingleton()->updateStatGuildUsedBonus(faction->id, guild);
     return true;

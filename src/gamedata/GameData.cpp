@@ -149,6 +149,7 @@ bool GameData::initWithoutStream(GameCreationParameters* parameters, GalaxyGener
     for (const auto& entry : definitions)
         if (entry.second && slotMakesFaction(*entry.second, false))
             ++wanted;
+    homeSystemRoom = candidates.size();
     // Picking from an empty candidate list would index past it: refuse the start instead.
     if (wanted > candidates.size()) {
         logGameData("not enough home systems for " + std::to_string(wanted) + " factions");
@@ -163,6 +164,13 @@ bool GameData::initWithoutStream(GameCreationParameters* parameters, GalaxyGener
     }
     allyTeamMates();
     return true;
+}
+
+GameCreationParameters* GameData::releaseCreationParameters()
+{
+    GameCreationParameters* parameters = creationParameters;
+    creationParameters = nullptr;
+    return parameters;
 }
 
 void GameData::pickHomeSystem(Faction* faction, std::vector<int32_t>& candidates)

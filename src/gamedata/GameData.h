@@ -109,6 +109,10 @@ public:
     // Takes ownership, deleting the galaxy held before.
     void setGalaxy(GalaxyData* value);
     GameCreationParameters* getCreationParameters() const { return creationParameters; }
+    // Hands the parameters back to the caller (a start that was refused); the match no longer holds them.
+    GameCreationParameters* releaseCreationParameters();
+    // How many home systems the galaxy of a new match offered: the factions it has room for.
+    size_t getHomeSystemRoom() const { return homeSystemRoom; }
     MatchStatisticsData* getStatistics() const { return statistics; }
 
     int32_t round = 1;
@@ -138,6 +142,7 @@ private:
     DiplomacyTable diplomacyStatus;
     DiplomacyTable diplomacyRequests;
     GameCreationParameters* creationParameters = nullptr;
+    size_t homeSystemRoom = 0;
     GalaxyData* galaxy = nullptr;
     // Ascending id: the network form needs both ends to iterate alike.
     std::map<int32_t, Faction*> factions;

@@ -138,6 +138,7 @@ private:
     static Panel* readPanelSlot(const TiXmlElement* slot, ElementRegistry* registry, Panel* parent,
                                 const std::string& cloneName, const std::string& owner);
     static void reportProblem(const std::string& problem);
+    static void dropEarlierSibling(Panel* parent, const Panel* element, ElementRegistry* registry);
     // Parses a GUI file for the running load; null when unreadable or refused.
     static const TiXmlElement* openLoadDocument(const std::string& file, const char* rootKey);
 

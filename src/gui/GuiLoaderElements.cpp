@@ -179,6 +179,38 @@ void GuiLoader::loadOverlays(const std::string& file, ElementRegistry& elements,
 
 // Elements
 
+namespace {
+
+void forgetSubtree(VardaneContainer* container, GuiLoader::ElementRegistry& registry)
+{
+    if (Panel* panel = container->asPanel()) {
+        auto entry = registry.find(panel->getId());
+        if (entry != registry.end() && entry->second == panel)
+            registry.erase(entry);
+    }
+    for (VardaneContainer* child : container->getChildren())
+        forgetSubtree(child, registry);
+}
+
+}  // namespace
+
+// Look-ups by name find the later of two siblings of one name; the earlier one would have no owner left.
+void GuiLoader::dropEarlierSibling(Panel* parent, const Panel* element, ElementRegistry* registry)
+{
+    const std::vector<VardaneContainer*>& siblings = parent->getChildren();
+    auto earlier = std::find_if(siblings.begin(), siblings.end(), [&](const VardaneContainer* sibling) {
+        return sibling != element && sibling->getName() == element->getName();
+    });
+    if (earlier == siblings.end())
+        return;
+    reportProblem("a second element named '" + element->getName() + "' in '" + parent->getName() +
+                  "', the earlier one is dropped");
+    VardaneContainer* dropped = *earlier;
+    if (registry)
+        forgetSubtree(dropped, *registry);
+    parent->removeChild(dropped, true);
+}
+
 Panel* GuiLoader::readElement(const TiXmlElement* description, ElementRegistry* registry, Panel* parent)
 {
     if (!description)
@@ -196,8 +228,10 @@ Panel* GuiLoader::readElement(const TiXmlElement* description, ElementRegistry* 
             reportProblem("unknown element tag '" + tag + "'");
         return nullptr;
     }
-    if (parent)
+    if (parent) {
+        dropEarlierSibling(parent, element, registry);
         parent->add(element, element->layoutConstraint, true);
+    }
     readChildren(description, registry, element);
     if (const TiXmlElement* pack = key(description, "pack"))
         element->pack(isTrueAttribute(pack, "fixedWidth"), isTrueAttribute(pack, "fixedHeight"));
@@ -270,6 +304,7 @@ void GuiLoader::placeTemplate(const TiXmlElement* reference, ElementRegistry* re
     // The template itself is placed, so each can be placed once.
     resources->removeResource<Panel>("Gui/Templates", id);
     readAlignment(found, reference);
+    dropEarlierSibling(element, found, registry);
     element->add(found, found->layoutConstraint, true);
     if (registry)
         registerSubtree(found, *registry);

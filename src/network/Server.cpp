@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/Logging.h"
 #include "core/PhaseMessage.h"
+#include "core/TextMessage.h"
 #include "gamedata/DiplomacyManager.h"
 #include "gamedata/EconomyManager.h"
 #include "gamedata/MissionQuery.h"
@@ -290,6 +291,12 @@ void Server::advancePhase()
     case PHASE_PREGAME_LOBBY: setPhase(PHASE_PREGAME_TECHCHOOSER, true); break;
     case PHASE_PREGAME_TECHCHOOSER:
         startGame();
+        if (mStartRefused) {
+            // The host picks a larger galaxy or fewer factions and starts again.
+            mStartRefused = false;
+            setPhase(PHASE_PREGAME_LOBBY, true);
+            break;
+        }
         setPhase(PHASE_INIT_SERVER, true);
         break;
     case PHASE_PREGAME_RESUME_GAME: setPhase(PHASE_INIT_SERVER, true); break;
@@ -801,11 +808,17 @@ void Server::startGame()
 {
     if (mGameData)
         return;
+    const bool haveParameters = mGameCreationParameters != nullptr;
     auto* match = new GameData(mGameCreationParameters, "Server");
     // The match owns the parameters from now on.
     mGameCreationParameters = nullptr;
     if (!match->isInitialised())
         logNetwork("Server: the new match could not be set up completely");
+    if (!match->isInitialised() && haveParameters) {
+        // More factions than home systems: a match in which nobody has an empire is no match.
+        refuseStart(match);
+        return;
+    }
     attachMatch(match);
     MatchFounder founder(*match);
     founder.grantStartingTechnologies();
@@ -813,6 +826,25 @@ void Server::startGame()
         return;
     founder.foundColonies();
     founder.loadInitialSpaceships();
+}
+
+void Server::refuseStart(GameData* match)
+{
+    const size_t room = match->getHomeSystemRoom();
+    mGameCreationParameters = match->releaseCreationParameters();
+    delete match;
+    mStartRefused = true;
+    const std::wstring text = L"[GALAXY_HAS_ROOM_FOR] " + std::to_wstring(room) + L" [FACTIONS_ONLY]";
+    for (SessionPlayer* player : getPlayers()) {
+        if (!player || !player->mIsHost)
+            continue;
+        TextMessage line(3, RakNetServer::SYSTEM_CHAT_CHANNEL, -1, -1, text);
+        MessageReceiver* receiver = static_cast<ChatListener*>(player);
+        if (chatSource.hasReceiver(receiver))
+            chatSource.sendTo(line, line.channel, receiver);
+        else
+            receiver->handleMessage(line);
+    }
 }
 
 void Server::initServices()

@@ -309,10 +309,14 @@ protected:
     LanBroadcast* mAnnouncer = nullptr;
     const PlayerProfile* mProfile = nullptr;
     int64_t mHostToken = 0;
+    // Set by a start that was refused; the phase machine then stays in the lobby.
+    bool mStartRefused = false;
 
 private:
     void createComputerOpponentSystem();
     void attachMatch(GameData* match);
+    // A new match that could not be made: the parameters go back to the lobby and the host hears why.
+    void refuseStart(GameData* match);
     void adoptMatchParameters();
     void runTick(float tickSeconds);
     void checkRoundTimer();

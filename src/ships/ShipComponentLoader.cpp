@@ -127,7 +127,9 @@ void ShipComponentLoader::joinGroup(ShipComponent* component)
 {
     ResourceMananger* registry = ResourceMananger::getSingleton();
     using ComponentGroup = DefinitionGroup<ShipComponent>;
-    ComponentGroup* group = registry->getResource<ComponentGroup>("ShipComponentGroups", component->groupid);
+    // The first member of a group makes it: a look-up that would log a missing record is wrong here.
+    ResourceTable<ComponentGroup>* groups = registry->getTable<ComponentGroup>("ShipComponentGroups");
+    ComponentGroup* group = groups ? groups->get(component->groupid) : nullptr;
     if (!group) {
         group = new ComponentGroup(component->groupid);
         if (!registry->addResource<ComponentGroup>("ShipComponentGroups", component->groupid, group)) {

@@ -41,7 +41,9 @@ void ShipHullDataLoader::readHullGroups(ShipHull* hull)
         return;
     ResourceMananger* registry = ResourceMananger::getSingleton();
     using HullGroup = DefinitionGroup<ShipHull>;
-    HullGroup* group = registry->getResource<HullGroup>("ShipHullGroups", hull->groupid);
+    // The first member of a group makes it: a look-up that would log a missing record is wrong here.
+    ResourceTable<HullGroup>* groups = registry->getTable<HullGroup>("ShipHullGroups");
+    HullGroup* group = groups ? groups->get(hull->groupid) : nullptr;
     if (!group) {
         group = new HullGroup(hull->groupid);
         if (!registry->addResource<HullGroup>("ShipHullGroups", hull->groupid, group)) {

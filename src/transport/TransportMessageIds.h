@@ -1,6 +1,7 @@
 #pragma once
 // The ids of the notices the transport itself delivers as the first byte of a packet (below the game's
 // own ids, which start at 129). Shared by the peer and the game protocol.
+#include <cstddef>
 #include <cstdint>
 
 enum TransportMessageId : uint8_t {
@@ -19,3 +20,9 @@ enum TransportMessageId : uint8_t {
     ID_UNCONNECTED_PONG = 28,
     ID_DOWNLOAD_PROGRESS = 30,
 };
+
+// The first id a message from another peer may carry (after a time stamp): everything below is a notice
+// that only the local peer makes.
+const uint8_t ID_FIRST_APPLICATION_MESSAGE = 129;
+// ID_TIMESTAMP and the eight bytes of the time stamp that stand before the id of a stamped message.
+const size_t TIMESTAMP_HEADER_BYTES = 9;

@@ -53,6 +53,17 @@ SystemAddress toSystemAddress(const ENetAddress& address) {
     return SystemAddress(ntohl(address.host), address.port);
 }
 
+// The id of a message from the network, read through a time stamp; 0 when a stamped message is too short.
+uint8_t remoteMessageId(const std::vector<uint8_t>& message) {
+    if (message.empty()) {
+        return 0;
+    }
+    if (message[0] != ID_TIMESTAMP) {
+        return message[0];
+    }
+    return message.size() > TIMESTAMP_HEADER_BYTES ? message[TIMESTAMP_HEADER_BYTES] : 0;
+}
+
 bool initialiseEnet() {
     static const bool initialised = enet_initialize() == 0;
     return initialised;
@@ -403,8 +414,7 @@ void TransportPeer::handleFrame(Connection& connection, const uint8_t* data, siz
             break;
         case FRAME_MESSAGE:
             if (connection.state == Connection::State::Live && bytes > 1) {
-                inbox.push_back(TransportPacket{std::vector<uint8_t>(data + 1, data + bytes), connection.id,
-                                                connection.address});
+                deliverMessage(connection, std::vector<uint8_t>(data + 1, data + bytes));
             }
             break;
         case FRAME_PART:
@@ -471,7 +481,7 @@ void TransportPeer::handlePart(Connection& connection, const uint8_t* data, size
         deliverProgress(connection, soFar, total);
     }
     if (result == SplitMessageAssembler::Result::Complete) {
-        inbox.push_back(TransportPacket{std::move(message), connection.id, connection.address});
+        deliverMessage(connection, std::move(message));
     }
 }
 
@@ -506,6 +516,17 @@ void TransportPeer::checkDeadlines() {
         forget(id);
         enet_peer_reset(enetPeer);
     }
+}
+
+void TransportPeer::deliverMessage(const Connection& connection, std::vector<uint8_t> message) {
+    // A remote peer's bytes never pass for a notice of this peer (a disconnection it did not see).
+    const uint8_t id = remoteMessageId(message);
+    if (id < ID_FIRST_APPLICATION_MESSAGE) {
+        log("transport: message with id " + std::to_string(id) + " from " + connection.address.toString() +
+            " dropped: ids below " + std::to_string(ID_FIRST_APPLICATION_MESSAGE) + " are notices of this peer");
+        return;
+    }
+    inbox.push_back(TransportPacket{std::move(message), connection.id, connection.address});
 }
 
 void TransportPeer::deliver(uint8_t id, const Connection& connection) {

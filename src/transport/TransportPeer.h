@@ -119,6 +119,8 @@ private:
     bool sendFrames(Connection& connection, const uint8_t* data, size_t bytes);
     void sendFrame(_ENetPeer* enetPeer, const std::vector<uint8_t>& frame);
     void applyTimeout(_ENetPeer* enetPeer, uint32_t milliseconds);
+    // A message from the remote peer; one whose id is that of a notice is dropped with a log line.
+    void deliverMessage(const Connection& connection, std::vector<uint8_t> message);
     void deliver(uint8_t id, const Connection& connection);
     void deliverProgress(const Connection& connection, uint32_t partsSoFar, uint32_t partsTotal);
     void log(const std::string& line) const;

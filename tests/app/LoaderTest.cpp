@@ -15,10 +15,12 @@
 #include "core/PlayerProfile.h"
 #include "core/ResourceMananger.h"
 #include "core/StartupOptions.h"
+#include "core/xml/TempProfile.h"
 #include "app/Loader.h"
 #include "app/VardaneApp.h"
 #include "scene/ShipModel.h"
 #include "scene/ShipModelRecord.h"
+#include "ships/TechnologyCache.h"
 
 namespace {
 
@@ -305,6 +307,94 @@ TEST_F(LoaderCaches, BrokenModelCacheRegistersNothing)
     std::remove("data/ShipModels.bin");
     EXPECT_FALSE(Loader::readModelCache());
     EXPECT_EQ(modelCount(), 0u);
+}
+
+// The loader's own choice between each cache and the XML files, with the real model, hull and technology
+// steps (the data folder holds no XML: what comes from XML is empty, what comes from a cache is not).
+class LoaderCacheChoices : public LoaderCaches {
+protected:
+    // Only the three steps that choose between a cache and the XML run as in the game.
+    class CacheLoader : public QuietLoader {
+    protected:
+        void runGameDataAction(int32_t action) override
+        {
+            if (action == 2 || action == 8 || action == 11)
+                Loader::runGameDataAction(action);
+        }
+    };
+    struct Options {
+        bool writebinary;
+        bool stale;
+    };
+    void SetUp() override
+    {
+        LoaderCaches::SetUp();
+        ASSERT_EQ(system("mkdir -p techxml"), 0);
+        addModel("cached");
+        ASSERT_TRUE(Loader::writeModelCache());
+        ResourceMananger::getSingleton()->releaseCategory("ShipModels", true);
+        ASSERT_TRUE(writeTechnologyCache());
+        std::ofstream("data/SpaceshipHulls.bin", std::ios::binary) << std::string("\x05\x00\x00\x00zz", 6);
+        clearLogFiles();
+    }
+    void TearDown() override
+    {
+        StartupOptions* options = StartupOptions::getSingleton();
+        options->writebinary = false;
+        options->hullCacheStale = options->modelCacheStale = options->techCacheStale = true;
+        LoaderCaches::TearDown();
+    }
+    void run(Options o)
+    {
+        StartupOptions* options = StartupOptions::getSingleton();
+        options->writebinary = o.writebinary;
+        options->hullCacheStale = options->modelCacheStale = options->techCacheStale = o.stale;
+        ModeGuard mode(false, o.stale);
+        CacheLoader loader;
+        loader.runToEnd();
+    }
+    static bool logged(const std::string& file, const std::string& text)
+    {
+        for (const std::string& line : TempProfile::logLines(file))
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    TempProfile profile{true};
+};
+
+TEST_F(LoaderCacheChoices, FreshCachesAreReadAndAnUnreadableOneFallsBackToTheXml)
+{
+    run({false, false});
+    EXPECT_EQ(modelCount(), 1u) << "the model cache was read";
+    EXPECT_TRUE(logged("logTechnology.txt", "Loading 'Techs.bin'..."));
+    EXPECT_FALSE(logged("logTechnology.txt", "Writing 'Techs.bin'..."));
+    // The hull cache is cut short: the hulls come from the XML files and the cache is written anew.
+    EXPECT_TRUE(logged("log.txt", "Loader: cache data\\SpaceshipHulls.bin unreadable, rebuilding"));
+    EXPECT_EQ(bytes("data/SpaceshipHulls.bin"), std::string(4, '\0'));
+    for (const std::string& line : TempProfile::logLines("logResources.txt"))
+        EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+}
+
+TEST_F(LoaderCacheChoices, WriteBinaryRebuildsTheHullAndModelCachesButNotTheTechnologies)
+{
+    run({true, false});
+    EXPECT_EQ(modelCount(), 0u) << "the models came from the XML, not from the cache";
+    EXPECT_EQ(bytes("data/ShipModels.bin"), std::string(4, '\0'));
+    EXPECT_EQ(bytes("data/SpaceshipHulls.bin"), std::string(4, '\0'));
+    EXPECT_FALSE(logged("log.txt", "unreadable")) << "a forced rebuild does not read the cache first";
+    EXPECT_TRUE(logged("logTechnology.txt", "Loading 'Techs.bin'..."));
+    EXPECT_FALSE(logged("logTechnology.txt", "Writing 'Techs.bin'..."));
+}
+
+TEST_F(LoaderCacheChoices, StaleCachesAreNotReadAndAreWrittenAgain)
+{
+    run({false, true});
+    EXPECT_EQ(modelCount(), 0u);
+    EXPECT_EQ(bytes("data/ShipModels.bin"), std::string(4, '\0'));
+    EXPECT_EQ(bytes("data/SpaceshipHulls.bin"), std::string(4, '\0'));
+    EXPECT_FALSE(logged("logTechnology.txt", "Loading 'Techs.bin'..."));
+    EXPECT_TRUE(logged("logTechnology.txt", "Writing 'Techs.bin'..."));
 }
 
 } // namespace

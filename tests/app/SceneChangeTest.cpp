@@ -11,6 +11,8 @@
 #include "core/ValueMessage.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/Starsystem.h"
+#include "gui/Panel.h"
+#include "gui/Tooltip.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ public:
     Scene* keptGalaxyMap() const { return galaxyMapScene; }
     void setMenuGameData(GameData* value) { menuGameData = value; }
     void useInput(InputManager* input) { inputManager = input; }
+    void useGui(GuiManager* gui) { guiManager = gui; }
     GameData* data;
     SceneController* controllers[3] = {};
 };
@@ -233,6 +236,81 @@ TEST_F(SceneChange, BattleTakesTheClientsBattleAndTheStarSystemViewLeavesIt)
     EXPECT_EQ(controller->getBattleId(), -1) << "no battle there";
     EXPECT_EQ(count("setScene BATTLE"), 2u) << "the star-system screen is given each star-system scene";
     EXPECT_EQ(count("setScene STARSYSTEM"), 1u);
+}
+
+// The main menu starts with no hover element: the match screen's element under the mouse is hidden now.
+TEST_F(SceneChange, TheMainMenuForgetsTheHoverElement)
+{
+    GuiManager::replaceSingleton(new GuiManager());
+    GuiManager* gui = GuiManager::getSingletonPtr();
+    Panel element("Match/Button", "Button");
+    element.setTooltip(std::make_unique<Tooltip>());
+    {
+        SceneApp app;
+        app.useGui(gui);
+        app.change(GALAXY_MAP);
+        gui->setHoverElement(&element);
+        app.change(STARSYSTEM, 5);
+        EXPECT_EQ(gui->getHoverElement(), &element) << "only the main menu forgets it";
+        app.change(GALAXY_MAP);
+        app.change(IDLE);
+        EXPECT_EQ(gui->getHoverElement(), nullptr);
+        EXPECT_FALSE(gui->isOverHover());
+        EXPECT_EQ(gui->getShownTooltip(), nullptr);
+        app.useGui(nullptr);
+    }
+    GuiManager::destroySingleton();
+}
+
+// A controller the application deletes is heard by nothing any more: the input dispatchers and, in a
+// battle, the controller's battle sender let go of what they hold before it goes.
+struct WatchedController : SceneController {
+    WatchedController(InputManager& input, Client*& client) : input(input), client(client) {}
+    ~WatchedController() override
+    {
+        record(std::string("~controller keys ") + (input.keyDispatcher.hasReceiver(getKeyListener()) ? "1" : "0") +
+               " mouse " + (input.mouseDispatcher.hasReceiver(getMouseListener()) ? "1" : "0") + " battle " +
+               (client && getBattleSender().hasReceiver(&client->getBattleReceiver()) ? "1" : "0"));
+    }
+    InputManager& input;
+    Client*& client;
+};
+
+TEST_F(SceneChange, ShutdownUnhooksTheControllerOnScreen)
+{
+    for (int view : {GALAXY_MAP, BATTLE}) {
+        SCOPED_TRACE(sceneTypeToString(view));
+        trace().clear();
+        ScreenRig screens;
+        screens.add("StrategyStarsystem");
+        RecordingInput input;
+        {
+            struct WatchedApp : SceneApp {
+                explicit WatchedApp(InputManager& input)
+                {
+                    delete controllers[GALAXY_MAP];
+                    delete controllers[STARSYSTEM];
+                    controllers[GALAXY_MAP] = new WatchedController(input, client);
+                    controllers[STARSYSTEM] = new WatchedController(input, client);
+                    sceneControllers[GALAXY_MAP] = controllers[GALAXY_MAP];
+                    sceneControllers[STARSYSTEM] = controllers[STARSYSTEM];
+                    sceneControllers[BATTLE] = controllers[STARSYSTEM];
+                }
+            } app(input);
+            app.useInput(&input);
+            app.change(view, 5);
+            SceneController* controller = app.getCurrentController();
+            ASSERT_TRUE(input.keyDispatcher.hasReceiver(controller->getKeyListener()));
+            controller->getBattleSender().addReceiver(&app.getClient()->getBattleReceiver(), 3);
+            app.shutdown();  // as the application's destructor runs it, with the input manager still there
+            app.useInput(nullptr);
+        }
+        // Both controllers went unheard; only in a battle is the client's battle receiver taken off too.
+        const size_t hooked = count("~controller keys 0 mouse 0 battle 1");
+        EXPECT_EQ(count("~controller keys 0 mouse 0 battle 0") + hooked, 2u);
+        EXPECT_EQ(hooked, view == BATTLE ? 0u : 1u);
+        EXPECT_EQ(input.keyDispatcher.getReceiverCount(), 0u);
+    }
 }
 
 } // namespace

@@ -79,8 +79,12 @@ TEST_F(ClientLife, DeletingTheClientHidesItsThreeScreens)
 TEST_F(ClientLife, DeletingTheClientWithoutScreensIsQuiet)
 {
     ScreenManager::destroySingleton();
-    delete new Client(L"Ada");
-    SUCCEED();
+    auto* client = new Client(L"Ada");
+    EXPECT_EQ(Client::getSingleton(), client);
+    delete client;
+    EXPECT_EQ(ScreenManager::getSingletonPtr(), nullptr) << "hiding its screens made no screen manager";
+    EXPECT_EQ(Client::getSingleton(), nullptr);
+    EXPECT_TRUE(logFileLines("logGui.txt").empty());
 }
 
 TEST_F(ClientLife, AFailedConnectionStartIsLoggedAndReported)

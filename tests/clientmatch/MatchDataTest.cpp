@@ -17,6 +17,7 @@
 #include "gamedata/FactionLayoutStatistics.h"
 #include "gamedata/GameDataStream.h"
 #include "gamedata/PlayerReadyMessage.h"
+#include "gamedata/Rocket.h"
 #include "gamedata/SpaceUnitVisualView.h"
 #include "gamedata/Stargate.h"
 #include "network/GameFlowPayloads.h"
@@ -495,6 +496,60 @@ TEST_F(MatchDataTest, VisibilityRemovesHiddenUnitsAndNamesSightedEnemies)
     EXPECT_EQ(unit(ENEMY_SHIP), nullptr);
     EXPECT_FALSE(match()->getFaction(LOCAL)->knowsSpaceUnit(ENEMY_SHIP));
     EXPECT_EQ(proxy().getRemovedUnitCount(), 1u);
+}
+
+// A star system deletes its planets, stargates and asteroids itself: a removal or a hiding of one of them
+// must leave it in the match, or the next 138 or the match's end frees it twice.
+TEST_F(MatchDataTest, RemovalAndHidingActOnlyOnUnitsTheMatchHoldsAlone)
+{
+    enum Action { KEPT, DESTROYED, HIDDEN };
+    struct Kind {
+        int32_t unitType;
+        bool released;
+    };
+    const Kind kinds[] = {
+        {SPACEUNIT_PLANET, false},    {SPACEUNIT_STARGATE, false},          {SPACEUNIT_ASTEROID, false},
+        {SPACEUNIT_SPACESHIP, true},  {SPACEUNIT_DEEPSPACESTRUCTURE, true}, {SPACEUNIT_SHIPWRECK, true},
+        {SPACEUNIT_ROCKET, true},     {SPACEUNIT_NEBULAR, true},
+    };
+    for (Action action : {KEPT, DESTROYED, HIDDEN}) {
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE("kind " + std::to_string(kind.unitType) + ", action " + std::to_string(action));
+            buildClientMatch();  // a 138 again: the match of the last round goes
+            const int32_t home = match()->getFaction(LOCAL)->homeSystemID;
+            if (kind.unitType == SPACEUNIT_SHIPWRECK)
+                place(*match(), new ShipWreck(), 60001, -1, home);
+            if (kind.unitType == SPACEUNIT_ROCKET)
+                place(*match(), new Rocket(), 60002, OTHER, home);
+            if (kind.unitType == SPACEUNIT_NEBULAR)
+                place(*match(), new NebularData(home, Ogre::Vector3::ZERO, "Nebula/None", Ogre::Vector3::ZERO),
+                      60003, -1, home);
+            SpaceUnit* target = firstOfKind<SpaceUnit>(*match(), kind.unitType);
+            ASSERT_NE(target, nullptr);
+            const int32_t id = target->id;
+            const int dropped = networkLines("its star system holds it");
+            ASSERT_EQ(feed([&](BitStream& s) {
+                          if (action == HIDDEN)
+                              UnitPayloads::writeUnitVisibility(s, LOCAL, {{id, -1, false}});
+                          else
+                              GameStatePayloads::writeRemoveSpaceUnit(s, id, action == DESTROYED);
+                      }),
+                      PacketResult::Handled);
+            if (kind.released) {
+                EXPECT_EQ(unit(id), nullptr);
+                EXPECT_EQ(proxy().getRemovedUnitCount(), action == DESTROYED ? 0u : 1u);
+                EXPECT_EQ(networkLines("its star system holds it"), dropped);
+            } else {
+                EXPECT_EQ(unit(id), target);
+                EXPECT_EQ(proxy().getRemovedUnitCount(), 0u);
+                EXPECT_FALSE(traced("remove " + std::to_string(id)));
+                EXPECT_EQ(networkLines("its star system holds it"), dropped + 1);
+            }
+        }
+    }
+    // The match's end: everything the client holds goes once.
+    proxy().connectionStateSource.removeReceiver(&states);
+    client.reset();
 }
 
 TEST_F(MatchDataTest, VisibilityWithoutAMatchIsOnlyLogged)

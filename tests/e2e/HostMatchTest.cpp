@@ -77,6 +77,26 @@ TEST_F(HostMatch, TheHostsClientPlaysIntoTheSecondRound)
     EXPECT_FALSE(host->getClientGameData()->getSpaceUnits().empty()) << "the new game gives the host its start";
 }
 
+// The match's end: phase 15 makes the client ask for the main menu while it handles the phase; the return
+// runs once the client's update is over, and the client and the server go.
+TEST_F(HostMatch, PhaseEndReturnsToTheMainMenu)
+{
+    host = std::make_unique<E2eHost>(environment);
+    ASSERT_TRUE(host->host("harness-secret")) << host->error();
+    ASSERT_TRUE(host->runUntilPhase(PHASE_PREGAME_LOBBY, PHASE_BUDGET)) << "phases: " << host->describePhases();
+    host->pressReadyButton();
+    ASSERT_TRUE(host->runUntilPhase(PHASE_STRATEGY_MAIN, PHASE_BUDGET)) << "phases: " << host->describePhases();
+
+    host->getServer()->setPhase(PHASE_END, true);
+    for (int frame = 0; frame < PHASE_BUDGET && host->getClient(); ++frame)
+        host->frame();
+    EXPECT_EQ(host->getClient(), nullptr) << "phases: " << host->describePhases();
+    EXPECT_EQ(host->getServer(), nullptr);
+    EXPECT_EQ(host->phasesSeen().back(), PHASE_END);
+    EXPECT_FALSE(host->isReturnToMainMenuRequested());
+    host->frame();  // the menu's frames go on without a match
+}
+
 TEST_F(HostMatch, APortTakenAfterTheProbeIsRetriedOnANewOne)
 {
     const uint16_t probed = PlayerProfileReader::port();

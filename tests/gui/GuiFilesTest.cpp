@@ -141,12 +141,32 @@ TEST_F(GuiFilesTest, SelfLikeAndCyclesAreCutAndBuiltWithout)
 {
     GuiLogSandbox logs;
     ASSERT_TRUE(load("gui\\files\\CycleIndex.xml", 1.0f));
-    const std::vector<std::string> expected = {"GuiLoader: 'like' chain too deep or circular at 'X'",
-                                               "GuiLoader: 'like' chain too deep or circular at 'S'"};
+    const std::vector<std::string> expected = {
+        "GuiLoader: 'like' chain too deep or circular at 'X'", "GuiLoader: 'like' chain too deep or circular at 'S'",
+        "GuiLoader: a second element named 'S' in 'contentPane', the earlier one is dropped in gui\\files\\Cycle.xml"};
     EXPECT_EQ(logs.lines("logGui.txt"), expected);
     EXPECT_EQ(element("Z")->getSize(), (Panel::IntPair{6, 6}));
     EXPECT_EQ(element("Z")->getName(), "Z");
     EXPECT_EQ(element("S")->getName(), "S");
+}
+
+// Two siblings of one name: the later one is what the look-ups by name and by id find, and the earlier one
+// is deleted (no holder would be left for it).
+TEST_F(GuiFilesTest, TheEarlierOfTwoSiblingsOfOneNameIsDropped)
+{
+    GuiLogSandbox logs;
+    ASSERT_TRUE(load("gui\\files\\CycleIndex.xml", 1.0f));
+    Panel* kept = element("S");
+    ASSERT_NE(kept, nullptr);
+    VardaneContainer* parent = kept->getParent();
+    ASSERT_NE(parent, nullptr);
+    size_t named = 0;
+    for (const VardaneContainer* child : parent->getChildren())
+        named += child->getName() == "S";
+    EXPECT_EQ(named, 1u);
+    EXPECT_EQ(std::find(parent->getChildren().begin(), parent->getChildren().end(), kept) - parent->getChildren().begin(),
+              static_cast<std::ptrdiff_t>(parent->getChildren().size()) - 1)
+        << "the later one stays, in its place at the end";
 }
 
 TEST_F(GuiFilesTest, TemplatesArePlacedOnceByReference)

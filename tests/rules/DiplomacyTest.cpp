@@ -183,6 +183,29 @@ TEST_F(DiplomacyTest, GuildBonusOnlyForTheCurrentReadyLevel)
     EXPECT_EQ(std::vector<std::string>{"bonus2 2 0"}, world.statistics->lines);
 }
 
+TEST_F(DiplomacyTest, AGrantedGuildBonusWaitsItsRoundsAgain)
+{
+    Faction& user = faction(2);
+    user.guildXPBorders = {{0, 100}, {1, 200}, {2, 400}, {3, 800}, {4, 1600}};
+    user.guildsReputation[2] = 150;
+    user.guildsAccessCounter[2] = 5;
+    for (int claim = 0; claim < 3; ++claim)
+        guild(8, 2, 2, 1);
+    EXPECT_EQ(log.events.size(), 1u) << "granted once";
+    EXPECT_EQ(std::vector<std::string>{"bonus2 2 0"}, world.statistics->lines);
+    EXPECT_EQ(user.guildsAccessCounter[2], 0);
+    EXPECT_TRUE(RulesWorld::logHas("log.txt", "DiplomacyManager: guild bonus from 2 to -1 refused: not ready"));
+
+    // The round's end raises the counters: after the two rounds of its timer the bonus is ready again.
+    manager->resolveRequests();
+    guild(8, 2, 2, 1);
+    EXPECT_EQ(log.events.size(), 1u);
+    manager->resolveRequests();
+    guild(8, 2, 2, 1);
+    EXPECT_EQ(log.events.size(), 2u);
+    EXPECT_EQ(user.guildsAccessCounter[2], 0);
+}
+
 TEST_F(DiplomacyTest, ConsoleSetsTheRelationDirectly)
 {
     EXPECT_FALSE(manager->consoleCommand(L"war", {L"1", L"2", L"war"}));

@@ -220,6 +220,59 @@ struct Pair {
     }
 };
 
+// Every id below 129 is a notice of the receiving peer; a remote that sends one as a message (plain, behind a
+// time stamp, or split into parts) is not heard, and the connection carries on as before.
+TEST(TransportPeerTest, MessagesWithTheIdsOfNoticesAreDroppedOnBothEnds) {
+    Pair pair;
+    std::vector<std::string> lines[2];
+    pair.host->setLogSink([&](const std::string& line) { lines[0].push_back(line); });
+    pair.guest->setLogSink([&](const std::string& line) { lines[1].push_back(line); });
+    struct Direction {
+        size_t sender;
+        size_t receiver;
+    };
+    for (Direction d : {Direction{1, 0}, Direction{0, 1}}) {
+        SCOPED_TRACE(d.sender == 1 ? "from the guest" : "from the host");
+        TransportPeer& from = d.sender == 1 ? *pair.guest : *pair.host;
+        const ConnectionId to = d.sender == 1 ? pair.atGuest : pair.atHost;
+        const size_t before = pair.pump.got[d.receiver].size();
+        size_t sent = 0;
+        for (int id = 0; id < ID_FIRST_APPLICATION_MESSAGE; ++id) {
+            BitStream stamped;
+            stamped.writeUInt8(ID_TIMESTAMP);
+            stamped.writeUInt32(0x01020304u);
+            stamped.writeUInt32(0x05060708u);
+            stamped.writeUInt8(static_cast<uint8_t>(id));
+            stamped.writeUInt32(7);
+            ASSERT_TRUE(from.send(message(static_cast<uint8_t>(id), 6), to));
+            ASSERT_TRUE(from.send(stamped, to));
+            sent += 2;
+        }
+        BitStream shortStamp;
+        shortStamp.writeUInt8(ID_TIMESTAMP);
+        shortStamp.writeUInt32(1);
+        ASSERT_TRUE(from.send(shortStamp, to));  // no id behind the stamp
+        ASSERT_TRUE(from.send(message(ID_DISCONNECTION_NOTIFICATION, 40000), to));  // in parts
+        sent += 2;
+        ASSERT_TRUE(from.send(message(150, 4), to));
+        ASSERT_TRUE(pair.pump.until([&] { return pair.pump.has(d.receiver, 150); }));
+        ASSERT_EQ(pair.pump.got[d.receiver].size(), before + 1) << "only the game's message arrives";
+        EXPECT_EQ(pair.pump.got[d.receiver].back().data[0], 150);
+        EXPECT_EQ(lines[d.receiver].size(), sent);
+        EXPECT_TRUE(lines[d.sender].empty());
+        EXPECT_EQ(lines[d.receiver].at(0),
+                  "transport: message with id 0 from " +
+                      (d.receiver == 0 ? pair.pump.got[0].front().address : pair.pump.got[1].front().address)
+                          .toString() +
+                      " dropped: ids below 129 are notices of this peer");
+        lines[d.receiver].clear();
+    }
+    EXPECT_EQ(pair.host->connectionCount(), 1u);
+    EXPECT_EQ(pair.guest->connectionCount(), 1u);
+    ASSERT_TRUE(pair.host->send(message(151, 4), pair.atHost));
+    ASSERT_TRUE(pair.pump.until([&] { return pair.pump.has(1, 151); }));
+}
+
 TEST(TransportPeerTest, CloseWithNoticeReachesOnlyTheRemote) {
     Pair pair;
     pair.host->send(message(150, 4), pair.atHost);

@@ -130,6 +130,9 @@ TEST(KeyedMessageDispatcherLifetime, DestroyedDispatcherLeavesNoBackPointer) {
     std::vector<HandledCall> calls;
     auto keyedOnly = std::make_unique<RecordingReceiver>("K", calls);
     auto registered = std::make_unique<RecordingReceiver>("R", calls);
+    MessageDispatcher survivor;
+    survivor.addReceiver(keyedOnly.get(), false);
+    survivor.addReceiver(registered.get(), false);
     {
         KeyedMessageDispatcher dispatcher;
         dispatcher.addReceiver(keyedOnly.get(), 1);
@@ -137,9 +140,13 @@ TEST(KeyedMessageDispatcherLifetime, DestroyedDispatcherLeavesNoBackPointer) {
         dispatcher.removeReceiver(keyedOnly.get());  // still held under key 2 only
         dispatcher.addReceiver(registered.get(), true);
     }
+    PhaseMessage message;
+    survivor.broadcast(message, 0);
+    EXPECT_THAT(receiverNames(calls), ElementsAre("K", "R")) << "the other dispatcher still reaches both";
+    // Each receiver now detaches from what it still holds: a stale pointer would reach the destroyed one.
     keyedOnly.reset();
     registered.reset();
-    SUCCEED() << "no receiver touched the destroyed dispatcher";
+    EXPECT_EQ(survivor.getReceiverCount(), 0u);
 }
 
 }  // namespace

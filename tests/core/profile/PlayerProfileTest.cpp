@@ -81,6 +81,23 @@ TEST_F(Profile, MissingElementsReadTheirOwnDefaults)
     EXPECT_EQ(p.serverPort, 43210);
 }
 
+// A profile of an older build may hold a race without a campaign: it counts as no progress, and progress is
+// recorded again.
+TEST_F(Profile, AStoredRaceWithoutACampaignIsNoProgress)
+{
+    writeUser("<actualCampaign>tellur</actualCampaign><actualEpisode>3</actualEpisode>");
+    PlayerProfile p = loaded();
+    EXPECT_EQ(p.actualCampaign, "human");
+    EXPECT_EQ(p.actualEpisode, 1);
+    updateCampaignProgress(p, "xor", 2, false);
+    EXPECT_EQ(p.actualCampaign, "xor");
+    EXPECT_EQ(p.actualEpisode, 2);
+    bool logged = false;
+    for (const std::string& line : ProfileSandbox::logLines("log.txt"))
+        logged = logged || line.find("campaign progress for \"tellur\" ignored") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
 TEST_F(Profile, RaceNamesOfUserXml)
 {
     struct Case {
@@ -118,8 +135,9 @@ TEST_F(Profile, InvalidUtf8NameGivesEmptyNameAndALocaLine)
               std::vector<std::string>{"Invalid UTF-8 in " + profileFilePath("User.xml") + ", key 'name'"});
 }
 
-TEST(CampaignProgress, MovesOnlyForwardExceptOutsideTheCampaigns)
+TEST(CampaignProgress, MovesOnlyForwardAndIgnoresRacesWithoutACampaign)
 {
+    ProfileSandbox sandbox;
     struct Case {
         const char* fromCampaign;
         int fromEpisode;
@@ -132,9 +150,12 @@ TEST(CampaignProgress, MovesOnlyForwardExceptOutsideTheCampaigns)
         {"xor", 3, "human", 9, "xor", 3},
         {"xor", 3, "xor", 4, "xor", 4},
         {"xor", 3, "xor", 2, "xor", 3},
-        {"arthrox", 5, "tellur", 2, "tellur", 2},
-        {"tellur", 2, "arthrox", 4, "tellur", 2}, // taken over, then never overtaken
-        {"tellur", 2, "tellur", 1, "tellur", 1},
+        {"arthrox", 5, "tellur", 2, "arthrox", 5}, // no campaign of that race: ignored
+        {"human", 3, "", 9, "human", 3},            // missing globals
+        {"tellur", 2, "arthrox", 4, "arthrox", 4}, // an older profile's stored name is no progress
+        {"tellur", 2, "human", 1, "human", 1},
+        {"", 7, "xor", 2, "xor", 2},
+        {"tellur", 2, "tellur", 1, "tellur", 2},
     };
     for (const Case& c : cases) {
         PlayerProfile p;
@@ -153,6 +174,7 @@ struct RecordingStats : SteamStats {
 
 TEST(CampaignProgress, NotifySetsTheSteamCampaignFlags)
 {
+    ProfileSandbox sandbox;
     struct Case {
         const char* race;
         int episode;

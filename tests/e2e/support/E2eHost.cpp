@@ -122,12 +122,19 @@ bool E2eHost::setRoundTime(int seconds)
 
 void E2eHost::frame()
 {
+    // Inside the application's frame, as its update runs it: a return to the main menu that the client asks
+    // for (phase 15) waits until the client's update is over instead of deleting the client inside it.
+    inFrame = true;
     if (client)
         client->update(FRAME_SECONDS);
+    notePhase();
+    runPendingMissionNow();
     if (server)
         server->update(FRAME_SECONDS);
     FleetSpawnManager::getSingleton()->update(FRAME_SECONDS);
+    inFrame = false;
     notePhase();
+    runPendingMissionNow();
 }
 
 bool E2eHost::runUntil(const std::function<bool()>& done, int budget)

@@ -38,7 +38,8 @@ public:
     // The lobby's round-time control: the host's client changes its copy of the settings and sends them
     // (136). Only in the lobby; false when there is no client or its copy has no settings.
     bool setRoundTime(int seconds);
-    // One frame: client, server, fleet spawning.
+    // One frame: client, server, fleet spawning; a return to the main menu asked meanwhile runs after the
+    // client's update, as in the application's frame.
     void frame();
     // Frames until the condition holds; false when the client's phase stays unchanged for `budget` frames
     // (the phases seen tell where the match stopped).

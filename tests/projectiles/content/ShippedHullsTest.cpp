@@ -52,6 +52,18 @@ protected:
     TempProfile profile{true};
 };
 
+// ---- the load ----
+
+// A group is made by its first member: the look-up before that must not count as a missing record.
+TEST_F(ShippedHullsTest, TheShippedShipDataLoadsWithoutAMissingRecord)
+{
+    ASSERT_NE(ResourceMananger::getSingleton()->getTable<DefinitionGroup<ShipHull>>("ShipHullGroups"), nullptr);
+    ASSERT_NE(ResourceMananger::getSingleton()->getTable<DefinitionGroup<ShipComponent>>("ShipComponentGroups"),
+              nullptr);
+    for (const std::string& line : TempProfile::logLines("logResources.txt"))
+        EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+}
+
 // ---- automatic layouts ----
 
 TEST_F(ShippedHullsTest, EveryRowOfTheAutomaticLayoutsGivesALayoutWithEverythingResearched)
