@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <OgreVector3.h>
+#include <OgreVector.h>
 
 enum GoalOperation : int32_t { OPERATION_NONE = 0, OPERATION_AND = 1, OPERATION_OR = 2, OPERATION_NOT = 3 };
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <OgreVector3.h>
+#include <OgreVector.h>
 
 #include "missions/Instruction.h"
 #include "missions/LabelParameters.h"
