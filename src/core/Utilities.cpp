@@ -3,6 +3,7 @@
 #include "core/BinaryFile.h"
 
 #include <cmath>
+#include <limits>
 #include <locale>
 #include <memory>
 #include <random>
@@ -160,6 +161,33 @@ float parseFloat(const std::string& text) {
         return 0.0f;
     }
     return value;
+}
+
+float stringToFloat(const std::string& text) {
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    double value = 0.0;
+    stream >> value;  // on overflow the stream stores the largest double of that sign
+    if (!std::isfinite(value))
+        return 0.0f;
+    const double limit = std::numeric_limits<float>::max();
+    if (value > limit)
+        return std::numeric_limits<float>::max();
+    if (value < -limit)
+        return -std::numeric_limits<float>::max();
+    return static_cast<float>(value);
+}
+
+int32_t stringToInt(const std::string& text) {
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    long long value = 0;
+    stream >> value;  // on overflow the stream stores the limit of that sign
+    if (value > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
 }
 
 int roundToInt(float value) {

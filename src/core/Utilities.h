@@ -26,6 +26,11 @@ std::string wideToUtf8(const std::wstring& text);
 std::wstring wideSubstring(const std::wstring& text, size_t start, size_t count);
 // Stream extraction in the C locale; 0 for a text that is no number.
 float parseFloat(const std::string& text);
+// The number at the start of the text as a string stream reads it (leading white space skipped); 0 for a
+// text that does not start with one. Values beyond the 32-bit range are clamped to it; a float that is not
+// finite reads 0. The one converter of every text read from mission files.
+float stringToFloat(const std::string& text);
+int32_t stringToInt(const std::string& text);
 
 // Nearest integer with halves rounded up: lrint(2x + 0.5) >> 1 (2.5 -> 3, -0.5 -> 0, -1.5 -> -1).
 int roundToInt(float value);

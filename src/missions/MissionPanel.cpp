@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "missions/MissionTextFragment.h"
+#include "missions/MissionStep.h"
 
-void MissionPanel::refresh(MissionTextFragment* fragment)
+void MissionPanel::refresh(MissionStep* fragment)
 {
     if (!fragment)
         return;
@@ -18,7 +18,7 @@ void MissionPanel::refresh(MissionTextFragment* fragment)
     layout();
 }
 
-void MissionPanel::removeEntry(MissionTextFragment* fragment)
+void MissionPanel::removeEntry(MissionStep* fragment)
 {
     if (!fragment || !fragment->missionTextPanel)
         return;

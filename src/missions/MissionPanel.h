@@ -1,13 +1,13 @@
 #pragma once
 // The mission text panel: overlay "Mission" whose element "Mission/Background" holds one entry per running
-// text fragment. One instance, created on first use; the background owns the entries, fragments only point at theirs.
+// mission step. One instance, created on first use; the background owns the entries, fragments only point at theirs.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/LazySingleton.h"
 
-class MissionTextFragment;
+class MissionStep;
 
 class MissionPanel : public LazySingleton<MissionPanel> {
 public:
@@ -20,9 +20,9 @@ public:
     virtual ~MissionPanel() = default;
 
     // Builds the fragment's entry (or rebuilds the one it has) and shows the overlay.
-    void refresh(MissionTextFragment* fragment);
+    void refresh(MissionStep* fragment);
     // Takes the fragment's entry out of the background; hides the overlay when none is left.
-    void removeEntry(MissionTextFragment* fragment);
+    void removeEntry(MissionStep* fragment);
 
     const std::vector<std::unique_ptr<Entry>>& getEntries() const { return background; }
     bool isOverlayVisible() const { return overlayVisible; }

@@ -1,4 +1,4 @@
-#include "network/GamePhase.h"
+#include "gamedata/GamePhase.h"
 
 namespace {
 

@@ -1,26 +1,26 @@
-// The mission text fragment keeps the mission panel in step with the fragments that run.
+// A mission step keeps the mission panel in step with the steps that run.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "missions/MissionPanel.h"
-#include "missions/MissionTextFragment.h"
+#include "missions/MissionStep.h"
 
 namespace {
 
-class MissionTextFragmentTest : public ::testing::Test {
+class MissionStepTest : public ::testing::Test {
 protected:
     void TearDown() override { MissionPanel::destroySingleton(); }
     MissionPanel& panel() { return *MissionPanel::getSingleton(); }
 };
 
-TEST_F(MissionTextFragmentTest, FinishWithoutEntryLeavesThePanelAlone)
+TEST_F(MissionStepTest, FinishWithoutEntryLeavesThePanelAlone)
 {
-    MissionTextFragment shown("step_one", nullptr);
+    MissionStep shown("step_one", nullptr);
     shown.start();
     const int layouts = panel().getLayoutCount();
 
-    MissionTextFragment neverShown("FF_goal", nullptr);
+    MissionStep neverShown("FF_goal", nullptr);
     neverShown.finish();
     neverShown.stop();
 
@@ -30,10 +30,10 @@ TEST_F(MissionTextFragmentTest, FinishWithoutEntryLeavesThePanelAlone)
     EXPECT_NE(shown.missionTextPanel, nullptr);
 }
 
-TEST_F(MissionTextFragmentTest, LastEntryGoneHidesTheOverlayAndEarlierOnesLayOutAgain)
+TEST_F(MissionStepTest, LastEntryGoneHidesTheOverlayAndEarlierOnesLayOutAgain)
 {
-    MissionTextFragment first("a", nullptr);
-    MissionTextFragment second("b", nullptr);
+    MissionStep first("a", nullptr);
+    MissionStep second("b", nullptr);
     first.start();
     second.start();
     ASSERT_EQ(panel().getEntries().size(), 2u);
@@ -51,9 +51,9 @@ TEST_F(MissionTextFragmentTest, LastEntryGoneHidesTheOverlayAndEarlierOnesLayOut
     EXPECT_FALSE(panel().isOverlayVisible());
 }
 
-TEST_F(MissionTextFragmentTest, DeletingARunningFragmentRemovesItsEntry)
+TEST_F(MissionStepTest, DeletingARunningStepRemovesItsEntry)
 {
-    auto running = std::make_unique<MissionTextFragment>("step_two", nullptr);
+    auto running = std::make_unique<MissionStep>("step_two", nullptr);
     running->start();
     ASSERT_EQ(panel().getEntries().size(), 1u);
     running.reset();
@@ -61,9 +61,9 @@ TEST_F(MissionTextFragmentTest, DeletingARunningFragmentRemovesItsEntry)
     EXPECT_FALSE(panel().isOverlayVisible());
 }
 
-TEST_F(MissionTextFragmentTest, ResumeShowsTheEntryAgainWithoutADuplicate)
+TEST_F(MissionStepTest, ResumeShowsTheEntryAgainWithoutADuplicate)
 {
-    MissionTextFragment fragment("step_three", nullptr);
+    MissionStep fragment("step_three", nullptr);
     fragment.start();
     fragment.stop();
     ASSERT_TRUE(panel().getEntries().empty());
@@ -78,18 +78,23 @@ TEST_F(MissionTextFragmentTest, ResumeShowsTheEntryAgainWithoutADuplicate)
     EXPECT_EQ(panel().getEntries().size(), 1u) << "a refresh rebuilds the entry it has";
 }
 
-TEST_F(MissionTextFragmentTest, StartShowsChildFragmentsAndStopTakesThemAway)
+TEST_F(MissionStepTest, StartShowsChildStepsAndStopTakesThemAwayButNotEdgeActivatedOnes)
 {
-    MissionTextFragment parent("group", nullptr);
-    MissionTextFragment child("FF_goal", nullptr);
+    MissionStep parent("group", nullptr);
+    MissionStep child("FF_goal", nullptr);
+    MissionStep viaEdge("later", nullptr);
     parent.addChild(&child);
     parent.start();
     EXPECT_EQ(panel().getEntries().size(), 2u);
     EXPECT_TRUE(child.started);
+    parent.activate(&viaEdge);
+    ASSERT_EQ(panel().getEntries().size(), 3u);
 
     parent.stop();
-    EXPECT_TRUE(panel().getEntries().empty());
-    EXPECT_FALSE(child.started);
+    EXPECT_TRUE(child.stopped);
+    EXPECT_FALSE(viaEdge.stopped);
+    ASSERT_EQ(panel().getEntries().size(), 1u);
+    EXPECT_EQ(panel().getEntries()[0].get(), viaEdge.missionTextPanel);
 }
 
 } // namespace

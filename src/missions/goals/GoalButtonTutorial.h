@@ -1,0 +1,24 @@
+#pragma once
+// Waits until the player presses a named button of an overlay. The button's action
+// completes and finishes the goal at once (onWatchedAction).
+// Built by the goal factory; owned by its flow fragment.
+#include <string>
+
+#include "missions/LabelParameters.h"
+#include "missions/ScopedGoal.h"
+
+class GoalButtonTutorial : public ScopedGoal {
+public:
+    explicit GoalButtonTutorial(const std::string& id);
+    ~GoalButtonTutorial() override;
+
+    // Builds the goal from a label's type value and parameters; none after an unknown key.
+    static Goal* parse(const std::string& typeValue, const LabelParameters& parameters);
+
+    bool check() override;
+    // The watched element fired: completed and the second flag are set, then the goal finishes.
+    void onWatchedAction();
+
+    std::string overlayID;
+    std::string buttonID;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// Waits until units come within a radius of a target unit, optionally for a duration.
+// The radius is kept squared.
+// Built by the goal factory; owned by its flow fragment.
+#include <string>
+#include <vector>
+
+#include "missions/LabelParameters.h"
+#include "missions/ScopedGoal.h"
+
+class GoalMoveUnitsNearUnit : public ScopedGoal {
+public:
+    explicit GoalMoveUnitsNearUnit(const std::string& id);
+    ~GoalMoveUnitsNearUnit() override;
+
+    // Builds the goal from a label's type value and parameters; none after an unknown key.
+    static Goal* parse(const std::string& typeValue, const LabelParameters& parameters);
+
+    bool check() override;
+
+    std::vector<int32_t> unitIDs;
+    std::vector<std::wstring> unitAliases;
+    int32_t targetID = -1;
+    std::wstring targetAlias;
+    float radiusSquared = 100.0f;
+    float duration = -1.0f;
+};

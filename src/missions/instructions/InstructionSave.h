@@ -1,0 +1,23 @@
+#pragma once
+// Writes the server's game data as the mission's checkpoint savegame. Its campaign and
+// scenario are read and kept, not used.
+// Built by the instruction factory; owned by its step.
+#include <string>
+
+#include "missions/Instruction.h"
+#include "missions/LabelParameters.h"
+
+class InstructionSave : public Instruction {
+public:
+    InstructionSave();
+    ~InstructionSave() override;
+
+    // None after an unknown key (logged). The id is accepted and not used.
+    static Instruction* parse(const std::string& id, const LabelParameters& parameters);
+
+    // Carried out once this type's own rules land.
+    void execute() override;
+
+    std::string campaign;
+    std::string scenario;
+};

@@ -1,0 +1,29 @@
+#include "missions/instructions/InstructionSetBattleFightTime.h"
+
+#include <memory>
+
+#include "missions/LabelValues.h"
+#include "missions/ParameterTable.h"
+
+namespace {
+
+const std::vector<ParameterKey<InstructionSetBattleFightTime>> kKeys = {
+    {"min", [](InstructionSetBattleFightTime& i, const std::string& v) { i.min = readFloat(v); }},
+    {"max", [](InstructionSetBattleFightTime& i, const std::string& v) { i.max = readFloat(v); }},
+};
+
+} // namespace
+
+InstructionSetBattleFightTime::InstructionSetBattleFightTime() = default;
+
+InstructionSetBattleFightTime::~InstructionSetBattleFightTime() = default;
+
+Instruction* InstructionSetBattleFightTime::parse(const std::string&, const LabelParameters& parameters)
+{
+    auto instruction = std::make_unique<InstructionSetBattleFightTime>();
+    if (!readParameters(*instruction, parameters, kKeys, "ERROR: SetBattleFightTime unknown parameter: "))
+        return nullptr;
+    return instruction.release();
+}
+
+void InstructionSetBattleFightTime::execute() {}

@@ -1,0 +1,15 @@
+#include "missions/instructions/InstructionSwitchToGalaxymap.h"
+
+#include <memory>
+
+InstructionSwitchToGalaxymap::InstructionSwitchToGalaxymap() = default;
+
+InstructionSwitchToGalaxymap::~InstructionSwitchToGalaxymap() = default;
+
+Instruction* InstructionSwitchToGalaxymap::parse(const std::string&, const LabelParameters&)
+{
+    auto instruction = std::make_unique<InstructionSwitchToGalaxymap>();
+    return instruction.release();
+}
+
+void InstructionSwitchToGalaxymap::execute() {}
