@@ -348,6 +348,7 @@ TEST_F(LoaderTest, TheShippedIndexFilesLoadWithoutComplaint)
     EXPECT_EQ(logs.lines("logGui.txt"),
               (std::vector<std::string>{"guiloader: init texture bank: 'InitialGui'",
                                         "guiloader: init texture bank: 'General/Controls'",
+                                        "guiloader: init texture bank: 'General/FrontEnd'",
                                         "guiloader: init texture bank: 'Humans/Panels'",
                                         "guiloader: init texture bank: 'SharedHumans/Emblems'",
                                         "guiloader: init texture bank: 'Xor/Panels'",

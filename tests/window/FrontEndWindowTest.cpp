@@ -94,6 +94,9 @@ TEST_F(FrontEndWindow, SkirmishFromTheStartScreenToARunningMatch)
     const int quietChat = brightPixels(rig, kChatPane);
     ASSERT_TRUE(rig.click(kChatInput[0], kChatInput[1]));
     ASSERT_TRUE(rig.type("hello"));
+    // The first click only takes the focus from the chat box; the second one sends.
+    ASSERT_TRUE(rig.click(kChatSend[0], kChatSend[1]));
+    settle();
     ASSERT_TRUE(rig.click(kChatSend[0], kChatSend[1]));
     settle();
     rig.screenshot("frontend-4-lobby");
