@@ -134,7 +134,7 @@ TEST_F(GoalFactoryTest, IdsTagsAndTypeValues)
 
 TEST_F(GoalFactoryTest, AutomaticIdsCountFromMinusOneAfterAReset)
 {
-    createGoalFromLabel("Delay:1");
+    std::unique_ptr<Goal> before(createGoalFromLabel("Delay:1"));
     resetGoalIdCounter();
     std::unique_ptr<Goal> first(createGoalFromLabel("Delay:5"));
     std::unique_ptr<Goal> second(createGoalFromLabel("WaitForBattleStart:ignored"));
