@@ -41,7 +41,8 @@ endfunction()
 # Unity batches: a library's or test program's sources are compiled up to VR_UNITY_BATCH at a time, each batch
 # one generated file that includes them by their path below the checkout (never an absolute path, so a
 # checkout in another folder hits the compiler cache). The shared headers and templates are then compiled once
-# a batch. cmake/unity_batches.py keeps sources whose file-local names meet in different batches; it reads the
+# a batch. cmake/unity_batches.py renames the sources' file-local names inside a batch where that is safe and
+# keeps sources whose other file-local names meet in different batches; it reads the
 # sources when CMake configures, so after adding such a name to a source, configure again (scripts/test always
 # does).
 # The system's interpreter when there is one: a version manager's shim costs a second per call.
@@ -51,6 +52,17 @@ endif()
 find_package(Python3 COMPONENTS Interpreter)
 option(VR_UNITY "Compile sources in batches" ${Python3_Interpreter_FOUND})
 set(VR_UNITY_BATCH 10 CACHE STRING "Sources per batch")
+# Every name the checkout's headers use: a batch never renames one of them (see unity_batches.py).
+set(VR_UNITY_HEADER_NAMES ${CMAKE_BINARY_DIR}/unity_header_names.txt)
+if(VR_UNITY)
+  execute_process(
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/unity_batches.py
+            --header-names ${PROJECT_SOURCE_DIR} ${VR_UNITY_HEADER_NAMES}
+    RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "the header names for the unity batches could not be written")
+  endif()
+endif()
 
 # vr_unity_sources(out target root sources...): the batch files for `sources` (all below `root`), and the
 # sources that must be compiled on their own.
@@ -61,6 +73,7 @@ function(vr_unity_sources out target root)
   execute_process(
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/unity_batches.py
             ${root} ${CMAKE_CURRENT_BINARY_DIR}/unity ${target} ${VR_UNITY_BATCH} ${list_file}
+            ${VR_UNITY_HEADER_NAMES}
     OUTPUT_VARIABLE files OUTPUT_STRIP_TRAILING_WHITESPACE
     RESULT_VARIABLE failed)
   if(failed)
