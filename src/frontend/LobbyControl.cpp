@@ -394,6 +394,15 @@ void LobbyControl::addLine(TextArea* line)
     ++chatLineCounter;
 }
 
+void LobbyControl::wrapToPane(TextArea* line) const
+{
+    // A line longer than the pane wraps onto the next rows instead of running out of the pane.
+    if (!chatPane || !chatPane->getInnerPanel())
+        return;
+    line->mMultiLine = true;
+    line->setSize(chatPane->getInnerPanel()->getSize().first, 0, nullptr);
+}
+
 void LobbyControl::addChatLine(const std::wstring& text, int factionId)
 {
     std::shared_ptr<FactionDefinition> definition = parameters ? parameters->getFactionDefinition(factionId) : nullptr;
@@ -403,6 +412,7 @@ void LobbyControl::addChatLine(const std::wstring& text, int factionId)
     // Other players' words are shown as written: no translation keys, no mark-up.
     line->mLocalize = false;
     line->mPlainText = true;
+    wrapToPane(line);
     line->setText(definition ? definition->name + L": " + text : text);
     addLine(line);
 }
@@ -413,6 +423,7 @@ void LobbyControl::addServerChatLine(const std::wstring& text)
     auto* line = new TextArea(name, name, "Default/Text");
     line->setModel("Default/TextL/Left");
     line->mPlainText = true;
+    wrapToPane(line);
     line->setText(L"[NAME_OF_SERVER_IN_CHAT]: " + text);
     line->tintGlyphs(kGrey);
     addLine(line);

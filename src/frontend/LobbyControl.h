@@ -98,6 +98,7 @@ private:
     void blankPlayerSlots();
     void listUnassignedPlayers();
     void addLine(TextArea* line);
+    void wrapToPane(TextArea* line) const;
     void setButtonLook(const std::string& name, bool enabled);
     void takeFromClient();
     MainMenuControl* mainMenu() const;

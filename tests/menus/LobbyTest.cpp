@@ -326,6 +326,34 @@ TEST_F(Lobby, ChatLinesCarryTheSendersFactionAndKeepTheNewest)
     chatLobby.setParameters(nullptr);
 }
 
+TEST_F(Lobby, AChatLineLongerThanThePaneWrapsInsideIt)
+{
+    auto* pane = dynamic_cast<ScrollPane*>(gui->getElement("ChatPanel/TextArea/ScrollPane"));
+    ASSERT_NE(pane, nullptr);
+    const int width = pane->getInnerPanel()->getSize().first;
+    std::wstring longText;
+    for (int n = 0; n < 40; ++n)
+        longText += L"joined ";
+    lobby->addChatLine(L"short", -1);
+    lobby->addServerChatLine(longText);
+    lobby->addChatLine(longText, 2);
+    const auto& lines = pane->getInnerPanel()->getChildren();
+    ASSERT_EQ(lines.size(), 3u);
+    auto* shortLine = dynamic_cast<TextArea*>(lines[0]);
+    ASSERT_NE(shortLine, nullptr);
+    EXPECT_EQ(shortLine->getLines().size(), 1u);
+    for (size_t n = 1; n < 3; ++n) {
+        auto* line = dynamic_cast<TextArea*>(lines[n]);
+        ASSERT_NE(line, nullptr);
+        EXPECT_GT(line->getLines().size(), 1u) << n;
+        EXPECT_LE(line->getSize().first, width) << n;
+        for (const TextAreaLine& row : line->getLines())
+            EXPECT_LE(row.width, width) << n;
+        EXPECT_GT(line->getSize().second, shortLine->getSize().second) << n;
+    }
+    lobby->clearChat();
+}
+
 TEST_F(Lobby, CancelReturnsByConnectionKind)
 {
     struct Case {
