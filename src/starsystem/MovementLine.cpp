@@ -29,6 +29,8 @@ MovementLine::MovementLine(Ogre::SceneNode* parentNode, Ogre::SceneManager* scen
     chain->setMaterialName(materialName, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
     node = parentNode->createChildSceneNode(name, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     node->attachObject(chain);
+    for (uint32_t i = 0; i < getChainCount(); ++i)
+        freeChains.insert(freeChains.end(), i);
 }
 
 MovementLine::~MovementLine()
@@ -47,12 +49,17 @@ uint32_t MovementLine::setPoints(const Ogre::Vector3& from, const Ogre::Vector3&
 {
     if (!chain)
         return 0;
-    const size_t n = chain->getNumberOfChains();
-    size_t index = 0;
-    while (index < n && chain->getNumChainElements(index) > 1)
-        ++index;
-    if (index == n)
+    // The lowest free chain. The set is exact while the chains change only through this object; a chain
+    // found filled all the same is passed over rather than overwritten.
+    while (!freeChains.empty() && chain->getNumChainElements(*freeChains.begin()) > 1)
+        freeChains.erase(freeChains.begin());
+    size_t index = chain->getNumberOfChains();
+    if (freeChains.empty()) {
         appendChain();
+    } else {
+        index = *freeChains.begin();
+        freeChains.erase(freeChains.begin());
+    }
     chain->addChainElement(index, Ogre::BillboardChain::Element(from, width, 0.0f, colour, Ogre::Quaternion::IDENTITY));
     chain->addChainElement(index, Ogre::BillboardChain::Element(to, width, from.distance(to) * TEXTURE_PER_UNIT,
                                                                 colour, Ogre::Quaternion::IDENTITY));
@@ -61,19 +68,16 @@ uint32_t MovementLine::setPoints(const Ogre::Vector3& from, const Ogre::Vector3&
 
 void MovementLine::appendChain()
 {
+    // The engine empties every chain when their number changes: what they held goes back in, oldest first.
     const size_t n = chain->getNumberOfChains();
-    // Oldest first per chain, as they were added.
-    std::vector<std::vector<Ogre::BillboardChain::Element>> kept(n);
+    std::vector<std::pair<size_t, Ogre::BillboardChain::Element>> kept;
+    kept.reserve(n * 2);
     for (size_t c = 0; c < n; ++c)
         for (size_t e = chain->getNumChainElements(c); e-- > 0;)
-            kept[c].push_back(chain->getChainElement(c, e));
+            kept.emplace_back(c, chain->getChainElement(c, e));
     chain->setNumberOfChains(n + 1);
-    for (size_t c = 0; c < n; ++c)
-        if (chain->getNumChainElements(c) != kept[c].size()) {
-            chain->clearChain(c);
-            for (const Ogre::BillboardChain::Element& element : kept[c])
-                chain->addChainElement(c, element);
-        }
+    for (const auto& element : kept)
+        chain->addChainElement(element.first, element.second);
 }
 
 void MovementLine::moveSegment(const Ogre::Vector3& to, uint32_t chainIndex, const Ogre::Vector3& from)
@@ -98,4 +102,5 @@ void MovementLine::clearSegment(uint32_t chainIndex)
         return;
     }
     chain->clearChain(chainIndex);
+    freeChains.insert(chainIndex);
 }

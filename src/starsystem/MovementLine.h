@@ -4,6 +4,7 @@
 // one segment (two elements); a chain with fewer is free for the next segment. The texture coordinate
 // grows with a segment's length, so a patterned material keeps its pattern size. Owns the chain and node.
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include <OgreColourValue.h>
@@ -57,4 +58,6 @@ private:
     std::string materialName;
     float width;
     Ogre::ColourValue colour;
+    // The chains that hold fewer than two elements, lowest first.
+    std::set<uint32_t> freeChains;
 };

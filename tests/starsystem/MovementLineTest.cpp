@@ -2,6 +2,9 @@
 // element values, the chain left with one element, refused indices, names taken twice and destruction.
 #include "SceneBlocksWorld.h"
 
+#include <map>
+#include <random>
+
 #include <OgreBillboardChain.h>
 #include <OgreSceneNode.h>
 
@@ -89,6 +92,27 @@ TEST_F(MovementLineTest, SegmentsTakeTheLowestFreeChainOrAppendOneAndEarlierOnes
             EXPECT_TRUE(holds(*made, entry.first, p(entry.second), q(entry.second)))
                 << "chain " << entry.first << " lost segment " << entry.second;
     }
+}
+
+TEST_F(MovementLineTest, EveryNewSegmentTakesTheLowestFreeChainOverALongMixOfLayingAndClearing)
+{
+    auto made = line("routes", 3, 2);
+    std::mt19937 random(43);
+    for (int step = 0; step < 3000; ++step) {
+        const uint32_t chains = made->getChainCount();
+        if (random() % 3 == 0) {
+            made->clearSegment(static_cast<uint32_t>(random() % chains));
+            continue;
+        }
+        // The reference: the first chain, counted from 0, that holds fewer than two elements.
+        uint32_t lowest = 0;
+        while (lowest < chains && made->getChain()->getNumChainElements(lowest) == 2)
+            ++lowest;
+        const uint32_t used = made->setPoints(p(static_cast<float>(step)), q(static_cast<float>(step)));
+        ASSERT_EQ(used, lowest) << "step " << step;
+        ASSERT_EQ(made->getChainCount(), lowest == chains ? chains + 1 : chains);
+    }
+    EXPECT_EQ(countLogged("MovementLine"), 0u);
 }
 
 TEST_F(MovementLineTest, TextureCoordinatesGrowWithLengthAndEveryElementHasWidthAndColour)
