@@ -88,6 +88,7 @@ protected:
             rig.manager->getOverlay("GroupLabel")->getContentPanel()->removeChild(label, true);
         ring.reset();
         cross.reset();
+        empty.reset();
         marker.reset();
         lanes.reset();
         markerOwner.reset();
@@ -135,6 +136,7 @@ protected:
     std::unique_ptr<BlocksScene> scene;
     std::unique_ptr<SelectionCircle> ring;
     std::unique_ptr<SelectionCircle> cross;
+    std::unique_ptr<SelectionCircle> empty;
     std::unique_ptr<SpaceUnitVisual> markerOwner;
     std::unique_ptr<MarkerBillboard> marker;
     std::unique_ptr<MovementLine> lanes;
@@ -156,6 +158,9 @@ TEST_F(SceneBlocksWindowTest, EveryPieceDrawsInItsColourWhereItsPointsProject)
     cross = std::make_unique<SelectionCircle>(red, nullptr, sceneManager, 10.0f, 12, "WhiteSelectionCircle",
                                               Ogre::Vector2(3, 3), "waypoint", false, 1.0f, SelectionCircle::CROSS);
     cross->setPosition(35, 0, 0);
+    // An empty set in the drawn scene: nothing to draw, nothing to fail on.
+    empty = std::make_unique<SelectionCircle>(green, nullptr, sceneManager, 5.0f, 0, "WhiteSelectionCircle",
+                                              Ogre::Vector2(3, 3), "level_up", false, 1.0f, SelectionCircle::TRIANGLE);
 
     flatMaterial("scene/indicator", Ogre::ColourValue(1, 1, 0));
     createLine3D(sceneManager, "indicator", line);
@@ -185,6 +190,7 @@ TEST_F(SceneBlocksWindowTest, EveryPieceDrawsInItsColourWhereItsPointsProject)
     rig.manager->getOverlay("GroupLabel")->getContentPanel()->add(label);
     rig.manager->update(0.0f);
 
+    empty->update(0.5f);
     rig.renderAndRead("SceneBlocksWindowTest.png");
 
     for (int i = 0; i < 27; i += 3) {
