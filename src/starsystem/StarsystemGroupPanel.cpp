@@ -37,7 +37,9 @@ StarsystemGroupPanel::StarsystemGroupPanel(StarsystemGroup* group, const std::ws
 StarsystemGroupPanel::StarsystemGroupPanel(VardaneContainer* container, StarsystemGroup* group)
     : StarsystemGroupPanel(group, nameOf(group))
 {
-    if (container)
+    if (Panel* panel = container ? container->asPanel() : nullptr)
+        panel->add(this);
+    else if (container)
         container->addChild(this);
 }
 

@@ -115,6 +115,18 @@ TEST_F(MovementLineTest, EveryNewSegmentTakesTheLowestFreeChainOverALongMixOfLay
     EXPECT_EQ(countLogged("MovementLine"), 0u);
 }
 
+TEST_F(MovementLineTest, ALineWithoutChainsGrowsOneChainPerSegment)
+{
+    auto made = line("routes", 0, 0);
+    EXPECT_EQ(made->getChainCount(), 0u);
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(made->setPoints(p(static_cast<float>(i)), q(static_cast<float>(i))), i);
+        EXPECT_EQ(made->getChainCount(), i + 1);
+    }
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(holds(*made, i, p(static_cast<float>(i)), q(static_cast<float>(i))));
+}
+
 TEST_F(MovementLineTest, TextureCoordinatesGrowWithLengthAndEveryElementHasWidthAndColour)
 {
     auto made = line("lanes", 2, 0);
