@@ -1,6 +1,6 @@
 // The building blocks drawn on a real window under Xvfb: a green ring and a red cross of the shipped soft
 // dot, a yellow line list, a white marker, a blue two-segment movement line and a group label over the view.
-// The pixels where each piece's points project carry its colour; the screenshot stays in the build folder.
+// The pixels where each block's points project carry its colour; the screenshot stays in the build folder.
 #include "gui/window/GuiWindowRig.h"
 
 #include <unistd.h>
@@ -144,7 +144,7 @@ protected:
     StarsystemGroupPanel* label = nullptr;
 };
 
-TEST_F(SceneBlocksWindowTest, EveryPieceDrawsInItsColourWhereItsPointsProject)
+TEST_F(SceneBlocksWindowTest, EveryBlockDrawsInItsColourWhereItsPointsProject)
 {
     Ogre::SceneManager* sceneManager = scene->getSceneManager();
     ASSERT_TRUE(Ogre::MaterialManager::getSingleton().getByName("WhiteSelectionCircle", Ogre::RGN_AUTODETECT))
