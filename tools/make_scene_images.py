@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the textures of the 3-D views into content/media/textures/scene: the flare and smoke sprites the
-explosion particle systems draw with. Standard library only; the output is committed next to this tool.
+explosion particle systems draw with, and the soft dot of selection rings, waypoints and markers. Standard library only; the output is committed next to this tool.
 
     python3 tools/make_scene_images.py [output folder]
 """
@@ -56,12 +56,20 @@ def smoke(x, y):
     return (level, level, level, level)
 
 
+def soft_dot(x, y):
+    # White throughout; a solid middle whose edge fades out, so a ring of dots reads as one soft line.
+    d = radial(x, y)
+    value = 1.0 if d < 0.5 else max(0.0, 1.0 - (d - 0.5) / 0.5) ** 1.5
+    return (255, 255, 255, int(round(255 * value)))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "content", "media", "textures", "scene")
     os.makedirs(target, exist_ok=True)
     png(os.path.join(target, "ExplosionFlare.png"), SIZE, SIZE, flare)
     png(os.path.join(target, "ExplosionSmoke.png"), SIZE, SIZE, smoke)
+    png(os.path.join(target, "WhiteSelectionCircle.png"), SIZE, SIZE, soft_dot)
 
 
 if __name__ == "__main__":
