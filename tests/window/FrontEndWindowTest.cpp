@@ -54,7 +54,7 @@ const int kBackButtonPoint[] = {140, 340};
 const int kFirstSlotEdge[] = {41, 150};
 const int kChatInput[] = {1030, 489};
 const int kChatSend[] = {1204, 489};
-const int kChatPane[] = {920, 160, 300, 40};  // x, y, width, height of its first lines
+const int kChatPane[] = {920, 160, 300, 60};  // x, y, width, height of its first lines (the server line wraps)
 
 int brightPixels(const GameWindowRig& rig, const int (&area)[4])
 {
