@@ -3,10 +3,12 @@
 // application (E2eHost) as their host. A skirmish from the menu reaches the lobby with the player and an easy
 // computer in their slots; chat goes out and comes back, the server's line among it, each shown once; cancel
 // takes the server down and returns to the single-player panel; a second skirmish starts the match, which
-// leaves no front-end screen on top of the running round.
+// leaves no front-end screen on top of the running round. A multiplayer host, started as the create-game flow
+// starts one, sees a second player (a child process) join into its lobby's slot, with the server's line.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Loader.h"
@@ -14,6 +16,7 @@
 #include "core/PlayerProfile.h"
 #include "e2e/support/E2eEnvironment.h"
 #include "e2e/support/E2eHost.h"
+#include "e2e/support/HeadlessPlayerProcess.h"
 #include "frontend/LobbyControl.h"
 #include "frontend/LobbyPlayerSlot.h"
 #include "frontend/MainMenuControl.h"
@@ -27,11 +30,15 @@
 #include "gui/ScrollPane.h"
 #include "gui/TextArea.h"
 #include "gui/TextBox.h"
+#include "network/RakNetServer.h"
+#include "network/Server.h"
 #include "support/ShippedGui.h"
 
 namespace {
 
 constexpr int FRONT_END_BUDGET = 400;  // frames a phase may stay unchanged
+constexpr long WAIT_FOR_CHILD_FRAMES = 4000000;  // backstop of a wait on the joining child process
+const char* const PASSWORD = "front-end-secret";
 const int kHuman = 0;
 
 class FrontEndRoad : public ::testing::Test {
@@ -202,6 +209,38 @@ TEST_F(FrontEndRoad, CancelEndsTheServerAndASecondSkirmishStartsTheMatch)
     EXPECT_FALSE(screens->isScreenActive("LoadingScreen"));
     EXPECT_FALSE(screens->isScreenActive("Lobby"));
     EXPECT_FALSE(screens->isScreenActive("MainMenu"));
+}
+
+TEST_F(FrontEndRoad, AMultiplayerHostSeesTheJoiningPlayerInItsSlotAndTheServersLineOnce)
+{
+    ASSERT_TRUE(app->host(PASSWORD, 2)) << app->error();
+    ASSERT_TRUE(app->runUntil([&] { return screens->isScreenActive("Lobby"); }, FRONT_END_BUDGET))
+        << app->describePhases();
+    auto* network = dynamic_cast<RakNetServer*>(app->getServer()->getNetwork());
+    ASSERT_NE(network, nullptr);
+    HeadlessPlayerProcess child;
+    ASSERT_TRUE(child.start("127.0.0.1", network->getBoundPort(), PASSWORD, 1));
+    const std::wstring name = HeadlessPlayerProcess::PLAYER_NAME;
+    auto childInASlot = [&] {
+        GameCreationParameters* parameters = lobby->getParameters();
+        if (!parameters)
+            return false;
+        for (const auto& entry : parameters->getFactionDefinitions())
+            if (slotLine(*entry.second).find(name) != std::wstring::npos)
+                return true;
+        return false;
+    };
+    const std::wstring joined = L"[NAME_OF_SERVER_IN_CHAT]: " + name + L" [JOINED_THE_GAME]";
+    bool seen = false;
+    for (long frame = 0; frame < WAIT_FOR_CHILD_FRAMES && child.running() && !seen; ++frame) {
+        app->frame();
+        seen = childInASlot() && timesShown(joined) > 0;
+        // The child runs in real time beside the host: give it the processor.
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(seen) << "the joining player in a slot of the host's lobby; child: " << child.errorOutput();
+    EXPECT_EQ(timesShown(joined), 1) << "the server's line, once";
+    child.finish();
 }
 
 } // namespace
