@@ -135,9 +135,19 @@ protected:
         return planet;
     }
 
-    // Puts an order of the definition on the slot, finished or still being built.
-    void build(Planet* planet, int32_t slotId, PlanetComponentDefinition* definition, bool finished)
+    // The id of the planet's slot at that place of its slot list (slot ids start at 1).
+    static int32_t slotAt(const Planet* planet, size_t index)
     {
+        auto entry = planet->getSlots().begin();
+        for (size_t i = 0; i < index && entry != planet->getSlots().end(); ++i)
+            ++entry;
+        return entry == planet->getSlots().end() ? -1 : entry->first;
+    }
+
+    // Puts an order of the definition on the slot at that place, finished or still being built.
+    void build(Planet* planet, size_t index, PlanetComponentDefinition* definition, bool finished)
+    {
+        const int32_t slotId = slotAt(planet, index);
         PlanetBuildingEvent* slot = planet->getSlot(slotId);
         ASSERT_NE(nullptr, slot);
         slot->link(finished ? -1 : 7, new PlanetComponentOrder(definition, planet->id, slotId));
