@@ -9,6 +9,7 @@
 #include "ai/planner/AIBlackboard.h"
 #include "ai/planner/AIFact.h"
 #include "ai/planner/AIFactStore.h"
+#include "ai/planner/AIFactTable.h"
 #include "ai/planner/AIGoal.h"
 #include "core/Utilities.h"
 #include "gamedata/Economy.h"
@@ -94,9 +95,14 @@ void AIEconomyModule::update(AIAgent* agent)
         assignPlanetRole(agent);
     else if (map->canGetComponentForCommand(COMMAND_COLONIZE) && !store->findFirst(colonyShipNeedPattern(), false))
         colonyShipWanted = true;
+    buildIndex();
+    indexed = true;
     for (const Planet* planet : faction->getPlanets())
         if (planet && planet->getConstructionQueue().size() == 0)
             evaluateNeeds(*planet, colonyShipWanted);
+    indexed = false;
+    planetFactIndex.clear();
+    needIndex.clear();
 }
 
 void AIEconomyModule::planFinished(AIAgent*, int goalIndex, AIBlackboard& blackboard, bool success)
@@ -315,11 +321,8 @@ void AIEconomyModule::evaluateNeeds(const Planet& planet, bool& colonyShipWanted
         addNeed(AI_NEED_SHIPYARD, planet.id);
 }
 
-void AIEconomyModule::addNeed(int32_t need, int32_t planetId, float value)
+AIFact AIEconomyModule::needPattern(int32_t need, int32_t planetId)
 {
-    AIFactStore* store = getFactStore();
-    if (!store)
-        return;
     AIFact pattern;
     pattern.flags = AIFact::FIELD_CATEGORY | AIFact::FIELD_COMPONENT_KIND;
     pattern.category = WMFC_NEEDS;
@@ -342,9 +345,8 @@ void AIEconomyModule::addNeed(int32_t need, int32_t planetId, float value)
             pattern.flags |= AIFact::FIELD_ID;
             pattern.id = planetId;
         }
-        store->addCopy(pattern);
-        return;
-    default: return;
+        return pattern;
+    default: pattern.category = -1; return pattern;
     }
     if (need != AI_NEED_SHIPYARD)
         pattern.flags |= AIFact::FIELD_CLASS;
@@ -353,13 +355,63 @@ void AIEconomyModule::addNeed(int32_t need, int32_t planetId, float value)
         pattern.flags |= AIFact::FIELD_ID;
         pattern.id = planetId;
     }
-    AIFact* fact = store->findFirst(pattern, true);
+    return pattern;
+}
+
+int64_t AIEconomyModule::needKey(int32_t need, int32_t planetId)
+{
+    const uint32_t planet = need == AI_NEED_RESEARCH ? 0xffffffffu : static_cast<uint32_t>(planetId);
+    return (static_cast<int64_t>(need) << 32) | planet;
+}
+
+void AIEconomyModule::buildIndex()
+{
+    planetFactIndex.clear();
+    needIndex.clear();
+    AIFactStore* store = getFactStore();
+    AIFactTable& planets = store->table(WMFC_PLANET);
+    for (int i = 0; i < planets.getCount(); ++i) {
+        AIFact& record = planets.record(i);
+        if (record.flags != 0 && record.has(AIFact::FIELD_CATEGORY | AIFact::FIELD_ID))
+            planetFactIndex.emplace(record.id, &record);
+    }
+    AIFactTable& needs = store->table(WMFC_NEEDS);
+    for (int i = 0; i < needs.getCount(); ++i) {
+        const AIFact& record = needs.record(i);
+        if (record.flags == 0 || record.used)
+            continue;
+        for (int32_t need : {AI_NEED_RESEARCH, AI_NEED_INDUSTRIAL, AI_NEED_CULTURE, AI_NEED_SPECIAL, AI_NEED_SHIPYARD})
+            if (AIFact::matches(record, needPattern(need, record.id)))
+                needIndex.emplace(needKey(need, record.id), i);
+    }
+}
+
+void AIEconomyModule::addNeed(int32_t need, int32_t planetId, float value)
+{
+    AIFactStore* store = getFactStore();
+    const AIFact pattern = needPattern(need, planetId);
+    if (!store || pattern.category != WMFC_NEEDS)
+        return;
+    if (need == AI_NEED_ATTACK_SHIP || need == AI_NEED_COLONY_SHIP) {
+        store->addCopy(pattern);
+        return;
+    }
+    AIFactTable& needs = store->table(WMFC_NEEDS);
+    AIFact* fact = nullptr;
+    if (indexed) {
+        const auto found = needIndex.find(needKey(need, planetId));
+        fact = found == needIndex.end() ? nullptr : &needs.record(found->second);
+    } else {
+        fact = store->findFirst(pattern, true);
+    }
     if (!fact) {
         fact = store->addCopy(pattern);
         if (!fact)
             return;
         fact->flags |= AIFact::FIELD_ID;
         fact->id = planetId;
+        if (indexed)
+            needIndex.emplace(needKey(need, planetId), static_cast<int>(fact - &needs.record(0)));
     }
     const float newValue = need == AI_NEED_SPECIAL ? value : 1.0f;
     fact->changed = !fact->has(AIFact::FIELD_VALUE) || fact->value != newValue ? 1 : 0;
@@ -372,6 +424,10 @@ AIFact* AIEconomyModule::findPlanetFact(int32_t planetId) const
     AIFactStore* store = getFactStore();
     if (!store)
         return nullptr;
+    if (indexed) {
+        const auto found = planetFactIndex.find(planetId);
+        return found == planetFactIndex.end() ? nullptr : found->second;
+    }
     AIFact pattern;
     pattern.flags = AIFact::FIELD_CATEGORY | AIFact::FIELD_ID;
     pattern.category = WMFC_PLANET;

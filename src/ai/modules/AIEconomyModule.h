@@ -13,6 +13,7 @@
 // morale the dynamics' moral.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "ai/modules/AIWorldModule.h"
 
@@ -110,6 +111,17 @@ private:
     int32_t bestFreeSlot(const Planet& planet, int32_t kind) const;
     bool findStructureOnPlanet(const Planet& planet, int32_t& slotId, int32_t structureType,
                                const std::string* name) const;
+
+    // The lookups of one update, so that it stays linear in the planets: planet facts by id, and the first
+    // unused need of each row and planet by its place in the needs table (places survive additions, which
+    // only append or reuse free records). Kept only while update runs, when the planet table never changes.
+    void buildIndex();
+    static AIFact needPattern(int32_t need, int32_t planetId);
+    static int64_t needKey(int32_t need, int32_t planetId);
+
+    bool indexed = false;
+    std::unordered_map<int32_t, AIFact*> planetFactIndex;
+    std::unordered_map<int64_t, int> needIndex;
 
     const AIMapModule* map;
     float desiredResourceGrowth = 0.1f;

@@ -283,3 +283,32 @@ TEST_F(AIEconomyModuleTest, NoResearchPointsCountAsSlowResearchAndNoProductionAs
     EXPECT_EQ(50, economy.roundsToBuild(*idle, COMPONENT_CLASS_RESEARCH));
     EXPECT_EQ(0, economy.roundsToBuild(*idle, COMPONENT_CLASS_CULTURE));
 }
+
+TEST_F(AIEconomyModuleTest, SlowResearchMakesResearchAndMixPlanetsShareOneResearchNeed)
+{
+    Technology* labs = addTechnology("Labs", true);
+    PlanetComponentDefinition* laboratory = addPlanetComponent("Laboratory", COMPONENT_CLASS_RESEARCH, {{7, 2.0f}});
+    laboratory->setCost(Producible::PRODUCTION_POINTS, 50.0f);
+    labs->addComponent(laboratory);
+    for (int32_t id : {10, 11}) {
+        Planet* planet = addPlanet(id - 9, id, OWN, {16});
+        planet->getDynamics()->productionPoints = 10;
+    }
+    struct Case {
+        int32_t role, cost;
+        std::vector<std::string> needs;
+    };
+    const Case cases[] = {
+        {AI_ROLE_RESEARCH, 1000, {}},
+        {AI_ROLE_RESEARCH, 1100, {"class1 p10 1.0"}},
+        {AI_ROLE_MIX, 1600, {"class1 p10 1.0"}},
+    };
+    for (const Case& c : cases) {
+        facts = AIFactStore();
+        planetFact(10, OWN, 1, c.role);
+        planetFact(11, OWN, 2, c.role);
+        researching(c.cost);
+        economy.update(&agent);
+        EXPECT_EQ(c.needs, needs()) << c.role << " " << c.cost;
+    }
+}
