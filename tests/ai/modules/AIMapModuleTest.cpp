@@ -7,6 +7,7 @@
 #include "ai/modules/AIMapModule.h"
 #include "gamedata/DeepSpaceStructure.h"
 #include "gamedata/Stargate.h"
+#include "ships/DeepSpaceStructureComponent.h"
 
 class AIMapModuleTest : public ModuleWorld {
 protected:
@@ -64,7 +65,6 @@ TEST_F(AIMapModuleTest, ShipLocationsAndTheSystemOfAShipOnALane)
     EXPECT_EQ(0, map.getShipSystem(40));
     EXPECT_EQ(0, map.getShipSystem(41));
     EXPECT_FALSE(map.getShipLocation(41, location));
-    AIFactLocation route;
     RouteFinder::SystemList planned;
     EXPECT_FALSE(map.planRoute(40, 3, planned));
 }
@@ -204,4 +204,20 @@ TEST_F(AIMapModuleTest, TheFiftySecondGroupReusesGroupZeroAndEmptiesIt)
     EXPECT_EQ(&first, &reused);
     EXPECT_TRUE(reused.ships.empty());
     EXPECT_EQ(nullptr, map.getShipGroup(51));
+}
+
+TEST_F(AIMapModuleTest, TheLayoutOfADeepSpaceStructureComponentCountsWithTheShip)
+{
+    ShipComponent* miner = addShipComponent(new ShipComponent("T/Miner", SHIP_COMPONENT_MINER));
+    ShipComponent* drill = addShipComponent(new ShipComponent("T/Drill", SHIP_COMPONENT_SCANNER), {21});
+    SpaceshipLayout station(L"Outpost", nextSpaceshipLayoutId(), hull);
+    station.addComponent(0, 0, miner, ORIENTATION_HORIZONTAL);
+    station.addComponent(1, 0, drill, ORIENTATION_HORIZONTAL);
+    auto* carried = new DeepSpaceStructureComponent(station, "T/Outpost");
+    addShipComponent(carried);
+    addShip(40, 1, Ogre::Vector3::ZERO, {miner, carried});
+    EXPECT_EQ(2, map.countComponents(40, SHIP_COMPONENT_MINER));
+    EXPECT_EQ(1, map.countComponents(40, SHIP_COMPONENT_DEEPSPACESTRUCTURE));
+    EXPECT_TRUE(map.hasUnitCommand(40, 21));
+    EXPECT_FALSE(map.hasUnitCommand(40, 22));
 }
