@@ -12,6 +12,7 @@
 
 class AIActionTable;
 class NetworkCommand;
+class SessionPlayer;
 
 class AIAgent {
 public:
@@ -32,6 +33,10 @@ public:
     virtual void onConstructionDone(const NetworkCommand& answer);
     virtual void onConstructionFailed(const NetworkCommand& answer);
 
+    // The participant the agent plays for (its client id and event sources); null while it has none.
+    void setOwner(SessionPlayer* player) { owner = player; }
+    SessionPlayer* getOwner() const { return owner; }
+
     AIFactStore& getFactStore() { return facts; }
     AISampleWindows& getSampleWindows() { return samples; }
     AIPlanner& getPlanner() { return planner; }
@@ -44,4 +49,5 @@ private:
     AISampleWindows samples;
     AIPlanner planner;
     AIPlanPool plans;
+    SessionPlayer* owner = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GuildTypes.h"
 #include "gamedata/PassiveBonusHolder.h"
+#include "gamedata/PlanetComponentDefinition.h"
 #include "gamedata/ShipLayoutCategory.h"
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/SpaceUnitType.h"
@@ -123,6 +124,27 @@ bool Faction::getResearchableTechnologies(std::vector<Technology*>& out) const
             found = true;
         }
     return found;
+}
+
+void Faction::collectComponentsYielding(int32_t category, std::vector<PlanetComponentDefinition*>& out) const
+{
+    ResourceType yielded = -1;
+    switch (category) {
+    case COMPONENT_CLASS_DEFENSE: yielded = 8; break;
+    case COMPONENT_CLASS_RESEARCH: yielded = 7; break;
+    case COMPONENT_CLASS_INDUSTRIAL: yielded = Producible::PRODUCTION_POINTS; break;
+    case COMPONENT_CLASS_CULTURE: yielded = 9; break;
+    case COMPONENT_CLASS_SPECIAL: break;
+    default: return;
+    }
+    const size_t first = out.size();
+    for (const Technology* technology : technologies)
+        for (PlanetComponentDefinition* definition : technology->planetComponents()) {
+            const bool serves = yielded == -1 ? definition->category == COMPONENT_CLASS_SPECIAL
+                                              : definition->output.get(yielded) > 0.0f;
+            if (serves && std::find(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), definition) == out.end())
+                out.push_back(definition);
+        }
 }
 
 int32_t Faction::getResearchRoundsLeft(const Technology* technology) const

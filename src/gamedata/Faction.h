@@ -20,6 +20,7 @@ class FactionLayoutStatistics;
 class GameData;
 class PassiveBonusHolder;
 class Planet;
+class PlanetComponentDefinition;
 class Starlane;
 class Starsystem;
 class SpaceUnit;
@@ -96,6 +97,11 @@ public:
     bool getResearchableTechnologies(std::vector<Technology*>& out) const;
     // -1 without research income; otherwise whole rounds, a started round counting as one.
     int32_t getResearchRoundsLeft(const Technology* technology) const;
+    // The planet components the faction's researched technologies unlock (in the order of its technologies,
+    // each once) that serve a component category: a positive yield of its resource for defence (defence
+    // points), research (research points), industry (production points) and culture (culture); membership
+    // of the category for special. Nothing for any other category. Appends to out.
+    void collectComponentsYielding(int32_t category, std::vector<PlanetComponentDefinition*>& out) const;
 
     // By the registry of number ids; unknown numbers are ignored.
     void addTechnologyByNumberId(int32_t numberId);

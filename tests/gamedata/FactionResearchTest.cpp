@@ -8,6 +8,7 @@
 #include "gamedata/Economy.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GameData.h"
+#include "gamedata/PlanetComponentDefinition.h"
 #include "gamedata/Technology.h"
 
 namespace {
@@ -77,4 +78,39 @@ TEST_F(FactionResearchTest, ResearchableFollowersRespectJunctionsAndTheFactionsO
     emptyJunction.diamond = 1;
     EXPECT_FALSE(emptyJunction.isAvailable(faction));
     EXPECT_TRUE(Technology("free", 10).isAvailable(faction));
+}
+
+TEST_F(FactionResearchTest, ComponentsServingACategoryComeFromResearchedTechnologiesOnly)
+{
+    PlanetComponentDefinition lab("Lab"), mine("Mine"), mixed("Mixed"), shrine("Shrine"), locked("LockedLab");
+    lab.output.set(7, 2.0f);
+    mine.output.set(6, 3.0f);
+    mixed.output.set(7, 1.0f);
+    mixed.output.set(9, 1.0f);
+    shrine.category = COMPONENT_CLASS_SPECIAL;
+    locked.output.set(7, 5.0f);
+    Technology first("first", 1), second("second", 2), unresearched("unresearched", 3);
+    first.addComponent(&lab);
+    first.addComponent(&mine);
+    second.addComponent(&mixed);
+    second.addComponent(&shrine);
+    second.addComponent(&lab); // unlocked twice, listed once
+    unresearched.addComponent(&locked);
+    faction.addTechnology(&first);
+    faction.addTechnology(&second);
+
+    auto names = [this](int32_t category) {
+        std::vector<PlanetComponentDefinition*> found;
+        faction.collectComponentsYielding(category, found);
+        std::string text;
+        for (const PlanetComponentDefinition* definition : found)
+            text += definition->id + " ";
+        return text;
+    };
+    EXPECT_EQ("Lab Mixed ", names(COMPONENT_CLASS_RESEARCH));
+    EXPECT_EQ("Mine ", names(COMPONENT_CLASS_INDUSTRIAL));
+    EXPECT_EQ("Mixed ", names(COMPONENT_CLASS_CULTURE));
+    EXPECT_EQ("", names(COMPONENT_CLASS_DEFENSE));
+    EXPECT_EQ("Shrine ", names(COMPONENT_CLASS_SPECIAL));
+    EXPECT_EQ("", names(COMPONENT_CLASS_ORBITAL));
 }

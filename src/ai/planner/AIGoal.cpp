@@ -4,6 +4,22 @@
 
 #include "core/XmlExchange.h"
 
+namespace {
+const char* const kGoalNames[AI_GOAL_COUNT] = {"Empty",   "ColonizePlanet",       "Explore",
+                                               "Attack",  "HarvestResources",     "CreateInfrastructure",
+                                               "Protect", "Reinforce",            "BuildColonizer"};
+} // namespace
+
+std::string goalName(int index) { return index >= 0 && index < AI_GOAL_COUNT ? kGoalNames[index] : ""; }
+
+int aiGoalIndex(const std::string& name)
+{
+    for (int i = 0; i < AI_GOAL_COUNT; ++i)
+        if (name == kGoalNames[i])
+            return i;
+    return -1;
+}
+
 AIGoal::AIGoal(int index) : index(index) {}
 
 AIGoal::~AIGoal() = default;

@@ -2,10 +2,31 @@
 // Something a computer faction wants: how relevant it is now, how it binds a target into a plan's
 // blackboard and gives it back, and the world state it wants the planner to reach. This base answers its
 // configured relevance, counts references and wants nothing. One shared instance per goal index.
+#include <string>
+
 class AIAgent;
 class AIWorldState;
 class TiXmlElement;
 struct AIActionContext;
+
+// The goal indices, in the order of the goal table.
+enum AIGoalIndex {
+    AI_GOAL_EMPTY = 0,
+    AI_GOAL_COLONIZE_PLANET = 1,
+    AI_GOAL_EXPLORE = 2,
+    AI_GOAL_ATTACK = 3,
+    AI_GOAL_HARVEST_RESOURCES = 4,
+    AI_GOAL_CREATE_INFRASTRUCTURE = 5,
+    AI_GOAL_PROTECT = 6,
+    AI_GOAL_REINFORCE = 7,
+    AI_GOAL_BUILD_COLONIZER = 8,
+    AI_GOAL_COUNT = 9
+};
+
+// "Empty" ... "BuildColonizer"; empty text outside 0..8.
+std::string goalName(int index);
+// Exact, case-sensitive; -1 for any other name.
+int aiGoalIndex(const std::string& name);
 
 class AIGoal {
 public:
