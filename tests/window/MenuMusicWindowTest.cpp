@@ -93,8 +93,12 @@ TEST(MenuMusicWindow, TheMenuThemePlaysOnceTheMainMenuIsUp)
     ASSERT_TRUE(rig.start({"-log"}));
     ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
         << rig.log("log.txt");
-    // Loading ends with the main menu and its theme; let it play for a while.
-    std::this_thread::sleep_for(std::chrono::seconds(6));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Past the start screen to the main menu (its first button's face), where the menu theme goes on.
+    ASSERT_TRUE(rig.click(640, 500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(near(rig.pixel(140, 222), GameWindowRig::Colour{60, 90, 140}, 12)) << "the main menu shows";
+    std::this_thread::sleep_for(std::chrono::seconds(4));
     rig.screenshot("menu-music-window-test");
     const int code = rig.closeAndWait();
     if (HasFailure() || code != 0)
@@ -112,7 +116,7 @@ TEST(MenuMusicWindow, TheMenuThemePlaysOnceTheMainMenuIsUp)
     ASSERT_GT(rate, 0);
     const size_t perSecond = static_cast<size_t>(rate) * static_cast<size_t>(channels);
     ASSERT_GT(samples.size(), 4 * perSecond) << "at least four seconds captured";
-    // The last three seconds before the window closed: the menu theme at full intensity.
+    // The last three seconds before the window closed, in the main menu: its theme at full intensity.
     const size_t end = samples.size() - perSecond / 2;
     const double level = rms(samples, end - 3 * perSecond, end);
     EXPECT_GT(level, 0.02) << "the menu theme is heard";
