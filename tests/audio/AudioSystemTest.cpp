@@ -6,6 +6,8 @@
 #include "audio/AudioManagers.h"
 #include "audio/AudioSystem.h"
 #include "audio/AudioSystemMessage.h"
+#include "audio/MusicMessage.h"
+#include "audio/device/OpenAlSoundEngine.h"
 #include "audio/device/RecordingSoundEngine.h"
 #include "audio/device/SoundDevice.h"
 #include "audio/music/MusicManager.h"
@@ -241,11 +243,48 @@ TEST_F(AudioSystemTest, AMissingSoundTrackLeavesTheGameWithoutMusic)
 {
     AudioSystemSetup setup = AudioSystemSetup::standard();
     setup.createEngine = [this] { return engine; };
-    setup.musicConfigPath = musicConfigFixture();
+    setup.musicConfigPath = sandbox.write("music_config.xml", "<musicConfig><psaiPath>audio/none.xml</psaiPath></musicConfig>");
     AudioSystem audio("en_US", setup);
     EXPECT_EQ(nullptr, audio.getMusicCore());
-    EXPECT_EQ(1u, sandbox.count("MUSIC: Could not load sound track file: audio/soundtrack.xml"));
+    EXPECT_EQ(1u, sandbox.count("MUSIC: Could not load sound track file: audio/none.xml"));
     EXPECT_NE(nullptr, audio.getMusicManager());
+}
+
+TEST_F(AudioSystemTest, TheMusicIsHeardAndFollowsTheMusicFader)
+{
+    // The game's own parts on the loopback device; the sound track of the fixtures holds the tone as theme 1.
+    std::shared_ptr<OpenAlSoundEngine> loopback = OpenAlSoundEngine::openLoopback(44100);
+    ASSERT_NE(nullptr, loopback);
+    AudioSystemSetup setup = AudioSystemSetup::standard();
+    setup.createEngine = [loopback] { return loopback; };
+    setup.musicConfigPath = musicConfigFixture();
+    AudioSystem audio("en_US", setup);
+    ASSERT_NE(nullptr, audio.getMusicCore());
+    MessageDispatcher music;
+    music.addReceiver(getMusicManagerReceiver(), false);
+    MusicMessage theme(1, 1.0f, 0);
+    music.broadcast(theme, MusicMessage::TRIGGER_THEME);
+    auto heard = [&](double ms) {
+        // Half a second of stepped ticks, with the device's mix rendered alongside.
+        for (double done = 0; done < ms; done += 50) {
+            SteppedClock::advanceMs(50);
+            audio.tick();
+            loopback->render(2205);
+        }
+        const std::vector<float> frames = loopback->render(4410);
+        double sum = 0;
+        for (float f : frames)
+            sum += static_cast<double>(f) * f;
+        return std::sqrt(sum / static_cast<double>(frames.size()));
+    };
+    const double full = heard(1100);
+    EXPECT_GT(full, 0.1) << "the theme faded in";
+    fade(audio, AudioSystemMessage::FADE_MUSIC, 0.5f, true);
+    EXPECT_NEAR(0.5, heard(600) / full, 0.05);
+    fade(audio, AudioSystemMessage::FADE_MUSIC, 0.0f, false);
+    EXPECT_NEAR(1.0, heard(600) / full, 0.05) << "faded back";
+    send(audio, AudioSystemMessage::SET_MUSIC_VOLUME, volume(0.0f));
+    EXPECT_LT(heard(100), 1e-4);
 }
 
 TEST_F(AudioSystemTest, WithoutADeviceTheSilentEngineTakesOver)
