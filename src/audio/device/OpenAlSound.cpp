@@ -196,6 +196,7 @@ bool OpenAlSound::setPlayPosition(double value)
         return false;
     const int64_t frame = static_cast<int64_t>(value * rate / 1000.0);
     if (!stream) {
+        alGetError();
         alSourcei(voice, AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
         return alGetError() == AL_NO_ERROR;
     }
