@@ -242,9 +242,9 @@ void Loader::selectRaceAudio()
     const std::string race = raceTypeToString(application->getPlayerProfile()->race);
     if (!editorMode()) {
         application->musicDispatcher.addReceiver(getMusicManagerReceiver(), false);
-        MusicMessage theme(race, false);
+        MusicMessage theme = MusicMessage::event(race, false);
         application->musicDispatcher.broadcast(theme, kRaceChannel);
-        MusicMessage menu("MainMenu", true);
+        MusicMessage menu = MusicMessage::event("MainMenu", true);
         application->musicDispatcher.broadcast(menu, kMenuModeChannel);
     }
     application->soundDispatcher.addReceiver(getSoundManagerReceiver(), false);

@@ -229,7 +229,7 @@ protected:
 private:
     void runLoadingStep();
     void endVideo();
-    void restoreAudioAfterVideo(float leaveCutSceneMusic);
+    void restoreAudioAfterVideo(bool leaveAtOnce);
     // A star-system or battle request needs that star system in the client's game data.
     bool acceptSceneRequest(int view, int starsystem) const;
     void takeDownScene(int old, int view);

@@ -134,12 +134,12 @@ void VardaneApp::endMission()
 
 void VardaneApp::resumeMenuAudio()
 {
-    MusicMessage raceTheme("", false, 1.0f);
+    MusicMessage raceTheme(1.0f);
     musicDispatcher.broadcast(raceTheme, kReturnToRaceTheme);
     SpeechMessage silence("", "", "humans");
     speechDispatcher.broadcast(silence, kStopAllSpeech);
     unloadRaceModels();
-    AudioSystemMessage resume(1.0f, 0, false);
+    AudioSystemMessage resume(1.0f, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_Y);
     audioDispatcher.broadcast(resume, kResumeAllSounds);
 }
 

@@ -28,7 +28,6 @@ const int32_t kCutSceneMusicOff = 3;
 const int32_t kSpeakNow = 4;
 const int32_t kStopSpeech = 5;
 const int32_t kEscapeKey = 49;
-const int32_t kSoundEffectReturnMs = 4000;
 
 } // namespace
 
@@ -56,15 +55,15 @@ bool VardaneApp::playVideo(const std::string& file, const std::string& voiceOver
     if (inputManager)
         inputManager->addKeyListener(static_cast<KeyEventListener*>(this));
 
-    AudioSystemMessage fullSpeech(1.0f, 0, true);
+    AudioSystemMessage fullSpeech(1.0f, true);
     audioDispatcher.broadcast(fullSpeech, kSpeechFader);
     if (theme != -1) {
-        MusicMessage cutScene("", true, 1.0f, theme);
+        MusicMessage cutScene(theme, 1.0f, 1);
         musicDispatcher.broadcast(cutScene, kCutSceneMusicOn);
     }
     SpeechMessage voiceOver(voiceOverKey);
     speechDispatcher.broadcast(voiceOver, kSpeakNow);
-    AudioSystemMessage silentEffects(0.0f, 0, true);
+    AudioSystemMessage silentEffects(0.0f, true);
     audioDispatcher.broadcast(silentEffects, kSoundEffectFader);
     videoFadeTime = fadeTime;
     return true;
@@ -95,13 +94,13 @@ void VardaneApp::updateVideo()
         subtitles->update();
 }
 
-void VardaneApp::restoreAudioAfterVideo(float leaveCutSceneMusic)
+void VardaneApp::restoreAudioAfterVideo(bool leaveAtOnce)
 {
-    AudioSystemMessage effectsBack(0.0f, kSoundEffectReturnMs, false);
+    AudioSystemMessage effectsBack(0.0f, false);
     audioDispatcher.broadcast(effectsBack, kSoundEffectFader);
-    AudioSystemMessage speechBack(1.0f, 0, false);
+    AudioSystemMessage speechBack(1.0f, false);
     audioDispatcher.broadcast(speechBack, kSpeechFader);
-    MusicMessage leave("", false, leaveCutSceneMusic);
+    MusicMessage leave = MusicMessage::flagged(leaveAtOnce);
     musicDispatcher.broadcast(leave, kCutSceneMusicOff);
 }
 
@@ -118,7 +117,7 @@ void VardaneApp::endVideo()
     if (inputManager)
         inputManager->removeKeyListener(static_cast<KeyEventListener*>(this));
     // Not immediately: the music leaves cut-scene mode at its own pace.
-    restoreAudioAfterVideo(0.0f);
+    restoreAudioAfterVideo(false);
 }
 
 bool VardaneApp::keyUp(GameMessage& message)
@@ -134,6 +133,6 @@ bool VardaneApp::keyUp(GameMessage& message)
     // Queued: this runs inside the key dispatch.
     if (inputManager)
         inputManager->removeKeyListener(static_cast<KeyEventListener*>(this));
-    restoreAudioAfterVideo(1.0f);
+    restoreAudioAfterVideo(true);
     return true;
 }

@@ -2,7 +2,14 @@
 
 #include <atomic>
 
-MessageReceiver* getMusicManagerReceiver() { return nullptr; }
+namespace {
+
+MessageReceiver* musicReceiver = nullptr;
+
+} // namespace
+
+MessageReceiver* getMusicManagerReceiver() { return musicReceiver; }
+void publishMusicManagerReceiver(MessageReceiver* receiver) { musicReceiver = receiver; }
 MessageReceiver* getSoundManagerReceiver() { return nullptr; }
 MessageReceiver* getComplexSoundManagerReceiver() { return nullptr; }
 MessageReceiver* getSpeechManagerReceiver() { return nullptr; }

@@ -9,5 +9,8 @@ MessageReceiver* getSoundManagerReceiver();
 MessageReceiver* getComplexSoundManagerReceiver();
 MessageReceiver* getSpeechManagerReceiver();
 
+// The music manager publishes its receiver while it lives (null withdraws it).
+void publishMusicManagerReceiver(MessageReceiver* receiver);
+
 // The program-wide emitter counter: each sound-emitting object takes its emitter number from it (1, 2, ...).
 int nextEmitterNumber();

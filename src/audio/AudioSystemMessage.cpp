@@ -1,7 +1,23 @@
 #include "audio/AudioSystemMessage.h"
 
-AudioSystemMessage::AudioSystemMessage(float value, int32_t timeMs, bool flag)
-    : GameMessage(MSG_AUDIO_SYSTEM), value(value), timeMs(timeMs), flag(flag)
+AudioSystemMessage::AudioSystemMessage(float value, const Ogre::Vector3& position, const Ogre::Vector3& velocity,
+                                       const Ogre::Vector3& up)
+    : GameMessage(MSG_AUDIO_SYSTEM), value(value), position(position), velocity(velocity), up(up)
+{
+}
+
+AudioSystemMessage::AudioSystemMessage(const Ogre::Vector3& position, const Ogre::Vector3& lookDirection,
+                                       const Ogre::Vector3& velocity, const Ogre::Vector3& up)
+    : GameMessage(MSG_AUDIO_SYSTEM), position(position), lookDirection(lookDirection), velocity(velocity), up(up)
+{
+}
+
+AudioSystemMessage::AudioSystemMessage(const Ogre::Vector3& position)
+    : GameMessage(MSG_AUDIO_SYSTEM), position(position)
+{
+}
+
+AudioSystemMessage::AudioSystemMessage(float value, bool flag) : GameMessage(MSG_AUDIO_SYSTEM), value(value), flag(flag)
 {
 }
 

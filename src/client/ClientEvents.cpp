@@ -108,24 +108,24 @@ BattleRecord* findBattle(ServerBase* server, int32_t battleId)
     return it == server->getBattles().end() ? nullptr : it->second;
 }
 
-// The sound manager's pause mode (0 paused, 1 running) travels in the category of the sound request.
+// The sound manager's interpolation mode (0 off, 1 on).
 void sendSoundMode(MessageDispatcher& source, int32_t mode)
 {
-    SoundMessage sound{std::string()};
-    sound.category = mode;
+    SoundMessage sound(mode);
     source.broadcast(sound, SOUND_PAUSE_MODE);
 }
 
 void sendMusicEvent(MessageDispatcher& source, const char* event, float intensity)
 {
-    MusicMessage music(event, false, intensity);
+    MusicMessage music = MusicMessage::named(event, intensity);
     source.broadcast(music, MUSIC_EVENT);
 }
 
-// The battle's audio level with the listener at the origin, then one audio tick at once.
+// Frees the samples of the scene being left (the flag clear keeps what still plays), with the listener at
+// the origin; then one audio tick at once, so the unloading happens before the scene changes.
 void setBattleAudioLevel(MessageDispatcher& source, float level)
 {
-    AudioSystemMessage audio(level, 0, false);
+    AudioSystemMessage audio(level, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_Y);
     source.broadcast(audio, AUDIO_SYSTEM_LEVEL);
     ClientHost* host = ClientHost::get();
     if (AudioSystem* system = host ? host->getAudioSystem() : nullptr)
@@ -560,7 +560,7 @@ bool Client::BattleListenerEndBattle(ValueMessage& message)
         ClientScreens::show("PreBattle");
     }
     sendSoundMode(soundSource, 0);
-    MusicMessage music(1);
+    MusicMessage music = MusicMessage::flagged(true);
     musicSource.broadcast(music, MUSIC_MODE);
     SpeechMessage silence{std::string()};
     speechSource.broadcast(silence, SPEECH_STOP);

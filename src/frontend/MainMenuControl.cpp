@@ -329,7 +329,7 @@ void MainMenuControl::setActive(bool active)
         setHeadline("[mainmenu]");
         if (music && !musicDispatcher.hasReceiver(music))
             musicDispatcher.addReceiver(music, false);
-        MusicMessage menu("MainMenu", true);
+        MusicMessage menu = MusicMessage::event("MainMenu", true);
         musicDispatcher.broadcast(menu, kMenuMusicChannel);
         if (speech && !speechDispatcher.hasReceiver(speech))
             speechDispatcher.addReceiver(speech, false);
@@ -337,7 +337,7 @@ void MainMenuControl::setActive(bool active)
         speechDispatcher.broadcast(silence, kStopSpeechChannel);
         return;
     }
-    MusicMessage leave("", false);
+    MusicMessage leave = MusicMessage::event("", false);
     musicDispatcher.broadcast(leave, kMenuMusicChannel);
     if (music)
         musicDispatcher.removeReceiver(music);

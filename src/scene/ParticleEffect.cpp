@@ -170,7 +170,7 @@ void ParticleEffect::start()
             source.sounds.hasCategory("default") ? source.sounds.getCategory("default") : DEFAULT_SOUND_CATEGORY;
         SoundMessage sound(objectId, fire->first, fire->second, category);
         sound.position = parent ? parent->_getDerivedPosition() : Ogre::Vector3::ZERO;
-        sound.volume = 1.0f;
+        sound.value = 1.0f;
         broadcast(sound, 0);
     }
     if (system) {

@@ -1,7 +1,7 @@
 #include "ships/BulletTemplate.h"
 
 #include "ships/ShipDataXml.h"
-#include "ships/SoundCategory.h"
+#include "core/SoundCategory.h"
 #include "ships/WeaponTemplates.h"
 
 void BulletTemplate::readXml(const TiXmlElement& element)

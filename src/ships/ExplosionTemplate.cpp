@@ -2,7 +2,7 @@
 
 #include "core/RaceTypes.h"
 #include "ships/ShipDataXml.h"
-#include "ships/SoundCategory.h"
+#include "core/SoundCategory.h"
 
 ExplosionTemplate* ExplosionTemplate::readXml(const TiXmlElement& element)
 {

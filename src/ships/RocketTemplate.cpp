@@ -1,7 +1,7 @@
 #include "ships/RocketTemplate.h"
 
 #include "ships/ShipDataXml.h"
-#include "ships/SoundCategory.h"
+#include "core/SoundCategory.h"
 #include "ships/WeaponTemplates.h"
 
 void RocketTemplate::readXml(const TiXmlElement& element)

@@ -5,7 +5,7 @@
 #include "core/Logging.h"
 #include "gamedata/UnitCommandType.h"
 #include "ships/ShipDataXml.h"
-#include "ships/SoundCategory.h"
+#include "core/SoundCategory.h"
 
 ShipComponent::ShipComponent(const std::string& id, int32_t type)
     : ComponentDefinition(id, KIND_SHIP_COMPONENT), type(type)

@@ -14,7 +14,7 @@
 #include "ships/ShipDataXml.h"
 #include "ships/ShipHull.h"
 #include "ships/ShipModelView.h"
-#include "ships/SoundCategory.h"
+#include "core/SoundCategory.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "core/BinaryFile.h"
 #include "ships/CacheIO.h"
-#include "ships/SoundCategory.h"
+#include "core/SoundCategory.h"
 
 namespace {
 // Each sound entry holds three length fields, each category entry a length and a value.

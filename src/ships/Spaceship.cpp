@@ -12,6 +12,7 @@
 #include "core/Box.h"
 #include "core/Globals.h"
 #include "core/Logging.h"
+#include "core/RaceTypes.h"
 #include "core/Sphere.h"
 #include "core/XmlExchange.h"
 #include "gamedata/Faction.h"
@@ -48,7 +49,6 @@ const int BONUS_HULL_WEIGHT = 3;
 const int BONUS_ENGINE_MAX_SPEED = 122;
 const int BONUS_ENGINE_ACCELERATION = 123;
 const int32_t DIPLOMACY_WAR = 4;
-const int32_t RACE_XOR = 1;
 
 float globalNumber(const char* section, const std::string& key)
 {

@@ -6,7 +6,7 @@
 #include "ships/HullTables.h"
 #include "ships/NamedTemplate.h"
 #include "ships/ShipDataXml.h"
-#include "ships/SoundCategory.h"
+#include "core/SoundCategory.h"
 
 WeaponComponent::WeaponComponent(const std::string& name) : ShipComponent(name, SHIP_COMPONENT_WEAPON) {}
 

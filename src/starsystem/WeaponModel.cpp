@@ -77,8 +77,7 @@ WeaponModel::~WeaponModel()
             turretNode->getParentSceneNode()->removeChild(turretNode);
         sceneManager->destroySceneNode(turretNode);
     }
-    SoundMessage stopAll(emitterId, std::string(), std::string(), 0);
-    stopAll.volume = 1.0f;
+    SoundMessage stopAll(emitterId, 1.0f);
     soundSource.broadcast(stopAll, SOUND_STOP_ALL);
     soundSource.removeReceiver(getSoundManagerReceiver());
     complexSoundSource.removeReceiver(getComplexSoundManagerReceiver());
@@ -211,8 +210,7 @@ void WeaponModel::onFire()
     int32_t mountType = weapon ? weapon->mountType : -1;
     if (weaponInstance && weaponInstance->mount)
         mountType = weaponInstance->mount->type;
-    MusicMessage music(std::string(), false, static_cast<float>(musicIntensity(mountType)));
-    music.position = shipNode ? shipNode->_getDerivedPosition() : Ogre::Vector3::ZERO;
+    MusicMessage music(musicIntensity(mountType), shipNode ? shipNode->_getDerivedPosition() : Ogre::Vector3::ZERO);
     musicSource.broadcast(music, MUSIC_TRIGGER);
 }
 
@@ -231,13 +229,13 @@ void WeaponModel::playCharge()
         const int32_t category = sounds->getCategory("special");
         ComplexSoundMessage start(emitterId, sound->first, sound->second, category);
         start.position = mountWorldPosition();
-        start.firstValues = {1.0f, 1.0f};
-        start.secondValues = {0.0f, 2.0f};
+        start.layerVolumes = {1.0f, 1.0f};
+        start.layerPitches = {0.0f, 2.0f};
         complexSoundSource.broadcast(start, COMPLEX_START);
         ComplexSoundMessage change(emitterId, sound->first, sound->second, category);
         change.position = start.position;
-        change.firstValues = {1.0f, 1.0f};
-        change.secondValues = {1.0f, 1.0f};
+        change.layerVolumes = {1.0f, 1.0f};
+        change.layerPitches = {1.0f, 1.0f};
         complexSoundSource.broadcast(change, COMPLEX_UPDATE);
     }
     chargeSoundPlaying = true;

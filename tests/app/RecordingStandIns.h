@@ -68,7 +68,7 @@ struct RecordingServer : Server {
 };
 
 struct RecordingAudio : AudioSystem {
-    RecordingAudio() : AudioSystem("en_US") {}
+    RecordingAudio() : AudioSystem("en_US", AudioSystemSetup::silent()) {}
     void tick() override { record("audio"); }
 };
 

@@ -80,7 +80,7 @@ struct Listener : MessageReceiver {
             entry += " race " + speech->race;
         if (auto* audio = dynamic_cast<AudioSystemMessage*>(&message))
             entry += " value " + std::to_string(audio->value) + (audio->flag ? " set" : " clear") + " up " +
-                     std::to_string(audio->listenerUp[1]);
+                     std::to_string(audio->up.y);
         record(entry);
         return false;
     }

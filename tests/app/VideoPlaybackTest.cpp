@@ -44,10 +44,10 @@ struct Listener : MessageReceiver {
     {
         std::string value;
         if (auto* audio = dynamic_cast<AudioSystemMessage*>(&message))
-            value = std::to_string(audio->value).substr(0, 3) + "/" + std::to_string(audio->timeMs) + "/" +
-                    (audio->flag ? "set" : "clear");
+            value = std::to_string(audio->value).substr(0, 3) + "/" + (audio->flag ? "set" : "clear");
         else if (auto* music = dynamic_cast<MusicMessage*>(&message))
-            value = std::to_string(music->intensity).substr(0, 3) + "/" + std::to_string(music->themeId);
+            value = std::to_string(music->intensity).substr(0, 4) + "/" + std::to_string(music->themeId) + "/" +
+                    std::to_string(music->flag);
         else if (auto* speech = dynamic_cast<SpeechMessage*>(&message))
             value = speech->content + "/" + speech->race;
         got.push_back(name + ":" + std::to_string(message.channel) + ":" + value);
@@ -113,14 +113,14 @@ TEST(VideoPlayback, StartAndEndSendTheirMessages)
 {
     VideoApp app(true);
     ASSERT_TRUE(app.playVideo("intro.ogv", "voice_intro", 2000, 4));
-    const std::vector<std::string> start = {"audio:8:1.0/0/set", "music:2:1.0/4", "speech:4:voice_intro/",
-                                            "audio:6:0.0/0/set"};
+    const std::vector<std::string> start = {"audio:8:1.0/set", "music:2:1.00/4/1", "speech:4:voice_intro/",
+                                            "audio:6:0.0/set"};
     EXPECT_EQ(Listener::messages(), start);
     Listener::messages().clear();
     app.clip()->stop();
     app.tick();
     EXPECT_EQ(app.getVideoClip(), nullptr);
-    const std::vector<std::string> end = {"audio:6:0.0/4000/clear", "audio:8:1.0/0/clear", "music:3:0.0/-1"};
+    const std::vector<std::string> end = {"audio:6:0.0/clear", "audio:8:1.0/clear", "music:3:-1.0/-1/0"};
     EXPECT_EQ(Listener::messages(), end);
 }
 
@@ -141,8 +141,8 @@ TEST(VideoPlayback, EscapeIsConsumedOnlyWhileAVideoPlays)
     EXPECT_FALSE(app.release(50)) << "another key";
     EXPECT_TRUE(app.release(49));
     EXPECT_FALSE(app.clip()->isRunning());
-    const std::vector<std::string> skip = {"speech:5:/humans", "audio:6:0.0/4000/clear", "audio:8:1.0/0/clear",
-                                           "music:3:1.0/-1"};
+    const std::vector<std::string> skip = {"speech:5:/humans", "audio:6:0.0/clear", "audio:8:1.0/clear",
+                                           "music:3:-1.0/-1/1"};
     EXPECT_EQ(Listener::messages(), skip);
     EXPECT_FALSE(app.release(49)) << "the stopped video no longer takes ESC";
     app.tick();

@@ -1,6 +1,7 @@
 // The client's construction, destruction and connection start.
 #include "ClientTestSupport.h"
 
+#include "audio/AudioManagers.h"
 #include "core/PhaseMessage.h"
 
 namespace {
@@ -55,7 +56,9 @@ TEST_F(ClientLife, AudioReceiversOnlyWhenPublished)
         Client client(L"Ada");
         EXPECT_TRUE(client.audioSystemSource.hasReceiver(&audio.commands));
         EXPECT_EQ(client.audioSystemSource.getReceiverCount(), 1u);
-        EXPECT_EQ(client.musicSource.getReceiverCount(), 0u) << "the music manager is not published";
+        ASSERT_NE(getMusicManagerReceiver(), nullptr) << "the audio system's music manager publishes itself";
+        EXPECT_TRUE(client.musicSource.hasReceiver(getMusicManagerReceiver()));
+        EXPECT_EQ(client.soundSource.getReceiverCount(), 0u) << "the sound manager is not published yet";
         ValueMessage command(0);
         client.audioSystemSource.broadcast(command, 9);
         EXPECT_EQ(audio.commands.messages.size(), 1u) << "delivered directly";

@@ -121,7 +121,7 @@ struct RecordingController : SceneController {
 };
 
 struct RecordingAudioSystem : AudioSystem {
-    RecordingAudioSystem() : AudioSystem("en_US") {}
+    RecordingAudioSystem() : AudioSystem("en_US", AudioSystemSetup::silent()) {}
     MessageReceiver* getCommandReceiver() override { return &commands; }
     ValueRecorder commands;
 };

@@ -220,15 +220,16 @@ TEST_F(WeaponModelTest, FirePlaysTheFireCueAtTheMountAndTheMusicIntensityOfTheMo
     EXPECT_EQ(Ogre::Vector3(103, 0, 1), fire.position); // ship at x 100 facing +x, mount at (3, 0, 1)
     ASSERT_EQ(1u, music.messages.size());
     EXPECT_EQ(WeaponModel::MUSIC_TRIGGER, music.at<MusicMessage>(0).channel);
-    EXPECT_EQ(1.0f, music.at<MusicMessage>(0).intensity);
+    EXPECT_EQ(1, music.at<MusicMessage>(0).eventKind);
+    EXPECT_EQ(1, music.at<MusicMessage>(0).flag) << "positional";
     EXPECT_EQ(Ogre::Vector3(100, 0, 0), music.at<MusicMessage>(0).position);
 
-    const std::vector<std::pair<int32_t, float>> intensities{{0, 1}, {1, 2}, {2, 1}, {3, 2},
+    const std::vector<std::pair<int32_t, int32_t>> kinds{{0, 1}, {1, 2}, {2, 1}, {3, 2},
                                                              {4, 3}, {5, 2}, {6, 3}, {-1, 1}};
-    for (const auto& entry : intensities) {
+    for (const auto& entry : kinds) {
         mount.type = entry.first;
         model->onFire();
-        EXPECT_EQ(entry.second, music.at<MusicMessage>(music.messages.size() - 1).intensity) << entry.first;
+        EXPECT_EQ(entry.second, music.at<MusicMessage>(music.messages.size() - 1).eventKind) << entry.first;
     }
 }
 
@@ -268,11 +269,11 @@ TEST_F(WeaponModelTest, ChargeStartsThenUpdatesTheComplexCueAndABeamStopsItAfter
     const auto& start = complexSounds.at<ComplexSoundMessage>(0);
     const auto& change = complexSounds.at<ComplexSoundMessage>(1);
     EXPECT_EQ(WeaponModel::COMPLEX_START, start.channel);
-    EXPECT_EQ((std::vector<float>{1, 1}), start.firstValues);
-    EXPECT_EQ((std::vector<float>{0, 2}), start.secondValues);
+    EXPECT_EQ((std::vector<float>{1, 1}), start.layerVolumes);
+    EXPECT_EQ((std::vector<float>{0, 2}), start.layerPitches);
     EXPECT_EQ(WeaponModel::COMPLEX_UPDATE, change.channel);
-    EXPECT_EQ((std::vector<float>{1, 1}), change.firstValues);
-    EXPECT_EQ((std::vector<float>{1, 1}), change.secondValues);
+    EXPECT_EQ((std::vector<float>{1, 1}), change.layerVolumes);
+    EXPECT_EQ((std::vector<float>{1, 1}), change.layerPitches);
     for (const ComplexSoundMessage* message : {&start, &change}) {
         EXPECT_EQ("gun_charge", message->cue);
         EXPECT_EQ(44, message->category);
@@ -330,7 +331,7 @@ TEST_F(WeaponModelTest, DestructionStopsTheEmittersSoundsAndLetsGoOfTheInstance)
     ASSERT_EQ(1u, sounds.messages.size());
     EXPECT_EQ(WeaponModel::SOUND_STOP_ALL, sounds.at<SoundMessage>(0).channel);
     EXPECT_EQ(emitter, sounds.at<SoundMessage>(0).objectId);
-    EXPECT_EQ(1.0f, sounds.at<SoundMessage>(0).volume);
+    EXPECT_EQ(1.0f, sounds.at<SoundMessage>(0).value);
 }
 
 TEST_F(WeaponModelTest, DeadModelLeavesTheInstanceAloneAndStopsUpdating)

@@ -7,7 +7,7 @@
 
 #include "core/BinaryFile.h"
 #include "ships/CacheIO.h"
-#include "ships/SoundCategory.h"
+#include "core/SoundCategory.h"
 #include "ships/SoundSet.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "ships/BulletTemplate.h"
 #include "ships/ExplosionTemplates.h"
 #include "ships/RocketTemplate.h"
-#include "ships/SoundCategory.h"
+#include "core/SoundCategory.h"
 #include "ships/WeaponTemplates.h"
 
 namespace {

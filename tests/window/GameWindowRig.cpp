@@ -90,6 +90,8 @@ bool GameWindowRig::start(const std::vector<std::string>& switches)
         setenv("USERPROFILE", userFolder.c_str(), 1);
         setenv("USERNAME", "windowtest", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
+        for (const auto& variable : environment)
+            setenv(variable.first.c_str(), variable.second.c_str(), 1);
         const std::string errors = (userFolder / "stderr.txt").string();
         if (!std::freopen(errors.c_str(), "w", stderr))
             _exit(92);

@@ -42,6 +42,8 @@ public:
     // Copies the game's log folder and its standard error next to the screenshots (for a failed road).
     void keepLogs(const std::string& name) const;
     bool running();
+    // A variable the game gets on top of the rig's own (set before start; ALSOFT_DRIVERS is "null" otherwise).
+    void setEnvironment(const std::string& name, const std::string& value) { environment.push_back({name, value}); }
 
     const std::filesystem::path& home() const { return userFolder; }
     std::filesystem::path userFiles() const;
@@ -53,6 +55,7 @@ private:
     pid_t child = -1;
     std::filesystem::path userFolder;
     std::filesystem::path shotFolder;
+    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 // Compares two colours channel by channel.

@@ -193,9 +193,9 @@ TEST_F(ButtonTest, SoundsAndMusicOnEnterPressAndExit)
     clickWith(0);
     moveTo(300, 300);
     EXPECT_EQ(audio.lines, (std::vector<std::string>{
-                               "sound:0:gui:entered:44:" + id, "music:0:7:0.00",         // enter: hover impact
-                               "sound:0:gui:confirmed:44:" + id, "music:0:4:0.00",       // press: press impact
-                               "music:7:-1:0.50", "music:5:-1:0.25",                     // the non-zero amounts
+                               "sound:0:gui:entered:44:" + id, "music:0:7:-1.00",         // enter: hover impact
+                               "sound:0:gui:confirmed:44:" + id, "music:0:4:-1.00",       // press: press impact
+                               "music:7:0:0.50", "music:5:0:0.25",                     // the non-zero amounts
                                "sound:3:gui:entered:44:" + id, "sound:0:gui:left:44:" + id}));
 }
 

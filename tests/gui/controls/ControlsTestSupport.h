@@ -25,7 +25,7 @@ struct AudioRecorder : MessageReceiver {
         } else if (auto* music = dynamic_cast<MusicMessage*>(&message)) {
             char amount[32];
             std::snprintf(amount, sizeof amount, "%.2f", music->intensity);
-            lines.push_back("music:" + std::to_string(message.channel) + ":" + std::to_string(music->impactKind) + ":" +
+            lines.push_back("music:" + std::to_string(message.channel) + ":" + std::to_string(music->eventKind) + ":" +
                             amount);
         }
         return false;

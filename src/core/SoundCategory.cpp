@@ -1,6 +1,7 @@
-#include "ships/SoundCategory.h"
+#include "core/SoundCategory.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -65,4 +66,19 @@ int32_t soundCategoryFromName(const std::string& name)
 {
     const auto found = categoryTable().find(name);
     return found == categoryTable().end() ? SOUND_CATEGORY_NONE : found->second;
+}
+
+const char* soundCategoryName(int32_t category)
+{
+    // By value, without the two old spellings: their categories answer with today's names.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> byValue(SOUND_CATEGORY_NONE);
+        for (const auto& entry : categoryTable())
+            if (entry.first != "missile_launch_small" && entry.first != "missile_small")
+                byValue[entry.second] = entry.first;
+        return byValue;
+    }();
+    if (category < 0 || category >= SOUND_CATEGORY_NONE)
+        return "unknown";
+    return names[category].c_str();
 }

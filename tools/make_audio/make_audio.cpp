@@ -1,0 +1,285 @@
+// Writes the game's music: short loops and stingers synthesised here (pads, bass, arpeggios, drums) and
+// encoded as mono 22 kHz Ogg Vorbis through libvorbisenc. Loops are rendered into a ring, so their ends
+// meet without a click. Build and run from the checkout (see tools/make_audio/README.md):
+//   g++ -O2 -std=c++17 tools/make_audio/make_audio.cpp -o /tmp/make_audio $(pkg-config --cflags --libs vorbisenc vorbis ogg)
+//   /tmp/make_audio content/media/audio/music
+//   /tmp/make_audio --tone tests/fixtures/audio/tone_440.ogg     (the tests' one-second 440 Hz tone)
+#include <vorbis/vorbisenc.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kRate = 22050;
+const double kPi = 3.14159265358979323846;
+const double kBeat = 0.5;  // 120 beats a minute
+const double kBar = 4 * kBeat;
+
+struct Track {
+    std::vector<float> samples;
+    bool ring;
+    explicit Track(double seconds, bool ring) : samples(static_cast<size_t>(seconds * kRate), 0.0f), ring(ring) {}
+    void add(size_t index, float value)
+    {
+        if (ring)
+            samples[index % samples.size()] += value;
+        else if (index < samples.size())
+            samples[index] += value;
+    }
+};
+
+double noteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+uint32_t noiseState = 22222;
+float noise()
+{
+    noiseState = noiseState * 1664525u + 1013904223u;
+    return static_cast<float>((noiseState >> 8) & 0xFFFF) / 32768.0f - 1.0f;
+}
+
+// A tone with attack and release, partials given as (ratio, level).
+void tone(Track& track, double start, double length, int midi, float level,
+          const std::vector<std::pair<double, double>>& partials, double attack = 0.02, double release = 0.2,
+          double vibrato = 0.0)
+{
+    const double hz = noteHz(midi);
+    const size_t first = static_cast<size_t>(start * kRate);
+    const size_t count = static_cast<size_t>((length + release) * kRate);
+    for (size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        double envelope = t < attack ? t / attack : 1.0;
+        if (t > length)
+            envelope *= std::max(0.0, 1.0 - (t - length) / release);
+        const double wobble = vibrato > 0.0 ? 1.0 + 0.004 * std::sin(2 * kPi * vibrato * t) : 1.0;
+        double value = 0.0;
+        for (const auto& partial : partials)
+            value += partial.second * std::sin(2 * kPi * hz * partial.first * wobble * t);
+        track.add(first + i, static_cast<float>(level * envelope * value));
+    }
+}
+
+void kick(Track& track, double start, float level)
+{
+    const size_t first = static_cast<size_t>(start * kRate);
+    double phase = 0.0;
+    for (size_t i = 0; i < static_cast<size_t>(0.25 * kRate); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        phase += 2 * kPi * (50.0 + 90.0 * std::exp(-t * 30.0)) / kRate;
+        track.add(first + i, static_cast<float>(level * std::exp(-t * 12.0) * std::sin(phase)));
+    }
+}
+
+void hat(Track& track, double start, float level, double decay = 40.0)
+{
+    const size_t first = static_cast<size_t>(start * kRate);
+    float previous = 0.0f;
+    for (size_t i = 0; i < static_cast<size_t>(0.12 * kRate); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const float n = noise();
+        const float high = n - previous;  // a crude high pass
+        previous = n;
+        track.add(first + i, static_cast<float>(level * std::exp(-t * decay) * high));
+    }
+}
+
+const std::vector<std::pair<double, double>> kPad = {{1.0, 0.6}, {1.003, 0.4}, {2.0, 0.15}, {3.0, 0.05}};
+const std::vector<std::pair<double, double>> kBass = {{1.0, 0.8}, {2.0, 0.3}, {3.0, 0.1}};
+const std::vector<std::pair<double, double>> kBell = {{1.0, 0.6}, {2.76, 0.2}, {5.4, 0.08}};
+const std::vector<std::pair<double, double>> kReed = {{1.0, 0.5}, {3.0, 0.25}, {5.0, 0.12}, {7.0, 0.06}};
+
+// A race's sound: its four chords (root notes and whether minor) and its timbres.
+struct Style {
+    int chords[4];
+    bool minor[4];
+    const std::vector<std::pair<double, double>>* padVoice;
+    const std::vector<std::pair<double, double>>* leadVoice;
+    int octave;
+};
+
+std::vector<int> chord(int root, bool minor) { return {root, root + (minor ? 3 : 4), root + 7}; }
+
+// The low layer: a pad and a bass line, one chord a bar.
+Track lowLayer(const Style& style, int bars, bool pulse)
+{
+    Track track(bars * kBar, true);
+    for (int bar = 0; bar < bars; ++bar) {
+        const int root = style.chords[bar % 4] + style.octave;
+        for (int note : chord(root, style.minor[bar % 4]))
+            tone(track, bar * kBar, kBar, note, 0.09f, *style.padVoice, 0.4, 0.6, 4.0);
+        for (int beat = 0; beat < 4; ++beat)
+            if (pulse || beat % 2 == 0)
+                tone(track, bar * kBar + beat * kBeat, kBeat * 0.8, root - 12, 0.16f, kBass, 0.01, 0.1);
+    }
+    return track;
+}
+
+// The high layer: an arpeggio over the same chords and light drums.
+Track highLayer(const Style& style, int bars, bool drums)
+{
+    Track track(bars * kBar, true);
+    for (int bar = 0; bar < bars; ++bar) {
+        const std::vector<int> notes = chord(style.chords[bar % 4] + style.octave + 12, style.minor[bar % 4]);
+        for (int step = 0; step < 8; ++step) {
+            const int note = notes[(step * (bar % 2 ? 2 : 1)) % 3] + (step >= 4 ? 12 : 0);
+            tone(track, bar * kBar + step * kBeat / 2, kBeat * 0.4, note, 0.08f, *style.leadVoice, 0.005, 0.25);
+        }
+        if (drums)
+            for (int beat = 0; beat < 4; ++beat) {
+                kick(track, bar * kBar + beat * kBeat, beat % 2 ? 0.2f : 0.3f);
+                hat(track, bar * kBar + beat * kBeat + kBeat / 2, 0.06f);
+            }
+    }
+    return track;
+}
+
+Track stinger(int root, bool minor, bool rising, bool noisy)
+{
+    Track track(3.0, false);
+    const std::vector<int> notes = chord(root, minor);
+    for (size_t i = 0; i < notes.size(); ++i) {
+        const double start = rising ? 0.25 * static_cast<double>(i) : 0.0;
+        tone(track, start, 1.6 - start, notes[i], 0.14f, kPad, rising ? 0.5 : 0.005, 1.0);
+        tone(track, start, 0.3, notes[i] + 12, 0.08f, kBell, 0.005, 0.8);
+    }
+    if (noisy) {
+        tone(track, 0.0, 1.2, root + 1, 0.12f, kReed, 0.005, 1.0);  // the clash
+        kick(track, 0.0, 0.5);
+        for (int i = 0; i < 3; ++i)
+            hat(track, 0.0 + 0.02 * i, 0.3f, 8.0);
+    }
+    return track;
+}
+
+bool writeOgg(const std::string& path, const Track& track, bool normalise = true)
+{
+    // Peak normalised to -3 dBFS, so every file sits at a like level.
+    float peak = 0.0f;
+    for (float s : track.samples)
+        peak = std::max(peak, std::fabs(s));
+    const float gain = normalise && peak > 0.0f ? 0.7f / peak : 1.0f;
+
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, 1, kRate, -0.1f) != 0) {
+        std::fclose(out);
+        return false;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_comment_add_tag(&comment, "ENCODER", "Vardane Reach make_audio");
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 5656);  // fixed, so the files come out the same on every run
+    ogg_packet header, headerComment, headerCode;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &headerComment);
+    ogg_stream_packetin(&stream, &headerCode);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page)) {
+        std::fwrite(page.header, 1, page.header_len, out);
+        std::fwrite(page.body, 1, page.body_len, out);
+    }
+    auto drain = [&] {
+        ogg_packet packet;
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page)) {
+                    std::fwrite(page.header, 1, page.header_len, out);
+                    std::fwrite(page.body, 1, page.body_len, out);
+                }
+            }
+        }
+    };
+    const size_t piece = 4096;
+    for (size_t done = 0; done < track.samples.size(); done += piece) {
+        const size_t count = std::min(piece, track.samples.size() - done);
+        float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
+        for (size_t i = 0; i < count; ++i)
+            buffer[0][i] = track.samples[done + i] * gain;
+        vorbis_analysis_wrote(&dsp, static_cast<int>(count));
+        drain();
+    }
+    vorbis_analysis_wrote(&dsp, 0);
+    drain();
+    while (ogg_stream_flush(&stream, &page)) {
+        std::fwrite(page.header, 1, page.header_len, out);
+        std::fwrite(page.body, 1, page.body_len, out);
+    }
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return std::fclose(out) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--tone") {
+        // A plain sine at half scale: the tests measure its level and its length.
+        Track tone(1.0, false);
+        for (size_t i = 0; i < tone.samples.size(); ++i)
+            tone.samples[i] = 0.5f * static_cast<float>(std::sin(2 * kPi * 440.0 * static_cast<double>(i) / kRate));
+        return writeOgg(argv[2], tone, false) ? 0 : 1;
+    }
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_audio <output folder>\n");
+        return 2;
+    }
+    const std::string folder = std::string(argv[1]) + "/";
+    const Style humans{{60, 57, 53, 55}, {false, true, false, false}, &kPad, &kBell, 0};
+    const Style xor_{{62, 58, 60, 57}, {true, false, false, true}, &kReed, &kBell, -12};
+    const Style arthrox{{52, 53, 52, 50}, {true, false, true, true}, &kReed, &kReed, -12};
+    const Style menu{{57, 53, 48, 55}, {true, false, false, false}, &kPad, &kBell, 0};
+    const Style space{{50, 53, 48, 55}, {true, false, false, false}, &kPad, &kBell, 0};
+    const Style office{{53, 55, 57, 55}, {false, false, true, false}, &kPad, &kBell, 0};
+    const Style battle{{57, 53, 55, 52}, {true, false, false, true}, &kReed, &kReed, -12};
+
+    const int bars = 4;  // 8 s a loop
+    struct Output {
+        const char* name;
+        std::function<Track()> make;
+    } outputs[] = {
+        {"humans_low.ogg", [&] { return lowLayer(humans, bars, false); }},
+        {"humans_high.ogg", [&] { return highLayer(humans, bars, false); }},
+        {"xor_low.ogg", [&] { return lowLayer(xor_, bars, true); }},
+        {"xor_high.ogg", [&] { return highLayer(xor_, bars, false); }},
+        {"arthrox_low.ogg", [&] { return lowLayer(arthrox, bars, true); }},
+        {"arthrox_high.ogg", [&] { return highLayer(arthrox, bars, true); }},
+        {"menu_low.ogg", [&] { return lowLayer(menu, bars, false); }},
+        {"menu_high.ogg", [&] { return highLayer(menu, bars, false); }},
+        {"space_low.ogg", [&] { return lowLayer(space, bars, false); }},
+        {"office_low.ogg", [&] { return lowLayer(office, bars, true); }},
+        {"battle_idle_low.ogg", [&] { return lowLayer(battle, bars, false); }},
+        {"battle_action_low.ogg", [&] { return lowLayer(battle, bars, true); }},
+        {"battle_action_high.ogg", [&] { return highLayer(battle, bars, true); }},
+        {"shock.ogg", [] { return stinger(52, true, false, true); }},
+        {"dramatic.ogg", [] { return stinger(50, true, true, false); }},
+        {"highlight.ogg", [] { return stinger(60, false, true, false); }},
+    };
+    for (const Output& output : outputs) {
+        if (!writeOgg(folder + output.name, output.make())) {
+            std::fprintf(stderr, "make_audio: could not write %s%s\n", folder.c_str(), output.name);
+            return 1;
+        }
+        std::printf("%s%s\n", folder.c_str(), output.name);
+    }
+    return 0;
+}
