@@ -5,7 +5,6 @@
 #include <OgreMath.h>
 
 #include "ships/HullTables.h"
-#include "ships/UnitPose.h"
 
 namespace {
 
@@ -146,15 +145,4 @@ TEST_F(BoneScanTest, NoModelOrNoSkeletonGivesNoMounts)
     bare.scanModelBones({});
     EXPECT_TRUE(bare.getWeaponMounts().empty());
     EXPECT_TRUE(logLines().empty());
-}
-
-TEST(UnitPoseTest, DefaultsPointForwardAndUpAlongZ)
-{
-    const UnitPose pose;
-    EXPECT_EQ(Ogre::Vector3::UNIT_Z, pose.forward);
-    EXPECT_EQ(Ogre::Vector3::UNIT_Z, pose.up);
-    EXPECT_EQ(0.0f, pose.speed);
-    const UnitPose made = UnitPose::fromVectors(Ogre::Vector3(1, 2, 3), Ogre::Vector3::UNIT_X, Ogre::Vector3::UNIT_Y);
-    EXPECT_EQ(Ogre::Vector3::UNIT_X, made.forward);
-    EXPECT_EQ(0.0f, made.value);
 }

@@ -6,6 +6,25 @@
 
 namespace {
 
+TEST(UnitPoseTest, FromVectorsAndSetFillEveryValue)
+{
+    const UnitPose still;
+    EXPECT_EQ(still.face, Ogre::Vector3::UNIT_Z);
+    EXPECT_EQ(still.up, Ogre::Vector3::UNIT_Y);
+    UnitPose pose = UnitPose::fromVectors(Ogre::Vector3(1, 2, 3), Ogre::Vector3::UNIT_X, Ogre::Vector3::UNIT_Z);
+    EXPECT_EQ(pose.position, Ogre::Vector3(1, 2, 3));
+    EXPECT_EQ(pose.face, Ogre::Vector3::UNIT_X);
+    EXPECT_EQ(pose.up, Ogre::Vector3::UNIT_Z);
+    EXPECT_EQ(pose.velocity, 0.0f);
+    EXPECT_EQ(pose.time, 0.0f);
+    pose.set(Ogre::Vector3(4, 5, 6), Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_X, 7.0f, 8.0f);
+    EXPECT_EQ(pose.position, Ogre::Vector3(4, 5, 6));
+    EXPECT_EQ(pose.face, Ogre::Vector3::UNIT_Y);
+    EXPECT_EQ(pose.up, Ogre::Vector3::UNIT_X);
+    EXPECT_EQ(pose.velocity, 7.0f);
+    EXPECT_EQ(pose.time, 8.0f);
+}
+
 TEST(UnitPoseMessageTest, CloneCopiesHeaderAndEveryPoseValue)
 {
     UnitPose pose;
