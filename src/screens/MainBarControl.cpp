@@ -16,10 +16,12 @@
 #include "gamedata/Faction.h"
 #include "gamedata/GameData.h"
 #include "gamedata/PlayerReadyMessage.h"
+#include "gamedata/ResourceType.h"
 #include "gamedata/Technology.h"
 #include "gui/ActionEvent.h"
 #include "gui/BorderLayout.h"
 #include "gui/ContentPane.h"
+#include "gui/ContentPanel.h"
 #include "gui/GuiManager.h"
 #include "gui/Panel.h"
 #include "gui/ScreenManager.h"
@@ -133,6 +135,13 @@ void MainBarControl::applyRaceResourceTooltips()
         setTooltip("ResIcon4", row.name4, row.description4);
         setTooltip("ResIcon5", row.name5, row.description5);
     }
+    // The race resources' icons follow the race as their tooltips do.
+    for (int type = 3; type <= 4; ++type) {
+        const std::string icon = resourceTypeIcon(profile->race, type);
+        Panel* panel = element(kResources + std::string("ResIcon") + intToString(type + 1));
+        if (panel && !icon.empty())
+            panel->setTexture(icon);
+    }
 }
 
 void MainBarControl::setActive(bool active)
@@ -212,8 +221,9 @@ bool MainBarControl::handleEscape()
     }
     if (screens->isScreenActive("Tutorial"))
         return false;
-    if (ContentPane* glass = mGuiManager ? mGuiManager->getOverlay("GlassPane") : nullptr) {
-        for (VardaneContainer* child : glass->getChildren())
+    ContentPane* glass = mGuiManager ? mGuiManager->getOverlay("GlassPane") : nullptr;
+    if (Panel* glassElements = glass ? glass->getContentPanel() : nullptr) {
+        for (VardaneContainer* child : glassElements->getChildren())
             if (child->isVisible() && child->getName().rfind(kTransmissionPrefix, 0) == 0)
                 return false;
     }

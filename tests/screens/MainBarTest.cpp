@@ -9,11 +9,14 @@
 #include "gamedata/Faction.h"
 #include "gamedata/Technology.h"
 #include "gui/ContentPane.h"
+#include "gui/ContentPanel.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTextureInfo.h"
 #include "gui/Panel.h"
 #include "gui/ScreenManager.h"
 #include "gui/TextArea.h"
+#include "gui/Tooltip.h"
+#include "core/Utilities.h"
 #include "missions/Mission.h"
 #include "missions/MissionManager.h"
 #include "screens/IngameMainMenuControl.h"
@@ -117,6 +120,30 @@ TEST_F(MainBarTest, TheEditorLeavesTheAmountsAlone)
     bar->updateResources();
     StartupOptions::getSingleton()->editor = false;
     EXPECT_EQ(text(kAmount + std::string("2")), L"0");
+}
+
+TEST_F(MainBarTest, TheRaceResourcesGetTheTooltipsAndIconsOfTheProfilesRace)
+{
+    struct Case {
+        int race;
+        const char* tooltip4;
+        const char* icon4;
+        const char* icon5;
+    };
+    const Case cases[] = {{0, "[humans_resources_credits_desc]", "Icon/Resources/Res4", "Icon/Resources/Res5"},
+                          {1, "[resources_clockrate_desc]", "Icon/Resources/Res6", "Icon/Resources/Res7"},
+                          {2, "[resources_biomass_desc]", "Icon/Resources/Res8", "Icon/Resources/Res9"}};
+    const std::string icons = "MainBarAndButtons/TitleBar/ResourcenPanel/ResIcon";
+    ASSERT_NE(element(icons + "2")->getTooltip(), nullptr) << "boronium's tooltip comes with init";
+    for (const Case& c : cases) {
+        host.profile.race = c.race;
+        bar->setPlayers();
+        Tooltip* tooltip = element(icons + "4")->getTooltip();
+        ASSERT_NE(tooltip, nullptr) << c.race;
+        EXPECT_EQ(tooltip->mDescriptionText, utf8ToWide(c.tooltip4)) << c.race;
+        EXPECT_EQ(element(icons + "4")->getTextureInfo()->id, c.icon4) << c.race;
+        EXPECT_EQ(element(icons + "5")->getTextureInfo()->id, c.icon5) << c.race;
+    }
 }
 
 TEST_F(MainBarTest, WithoutAResearchProjectBothFillsAreHidden)
@@ -247,12 +274,13 @@ TEST_F(MainBarTest, EscapeLeavesTheTutorialAndATransmissionAlone)
     ScreenManager::getSingleton()->hideScreen("Tutorial");
 
     auto* transmission = new Panel("TransmissionPanel/7", "TransmissionPanel/id/7");
-    gui->getOverlay("GlassPane")->addChild(transmission);
+    gui->getOverlay("GlassPane")->getContentPanel()->add(transmission, -1, true);
     EXPECT_FALSE(releaseKey(kEscape));
     EXPECT_FALSE(active("IngameMainMenu"));
     transmission->setVisible(false, false);
     EXPECT_TRUE(releaseKey(kEscape)) << "a hidden transmission does not count";
     EXPECT_TRUE(active("IngameMainMenu"));
+    gui->getOverlay("GlassPane")->getContentPanel()->removeChild(transmission, true);
 }
 
 TEST_F(MainBarTest, EscapeOpensTheMenuGoesBackFromItsSavePanelAndClosesIt)
