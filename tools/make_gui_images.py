@@ -263,6 +263,62 @@ def front_end(folder):
     emblem().save(os.path.join(folder, "FactionEmblem1.png"))
 
 
+# The main bar and the in-game menu: title-bar strip, research bar frame and fills, the bar's buttons, the
+# ready sign and the resource icons (Common1-3 for ore, boronium and choxid; Res4-9 two per race).
+MAIN_BAR_FILL = (10, 16, 30, 235)
+MAIN_BAR_EDGE = (90, 120, 170, 255)
+RESOURCE_ICON_COLOURS = {
+    "Common1": (150, 120, 90), "Common2": (90, 170, 230), "Common3": (170, 220, 90),
+    "Res4": (230, 200, 70), "Res5": (200, 90, 80), "Res6": (80, 220, 220), "Res7": (170, 110, 230),
+    "Res8": (110, 190, 70), "Res9": (220, 130, 50),
+}
+
+
+def main_bar_strip():
+    picture = Picture(16, 16, MAIN_BAR_FILL)
+    picture.rect(0, 14, 16, 2, MAIN_BAR_EDGE)
+    return picture
+
+
+def research_frame():
+    # A 3-pixel frame (the fills sit inside its padding) around a dark well.
+    picture = Picture(32, 16, (6, 10, 20, 255))
+    picture.frame(0, 0, 32, 16, 2, MAIN_BAR_EDGE)
+    picture.frame(2, 2, 28, 12, 1, (40, 55, 85, 255))
+    return picture
+
+
+def ready_on():
+    picture = Picture(32, 32)
+    disc(picture, (40, 110, 40, 255), 12)
+    disc(picture, (120, 230, 110, 255), 8)
+    return picture
+
+
+def resource_icon(colour):
+    # A faceted crystal: a diamond of the resource's colour with a lighter upper half.
+    picture = Picture(32, 32)
+    light = tuple(min(255, c + 60) for c in colour) + (255,)
+    for y in range(4, 28):
+        half = y - 4 if y < 16 else 27 - y
+        picture.rect(16 - half, y, 2 * half, 1, light if y < 16 else colour + (255,))
+    return picture
+
+
+def main_bar(folder):
+    main_bar_strip().save(os.path.join(folder, "MainBarStrip.png"))
+    research_frame().save(os.path.join(folder, "ResearchBarFrame.png"))
+    flat(8, 8, (90, 170, 240)).save(os.path.join(folder, "ResearchFillLight.png"))
+    flat(8, 8, (40, 75, 120)).save(os.path.join(folder, "ResearchFillDark.png"))
+    state_rows(64, 64, [[(40, 70, 120), (70, 110, 170), (60, 60, 60), (150, 90, 40)]]).save(
+        os.path.join(folder, "MainBarButton.png"))
+    state_rows(64, 64, [[(60, 120, 60), (90, 160, 80), (60, 60, 60), (150, 110, 40)]]).save(
+        os.path.join(folder, "NextRoundButton.png"))
+    ready_on().save(os.path.join(folder, "ReadySignReady.png"))
+    for name, colour in RESOURCE_ICON_COLOURS.items():
+        resource_icon(colour).save(os.path.join(folder, "Resource" + name + ".png"))
+
+
 def main():
     initial = os.path.join(ROOT, "content", "gui", "initial")
     not_found().save(os.path.join(initial, "NotFound.png"))
@@ -282,6 +338,7 @@ def main():
     message_panel().save(os.path.join(initial, "AncestryPanel.png"))
     Picture(8, 8).save(os.path.join(initial, "Clear8.png"))
     front_end(os.path.join(ROOT, "content", "gui", "general"))
+    main_bar(os.path.join(ROOT, "content", "gui", "general"))
     flat_atlas().save(os.path.join(ROOT, "tests", "fixtures", "gui", "window", "FlatAtlas.png"))
 
 

@@ -36,6 +36,8 @@
 #include "scene/ShipModel.h"
 #include "scene/ShipModelRecord.h"
 #include "scene/ShipModels.h"
+#include "screens/IngameMainMenuControl.h"
+#include "screens/MainBarControl.h"
 #include "ships/ExplosionTemplates.h"
 #include "ships/FormationTemplates.h"
 #include "ships/ShipComponentLoader.h"
@@ -435,6 +437,10 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
         {"Lobby", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new LobbyControl(gui, overlay); }},
         {"LoadingScreen",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new LoadingScreenControl(gui, overlay); }},
+        {"MainBarAndButtons",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new MainBarControl(gui, overlay); }},
+        {"IngameMainMenu",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new IngameMainMenuControl(gui, overlay); }},
     };
     return table;
 }

@@ -32,6 +32,7 @@ class RaceData;
 class Scene;
 class SceneController;
 class Server;
+class ServerBase;
 class SubTitles;
 class ValueMessage;
 class VideoClip;
@@ -81,7 +82,7 @@ public:
     // A single-player start from a savegame; a running match first returns to the main menu.
     void loadGame(const std::string& savegame) override;
     // Editor: written at once; in a match the server is asked (message 183); without a client nothing.
-    void saveGame(const std::string& name);
+    void saveGame(const std::string& name) override;
     void pause() override;
     void resume() override;
     void reloadGui() override;
@@ -113,12 +114,16 @@ public:
     // Releases the registry's categories in dependency order, then the settings and the registry itself.
     void releaseGameData();
 
-    GameData* getServerGameData() const;
-    GameData* getClientGameData() const;
+    GameData* getServerGameData() const override;
+    GameData* getClientGameData() const override;
     Faction* getLocalFaction() const override;
+    // The client's proxy of the server, null without a client.
+    ServerBase* getServerInterface() const override;
+    std::pair<int, int> getWindowSize() const override;
+    void setControllerListeners(bool attached) override;
 
-    void addFrameListener(AppFrameListener* listener);
-    void removeFrameListener(AppFrameListener* listener);
+    void addFrameListener(AppFrameListener* listener) override;
+    void removeFrameListener(AppFrameListener* listener) override;
 
     MessageDispatcher speechDispatcher;
     MessageDispatcher musicDispatcher;
@@ -130,7 +135,7 @@ public:
     // The token of the server this process hosts (0 without one): its own client proves it is the host.
     int64_t getHostToken() const override;
     Scene* getCurrentScene() const override { return currentScene; }
-    SceneController* getCurrentController() const { return currentController; }
+    SceneController* getCurrentController() const override { return currentController; }
     AudioSystem* getAudioSystem() const override { return audioSystem; }
     PlayerProfile* getPlayerProfile() const override { return playerProfile; }
     Loader* getLoader() const { return loader; }

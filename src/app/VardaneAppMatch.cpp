@@ -12,8 +12,10 @@
 #include "gamedata/SaveGameFile.h"
 #include "gui/GuiControl.h"
 #include "gui/GuiManager.h"
+#include "gui/RenderWindowSize.h"
 #include "gui/ScreenManager.h"
 #include "client/Client.h"
+#include "client/RemoteServer.h"
 #include "network/RakNetServer.h"
 #include "network/Server.h"
 #include "screens/MatchScreen.h"
@@ -186,11 +188,27 @@ void VardaneApp::loadGame(const std::string& savegame)
 void VardaneApp::saveGame(const std::string& name)
 {
     if (StartupOptions::getSingleton()->editor) {
-        writeEditorSavegame(name);
+        // The editor writes at once: the in-game menu hears the outcome now.
+        const bool saved = writeEditorSavegame(name);
+        ScreenManager* screens = ScreenManager::getSingletonPtr();
+        if (auto* menu = screens ? dynamic_cast<MatchScreen*>(screens->getScreen("IngameMainMenu")) : nullptr)
+            menu->onSaveGameAnswered(name, saved);
         return;
     }
     if (client)
         client->getRemoteServer()->requestSaveGame(name);
+}
+
+ServerBase* VardaneApp::getServerInterface() const { return client ? client->getRemoteServer() : nullptr; }
+
+std::pair<int, int> VardaneApp::getWindowSize() const { return getRenderWindowSize(); }
+
+void VardaneApp::setControllerListeners(bool attached)
+{
+    if (attached)
+        addControllerListeners();
+    else
+        removeControllerListeners();
 }
 
 bool VardaneApp::writeEditorSavegame(const std::string& name)

@@ -408,6 +408,10 @@ RemoteServer::PacketResult RemoteServer::handleEventMessage(uint8_t id, BitStrea
         peer->setSplitProgressInterval(0);
     downloading = false;
     hideMainMenuNetworkStatus();
+    // The in-game menu shows its status line only now that the server has answered.
+    if (outcome != SaveOutcome::Ignored)
+        if (MatchScreen* menu = ClientScreens::find("IngameMainMenu"))
+            menu->onSaveGameAnswered(pendingSaveGame, outcome == SaveOutcome::Saved);
     switch (outcome) {
     case SaveOutcome::Failed:
         logNetwork("Client(RemoteServer):: save game failed");

@@ -74,4 +74,7 @@ public:
     virtual void onPlanetChanged(GameMessage& /*message*/) {}
     virtual void setLayoutIdToOpen(const std::string& /*from*/, const std::string& /*to*/) {}
     virtual void showResult(bool /*won*/) {}
+    // The answer to a savegame request: the path as it was asked for (below the per-user folder) and
+    // whether the file was written.
+    virtual void onSaveGameAnswered(const std::string& /*path*/, bool /*saved*/) {}
 };

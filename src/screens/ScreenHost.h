@@ -1,11 +1,20 @@
 #pragma once
-// What the front-end screens need of the application: a local server made and taken down, a savegame
-// loaded, quitting, the player profile and its saving, and the scene change of the main menu's warp. The
-// application installs itself as ClientHost does; tests install a fake. Not owned.
+// What the screens need of the application: a local server made and taken down, a savegame loaded,
+// quitting, the player profile and its saving, the scene change of the main menu's warp, and the match the
+// in-game screens show (local faction, game data, the server interface, scene and frame listeners, saving
+// and the return to the menus). The application installs itself as ClientHost does; tests install a fake.
+// Not owned.
 #include <cstdint>
 #include <string>
+#include <utility>
 
+class AppFrameListener;
+class Faction;
+class GameData;
 class PlayerProfile;
+class Scene;
+class SceneController;
+class ServerBase;
 class ValueMessage;
 
 class ScreenHost {
@@ -28,4 +37,24 @@ public:
     virtual void saveUserProfile() = 0;
     // Hands a scene-change message straight to the application's scene-change receiver.
     virtual void changeScene(const ValueMessage& message) = 0;
+
+    // The match. Each is null (or does nothing) while no match runs.
+    virtual Faction* getLocalFaction() const { return nullptr; }
+    virtual GameData* getClientGameData() const { return nullptr; }
+    virtual GameData* getServerGameData() const { return nullptr; }
+    // The client's interface to the server (its proxy), through which screens read round time and players.
+    virtual ServerBase* getServerInterface() const { return nullptr; }
+    // Width and height of the render window in pixels.
+    virtual std::pair<int, int> getWindowSize() const { return {0, 0}; }
+    virtual Scene* getCurrentScene() const { return nullptr; }
+    virtual SceneController* getCurrentController() const { return nullptr; }
+    // The current controller's key and mouse listeners taken off the input manager (false) or given back.
+    virtual void setControllerListeners(bool /*attached*/) {}
+    virtual void addFrameListener(AppFrameListener* /*listener*/) {}
+    virtual void removeFrameListener(AppFrameListener* /*listener*/) {}
+    // Writes the match as a savegame under the per-user folder (a path such as "savegames\skirmish\a.xml");
+    // the outcome comes back later through MatchScreen::onSaveGameAnswered.
+    virtual void saveGame(const std::string& /*path*/) {}
+    // Back to the main menu: the in-game screens hidden, the match taken down.
+    virtual void startPendingMission() {}
 };

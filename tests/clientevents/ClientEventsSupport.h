@@ -83,6 +83,10 @@ struct EventScreen : GuiControl, MatchScreen {
         traceCall(name + ".setLayoutIdToOpen " + from + " " + to);
     }
     void showResult(bool won) override { traceCall(name + (won ? ".showResult won" : ".showResult lost")); }
+    void onSaveGameAnswered(const std::string& path, bool saved) override
+    {
+        traceCall(name + ".onSaveGameAnswered " + path + (saved ? " saved" : " failed"));
+    }
     std::string name;
 };
 

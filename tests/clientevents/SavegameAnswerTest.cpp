@@ -24,7 +24,9 @@ protected:
         eventTrace().clear();
         ScreenManager::replaceSingleton(new ScreenManager());
         pane = std::make_unique<ContentPane>("MainMenu");
+        menuPane = std::make_unique<ContentPane>("IngameMainMenu");
         new EventScreen(pane.get(), "MainMenu");
+        new EventScreen(menuPane.get(), "IngameMainMenu");
         ClientHost::set(&host);
         source = profile.writeFile("source.sav", content);
     }
@@ -66,6 +68,7 @@ protected:
     TempProfile profile{true};
     RecordingHost host;
     std::unique_ptr<ContentPane> pane;
+    std::unique_ptr<ContentPane> menuPane;
     SaveServer server;
     std::string content = std::string(2000, 'v') + "end of the savegame";
     std::string source;
@@ -79,7 +82,9 @@ TEST_F(SavegameAnswer, SuccessWritesThePendingFileUnderTheUserFolder)
     EXPECT_EQ(readTextFile(saved.string()), content);
     EXPECT_EQ(folderFiles(), 1);  // no temporary file left behind
     EXPECT_EQ(server.getPendingSaveGame(), "");
-    EXPECT_EQ(eventTrace(), (std::vector<std::string>{"MainMenu.hideNetworkStatus", "message [GAME_HAS_BEEN_SAVED]"}));
+    EXPECT_EQ(eventTrace(), (std::vector<std::string>{"MainMenu.hideNetworkStatus",
+                                                      "IngameMainMenu.onSaveGameAnswered savegames\\match one.xml saved",
+                                                      "message [GAME_HAS_BEEN_SAVED]"}));
     EXPECT_FALSE(server.isDownloading());
 }
 
@@ -121,6 +126,37 @@ TEST_F(SavegameAnswer, AFileThatCannotBeWrittenIsReported)
     EXPECT_EQ(server.getPendingSaveGame(), "");
     EXPECT_TRUE(fs::is_directory(savedFile("blocked.xml")));
     EXPECT_FALSE(fs::exists(savedFile("blocked.xml.tmp")));
+}
+
+// The in-game menu reports the save only now, with the outcome the player sees in the message box.
+TEST_F(SavegameAnswer, TheInGameMenuHearsTheOutcomeOfItsOwnRequestOnly)
+{
+    struct Case {
+        const char* what;
+        const char* pending;  // empty: no request
+        bool success;
+        bool blocked;         // a folder in the way of the file
+        const char* heard;    // empty: nothing
+    };
+    const Case cases[] = {
+        {"written", "a.xml", true, false, "IngameMainMenu.onSaveGameAnswered a.xml saved"},
+        {"refused by the server", "b.xml", false, false, "IngameMainMenu.onSaveGameAnswered b.xml failed"},
+        {"not writable here", "c.xml", true, true, "IngameMainMenu.onSaveGameAnswered c.xml failed"},
+        {"no request", "", true, false, ""},
+    };
+    for (const Case& c : cases) {
+        eventTrace().clear();
+        if (c.blocked)
+            fs::create_directories(savedFile(c.pending) / "inside");
+        server.setPending(c.pending);
+        EXPECT_EQ(handle(answer(c.success)), Result::Handled) << c.what;
+        int heard = 0;
+        for (const std::string& call : eventTrace())
+            heard += call.rfind("IngameMainMenu.onSaveGameAnswered", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(heard, *c.heard ? 1 : 0) << c.what;
+        if (*c.heard)
+            EXPECT_EQ(traceCount(c.heard), 1) << c.what;
+    }
 }
 
 TEST_F(SavegameAnswer, ACutAnswerChangesNothing)

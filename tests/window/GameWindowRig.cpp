@@ -139,6 +139,12 @@ bool GameWindowRig::type(const std::string& text)
     return std::system(("xdotool windowfocus --sync " + id + " type --delay 80 '" + text + "'").c_str()) == 0;
 }
 
+bool GameWindowRig::key(const std::string& name)
+{
+    const std::string id = std::to_string(gameWindow);
+    return std::system(("xdotool windowfocus --sync " + id + " key --delay 120 " + name).c_str()) == 0;
+}
+
 GameWindowRig::Colour GameWindowRig::pixel(int x, int y) const
 {
     Colour colour;
@@ -195,6 +201,20 @@ bool GameWindowRig::waitFor(const std::function<bool()>& condition, int seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     return condition();
+}
+
+int GameWindowRig::waitForExit(int seconds)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    while (child > 0 && Clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            child = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return -1;
 }
 
 int GameWindowRig::closeAndWait()

@@ -29,6 +29,8 @@ public:
     bool click(int x, int y);
     // Types the text into the focused element (the window gets the keyboard focus first).
     bool type(const std::string& text);
+    // Presses and releases a key by its X name ("Escape") with the keyboard focus on the window.
+    bool key(const std::string& name);
     Colour pixel(int x, int y) const;
     // The window's picture as a binary PPM in the screenshot folder; the path written.
     std::string screenshot(const std::string& name) const;
@@ -39,6 +41,8 @@ public:
     bool logHas(const std::string& file, const std::string& text) const;
     // Asks the window to close; the exit code, -1 when the game did not end in time.
     int closeAndWait();
+    // Waits for the game to end by itself; its exit code, -1 when it still runs after the seconds.
+    int waitForExit(int seconds);
     // Copies the game's log folder and its standard error next to the screenshots (for a failed road).
     void keepLogs(const std::string& name) const;
     bool running();
