@@ -60,8 +60,6 @@ bool isArmedShip(const SpaceshipLayout& layout)
     return !weapons.empty();
 }
 
-} // namespace
-
 TEST_F(StartingLayoutsTest, EveryRaceBuildsItsLayoutsFromWhatItHasResearchedAtTheStart)
 {
     MatchBuilder builder;
@@ -104,3 +102,5 @@ TEST_F(StartingLayoutsTest, EveryRaceBuildsItsLayoutsFromWhatItHasResearchedAtTh
     }
     EXPECT_EQ(races.size(), 3u) << "humans, arthrox and xor";
 }
+
+} // namespace
