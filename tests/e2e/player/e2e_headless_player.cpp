@@ -28,9 +28,9 @@
 #include "core/EventSource.h"
 #include "core/MessageDispatcher.h"
 #include "core/MessageReceiver.h"
+#include "core/PlayerProfile.h"
 #include "core/TextMessage.h"
 #include "core/Utilities.h"
-#include "core/PlayerProfile.h"
 #include "e2e/support/E2eEnvironment.h"
 #include "e2e/support/HeadlessPlayerProcess.h"
 #include "e2e/support/PlayerScript.h"
@@ -110,6 +110,11 @@ bool parseArguments(int argc, char** argv, Arguments& arguments, std::string& er
             error = "bad option: " + option;
             return false;
         }
+    }
+    // The talk happens in the first round; a child that leaves in it would never hold its round for it.
+    if (arguments.talk && arguments.rounds < 2) {
+        error = "--talk needs two rounds or more";
+        return false;
     }
     return true;
 }
