@@ -3,6 +3,7 @@
 // server and the clients, and fight one battle there through the battle handshake; the next round end's
 // autosave holds the match and restarts as a single-player game. The other faction is played once by a computer slot (which
 // answers its phases and battles on the server's side) and once by the headless player in a child process.
+// While both fleets stay, the next battle there sends the host no unit it already holds.
 // The host's frames are counted, never timed; a wait on the child ends with the child's own frame budget.
 #include <gtest/gtest.h>
 
@@ -91,6 +92,14 @@ public:
             return entry.sent == sent && entry.id == id && entry.round == round;
         }));
     }
+    // How many such messages stand in the log from index `from` up to, not including, `to`.
+    int countBetween(bool sent, uint8_t id, int from, int to) const
+    {
+        int found = 0;
+        for (int i = std::max(from, 0); i < std::min(to, static_cast<int>(entries.size())); ++i)
+            found += entries[static_cast<size_t>(i)].sent == sent && entries[static_cast<size_t>(i)].id == id;
+        return found;
+    }
     // Where the first such message of the round stands in the log; -1 when it is not there.
     int indexOf(bool sent, uint8_t id, int round, int from = 0) const
     {
@@ -107,6 +116,16 @@ private:
         int round;
     };
     std::vector<Entry> entries;
+};
+
+// Where the host's fleet goes: the gate of the lane out of its home system, the other faction's home planet.
+struct Route {
+    int32_t enemyFaction = -1;
+    int32_t homeSystem = -1;
+    int32_t targetSystem = -1;
+    const Stargate* gate = nullptr;
+    const Planet* targetPlanet = nullptr;
+    float laneLength = 0.0f;
 };
 
 class ScenarioAMatch : public E2eMatchTest {
@@ -420,6 +439,9 @@ protected:
 
     // Steps 2 and 3 of the match, with the remote faction played by a computer slot or by the child.
     void playScenario(bool childRemote);
+    // Step 2 and the battle of step 3: the lane crossed round by round and the one battle at the other faction's
+    // home (its round in firstBattleRound).
+    void crossAndFight(bool childRemote);
     void expectRemoteTookPart(int32_t enemyFaction, int battleRound);
     void autosaveAndRestart();
 
@@ -438,19 +460,11 @@ protected:
     int battleEndsSeen = 0;
     int shipsCompared = 0;
     std::vector<std::string> battleShipDifferences;
+    int firstBattleRound = -1;
+    Route route;
 };
 
-// Where the host's fleet goes: the gate of the lane out of its home system, the other faction's home planet.
-struct Route {
-    int32_t enemyFaction = -1;
-    int32_t homeSystem = -1;
-    int32_t targetSystem = -1;
-    const Stargate* gate = nullptr;
-    const Planet* targetPlanet = nullptr;
-    float laneLength = 0.0f;
-};
-
-void ScenarioAMatch::playScenario(bool childRemote)
+void ScenarioAMatch::crossAndFight(bool childRemote)
 {
     if (childRemote) {
         // The multiplayer server announces itself to the master from its start on.
@@ -490,7 +504,6 @@ void ScenarioAMatch::playScenario(bool childRemote)
     ASSERT_EQ(galaxy.getStarsystemMap().size(), 2u);
     ASSERT_EQ(galaxy.getStarlanes().size(), 1u);
     const int32_t own = client().getFactionId();
-    Route route;
     for (const auto& entry : serverMatch().getFactions())
         if (entry.first != own && entry.second && entry.second->homePlanetID >= 0)
             route.enemyFaction = entry.first;
@@ -545,29 +558,33 @@ void ScenarioAMatch::playScenario(bool childRemote)
         }
         return true;
     };
-    int battleRound = -1;
     while (!arrived()) {
         ASSERT_LT(round(), 1 + maxRounds) << "the fleet has not arrived after " << maxRounds << " rounds; " << where();
         const int played = round();
         ASSERT_TRUE(playRound()) << where() << "; messages: " << messages.describe(played);
         if (messages.count(false, ID_BATTLE_NEW_MSG, played) > 0) {
-            battleRound = played;
+            firstBattleRound = played;
             // The step in which a shield refills never reaches the clients: shields wait for the next round.
             expectEqualViews("after the battle of round " + std::to_string(played), false);
         } else {
             expectEqualViews("after round " + std::to_string(played), true);
         }
     }
-    ASSERT_NE(battleRound, -1) << "the fleet arrived without a battle; " << where();
-    ASSERT_EQ(battleRound, round() - 1) << "the battle comes with the arrival";
-    expectOneBattle(battleRound, route.targetSystem);
+    ASSERT_NE(firstBattleRound, -1) << "the fleet arrived without a battle; " << where();
+    ASSERT_EQ(firstBattleRound, round() - 1) << "the battle comes with the arrival";
+    expectOneBattle(firstBattleRound, route.targetSystem);
+}
 
+void ScenarioAMatch::playScenario(bool childRemote)
+{
+    ASSERT_NO_FATAL_FAILURE(crossAndFight(childRemote));
     // The next round's digest holds the shields again: the round end refills them on both sides (192).
-    ASSERT_TRUE(playRound()) << where() << "; messages: " << messages.describe(battleRound + 1);
-    EXPECT_GT(messages.count(false, ID_SHIELD_MSG, battleRound + 1), 0) << messages.describe(battleRound + 1);
+    ASSERT_TRUE(playRound()) << where() << "; messages: " << messages.describe(firstBattleRound + 1);
+    EXPECT_GT(messages.count(false, ID_SHIELD_MSG, firstBattleRound + 1), 0)
+        << messages.describe(firstBattleRound + 1);
     expectEqualViews("the round after the battle", true);
     if (childRemote) {
-        ASSERT_NO_FATAL_FAILURE(expectRemoteTookPart(route.enemyFaction, battleRound));
+        ASSERT_NO_FATAL_FAILURE(expectRemoteTookPart(route.enemyFaction, firstBattleRound));
     }
     autosaveAndRestart();
 }
@@ -634,6 +651,31 @@ TEST_F(ScenarioAMatch, TheHostsFleetCrossesTheLaneAndFightsTheComputerSlot)
 TEST_F(ScenarioAMatch, TheHostsFleetCrossesTheLaneAndFightsTheRemotePlayer)
 {
     playScenario(true);
+}
+
+// While both fleets stay, the next round brings a battle in the same system again: the host's client already
+// holds every unit of it, so that battle's start sends none of them again (139), and the client never fails
+// to read a unit it was sent.
+TEST_F(ScenarioAMatch, ASecondBattleInTheSameSystemSendsNoUnitAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(crossAndFight(false));
+    int secondRound = -1;
+    for (int tries = 0; tries < 3 && secondRound == -1; ++tries) {
+        const int played = round();
+        ASSERT_TRUE(playRound()) << where() << "; messages: " << messages.describe(played);
+        if (messages.count(false, ID_BATTLE_NEW_MSG, played) > 0)
+            secondRound = played;
+    }
+    ASSERT_NE(secondRound, -1) << "no battle again while both fleets stay; " << where();
+    const int start = messages.indexOf(false, ID_BATTLE_NEW_MSG, secondRound);
+    const int end = messages.indexOf(false, ID_BATTLE_END_MSG, secondRound, start);
+    ASSERT_NE(end, -1) << "the second battle ends in its round; " << messages.describe(secondRound);
+    EXPECT_EQ(messages.countBetween(false, ID_SPACEUNIT_MSG, start, end), 0)
+        << "round " << secondRound << " messages: " << messages.describe(secondRound);
+    int unreadable = 0;
+    for (const std::string& line : logFileLines("logNetwork.txt"))
+        unreadable += line.find("Error extracting spaceunit from stream") != std::string::npos;
+    EXPECT_EQ(unreadable, 0) << "units the client could not read";
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Two humans in one match: the host's application with two human slots, and a second client in a child
 // process (e2e_headless_player) that joins with the password, plays three rounds and leaves. Both clients
 // follow the start's phases; the child's view of each round equals what the server's match shows its
-// faction at that round's strategy_main. A child with a wrong password is refused and says so.
+// faction at that round's strategy_main. A child with a wrong password is refused and says so. In the first
+// round each player's chat line reaches the other, and each sees its own tax rate confirmed before the round
+// ends.
 //
 // The host's frames are counted, never timed; while it waits for the child, the child's own frame budget
 // (it exits non-zero naming the phase) and its exit end the wait, and a cap on the host's frames backs both.
@@ -26,13 +28,17 @@
 #include "core/MessageDispatcher.h"
 #include "core/MessageReceiver.h"
 #include "core/TextMessage.h"
+#include "core/Utilities.h"
 #include "e2e/support/E2eEnvironment.h"
 #include "e2e/support/E2eHost.h"
 #include "e2e/support/HeadlessPlayerProcess.h"
 #include "e2e/support/PlayerScript.h"
 #include "e2e/support/ViewDigest.h"
+#include "gamedata/Economy.h"
+#include "gamedata/Faction.h"
 #include "gamedata/GameCreationParameters.h"
 #include "gamedata/GameData.h"
+#include "gamedata/PlanetSliderChangeMessage.h"
 #include "gamedata/TechSelectionMessage.h"
 #include "missions/MissionManager.h"
 #include "network/GamePhase.h"
@@ -46,6 +52,9 @@
 namespace {
 
 const char* const PASSWORD = "two-player-secret";
+constexpr int32_t ALL_PLAYERS = 2;  // the chat channel to every player
+constexpr int32_t TAX_SLIDER = 0;
+constexpr float HOST_TAX_RATE = 0.65f;
 constexpr int PHASE_BUDGET = 400;           // host frames a phase may stay unchanged when it waits for nobody
 constexpr long WAIT_FOR_CHILD_FRAMES = 8000000;  // backstop of a wait on the child; its own budget ends first
 constexpr int ROUNDS = 3;
@@ -136,10 +145,10 @@ protected:
         auto* network = dynamic_cast<RakNetServer*>(host->getServer()->getNetwork());
         return network ? network->getBoundPort() : 0;
     }
-    HeadlessPlayerProcess& startChild(const std::string& password)
+    HeadlessPlayerProcess& startChild(const std::string& password, bool talk = false)
     {
         children.push_back(std::make_unique<HeadlessPlayerProcess>());
-        EXPECT_TRUE(children.back()->start("127.0.0.1", port(), password, ROUNDS)) << "the child did not start";
+        EXPECT_TRUE(children.back()->start("127.0.0.1", port(), password, ROUNDS, talk)) << "the child did not start";
         return *children.back();
     }
     void frame()
@@ -178,6 +187,26 @@ protected:
         MessageDispatcher lobbyScreen;
         lobbyScreen.addReceiver(static_cast<LobbyListener*>(client), false);
         lobbyScreen.broadcast(change, 0);
+    }
+    // The chat box's line to everyone and the empire screen's tax slider, as the host's screens send them.
+    void say(const std::wstring& text)
+    {
+        MessageDispatcher chatBox;
+        chatBox.addReceiver(&host->getClient()->getChatReceiver(), false);
+        TextMessage line(0, ALL_PLAYERS, -1, -1, text);
+        chatBox.broadcast(line, ALL_PLAYERS);
+    }
+    void setTaxRate(float rate)
+    {
+        MessageDispatcher empireScreen;
+        empireScreen.addReceiver(&host->getClient()->getPlanetSliderReceiver(), false);
+        PlanetSliderChangeMessage tax(0, rate, -1);
+        empireScreen.broadcast(tax, TAX_SLIDER);
+    }
+    static float taxRateOf(const GameData* match, int32_t faction)
+    {
+        const Faction* own = match ? match->getFaction(faction) : nullptr;
+        return own && own->resources ? own->resources->globalTaxRate : -1.0f;
     }
     // The faction of the one human player that is not the host.
     int childFaction() const
@@ -238,6 +267,49 @@ TEST_F(TwoPlayerMatch, TheRemotePlayerJoinsAndSeesItsFactionAsTheServerDoesEachR
         EXPECT_EQ(childViews[round - 1], serverViews[round])
             << "round " << round << ": " << describeDigestDifference(serverViews[round], childViews[round - 1]);
     }
+}
+
+// Both players talk in the first round: each one's line reaches the other as the server confirms it, and each
+// one's tax rate shows in its own copy while the round still runs (the round end would bring it anyway).
+TEST_F(TwoPlayerMatch, EachPlayerSeesTheOthersChatLineAndItsOwnTaxRateWithinTheRound)
+{
+    ASSERT_NO_FATAL_FAILURE(hostInLobby());
+    bool greeted = false;
+    bool hostTaxSeenInRound = false;
+    float serverRemoteTax = -1.0f;
+    script->strategyMain = [&](int round) {
+        if (round != 1)
+            return true;
+        if (!greeted) {
+            greeted = true;
+            say(HeadlessPlayerProcess::HOST_LINE);
+            setTaxRate(HOST_TAX_RATE);
+        }
+        const int32_t own = host->getClient()->getFactionId();
+        hostTaxSeenInRound = hostTaxSeenInRound || taxRateOf(host->getClientGameData(), own) == HOST_TAX_RATE;
+        const bool heard = chat.contains(HeadlessPlayerProcess::REMOTE_LINE);
+        if (heard && hostTaxSeenInRound)
+            serverRemoteTax = taxRateOf(host->getServer()->getGameData(), childFaction());
+        // The round waits for both: the child holds its own button until it has seen the same.
+        return heard && hostTaxSeenInRound;
+    };
+
+    HeadlessPlayerProcess& child = startChild(PASSWORD, true);
+    ASSERT_TRUE(runWhileChildPlays(child, [&] { return chat.contains(childJoined()); }))
+        << "the remote never joined; " << where();
+    EXPECT_TRUE(runWhileChildPlays(child, [&] { return !child.running(); })) << "the child still plays; " << where();
+    EXPECT_EQ(child.finish(), 0) << "the child failed: " << child.errorOutput() << "; " << where();
+
+    EXPECT_TRUE(chat.contains(HeadlessPlayerProcess::REMOTE_LINE)) << "the remote's line on the host";
+    EXPECT_TRUE(hostTaxSeenInRound) << "the host's tax rate in its own copy within round 1";
+    EXPECT_FLOAT_EQ(serverRemoteTax, HeadlessPlayerProcess::REMOTE_TAX_RATE) << "the server took the remote's rate";
+    const std::vector<std::string> talk = child.talkLines();
+    auto noted = [&](const std::string& line) { return std::find(talk.begin(), talk.end(), line) != talk.end(); };
+    EXPECT_TRUE(noted("chat " + wideToUtf8(HeadlessPlayerProcess::HOST_LINE))) << "the host's line on the remote";
+    EXPECT_TRUE(noted("tax " + std::to_string(HeadlessPlayerProcess::REMOTE_TAX_RATE) + " round 1"))
+        << "the remote's tax rate in its own copy within round 1";
+    EXPECT_FALSE(noted("chat " + wideToUtf8(HeadlessPlayerProcess::REMOTE_LINE))) << "no line comes back to its sender";
+    EXPECT_FALSE(chat.contains(HeadlessPlayerProcess::HOST_LINE)) << "no line comes back to its sender";
 }
 
 TEST_F(TwoPlayerMatch, AWrongPasswordIsRefusedAndTheChildSaysSo)

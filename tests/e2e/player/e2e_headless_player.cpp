@@ -3,7 +3,12 @@
 // password, lost connection, a phase that does not change within the frame budget) exits non-zero with one
 // line on standard error naming the phase.
 //
-//   e2e_headless_player <host> <port> <password | -> <rounds> <digest file> [phase budget in idle frames]
+//   e2e_headless_player <host> <port> <password | -> <rounds> <digest file> [phase budget in idle frames] [--talk]
+//
+// With --talk it also writes the chat lines it is shown, one "chat <text>" line each, to "talk.txt" beside the
+// digest file; in its first round it says its line to everyone and sets its tax rate as the screens do, and
+// holds the round button until the host's line has reached it and the confirmed rate shows in its own copy
+// ("tax <rate> round 1").
 //
 // A password of "-" is read from the first line of standard input, so it never shows in a process list.
 #include <chrono>
@@ -21,13 +26,19 @@
 #include "client/ClientHost.h"
 #include "client/RemoteServer.h"
 #include "core/EventSource.h"
+#include "core/MessageDispatcher.h"
 #include "core/MessageReceiver.h"
 #include "core/PlayerProfile.h"
+#include "core/TextMessage.h"
+#include "core/Utilities.h"
 #include "e2e/support/E2eEnvironment.h"
 #include "e2e/support/HeadlessPlayerProcess.h"
 #include "e2e/support/PlayerScript.h"
 #include "e2e/support/ViewDigest.h"
+#include "gamedata/Economy.h"
+#include "gamedata/Faction.h"
 #include "gamedata/GameData.h"
+#include "gamedata/PlanetSliderChangeMessage.h"
 #include "gamedata/PlayerReadyMessage.h"
 #include "gamedata/QuitRequestMessageBase.h"
 #include "missions/MissionManager.h"
@@ -47,6 +58,7 @@ struct Arguments {
     int rounds = 0;
     std::string digestFile;
     int phaseBudget = DEFAULT_PHASE_BUDGET;
+    bool talk = false;
 };
 
 // A whole decimal number within [low, high]; false for anything else.
@@ -63,8 +75,9 @@ bool parseNumber(const std::string& text, long low, long high, long& value)
 
 bool parseArguments(int argc, char** argv, Arguments& arguments, std::string& error)
 {
-    if (argc != 6 && argc != 7) {
-        error = "usage: e2e_headless_player <host> <port> <password|-> <rounds> <digest file> [phase budget]";
+    if (argc < 6 || argc > 8) {
+        error = "usage: e2e_headless_player <host> <port> <password|-> <rounds> <digest file> [phase budget] "
+                "[--talk]";
         return false;
     }
     long number = 0;
@@ -85,12 +98,23 @@ bool parseArguments(int argc, char** argv, Arguments& arguments, std::string& er
     }
     arguments.rounds = static_cast<int>(number);
     arguments.digestFile = argv[5];
-    if (argc == 7) {
-        if (!parseNumber(argv[6], 1, 100000000, number)) {
-            error = std::string("bad phase budget: ") + argv[6];
+    bool budgetRead = false;
+    for (int i = 6; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--talk" && !arguments.talk) {
+            arguments.talk = true;
+        } else if (!budgetRead && !arguments.talk && parseNumber(option, 1, 100000000, number)) {
+            arguments.phaseBudget = static_cast<int>(number);
+            budgetRead = true;
+        } else {
+            error = "bad option: " + option;
             return false;
         }
-        arguments.phaseBudget = static_cast<int>(number);
+    }
+    // The talk happens in the first round; a child that leaves in it would never hold its round for it.
+    if (arguments.talk && arguments.rounds < 2) {
+        error = "--talk needs two rounds or more";
+        return false;
     }
     return true;
 }
@@ -176,6 +200,42 @@ private:
     std::ofstream out;
 };
 
+// The chat lines the client is shown (confirmed by the server), each written to the talk file at once.
+class ChatWatch : public MessageReceiver {
+public:
+    bool open(const std::string& path)
+    {
+        out.open(path, std::ios::binary | std::ios::trunc);
+        return static_cast<bool>(out);
+    }
+    bool handleMessage(GameMessage& message) override
+    {
+        auto* line = dynamic_cast<TextMessage*>(&message);
+        if (!line || line->secondId != CONFIRMED)
+            return false;
+        heard.push_back(line->text);
+        note("chat " + wideToUtf8(line->text));
+        return false;
+    }
+    bool hasHeard(const std::wstring& text) const
+    {
+        for (const std::wstring& line : heard)
+            if (line == text)
+                return true;
+        return false;
+    }
+    void note(const std::string& line)
+    {
+        out << line << '\n';
+        out.flush();
+    }
+
+private:
+    static const int32_t CONFIRMED = 3;
+    std::ofstream out;
+    std::vector<std::wstring> heard;
+};
+
 std::string describePhases(const std::vector<int>& phases)
 {
     std::string text;
@@ -186,7 +246,10 @@ std::string describePhases(const std::vector<int>& phases)
 
 class HeadlessPlayer {
 public:
-    explicit HeadlessPlayer(const Arguments& arguments) : arguments(arguments) {}
+    HeadlessPlayer(const Arguments& arguments, const std::string& talkFile)
+        : arguments(arguments), talkFile(talkFile)
+    {
+    }
 
     // 0 once the rounds are played and the client has left; 1 with the reason in error() otherwise.
     int run(DigestFile& digests)
@@ -200,6 +263,13 @@ public:
         states.removeReceiver(&client->getGameFlowReceiver());
         states.addReceiver(&watch, false);
         states.addReceiver(&client->getGameFlowReceiver(), false);
+        if (arguments.talk) {
+            if (!chat.open(talkFile)) {
+                failure = "cannot write " + talkFile;
+                return finish(digests, 1);
+            }
+            client->getChatSender().addReceiver(&chat, false);
+        }
         if (!client->connect(arguments.host, arguments.port, arguments.password)) {
             failure = "cannot start connecting to " + arguments.host + ":" + std::to_string(arguments.port);
             return finish(digests, 1);
@@ -211,7 +281,8 @@ public:
     const std::string& error() const { return failure; }
 
 private:
-    // The round's digest; the last round is left instead of played.
+    // The round's digest, once; the last round is left instead of played. A talking player's first round waits
+    // for its talk.
     bool playRound(DigestFile& digests, int round)
     {
         if (leaving)
@@ -221,10 +292,39 @@ private:
             failure = "strategy_main of round " + std::to_string(round) + " without game data";
             return false;
         }
-        if (!digests.writeRound(round, viewDigest(*data, client->getFactionId())))
-            failure = "the digest file cannot be written";
-        leaving = round >= arguments.rounds;
-        return !leaving;
+        if (digestRound != round) {
+            digestRound = round;
+            if (!digests.writeRound(round, viewDigest(*data, client->getFactionId())))
+                failure = "the digest file cannot be written";
+            leaving = round >= arguments.rounds;
+        }
+        if (leaving)
+            return false;
+        return !arguments.talk || round != 1 || talked(*data);
+    }
+
+    // The line to everyone and the tax rate, as the chat box and the empire screen send them; true once the
+    // host's line has come and the rate shows confirmed in the client's copy of its faction.
+    bool talked(GameData& data)
+    {
+        if (!greeted) {
+            greeted = true;
+            MessageDispatcher chatBox;
+            chatBox.addReceiver(&client->getChatReceiver(), false);
+            TextMessage line(0, ALL_PLAYERS, -1, -1, HeadlessPlayerProcess::REMOTE_LINE);
+            chatBox.broadcast(line, ALL_PLAYERS);
+            MessageDispatcher empireScreen;
+            empireScreen.addReceiver(&client->getPlanetSliderReceiver(), false);
+            PlanetSliderChangeMessage tax(0, HeadlessPlayerProcess::REMOTE_TAX_RATE, -1);
+            empireScreen.broadcast(tax, TAX_SLIDER);
+        }
+        const Faction* own = data.getFaction(client->getFactionId());
+        if (!taxConfirmed && own && own->resources &&
+            own->resources->globalTaxRate == HeadlessPlayerProcess::REMOTE_TAX_RATE) {
+            taxConfirmed = true;
+            chat.note("tax " + std::to_string(own->resources->globalTaxRate) + " round 1");
+        }
+        return taxConfirmed && chat.hasHeard(HeadlessPlayerProcess::HOST_LINE);
     }
 
     bool loop()
@@ -279,21 +379,31 @@ private:
         if (code != 0 && script)
             failure += "; phases: " + describePhases(script->phasesSeen());
         script.reset();
-        if (client)
+        if (client) {
             client->getRemoteServer()->connectionStateSource.removeReceiver(&watch);
+            client->getChatSender().removeReceiver(&chat);
+        }
         host.client = nullptr;
         client.reset();
         ClientHost::set(nullptr);
         return code;
     }
 
+    static const int32_t ALL_PLAYERS = 2;
+    static const int32_t TAX_SLIDER = 0;
+
     const Arguments& arguments;
+    const std::string talkFile;
     HeadlessClientHost host;
     ConnectionWatch watch;
+    ChatWatch chat;
     std::unique_ptr<Client> client;
     std::unique_ptr<PlayerScript> script;
     std::string failure;
     bool leaving = false;
+    int digestRound = 0;
+    bool greeted = false;
+    bool taxConfirmed = false;
 };
 
 // The logs live in the environment's profile folder, which goes at its tear-down: a copy next to the digests.
@@ -334,7 +444,7 @@ int main(int argc, char** argv)
     }
     int code = 0;
     {
-        HeadlessPlayer player(arguments);
+        HeadlessPlayer player(arguments, (digestPath.parent_path() / HeadlessPlayerProcess::TALK_FILE).string());
         code = player.run(digests);
         if (code != 0)
             std::cerr << "e2e_headless_player: " << player.error() << std::endl;

@@ -80,7 +80,8 @@ HeadlessPlayerProcess::~HeadlessPlayerProcess()
     removeProfile();
 }
 
-bool HeadlessPlayerProcess::start(const std::string& host, uint16_t port, const std::string& password, int rounds)
+bool HeadlessPlayerProcess::start(const std::string& host, uint16_t port, const std::string& password, int rounds,
+                                  bool talk)
 {
     if (child > 0 || password.size() > MAX_PASSWORD_BYTES || password.find('\n') != std::string::npos)
         return false;
@@ -95,6 +96,8 @@ bool HeadlessPlayerProcess::start(const std::string& host, uint16_t port, const 
     // Every argument is data handed to the program as it is: no shell reads it.
     std::vector<std::string> arguments = {VR_E2E_PLAYER_PROGRAM, host, std::to_string(port), "-",
                                           std::to_string(rounds), file};
+    if (talk)
+        arguments.push_back("--talk");
     std::vector<std::string> environment = childEnvironment(profile);
     std::vector<char*> argv = pointersTo(arguments);
     std::vector<char*> envp = pointersTo(environment);
@@ -198,6 +201,17 @@ std::vector<std::string> HeadlessPlayerProcess::digests() const
 std::string HeadlessPlayerProcess::errorOutput() const
 {
     return profile.empty() ? std::string() : readAll(errorOutputFile());
+}
+
+std::vector<std::string> HeadlessPlayerProcess::talkLines() const
+{
+    std::vector<std::string> lines;
+    if (profile.empty())
+        return lines;
+    std::istringstream text(readAll(profile + "/" + TALK_FILE));
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 std::vector<int> HeadlessPlayerProcess::phasesSeen() const

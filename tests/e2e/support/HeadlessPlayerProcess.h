@@ -12,14 +12,21 @@ class HeadlessPlayerProcess {
 public:
     // The name the child's client joins with (the host's chat shows it).
     static constexpr const wchar_t* PLAYER_NAME = L"HeadlessPlayer";
+    // A talking child's line to everyone, the line it waits for from the host, the tax rate it sets in its first
+    // round, and the file beside the digests where it notes what it was shown.
+    static constexpr const wchar_t* REMOTE_LINE = L"Greetings from the remote";
+    static constexpr const wchar_t* HOST_LINE = L"Greetings from the host";
+    static constexpr float REMOTE_TAX_RATE = 0.35f;
+    static constexpr const char* TALK_FILE = "talk.txt";
 
     HeadlessPlayerProcess() = default;
     ~HeadlessPlayerProcess();
     HeadlessPlayerProcess(const HeadlessPlayerProcess&) = delete;
     HeadlessPlayerProcess& operator=(const HeadlessPlayerProcess&) = delete;
 
-    // Starts the child; `rounds` is how many rounds it plays before it leaves. False when it cannot start.
-    bool start(const std::string& host, uint16_t port, const std::string& password, int rounds);
+    // Starts the child; `rounds` is how many rounds it plays before it leaves. A talking child says its line and
+    // sets its tax rate in its first round (rounds must be 2 or more). False when it cannot start.
+    bool start(const std::string& host, uint16_t port, const std::string& password, int rounds, bool talk = false);
     // Without blocking: true while the child runs.
     bool running();
     // Ends the child (if it still runs) and returns its exit status (-1 when killed or never started).
@@ -27,6 +34,8 @@ public:
     // The digests written so far, one per round reached, in order.
     std::vector<std::string> digests() const;
     const std::string& digestFile() const { return file; }
+    // A talking child's notes so far, one line each: "chat <text>" per chat line shown, "tax <rate> round 1".
+    std::vector<std::string> talkLines() const;
     // The phases the child's client was in (folded), as it wrote them when it stopped; empty before.
     std::vector<int> phasesSeen() const;
     // The child's profile folder (removed with this object); its logs are copied to "logs" there.
