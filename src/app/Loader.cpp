@@ -21,6 +21,7 @@
 #include "frontend/LoadingScreenControl.h"
 #include "frontend/LobbyControl.h"
 #include "frontend/MainMenuControl.h"
+#include "frontend/ServerBrowserControl.h"
 #include "gamedata/PlanetComponentLoader.h"
 #include "gamedata/PassiveBonusLoader.h"
 #include "gamedata/SpecialAbility.h"
@@ -435,6 +436,8 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
         {"Lobby", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new LobbyControl(gui, overlay); }},
         {"LoadingScreen",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new LoadingScreenControl(gui, overlay); }},
+        {"MainMenu/ServerBrowser",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new ServerBrowserControl(gui, overlay); }},
     };
     return table;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class GameCreationParameters;
+class GameStartParameters;
 class PlayerProfile;
 class ValueMessage;
 
@@ -28,4 +30,8 @@ public:
     virtual void saveUserProfile() = 0;
     // Hands a scene-change message straight to the application's scene-change receiver.
     virtual void changeScene(const ValueMessage& message) = 0;
+    // The start record of the last start attempt, kept for a retry (a password asked for); null: none.
+    virtual const GameStartParameters* getStartParameters() const { return nullptr; }
+    // The match settings of the server this process hosts (its announced name among them); null: none.
+    virtual GameCreationParameters* getServerGameCreationParameters() const { return nullptr; }
 };
