@@ -2,6 +2,13 @@
 // and the list's bound, the join address, creating a game and the password retry.
 #include "MenuFixture.h"
 
+#include <functional>
+
+#include "audio/SoundMessage.h"
+#include "core/MessageReceiver.h"
+#include "gui/ActionListener.h"
+#include "gui/GuiTextureInfo.h"
+
 #include "core/Logging.h"
 #include "frontend/BrowserGamePanel.h"
 #include "frontend/MainMenuControl.h"
@@ -400,6 +407,76 @@ TEST_F(ServerBrowser, APasswordRetryChangesOnlyThePassword)
     EXPECT_TRUE(browser->isActive());
     EXPECT_TRUE(shown("MainMenu/ServerBrowser"));
     EXPECT_NE(browser->getBrowseClient(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+struct SoundRecorder : MessageReceiver {
+    bool handleMessage(GameMessage& message) override
+    {
+        if (auto* sound = dynamic_cast<SoundMessage*>(&message))
+            sounds.push_back(sound->soundBank + "/" + sound->cue + "/" + std::to_string(sound->category) + "/" +
+                             std::to_string(message.channel));
+        return false;
+    }
+    std::vector<std::string> sounds;
+};
+
+struct CommandRecorder : ActionListener {
+    void handleAction(ActionEvent& event) override
+    {
+        commands.push_back(event.mCommand);
+        sources.push_back(event.mSource);
+    }
+    std::vector<std::string> commands;
+    std::vector<VardaneContainer*> sources;
+};
+
+using GameEntry = ServerBrowser;
+
+TEST_F(GameEntry, TheMouseHighlightsSelectsFiresAndSounds)
+{
+    BrowserGamePanel line(game("0.0.0.0|5000", "10.0.0.7|5000", "Hover me", 2));
+    SoundRecorder recorder;
+    line.getSoundDispatcher().addReceiver(&recorder, false);
+    CommandRecorder listener;
+    line.addActionListener(&listener);
+    GameMessage mouse(0);
+    auto texture = [&] { return line.getTextureInfo() ? line.getTextureInfo()->id : std::string("(none)"); };
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        const char* texture;
+        const char* command;  // "" for none
+        const char* sound;    // "" for none
+    } steps[] = {
+        {"entered", [&] { line.mouseEntered(mouse); }, "AncestryPanel/Hovered", "", "gui/entered/44/0"},
+        {"exited", [&] { line.mouseExited(mouse); }, "AncestryPanel/Normal", "", ""},
+        {"pressed", [&] { line.mousePressed(mouse); }, "AncestryPanel/Hovered", "cmd_game_selected", "gui/confirmed/44/0"},
+        {"exited while selected", [&] { line.mouseExited(mouse); }, "AncestryPanel/Hovered", "", ""},
+        {"entered while selected", [&] { line.mouseEntered(mouse); }, "AncestryPanel/Hovered", "", "gui/entered/44/0"},
+        {"double-clicked", [&] { line.mouseDoubleClicked(mouse); }, "AncestryPanel/Hovered", "cmd_game_doubleclicked", ""},
+        {"unselected", [&] { line.setSelected(false); }, "AncestryPanel/Normal", "", ""},
+    };
+    for (const Step& step : steps) {
+        listener.commands.clear();
+        listener.sources.clear();
+        recorder.sounds.clear();
+        step.act();
+        EXPECT_EQ(texture(), step.texture) << step.name;
+        EXPECT_EQ(listener.commands, std::string(step.command).empty() ? std::vector<std::string>{}
+                                                                       : std::vector<std::string>{step.command})
+            << step.name;
+        for (VardaneContainer* source : listener.sources)
+            EXPECT_EQ(source, &line) << step.name;
+        EXPECT_EQ(recorder.sounds, std::string(step.sound).empty() ? std::vector<std::string>{}
+                                                                   : std::vector<std::string>{step.sound})
+            << step.name;
+    }
+    line.getSoundDispatcher().removeReceiver(&recorder);
 }
 
 } // namespace
