@@ -173,6 +173,8 @@ void ServerBrowserControl::setActive(bool active)
     if (!browseClient)
         startBrowseClient();
     enableButton(kJoinButton, false);
+    // Every show starts a fresh search, even within the time-out of the last showing's refresh.
+    refreshInProgress = false;
     refresh();
 }
 
@@ -190,9 +192,10 @@ void ServerBrowserControl::stopBrowseClient()
 {
     if (!browseClient)
         return;
-    // Shutting down switches the Refresh button: the screen must still be attached then.
-    browseClient->ShutDown();
+    // Detached first: shutting down would switch the Refresh button, and this may run in the destructor,
+    // after the GUI is gone. Every show sets the button again.
     browseClient->setScreen(nullptr);
+    browseClient->ShutDown();
     browseClient.reset();
 }
 

@@ -2,6 +2,7 @@
 // and the list's bound, the join address, creating a game and the password retry.
 #include "MenuFixture.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "audio/SoundMessage.h"
@@ -16,6 +17,7 @@
 #include "gamedata/GameCreationParameters.h"
 #include "gui/ActionEvent.h"
 #include "gui/Button.h"
+#include "gui/CheckBox.h"
 #include "gui/ContentPane.h"
 #include "gui/ContentPanel.h"
 #include "gui/GuiManager.h"
@@ -151,6 +153,27 @@ TEST_F(ServerBrowser, TheMenuOpensItInTheChosenMode)
     }
 }
 
+TEST_F(ServerBrowser, ItTakesItsButtonsAndTheFilterOverFromTheMainMenu)
+{
+    for (const char* name : {"ServerBrowser/CancelBtn", "ServerBrowser/CreateBtn", "ServerBrowser/RefreshBtn",
+                             "ServerBrowser/JoinBtn", "OpenGames/Filter/Open"}) {
+        Panel* panel = element(name);
+        ASSERT_NE(panel, nullptr) << name;
+        ASSERT_NE(panel->getActionSource(), nullptr) << name;
+        const auto& listeners = panel->getActionSource()->getActionListeners();
+        EXPECT_EQ(std::count(listeners.begin(), listeners.end(), browser), 1) << name;
+        EXPECT_EQ(std::count(listeners.begin(), listeners.end(), menu), 0) << name;
+    }
+    auto* filter = dynamic_cast<CheckBox*>(element("OpenGames/Filter/Open"));
+    ASSERT_NE(filter, nullptr);
+    filter->setChecked(true);
+    browserCommand("cmd_show_open_games_filter");
+    EXPECT_TRUE(browser->openGamesFilter);
+    filter->setChecked(false);
+    browserCommand("cmd_show_open_games_filter");
+    EXPECT_FALSE(browser->openGamesFilter);
+}
+
 TEST_F(ServerBrowser, ARefreshHoldsFurtherClicksOffForTwoSeconds)
 {
     open(true);
@@ -166,6 +189,17 @@ TEST_F(ServerBrowser, ARefreshHoldsFurtherClicksOffForTwoSeconds)
     EXPECT_EQ(browser->getGameCount(), 0u);
     EXPECT_EQ(content()->getChildCount(), 0u);
     EXPECT_FALSE(enabled("ServerBrowser/RefreshBtn"));
+}
+
+TEST_F(ServerBrowser, EveryShowStartsAFreshSearch)
+{
+    open(true);
+    browser->addOpenGame(game("0.0.0.0|5000", "10.0.0.7|5000", "Old", 3));
+    browserCommand("cmd_server_browser_cancel");
+    frameAfter(1);
+    command("multiplayer_lan");
+    EXPECT_EQ(browser->getGameCount(), 0u) << "shown again within the time-out";
+    EXPECT_TRUE(browser->isRefreshInProgress());
 }
 
 TEST_F(ServerBrowser, TheMastersCompleteListEnablesTheButtonButTheClickStillWaits)
