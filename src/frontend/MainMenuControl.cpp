@@ -176,10 +176,7 @@ void MainMenuControl::openLobby(const std::string& screen)
     if (screen != "Lobby")
         return;
     setCurrent("MainMenu/LobbyPanel");
-    // A lobby reached through the server browser or a direct connection is a multiplayer one.
-    auto* lobby = dynamic_cast<LobbyControl*>(ScreenManager::getSingleton()->getScreen("Lobby"));
-    const bool multiplayer = lobby && lobby->connectionKind != "singleplayer" && !lobby->connectionKind.empty();
-    setDoubleHeadline(multiplayer ? "[multiplayer]" : "[singleplayer_new_skirmish]", "[mainmenu_lobby]");
+    setDoubleHeadline("[singleplayer_new_skirmish]", "[mainmenu_lobby]");
     showCurrent();
     ScreenManager::getSingleton()->showScreen("Lobby");
     hideNetworkStatus();

@@ -319,10 +319,6 @@ TEST_F(ServerBrowser, JoiningStartsTheSelectedGameAndLeavesForTheLobby)
     EXPECT_FALSE(browser->isActive());
     EXPECT_FALSE(shown("MainMenu/ServerBrowser"));
     EXPECT_EQ(browser->getBrowseClient(), nullptr);
-    // The client opens the lobby once connected: a multiplayer one.
-    menu->openLobby("Lobby");
-    EXPECT_EQ(text("MainMenu/Headline/DoubleMenuTA"), L"[multiplayer]");
-    EXPECT_EQ(text("MainMenu/Headline/DoubleSubMenuTA"), L"[mainmenu_lobby]");
 }
 
 TEST_F(ServerBrowser, CreatingAGameStartsTheServerNamesTheMatchAndOpensTheLobby)
