@@ -21,6 +21,7 @@
 #include "frontend/LoadingScreenControl.h"
 #include "frontend/LobbyControl.h"
 #include "frontend/MainMenuControl.h"
+#include "frontend/ServerBrowserControl.h"
 #include "gamedata/PlanetComponentLoader.h"
 #include "gamedata/PassiveBonusLoader.h"
 #include "gamedata/SpecialAbility.h"
@@ -441,6 +442,8 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new MainBarControl(gui, overlay); }},
         {"IngameMainMenu",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new IngameMainMenuControl(gui, overlay); }},
+        {"MainMenu/ServerBrowser",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new ServerBrowserControl(gui, overlay); }},
     };
     return table;
 }

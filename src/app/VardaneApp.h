@@ -95,6 +95,8 @@ public:
     void quit() override { Application::quit(); }
     void saveUserProfile() override;
     void changeScene(const ValueMessage& message) override { onSceneChange(message); }
+    const GameStartParameters* getStartParameters() const override { return &startParameters; }
+    GameCreationParameters* getServerGameCreationParameters() const override;
     void connectClientToScreens();
     void disconnectClientFromScreens();
     bool isReturnToMainMenuRequested() const { return returnToMainMenuRequested; }

@@ -167,6 +167,11 @@ void VardaneApp::destroyClient()
     client = nullptr;
 }
 
+GameCreationParameters* VardaneApp::getServerGameCreationParameters() const
+{
+    return server ? server->getGameCreationParameters() : nullptr;
+}
+
 void VardaneApp::destroyServer()
 {
     destroyClient();

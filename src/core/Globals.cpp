@@ -122,10 +122,13 @@ float Globals::getNumberOrZero(const std::string& group, const std::string& sect
 std::string Globals::lookupString(const std::string& group, const std::string& section, const std::string& key) const
 {
     const GlobalsSection* s = getSection(group, section);
-    if (!s)
-        return std::string();
-    const auto t = s->strings.find(key);
-    return t == s->strings.end() ? std::string() : t->second;
+    return s ? lookupSectionString(*s, key) : std::string();
+}
+
+std::string Globals::lookupSectionString(const GlobalsSection& section, const std::string& key)
+{
+    const auto t = section.strings.find(key);
+    return t == section.strings.end() ? std::string() : t->second;
 }
 
 Ogre::ColourValue Globals::getColourValue(const std::string& group, const std::string& section) const

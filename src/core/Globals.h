@@ -26,6 +26,8 @@ public:
 
     float getNumberOrZero(const std::string& group, const std::string& section, const std::string& key) const;
     std::string lookupString(const std::string& group, const std::string& section, const std::string& key) const;
+    // The section's text of that key (a number of that key is not a text): empty when missing.
+    static std::string lookupSectionString(const GlobalsSection& section, const std::string& key);
     const GlobalsSection* getSection(const std::string& group, const std::string& section) const;
     // r, g, b read 0 when missing, a missing or zero alpha reads 1; a missing section is opaque white.
     Ogre::ColourValue getColourValue(const std::string& group, const std::string& section) const;

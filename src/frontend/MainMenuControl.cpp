@@ -17,6 +17,7 @@
 #include "frontend/GameStartReceiver.h"
 #include "frontend/LobbyControl.h"
 #include "frontend/NetworkStatusPanel.h"
+#include "frontend/ServerBrowserControl.h"
 #include "frontend/StartMissionFile.h"
 #include "gamedata/PlayerReadyMessage.h"
 #include "gui/ActionEvent.h"
@@ -457,9 +458,10 @@ void MainMenuControl::handleAction(ActionEvent& event)
     } else if (command == "multiplayer_directConnect_cmd_connect") {
         startDirectConnection();
     } else if (command == "multiplayer_lan" || command == "multiplayer_internet") {
-        // The server browser comes later; until then the menu stays as it is.
-        if (!hasScreen("MainMenu/ServerBrowser"))
+        auto* browser = dynamic_cast<ServerBrowserControl*>(screens->getScreen("MainMenu/ServerBrowser"));
+        if (!browser)
             return;
+        browser->lanMode = command == "multiplayer_lan";
         setCurrent("MainMenu/ServerBrowser");
         if (backgroundPanel)
             backgroundPanel->hide();

@@ -21,7 +21,12 @@ void FlowLayout::add(Panel* child)
     if (!child)
         return;
     children.push_back(child);
-    doLayout();
+    // A long list (a flood of found games) grows by one row: only the new row is placed, unless centring
+    // along the flow moves every row anyway.
+    if (children.size() > INCREMENTAL_FROM && !(mVertical ? mVCenter : mHCenter))
+        placeLast();
+    else
+        doLayout();
     if (mAnimated && children.size() > 1) {
         child->onShowAnimations.push_back(child->getId());
         child->hideReversesShow = true;
@@ -36,6 +41,35 @@ void FlowLayout::remove(Panel* child)
     children.erase(found);
     if (!children.empty())
         doLayout();
+}
+
+void FlowLayout::placeLast()
+{
+    if (!container || bulkLoading())
+        return;
+    Panel* child = children.back();
+    Panel* previous = children[children.size() - 2];
+    const auto content = container->getContentSize();
+    if (mStretchChildren) {
+        if (mVertical)
+            child->setSize(content.first, child->getOuterSize().second, container);
+        else
+            child->setSize(child->getOuterSize().first, content.second, container);
+    }
+    const auto size = child->getOuterSize();
+    const auto p = previous->getOffsetPosition();
+    const auto ps = previous->getOuterSize();
+    const int extent = previous->isVisible() ? (mVertical ? ps.second : ps.first) + mSpacing : 0;
+    const int along = (mVertical ? p.second : p.first) + extent;
+    int across = 0;
+    if (mVertical && mHCenter)
+        across = (content.first - size.first) / 2;
+    else if (!mVertical && mVCenter)
+        across = (content.second - size.second) / 2;
+    if (mVertical)
+        child->setPosition(across, along);
+    else
+        child->setPosition(along, across);
 }
 
 std::pair<int, int> FlowLayout::getPreferredSize()

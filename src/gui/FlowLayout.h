@@ -8,6 +8,9 @@
 
 class FlowLayout : public Layout {
 public:
+    // From this many children on, an added child is placed alone behind the last one.
+    static constexpr size_t INCREMENTAL_FROM = 40;
+
     FlowLayout(int vertical, int spacing, bool vCenter, bool hCenter, bool animated, float duration);
 
     void add(Panel* child) override;
@@ -26,5 +29,8 @@ public:
     float mDuration;
 
 private:
+    // Places the last child behind the one before it, as a whole layout pass would.
+    void placeLast();
+
     std::vector<Panel*> children;
 };

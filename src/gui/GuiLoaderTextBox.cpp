@@ -50,6 +50,8 @@ TextBox* GuiLoader::readTextBox(const TiXmlElement* d)
     readActionKeys(box, box, d, nullptr);
     if (const TiXmlElement* focusLost = key(d, "eventOnFocusLost"))
         box->eventOnFocusLost = isTrueText(focusLost);
+    if (const TiXmlElement* mask = key(d, "masked"))
+        box->setMasked(isTrueText(mask));
     box->updateCaret();
     return box;
 }

@@ -104,13 +104,45 @@ void TextBox::init(int maxChars, bool createChildren)
 
 // Text
 
-const std::wstring& TextBox::getText() const { return textArea ? textArea->getDisplayText() : kEmpty; }
+const std::wstring& TextBox::getText() const
+{
+    if (!textArea)
+        return kEmpty;
+    return masked ? maskedText : textArea->getDisplayText();
+}
+
+void TextBox::showText(const std::wstring& text)
+{
+    if (!textArea)
+        return;
+    if (!masked) {
+        textArea->setText(text);
+        return;
+    }
+    maskedText = text;
+    textArea->setText(std::wstring(text.size(), L'*'));
+}
+
+void TextBox::setMasked(bool value)
+{
+    if (value == masked)
+        return;
+    const std::wstring text = getText();
+    masked = value;
+    if (!masked)
+        maskedText.clear();
+    showText(text);
+    updateCaret();
+}
 
 void TextBox::setText(const std::string& utf8)
 {
     if (!textArea)
         return;
-    textArea->setTextUtf8(utf8);
+    if (masked)
+        showText(utf8ToWide(utf8));
+    else
+        textArea->setTextUtf8(utf8);
     moveCaretToEnd();
 }
 
@@ -118,14 +150,13 @@ void TextBox::setTextWide(const std::wstring& text)
 {
     if (!textArea)
         return;
-    textArea->setText(text);
+    showText(text);
     moveCaretToEnd();
 }
 
 void TextBox::clear()
 {
-    if (textArea)
-        textArea->setText(std::wstring());
+    showText(std::wstring());
     anchor = 0;
     caret = 0;
     updateCaret();
@@ -181,7 +212,8 @@ int TextBox::measurePrefix(unsigned int count) const
 {
     if (!textArea || count == 0)
         return 0;
-    const std::wstring& text = getText();
+    // What is drawn is measured: the stars of a masked box.
+    const std::wstring& text = textArea->getDisplayText();
     const std::wstring prefix = text.substr(0, std::min<size_t>(count, text.size()));
     const TextAreaModel* model = textArea->getModel();
     const int base = model ? model->fontSize : 0;
@@ -437,13 +469,9 @@ void TextBox::insertLineBreak()
 
 void TextBox::storeText(const std::wstring& text, bool caretToEndWhenEmpty)
 {
-    if (text.empty()) {
-        textArea->setText(std::wstring());
-        if (caretToEndWhenEmpty)
-            moveCaretToEnd();
-    } else {
-        textArea->setText(text);
-    }
+    showText(text);
+    if (text.empty() && caretToEndWhenEmpty)
+        moveCaretToEnd();
     updateCaret();
     notifyTextListeners();
 }
@@ -609,5 +637,7 @@ void TextBox::cloneInto(Panel* target)
     copy->eventOnFocusLost = eventOnFocusLost;
     copy->maxCharCount = maxCharCount;
     copy->enabled = enabled;
+    copy->masked = masked;
+    copy->maskedText = maskedText;
     copy->setFocus(focused);
 }

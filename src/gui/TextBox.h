@@ -38,8 +38,11 @@ public:
     void setText(const std::string& utf8);
     void setTextWide(const std::wstring& text);
     void clear();
-    // The displayed text of the inner text area (empty without one).
+    // The typed text (empty without an inner text area); a masked box shows one "*" per character of it.
     const std::wstring& getText() const;
+    // A masked box (a password) never shows its text; switching keeps the text.
+    void setMasked(bool value);
+    bool isMasked() const { return masked; }
 
     // A disabled box does nothing here.
     void setFocus(bool on);
@@ -125,6 +128,8 @@ private:
     void notifyTextListeners();
     int measurePrefix(unsigned int count) const;
     int centreShift() const;
+    // Stores the typed text and shows it, or its stars.
+    void showText(const std::wstring& text);
 
     PopupPart popupPart;
     bool focused = false;
@@ -140,4 +145,7 @@ private:
     KeyboardState* repeatKeyboard = nullptr;
     std::vector<TextBoxListener*> textListeners;
     bool enabled = true;
+    bool masked = false;
+    // The typed text of a masked box; its text area holds only the stars.
+    std::wstring maskedText;
 };

@@ -11,6 +11,8 @@
 class AppFrameListener;
 class Faction;
 class GameData;
+class GameCreationParameters;
+class GameStartParameters;
 class PlayerProfile;
 class Scene;
 class SceneController;
@@ -57,4 +59,8 @@ public:
     virtual void saveGame(const std::string& /*path*/) {}
     // Back to the main menu: the in-game screens hidden, the match taken down.
     virtual void startPendingMission() {}
+    // The start record of the last start attempt, kept for a retry (a password asked for); null: none.
+    virtual const GameStartParameters* getStartParameters() const { return nullptr; }
+    // The match settings of the server this process hosts (its announced name among them); null: none.
+    virtual GameCreationParameters* getServerGameCreationParameters() const { return nullptr; }
 };

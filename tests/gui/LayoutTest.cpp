@@ -214,3 +214,37 @@ TEST_F(LayoutTest, NoPassWhileBulkLoading)
     root.validateTree();
     EXPECT_EQ(b->getPosition(), (Panel::IntPair{20, 0}));
 }
+
+TEST_F(LayoutTest, ALongFlowPlacesEachAddedChildAsAFullPassWould)
+{
+    struct Case {
+        const char* name;
+        int vertical;
+        bool vCenter, hCenter, stretch;
+    } cases[] = {
+        {"column", 1, false, false, false},
+        {"column centred across, stretched", 1, false, true, true},
+        {"column centred along", 1, true, false, false},
+        {"row centred across", 0, true, false, false},
+    };
+    for (const Case& c : cases) {
+        Panel grown{"grown", "grown"};
+        grown.setSize(200, 100);
+        auto layout = std::make_unique<FlowLayout>(c.vertical, 3, c.vCenter, c.hCenter, false, 0.0f);
+        layout->mStretchChildren = c.stretch;
+        grown.setLayout(std::move(layout));
+        std::vector<Panel*> added;
+        for (int i = 0; i < 60; ++i) {
+            Panel* made = child(grown, "c" + std::to_string(i), 10 + i % 7, 5 + i % 3);
+            if (i == 20)
+                made->setVisible(false, false);
+            added.push_back(made);
+        }
+        std::vector<std::pair<int, int>> placed;
+        for (Panel* made : added)
+            placed.push_back(made->getOffsetPosition());
+        grown.getLayout()->doLayout();
+        for (size_t i = 0; i < added.size(); ++i)
+            EXPECT_EQ(added[i]->getOffsetPosition(), placed[i]) << c.name << ", child " << i;
+    }
+}

@@ -133,6 +133,18 @@ bool GameWindowRig::click(int x, int y)
     return std::system(command.c_str()) == 0;
 }
 
+bool GameWindowRig::moveTo(int x, int y)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, gameWindow, &attributes))
+        return false;
+    const std::string move = "mousemove --window " + std::to_string(gameWindow) + " ";
+    const std::string command = "xdotool " + move + std::to_string(attributes.width - 1) + " " +
+                                std::to_string(attributes.height - 1) + " sleep 0.3 " + move + "0 0 sleep 0.3 " + move +
+                                std::to_string(x) + " " + std::to_string(y) + " sleep 0.4";
+    return std::system(command.c_str()) == 0;
+}
+
 bool GameWindowRig::type(const std::string& text)
 {
     const std::string id = std::to_string(gameWindow);

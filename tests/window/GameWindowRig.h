@@ -27,6 +27,8 @@ public:
     // Starts the game with the switches; the window must appear within a minute.
     bool start(const std::vector<std::string>& switches);
     bool click(int x, int y);
+    // Moves the pointer there (pinned as for a click) without pressing a button.
+    bool moveTo(int x, int y);
     // Types the text into the focused element (the window gets the keyboard focus first).
     bool type(const std::string& text);
     // Presses and releases a key by its X name ("Escape") with the keyboard focus on the window.

@@ -144,3 +144,37 @@ TEST(Globals, SingletonLookupsGoThroughTheOneInstance)
     EXPECT_EQ(getGameParameterFloat("no", "such", "key"), 0.0f);
     EXPECT_EQ(getGlobalString("no", "such", "key"), "");
 }
+
+TEST_F(GlobalsFile, ASectionsTextLookupSeesOnlyTexts)
+{
+    ASSERT_TRUE(globals.load(file));
+    const GlobalsSection* section = globals.getSection("network", "connection");
+    ASSERT_NE(section, nullptr);
+    struct Case {
+        const char* key;
+        const char* text;
+    } cases[] = {{"remotehost", "master.example"}, {"broadcastport", ""}, {"both", ""}, {"absent", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Globals::lookupSectionString(*section, c.key), c.text) << c.key;
+}
+
+TEST_F(GlobalsFile, AnEmptyTextReadsLikeAMissingKey)
+{
+    const std::string empty = profile.writeFile("Empty.xml", R"(<network><connection><remotehost string=""/></connection></network>)");
+    ASSERT_TRUE(globals.load(empty));
+    EXPECT_EQ(globals.lookupString("network", "connection", "remotehost"),
+              globals.lookupString("network", "connection", "nosuchkey"));
+}
+
+TEST_F(GlobalsFile, TheGlobalLookupSeesAReload)
+{
+    Globals* shared = Globals::getSingleton();
+    ASSERT_TRUE(shared->reload(file));
+    EXPECT_EQ(getGlobalString("network", "connection", "remotehost"), "master.example");
+    const std::string other =
+        profile.writeFile("Other.xml", R"(<network><connection><remotehost string="other.example"/></connection></network>)");
+    ASSERT_TRUE(shared->reload(other));
+    EXPECT_EQ(getGlobalString("network", "connection", "remotehost"), "other.example");
+    Globals::destroySingleton();
+    EXPECT_EQ(getGlobalString("network", "connection", "remotehost"), "") << "a fresh instance starts empty";
+}

@@ -2,6 +2,8 @@
 // repeat, the caret and the pointer index, copies and the "textbox" reader.
 #include "Controls2TestSupport.h"
 
+#include <cwchar>
+
 #include "gui/ActionEvent.h"
 #include "gui/Button.h"
 #include "gui/TextArea.h"
@@ -416,4 +418,72 @@ TEST_F(TextBoxTest, AMissingKeyMapIsLoggedOncePerMap)
     EXPECT_EQ(count, 2u);
     sendKey(48);
     EXPECT_EQ(tb->getText(), L" ");
+}
+
+TEST_F(TextBoxTest, AMaskedBoxEditsTheTypedTextAndShowsOnlyStars)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* text;
+        unsigned int anchor, caret;
+        int32_t key;
+        const wchar_t* expected;
+    } cases[] = {
+        {"a letter at the end", L"pw", 2, 2, A, L"pwa"},
+        {"a letter replaces the selection", L"secret", 1, 5, B, L"sbt"},
+        {"BACK removes the one before", L"abc", 2, 2, BACK, L"ac"},
+        {"DEL removes the selection", L"abcd", 0, 2, DEL, L"cd"},
+        {"BACK empties", L"a", 1, 1, BACK, L""},
+    };
+    TextBox* tb = focusedBox();
+    tb->setMasked(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tb->setTextWide(c.text);
+        tb->setSelection(c.anchor, c.caret);
+        edits.texts.clear();
+        input.keyboardState.modifiers = 0;
+        KeyMessage message(&input.keyboardState, c.key, 1);
+        EXPECT_TRUE(tb->keyPressed(message));
+        EXPECT_EQ(tb->getText(), c.expected);
+        EXPECT_EQ(tb->getTextArea()->getDisplayText(), std::wstring(std::wcslen(c.expected), L'*'));
+        ASSERT_EQ(edits.texts.size(), 1u);
+        EXPECT_EQ(edits.texts[0], c.expected) << "listeners are told the typed text";
+        KeyMessage up(&input.keyboardState, c.key, 2);
+        tb->keyReleased(up);
+    }
+    // Return hands the typed text to the listeners; the caret stands behind the last star.
+    tb->setTextWide(L"abc");
+    EXPECT_EQ(tb->getCaret(), 3u);
+    EXPECT_EQ(tb->getCaretPanel()->getPosition().first, 5 + 15);
+    actions.texts.clear();
+    KeyMessage enter(&input.keyboardState, RETURN, 1);
+    tb->keyPressed(enter);
+    ASSERT_EQ(actions.texts.size(), 1u);
+    EXPECT_EQ(actions.texts[0], L"abc");
+    // Unmasking shows the text again.
+    tb->setMasked(false);
+    EXPECT_EQ(tb->getTextArea()->getDisplayText(), L"abc");
+    EXPECT_EQ(tb->getText(), L"abc");
+}
+
+TEST_F(TextBoxTest, TheMaskedFlagComesFromTheFileAndGoesIntoCopies)
+{
+    TextBox* tb = read<TextBox>(
+        "<textbox><id>p</id><name>p</name><size width='120' height='24'/><text>hush</text>"
+        "<masked>true</masked></textbox>");
+    ASSERT_NE(tb, nullptr);
+    EXPECT_TRUE(tb->isMasked());
+    EXPECT_EQ(tb->getText(), L"hush");
+    EXPECT_EQ(tb->getTextArea()->getDisplayText(), L"****");
+    std::unique_ptr<Panel> copy(tb->instantiate("pc", "pc"));
+    auto* copied = dynamic_cast<TextBox*>(copy.get());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->isMasked());
+    EXPECT_EQ(copied->getText(), L"hush");
+    EXPECT_EQ(copied->getTextArea()->getDisplayText(), L"****");
+    TextBox* plain = read<TextBox>("<textbox><id>q</id><name>q</name><text>open</text></textbox>");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->isMasked());
+    EXPECT_EQ(plain->getTextArea()->getDisplayText(), L"open");
 }
