@@ -18,9 +18,11 @@
 #include "core/StartupOptions.h"
 #include "app/LoaderCache.h"
 #include "app/VardaneApp.h"
+#include "frontend/CreditsControl.h"
 #include "frontend/LoadingScreenControl.h"
 #include "frontend/LobbyControl.h"
 #include "frontend/MainMenuControl.h"
+#include "frontend/OptionsControl.h"
 #include "gamedata/PlanetComponentLoader.h"
 #include "gamedata/PassiveBonusLoader.h"
 #include "gamedata/SpecialAbility.h"
@@ -435,6 +437,9 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
         {"Lobby", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new LobbyControl(gui, overlay); }},
         {"LoadingScreen",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new LoadingScreenControl(gui, overlay); }},
+        {"MainMenu/Options",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new OptionsControl(gui, overlay); }},
+        {"Credits", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new CreditsControl(gui, overlay); }},
     };
     return table;
 }

@@ -150,6 +150,12 @@ void VardaneApp::runPendingMissionNow()
     returnToMainMenu();
 }
 
+void VardaneApp::saveApplicationSettings()
+{
+    if (settings)
+        ::saveApplicationSettings(*settings);
+}
+
 void VardaneApp::saveUserProfile()
 {
     if (playerProfile)

@@ -1,11 +1,14 @@
 #pragma once
 // What the front-end screens need of the application: a local server made and taken down, a savegame
-// loaded, quitting, the player profile and its saving, and the scene change of the main menu's warp. The
-// application installs itself as ClientHost does; tests install a fake. Not owned.
+// loaded, quitting, the player profile and its saving, the application settings and their saving, the audio
+// system, and the scene change of the main menu's warp. The application installs itself as ClientHost
+// does; tests install a fake. Not owned.
 #include <cstdint>
 #include <string>
 
+class AudioSystem;
 class PlayerProfile;
+struct ApplicationSettings;
 class ValueMessage;
 
 class ScreenHost {
@@ -26,6 +29,12 @@ public:
     virtual void quit() = 0;
     virtual PlayerProfile* getPlayerProfile() const = 0;
     virtual void saveUserProfile() = 0;
+    // The settings of the profile's "Application.xml" as this run holds them (null without), and their
+    // write to that file.
+    virtual ApplicationSettings* getApplicationSettings() { return nullptr; }
+    virtual void saveApplicationSettings() {}
+    // Null while there is none.
+    virtual AudioSystem* getAudioSystem() const { return nullptr; }
     // Hands a scene-change message straight to the application's scene-change receiver.
     virtual void changeScene(const ValueMessage& message) = 0;
 };
