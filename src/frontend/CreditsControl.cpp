@@ -112,7 +112,11 @@ void CreditsControl::buildColumn()
         namePanel->add(line, -1, true);
         lastEntryName = name;
     }
+    // The column keeps its width, so its lines stay centred in it; its height follows the lines.
+    const int width = namePanel->getSize().first;
     namePanel->pack(true, false);
+    namePanel->setSize(width, namePanel->getSize().second);
+    namePanel->invalidateLayout();
 }
 
 void CreditsControl::resetScrollPosition()

@@ -365,6 +365,10 @@ void OptionsControl::buildKeyRows()
         }
         background->pack(true, false);
     }
+    // The scrolled panel that holds the groups grows with them.
+    Panel* first = element(kKeyGroups[0].background);
+    if (auto* groups = first ? dynamic_cast<Panel*>(first->getParent()) : nullptr)
+        groups->pack(true, false);
     if (Panel* pane = element("Controls/Center/ScrollPane"))
         pane->invalidateLayout();
 }

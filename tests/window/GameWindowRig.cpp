@@ -137,6 +137,12 @@ bool GameWindowRig::type(const std::string& text)
     return std::system(("xdotool windowfocus --sync " + id + " type --delay 80 '" + text + "'").c_str()) == 0;
 }
 
+bool GameWindowRig::key(const std::string& name)
+{
+    const std::string id = std::to_string(gameWindow);
+    return std::system(("xdotool windowfocus --sync " + id + " key --delay 100 '" + name + "'").c_str()) == 0;
+}
+
 GameWindowRig::Colour GameWindowRig::pixel(int x, int y) const
 {
     Colour colour;

@@ -29,6 +29,8 @@ public:
     bool click(int x, int y);
     // Types the text into the focused element (the window gets the keyboard focus first).
     bool type(const std::string& text);
+    // Presses and releases one key by its X name ("F9", "Escape") in the focused window.
+    bool key(const std::string& name);
     Colour pixel(int x, int y) const;
     // The window's picture as a binary PPM in the screenshot folder; the path written.
     std::string screenshot(const std::string& name) const;
