@@ -367,13 +367,14 @@ protected:
         target->mouseReleased(message);
     }
 
-    // A key goes down and up as the keyboard would send it.
+    // A key goes down, up and completes its stroke, as the keyboard would send it.
     void press(int32_t code)
     {
-        KeyMessage down(&input.keyboardState, code, 1);
-        input.dispatchKeyEvent(down);
-        KeyMessage up(&input.keyboardState, code, 2);
-        input.dispatchKeyEvent(up);
+        input.keyboardState.repeatKey = code;
+        for (int32_t channel : {1, 2, 3}) {
+            KeyMessage message(&input.keyboardState, code, channel);
+            input.dispatchKeyEvent(message);
+        }
     }
 
     int32_t boundKey(int32_t action) const
