@@ -57,11 +57,8 @@ KeyConfigPanel::KeyConfigPanel(int32_t action, int32_t key, int width, int heigh
     add(keyBox, BorderLayout::EAST, true);
 }
 
-KeyConfigPanel::~KeyConfigPanel()
-{
-    if (capturing && options)
-        options->setKeyCaptureInProgress(false);
-}
+// The options screen may be gone already (the screens go before the GUI): the row leaves it alone.
+KeyConfigPanel::~KeyConfigPanel() = default;
 
 void KeyConfigPanel::setKey(int32_t code)
 {
