@@ -1,5 +1,8 @@
 // The options screen on the shipped GUI files: the video list and the display writes, the player name and
 // port, the volumes, the key rows and the reset dialog, the way back.
+#include <fstream>
+#include <sstream>
+
 #include <tinyxml.h>
 
 #include "OptionsFixture.h"
@@ -7,6 +10,9 @@
 #include "core/KeyConfig.h"
 #include "core/KeyMessage.h"
 #include "core/KeyNames.h"
+#include "core/Localization.h"
+#include "core/ResourceMananger.h"
+#include "core/ResourceTable.h"
 #include "core/MouseMessage.h"
 #include "core/PlayerProfile.h"
 #include "core/UserFolder.h"
@@ -544,6 +550,42 @@ TEST_F(KeyRows, ResetDialogYesRestoresTheDefaultsNoOnlyCloses)
     EXPECT_EQ(target->getKeyBox()->getSourceText(), L"N");
     EXPECT_EQ(fileKey(kNextTurn), "N");
     gui->processRemovals();
+}
+
+} // namespace
+
+namespace {
+
+// Every bracketed key the options and the credits show, from their GUI files and their code.
+TEST(OptionsTexts, EveryKeyShownHasBothLanguages)
+{
+    std::vector<std::string> keys = {"options_game_restart_message", "reset_controls_to_default", "key_already_in_use",
+                                     "keyconfig_headline_general", "keyconfig_headline_camera",
+                                     "keyconfig_headline_realtime_battle"};
+    for (int32_t action = 0; action < KEY_ACTION_COUNT; ++action)
+        keys.push_back(keyActionName(action));
+    for (const char* file : {"gui/overlays/MainMenu.xml", "gui/overlays/Credits.xml"}) {
+        std::ifstream in(std::string(VR_CONTENT_DIR) + "/" + file);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string all = text.str();
+        for (size_t open = all.find("<label>["); open != std::string::npos; open = all.find("<label>[", open + 1))
+            keys.push_back(all.substr(open + 8, all.find(']', open) - open - 8));
+        for (size_t open = all.find("<text>["); open != std::string::npos; open = all.find("<text>[", open + 1))
+            keys.push_back(all.substr(open + 7, all.find(']', open) - open - 7));
+    }
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(VR_CONTENT_DIR);
+    for (const char* language : {"en_US", "de_DE"}) {
+        loadTranslations("loc\\translations.xml", language);
+        ResourceTable<std::wstring>* table = ResourceMananger::getSingleton()->getTable<std::wstring>("Localization");
+        ASSERT_NE(table, nullptr);
+        for (const std::string& key : keys)
+            EXPECT_NE(table->get(key), nullptr) << language << ": " << key;
+        ResourceMananger::getSingleton()->releaseCategory("Localization", true);
+    }
+    ResourceMananger::destroySingleton();
+    std::filesystem::current_path(previous);
 }
 
 } // namespace
