@@ -319,6 +319,30 @@ def main_bar(folder):
         resource_icon(colour).save(os.path.join(folder, "Resource" + name + ".png"))
 
 
+def options_and_credits(folder):
+    # The options' key row (a dark row with a light rim: the hover and capture tints colour it), the volume
+    # slider's track and pusher, and the emblem the credits show.
+    row = Picture(16, 16, (30, 40, 60, 230))
+    row.frame(0, 0, 16, 16, 2, (200, 210, 230, 255))
+    row.save(os.path.join(folder, "Panel.png"))
+    track = Picture(16, 8, (25, 35, 55, 255))
+    track.frame(0, 0, 16, 8, 2, (110, 140, 190, 255))
+    track.save(os.path.join(folder, "SliderTrack.png"))
+    pusher = Picture(12, 20, (200, 215, 240, 255))
+    pusher.frame(0, 0, 12, 20, 2, (90, 120, 170, 255))
+    pusher.save(os.path.join(folder, "SliderPusher.png"))
+    emblem = Picture(128, 128)
+    for y in range(128):
+        for x in range(128):
+            d = ((x - 63.5) ** 2 + (y - 63.5) ** 2) ** 0.5
+            if d < 62:
+                emblem.put(x, y, (40, 70, 130, 255) if d < 54 else (220, 190, 110, 255))
+    for i in range(24, 104):
+        emblem.rect(i, 64 - (i - 24) // 3, 2, 2, (235, 235, 245, 255))
+        emblem.rect(i, 64 + (i - 24) // 3, 2, 2, (235, 235, 245, 255))
+    emblem.save(os.path.join(folder, "CreditsEmblem.png"))
+
+
 def main():
     initial = os.path.join(ROOT, "content", "gui", "initial")
     not_found().save(os.path.join(initial, "NotFound.png"))
@@ -340,6 +364,7 @@ def main():
     front_end(os.path.join(ROOT, "content", "gui", "general"))
     main_bar(os.path.join(ROOT, "content", "gui", "general"))
     flat_atlas().save(os.path.join(ROOT, "tests", "fixtures", "gui", "window", "FlatAtlas.png"))
+    options_and_credits(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

@@ -18,10 +18,12 @@
 #include "core/StartupOptions.h"
 #include "app/LoaderCache.h"
 #include "app/VardaneApp.h"
+#include "frontend/CreditsControl.h"
 #include "frontend/LoadingScreenControl.h"
 #include "frontend/LobbyControl.h"
 #include "frontend/MainMenuControl.h"
 #include "frontend/ServerBrowserControl.h"
+#include "frontend/OptionsControl.h"
 #include "gamedata/PlanetComponentLoader.h"
 #include "gamedata/PassiveBonusLoader.h"
 #include "gamedata/SpecialAbility.h"
@@ -444,6 +446,9 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new IngameMainMenuControl(gui, overlay); }},
         {"MainMenu/ServerBrowser",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new ServerBrowserControl(gui, overlay); }},
+        {"MainMenu/Options",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new OptionsControl(gui, overlay); }},
+        {"Credits", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new CreditsControl(gui, overlay); }},
     };
     return table;
 }

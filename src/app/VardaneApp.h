@@ -94,6 +94,8 @@ public:
     // What the screens ask of the application besides the match start.
     void quit() override { Application::quit(); }
     void saveUserProfile() override;
+    ApplicationSettings* getApplicationSettings() override { return settings; }
+    void saveApplicationSettings() override;
     void changeScene(const ValueMessage& message) override { onSceneChange(message); }
     const GameStartParameters* getStartParameters() const override { return &startParameters; }
     GameCreationParameters* getServerGameCreationParameters() const override;

@@ -152,6 +152,12 @@ void VardaneApp::runPendingMissionNow()
     returnToMainMenu();
 }
 
+void VardaneApp::saveApplicationSettings()
+{
+    if (settings)
+        ::saveApplicationSettings(*settings);
+}
+
 void VardaneApp::saveUserProfile()
 {
     if (playerProfile)

@@ -382,9 +382,12 @@ void MainMenuControl::handleAction(ActionEvent& event)
         setHeadline("[mainmenu_multiplayer]");
         showCurrent();
     } else if (command == "mainmenu_options") {
-        // The options screen comes later; until then the menu stays as it is.
-        if (!hasScreen("MainMenu/Options"))
+        // Without the options screen the menu stays as it is.
+        GuiControl* options = screens->getScreen("MainMenu/Options");
+        if (!options)
             return;
+        if (auto* optionsPart = dynamic_cast<MatchScreen*>(options))
+            optionsPart->setOpenedFromGame(false);
         setCurrent("MainMenu/OptionsPanel");
         if (backgroundPanel)
             backgroundPanel->hide();

@@ -37,6 +37,9 @@ public:
     // The active screens, over a snapshot of the names: an update may add or remove screens.
     virtual void updateScreens(float dt);
     const ScreenMap& getScreens() const { return mScreens; }
+    // The overlay shown behind the screens that cover the whole window; empty: none.
+    void setBackgroundOverlay(const std::string& name) { mBackgroundOverlay = name; }
+    const std::string& getBackgroundOverlay() const { return mBackgroundOverlay; }
 
     void hideScreenRequest(const Request& request) override;
     void showScreenRequest(const Request& request) override;
@@ -45,5 +48,6 @@ public:
 private:
     ScreenMap mScreens;
     GuiManager* mGuiManager = nullptr;
+    std::string mBackgroundOverlay;
     std::vector<GuiControl*> replacedScreens;
 };

@@ -48,6 +48,8 @@ public:
     virtual std::string getChosenSavegame() const { return std::string(); }
     virtual std::string getChosenCampaign() const { return std::string(); }
     virtual std::string getChosenScenario() const { return std::string(); }
+    // The options screen is told whether a match (true) or the main menu (false) opens it.
+    virtual void setOpenedFromGame(bool /*fromGame*/) {}
 
     // What the client asks of the screens by name (main menu, lobby, server browser, main bar, pre-battle,
     // report log, planet management, empire, ship designer, match statistics). Until the screens land these

@@ -1,14 +1,15 @@
 #pragma once
 // What the screens need of the application: a local server made and taken down, a savegame loaded,
-// quitting, the player profile and its saving, the scene change of the main menu's warp, and the match the
-// in-game screens show (local faction, game data, the server interface, scene and frame listeners, saving
-// and the return to the menus). The application installs itself as ClientHost does; tests install a fake.
-// Not owned.
+// quitting, the player profile and its saving, the application settings and their saving, the audio system,
+// the scene change of the main menu's warp, and the match the in-game screens show (local faction, game
+// data, the server interface, scene and frame listeners, saving and the return to the menus). The
+// application installs itself as ClientHost does; tests install a fake. Not owned.
 #include <cstdint>
 #include <string>
 #include <utility>
 
 class AppFrameListener;
+class AudioSystem;
 class Faction;
 class GameData;
 class GameCreationParameters;
@@ -17,6 +18,7 @@ class PlayerProfile;
 class Scene;
 class SceneController;
 class ServerBase;
+struct ApplicationSettings;
 class ValueMessage;
 
 class ScreenHost {
@@ -37,6 +39,12 @@ public:
     virtual void quit() = 0;
     virtual PlayerProfile* getPlayerProfile() const = 0;
     virtual void saveUserProfile() = 0;
+    // The settings of the profile's "Application.xml" as this run holds them (null without), and their
+    // write to that file.
+    virtual ApplicationSettings* getApplicationSettings() { return nullptr; }
+    virtual void saveApplicationSettings() {}
+    // Null while there is none.
+    virtual AudioSystem* getAudioSystem() const { return nullptr; }
     // Hands a scene-change message straight to the application's scene-change receiver.
     virtual void changeScene(const ValueMessage& message) = 0;
 

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "core/ApplicationSettings.h"
 #include "core/GameStartParameters.h"
 #include "core/PlayerProfile.h"
 #include "frontend/GameStartReceiver.h"
 #include "frontend/LobbyControl.h"
 #include "screens/ScreenHost.h"
 
+class AudioSystem;
 class GuiManager;
 class LoadingScreenControl;
 class LobbyControl;
@@ -44,7 +46,20 @@ struct RecordingHost : ScreenHost, GameStartReceiver {
     void loadGame(const std::string& savegame) override { loaded.push_back(savegame); }
     void quit() override { ++quits; }
     PlayerProfile* getPlayerProfile() const override { return const_cast<PlayerProfile*>(&profile); }
-    void saveUserProfile() override {}
+    // Written for real into the test's per-user folder, so a reread shows what a restart would see.
+    void saveUserProfile() override
+    {
+        ++profileSaves;
+        writes.push_back("User.xml");
+        ::saveUserProfile(profile);
+    }
+    ApplicationSettings* getApplicationSettings() override { return &settings; }
+    void saveApplicationSettings() override
+    {
+        writes.push_back("Application.xml");
+        ::saveApplicationSettings(settings);
+    }
+    AudioSystem* getAudioSystem() const override { return audio; }
     void changeScene(const ValueMessage&) override { ++sceneChanges; }
     void startGame(const GameStartParameters& parameters) override { starts.push_back(parameters); }
 
@@ -56,6 +71,11 @@ struct RecordingHost : ScreenHost, GameStartReceiver {
     int quits = 0;
     int sceneChanges = 0;
     PlayerProfile profile;
+    ApplicationSettings settings;
+    AudioSystem* audio = nullptr;
+    int profileSaves = 0;
+    // The files written, in order (the display source adds the engine's configuration).
+    std::vector<std::string> writes;
 };
 
 // The lobby with the proxy's client table replaced: a sender's client id gives the faction set here.

@@ -154,7 +154,7 @@ bool GameWindowRig::type(const std::string& text)
 bool GameWindowRig::key(const std::string& name)
 {
     const std::string id = std::to_string(gameWindow);
-    return std::system(("xdotool windowfocus --sync " + id + " key --delay 120 " + name).c_str()) == 0;
+    return std::system(("xdotool windowfocus --sync " + id + " key --delay 120 '" + name + "'").c_str()) == 0;
 }
 
 GameWindowRig::Colour GameWindowRig::pixel(int x, int y) const

@@ -31,7 +31,7 @@ public:
     bool moveTo(int x, int y);
     // Types the text into the focused element (the window gets the keyboard focus first).
     bool type(const std::string& text);
-    // Presses and releases a key by its X name ("Escape") with the keyboard focus on the window.
+    // Presses and releases one key by its X name ("F9", "Escape") in the focused window.
     bool key(const std::string& name);
     Colour pixel(int x, int y) const;
     // The window's picture as a binary PPM in the screenshot folder; the path written.

@@ -1,0 +1,3 @@
+#include "frontend/VideoModeSource.h"
+
+VideoModeSource::~VideoModeSource() = default;

@@ -1,0 +1,141 @@
+// The options and the credits on the real game window: main menu -> Options, a setting stored at once, a key
+// row captured and bound with F9, back, then the credits scrolling up and back to the menu. Each stop is kept
+// as a screenshot in the build folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "GameWindowRig.h"
+
+namespace {
+
+// Element centres of the reference layout (1280 x 720, the window's size).
+const int kStartScreen[] = {640, 500};
+const int kOptionsButton[] = {240, 348};
+const int kCreditsButton[] = {240, 406};
+const int kVideoPageButton[] = {220, 238};
+const int kAudioPageButton[] = {220, 294};
+const int kFullScreenBox[] = {394, 294};
+const int kControlsPageButton[] = {220, 350};
+const int kOptionsBack[] = {220, 638};
+const int kMasterOffBox[] = {1002, 203};  // the box of "Off" beside the master volume
+const int kFirstKeyRow[] = {630, 239};   // "Open empire screen", F1 in the shipped set
+const int kCreditsBack[] = {160, 684};
+const int kColumnX = 640;
+
+void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); }
+
+std::string fileText(const std::filesystem::path& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The gold rim of the emblem at the top of the credits (the menu's planet behind it is blue).
+bool gold(const GameWindowRig::Colour& c) { return c.r > 180 && c.g > 140 && c.b < 150; }
+
+// The first row from the top at which the credits column shows the emblem's rim; -1 when none.
+int columnTop(const GameWindowRig& rig)
+{
+    for (int y = 0; y < 660; y += 2)
+        if (gold(rig.pixel(kColumnX, y)))
+            return y;
+    return -1;
+}
+
+class OptionsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!rig.open(::testing::UnitTest::GetInstance()->current_test_info()->name()))
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        ASSERT_TRUE(rig.start({"-log"}));
+        ASSERT_TRUE(rig.waitFor([this] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
+            << rig.log("log.txt");
+        settle();
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure() && !rig.home().empty())
+            rig.keepLogs(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+
+    GameWindowRig rig;
+};
+
+TEST_F(OptionsWindow, OptionsStoreAtOnceAKeyIsBoundAndTheCreditsScroll)
+{
+    ASSERT_TRUE(rig.click(kStartScreen[0], kStartScreen[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kOptionsButton[0], kOptionsButton[1]));
+    settle();
+    rig.screenshot("options-1-gamesettings");
+
+    ASSERT_TRUE(rig.click(kVideoPageButton[0], kVideoPageButton[1]));
+    settle();
+    rig.screenshot("options-1-video");
+    ASSERT_TRUE(rig.click(kFullScreenBox[0], kFullScreenBox[1]));
+    settle();
+    rig.screenshot("options-1-fullscreen");
+    // Xvfb runs no window manager, so the window keeps its size; the switch is stored at once all the same.
+    EXPECT_TRUE(rig.waitFor([this] {
+        return fileText(rig.userFiles() / "profiles/windowtest/Application.xml").find("<fullScreen>Yes</fullScreen>") !=
+               std::string::npos;
+    }, 5));
+    ASSERT_TRUE(rig.click(kFullScreenBox[0], kFullScreenBox[1]));
+    EXPECT_TRUE(rig.waitFor([this] {
+        return fileText(rig.userFiles() / "profiles/windowtest/Application.xml").find("<fullScreen>No</fullScreen>") !=
+               std::string::npos;
+    }, 5));
+
+    ASSERT_TRUE(rig.click(kAudioPageButton[0], kAudioPageButton[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kMasterOffBox[0], kMasterOffBox[1]));
+    settle();
+    rig.screenshot("options-2-audio");
+    EXPECT_NE(fileText(rig.userFiles() / "profiles/windowtest/User.xml").find("<masterVolumeOff>true</masterVolumeOff>"),
+              std::string::npos)
+        << fileText(rig.userFiles() / "profiles/windowtest/User.xml");
+
+    ASSERT_TRUE(rig.click(kControlsPageButton[0], kControlsPageButton[1]));
+    settle();
+    rig.screenshot("options-3-controls");
+    const GameWindowRig::Colour idle = rig.pixel(kFirstKeyRow[0] - 200, kFirstKeyRow[1]);
+    ASSERT_TRUE(rig.click(kFirstKeyRow[0], kFirstKeyRow[1]));
+    settle();
+    rig.screenshot("options-4-capturing");
+    const GameWindowRig::Colour capturing = rig.pixel(kFirstKeyRow[0] - 200, kFirstKeyRow[1]);
+    EXPECT_GT(capturing.r, capturing.b + 10) << "the capture tint is red";
+    EXPECT_FALSE(near(idle, capturing, 12));
+    ASSERT_TRUE(rig.key("F9"));
+    settle();
+    rig.screenshot("options-5-bound");
+    const std::string keys = fileText(rig.userFiles() / "profiles/windowtest/KeyConfig.xml");
+    EXPECT_NE(keys.find("type=\"keyaction_open_empire_screen\" key=\"F9\""), std::string::npos) << keys;
+
+    ASSERT_TRUE(rig.click(kOptionsBack[0], kOptionsBack[1]));
+    settle();
+    rig.screenshot("options-6-back");
+
+    ASSERT_TRUE(rig.click(kCreditsButton[0], kCreditsButton[1]));
+    settle();
+    rig.screenshot("credits-1");
+    const int first = columnTop(rig);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    rig.screenshot("credits-2");
+    const int second = columnTop(rig);
+    EXPECT_GE(first, 0) << "the column is on screen";
+    EXPECT_GE(second, 0);
+    EXPECT_LT(second, first - 40) << "the column moved up";
+    ASSERT_TRUE(rig.click(kCreditsBack[0], kCreditsBack[1]));
+    settle();
+    rig.screenshot("credits-3-back");
+    EXPECT_EQ(rig.closeAndWait(), 0);
+}
+
+} // namespace
