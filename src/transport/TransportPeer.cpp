@@ -207,7 +207,17 @@ bool TransportPeer::send(const BitStream& message, ConnectionId target) {
     if (found == connections.end() || found->second->state != Connection::State::Live) {
         return false;
     }
-    return sendFrames(*found->second, message.getData(), message.getNumberOfBytesUsed());
+    const bool sent = sendFrames(*found->second, message.getData(), message.getNumberOfBytesUsed());
+    flushLoneSend();
+    return sent;
+}
+
+void TransportPeer::flushLoneSend() {
+    if (burstOpen || host == nullptr) {
+        return;
+    }
+    burstOpen = true;
+    enet_host_flush(host);
 }
 
 void TransportPeer::sendToAll(const BitStream& message) { sendToAllBut(message, UNASSIGNED_CONNECTION_ID); }
@@ -218,6 +228,7 @@ void TransportPeer::sendToAllBut(const BitStream& message, ConnectionId excluded
             sendFrames(*entry.second, message.getData(), message.getNumberOfBytesUsed());
         }
     }
+    flushLoneSend();
 }
 
 bool TransportPeer::sendFrames(Connection& connection, const uint8_t* data, size_t bytes) {
@@ -328,13 +339,15 @@ bool TransportPeer::receive(TransportPacket& packet) {
 
 void TransportPeer::service() {
     ENetEvent event;
+    burstOpen = false;
     const size_t waiting = inbox.size();
     for (int i = 0; i < kMaxEventsPerService && host != nullptr && enet_host_service(host, &event, 0) > 0; ++i) {
         handleEvent(event);
         // One more packet to hand out ends this call: the caller's next receive() services on, so a message
-        // is not held back by one more pass over the socket.
+        // is not held back by one more pass over the socket. Its acknowledgement leaves with the next send
+        // or service.
         if (inbox.size() > waiting) {
-            break;
+            return;
         }
     }
     if (host != nullptr) {
