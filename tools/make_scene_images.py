@@ -112,7 +112,7 @@ def spiral(x, y):
     arm = 0.5 + 0.5 * math.cos(2.0 * angle - 9.0 * r)
     value = (arm ** 3 * 0.8 + 0.2) * (1.0 - r) ** 1.2 + max(0.0, 1.0 - r / 0.15) * 0.6
     value = min(1.0, value)
-    return (int(round(120 * value)), int(round(110 * value)), int(round(170 * value)), int(round(255 * value)))
+    return (int(round(70 * value)), int(round(64 * value)), int(round(110 * value)), int(round(255 * value)))
 
 
 def sky(seed):

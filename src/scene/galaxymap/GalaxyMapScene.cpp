@@ -40,6 +40,7 @@ namespace {
 
 const char* const kSceneManagerName = "GalaxyMap";
 const char* const kBackgroundMesh = "general_environment_galaxy_spiral_x2.mesh";
+const char* const kBackgroundMaterial = "GalaxyMap/Spiral";
 const char* const kBackgroundNode = "BakgroundNebukarEntityNode";
 const char* const kSkyMaterial = "Skybox/Galaxyview";
 const uint32_t kEditorSpareChains = 1000;
@@ -69,7 +70,8 @@ GalaxyMapScene::IdEntryRemover& idEntryRemover()
 
 bool materialExists(const std::string& name)
 {
-    return Ogre::MaterialManager::getSingleton().resourceExists(name);
+    return bool(Ogre::MaterialManager::getSingleton().getByName(
+        name, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME));
 }
 
 // A set whose material is missing draws with the engine's default instead of ending the program.
@@ -158,6 +160,9 @@ void GalaxyMapScene::createBackground()
     Ogre::SceneManager* manager = getSceneManager();
     background = manager->createEntity("BakgroundNebukarEntity", kBackgroundMesh,
                                        Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+    // The mesh's material lies with the scene's materials, in another group than the mesh: it is found here.
+    if (materialExists(kBackgroundMaterial))
+        background->setMaterialName(kBackgroundMaterial, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
     background->setRenderQueueGroup(kBackgroundQueue);
     background->setQueryFlags(0);
     Ogre::SceneNode* node = manager->getRootSceneNode()->createChildSceneNode(
@@ -203,9 +208,10 @@ void GalaxyMapScene::build()
     starsystemsNode = rootNode->createChildSceneNode("Starsystems", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     for (const char* ring : {"HighlightRadius", "SelectedRadius", "StarsystemActiveMarker", "StarsystemKnownMarker"})
         createRingSet(ring);
+    // The sky's material lives with the scene's other materials, not in the default group.
     if (materialExists(kSkyMaterial))
         manager->setSkyBox(true, kSkyMaterial, 100.0f, true, Ogre::Quaternion::IDENTITY,
-                           Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+                           Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
     else
         writeLog(std::string("GalaxyMapScene: material '") + kSkyMaterial + "' not found, no sky", "log.txt");
     createBackground();
