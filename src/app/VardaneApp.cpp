@@ -30,6 +30,7 @@
 #include "gui/GuiFontBuilder.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GameData.h"
+#include "gamedata/LocalFaction.h"
 #include "gamedata/NameAlphabets.h"
 #include "gamedata/PlanetAppearance.h"
 #include "gamedata/RaceData.h"
@@ -115,10 +116,16 @@ VardaneApp::VardaneApp()
     settingsFile = "Application.xml";
     ClientHost::set(this);
     ScreenHost::set(this);
+    // What the local player's faction is, for the layers below that show things to that player.
+    LocalFaction::setSource([this] {
+        const Faction* local = getLocalFaction();
+        return local ? local->id : -1;
+    });
 }
 
 VardaneApp::~VardaneApp()
 {
+    LocalFaction::setSource({});
     shutdown();
     if (appSlot() == this)
         appSlot() = nullptr;
