@@ -261,12 +261,13 @@ void VardaneApp::loadMissionTranslations()
 {
     const std::string language = settings ? settings->language : std::string();
     MissionManager* missions = MissionManager::getSingleton();
-    for (const std::string& mission : missions->getSingleMissions())
-        loadTranslations("data\\missions\\" + mission + "//" + "translations.xml", language);
-    for (const MissionManager::Campaign& campaign : missions->getCampaigns()) {
-        for (const std::string& folder : campaign.missionFolders)
-            loadTranslations("data\\missions\\" + campaign.name + "//" + folder + "//" + "translations.xml",
-                             language);
+    // Each scenario's texts lie beside its graph file.
+    auto folderOf = [](const std::string& path) { return path.substr(0, path.find_last_of('\\') + 1); };
+    for (const ScenarioInfo& mission : missions->getSingleMissions())
+        loadTranslations(folderOf(mission.path) + "translations.xml", language);
+    for (const std::unique_ptr<Campaign>& campaign : missions->getCampaigns()) {
+        for (const ScenarioInfo& scenario : campaign->scenarios)
+            loadTranslations(folderOf(scenario.path) + "translations.xml", language);
     }
 }
 
