@@ -14,7 +14,7 @@ const int kFirstMenuButton[] = {240, 232};  // "Single player", then "New skirmi
 const int kGalaxyTab[] = {792, 592};
 const int kTypeButton[] = {496, 618};
 // A point of the type button's picture away from its centre: the disc's orange ring, dark beside a spiral.
-const int kTypeRing[] = {502, 624};
+const int kTypeRing[] = {501, 618};
 const GameWindowRig::Colour kDiscOrange{240, 150, 40};
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); }
