@@ -1,6 +1,13 @@
 // The lobby's game and galaxy settings tabs on the shipped GUI files: what the controls show of the
 // parameters, what their commands write back and publish, and which controls a host and a guest may use.
+#include <fstream>
+#include <sstream>
+
 #include "MenuFixture.h"
+
+#include "core/Localization.h"
+#include "core/ResourceMananger.h"
+#include "core/ResourceTable.h"
 
 #include "core/MessageReceiver.h"
 #include "frontend/LobbyControl.h"
@@ -329,6 +336,37 @@ TEST_F(LobbySettings, TheTabButtonsSwitchThePanes)
     lobbyCommand("cmd_lobby_show_gamesettings");
     EXPECT_TRUE(element(game)->isVisible());
     EXPECT_FALSE(element(galaxy)->isVisible());
+}
+
+// Every key the settings tabs show: the GUI file's labels and texts and the keys the code writes.
+TEST(LobbySettingsTexts, EveryKeyShownHasBothLanguages)
+{
+    std::vector<std::string> keys = {"abbreviation_minute", "galaxy_type", "spiral", "disc", "starcluster",
+                                     "total_annihilation_desc", "homeworld_defender_desc", "galactic_conqueror_desc",
+                                     "initial_treasury_poor", "initial_treasury_normal", "initial_treasury_wealthy",
+                                     "no", "few", "normal", "many", "poor", "low", "medium_minerals", "rich", "paradise",
+                                     "tiny", "small", "medium", "large", "giant", "unknown"};
+    std::ifstream in(std::string(VR_CONTENT_DIR) + "/gui/overlays/Lobby.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    for (const char* tag : {"<label>[", "<text>["}) {
+        const size_t length = std::string(tag).size();
+        for (size_t open = all.find(tag); open != std::string::npos; open = all.find(tag, open + 1))
+            keys.push_back(all.substr(open + length, all.find(']', open) - open - length));
+    }
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(VR_CONTENT_DIR);
+    for (const char* language : {"en_US", "de_DE"}) {
+        loadTranslations("loc\\translations.xml", language);
+        ResourceTable<std::wstring>* table = ResourceMananger::getSingleton()->getTable<std::wstring>("Localization");
+        ASSERT_NE(table, nullptr);
+        for (const std::string& key : keys)
+            EXPECT_NE(table->get(key), nullptr) << language << ": " << key;
+        ResourceMananger::getSingleton()->releaseCategory("Localization", true);
+    }
+    ResourceMananger::destroySingleton();
+    std::filesystem::current_path(previous);
 }
 
 } // namespace
