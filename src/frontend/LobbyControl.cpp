@@ -17,6 +17,7 @@
 #include "gui/GuiManager.h"
 #include "gui/ScreenManager.h"
 #include "gui/ScrollPane.h"
+#include "gui/Slider.h"
 #include "gui/TextArea.h"
 #include "gui/TextBox.h"
 #include "network/LobbyListener.h"
@@ -48,7 +49,7 @@ const SlotConfiguration kSlotConfigurations[] = {
 } // namespace
 
 LobbyControl::LobbyControl(GuiManager* manager, ContentPane* overlay)
-    : GuiControl(manager, overlay), chatListener(*this)
+    : GuiControl(manager, overlay), chatListener(*this), sliderListener(*this)
 {
 }
 
@@ -88,6 +89,25 @@ void LobbyControl::init()
                              "Lobby/Settings/GameBtn", "Lobby/Settings/GalaxyBtn", "ChatPanel/SendBtn",
                              "ChatPanel/InputBox"})
         takeOver(name);
+    static const char* const settings[] = {
+        "GameSettings/StrategicTurnLength/Slider", "GameSettings/CombatTurnLength/Slider",
+        "GameSettings/AdditionalTechtrees/Slider", "GameSettings/StartingTechlevel/Slider",
+        "GameSettings/InitialTreasury/ComboBox", "GameSettings/Coop/Checkbox", "GameSettings/TotalAnnihilation/Checkbox",
+        "GameSettings/HomeworldDefender/Checkbox", "GameSettings/GalacticConqueror/Checkbox",
+        "GalaxySettings/GalaxyType/SelectBtn", "GalaxyType/Size/Slider", "GalaxyType/Arms/Slider",
+        "GalaxyType/Eccentricity/Slider", "GalaxySettings/Wormholes/ComboBox", "GalaxySettings/MineralResources/ComboBox",
+        "GalaxySettings/PlanetaryCharacteristics/ComboBox", "GalaxySettings/RandomEncounters/ComboBox"};
+    for (const char* name : settings) {
+        takeOver(name);
+        if (Slider* slider = mGuiManager ? mGuiManager->getSlider(name) : nullptr) {
+            slider->removeSliderListener(&sliderListener);
+            slider->addSliderListener(&sliderListener);
+        }
+    }
+    if (mGuiManager) {
+        initGalaxySettings();
+        initGameSettings();
+    }
     chatPane = dynamic_cast<ScrollPane*>(mGuiManager ? mGuiManager->getElement("ChatPanel/TextArea/ScrollPane") : nullptr);
 }
 
@@ -99,6 +119,10 @@ void LobbyControl::release()
 
 void LobbyControl::reset()
 {
+    if (mGuiManager) {
+        unlockGalaxySettings();
+        unlockGameSettings();
+    }
     host = false;
     setButtonLook("Lobby/Button/LoadGame", savegamesScreenExists());
 }
@@ -121,11 +145,19 @@ void LobbyControl::setActive(bool active)
         clientLobbyReceiver = client ? static_cast<LobbyListener*>(client) : nullptr;
         if (clientLobbyReceiver && !lobbyData.hasReceiver(clientLobbyReceiver))
             lobbyData.addReceiver(clientLobbyReceiver, false);
+        if (mGuiManager) {
+            refreshGalaxySettings();
+            refreshGameSettings();
+        }
         buildPlayerSlots();
         refreshPlayerSlots();
         clearChat();
-        // The settings tabs lock and unlock with them; the load-game button follows the host flag (while
-        // the savegames screen it opens exists).
+        // The refresh sets some controls' movability itself: the locks come after it.
+        if (mGuiManager) {
+            lockGalaxy(!host);
+            lockGame(!host);
+        }
+        // The load-game button follows the host flag (while the savegames screen it opens exists).
         setButtonLook("Lobby/Button/LoadGame", host && savegamesScreenExists());
         updateReadyButton();
     } else {
@@ -195,7 +227,13 @@ void LobbyControl::updateReadyButton()
 
 void LobbyControl::updateLoadGameButton()
 {
-    // The settings tabs are locked and refreshed here once they exist.
+    // A loaded match's settings are fixed: locked first, so the refresh can still set what it owns.
+    if (mGuiManager) {
+        lockGameSettings();
+        refreshGameSettings();
+        lockGalaxySettings();
+        refreshGalaxySettings();
+    }
     setButtonLook("Lobby/Button/LoadGame", false);
 }
 
@@ -354,7 +392,10 @@ void LobbyControl::configureSlot(int factionId, const std::string& item)
 void LobbyControl::onLobbyGameSettings(GameMessage&)
 {
     takeFromClient();
-    // The settings tabs refresh here once they exist.
+    if (mGuiManager) {
+        refreshGalaxySettings();
+        refreshGameSettings();
+    }
     updateReadyButton();
 }
 
@@ -521,6 +562,8 @@ void LobbyControl::handleAction(ActionEvent& event)
 {
     GuiControl::handleAction(event);
     const std::string& command = event.mCommand;
+    if (handleSetting(event))
+        return;
     MainMenuControl* menu = mainMenu();
     if (command == "cancel") {
         leaveLobby();
