@@ -202,16 +202,18 @@ TEST_F(SoundManagerTest, GuiNamesTheSelectedRaceBankAndMissingCuesLogByCommand)
 TEST_F(SoundManagerTest, MissingPitchPlaysAtTheSoundsOwnSpeedAndFinishes)
 {
     bank("b.xml", "b", cue("nopitch", "<file>tone.ogg</file>", false, false, false));
-    build({"b.xml"}, preset("generic", "<cueCount>1</cueCount>"));
+    build({"b.xml"}, preset("generic", "<cueCount>2</cueCount>"));
     play(1, "b", "nopitch", 44);
     ASSERT_EQ(engine.getSoundCount(), 1u);
     EXPECT_EQ(engine.getSounds()[0]->getPlaybackSpeed(), 1.0f);
+    play(2, "b", "nopitch", 44);
+    EXPECT_EQ(sandbox.count("SOUND: playback speed 0.000000 refused for snd/tone.ogg"), 1u) << "one line a file";
     SteppedClock::advanceMs(1100);
     manager->step(1100);
     manager->step(15);
     SoundChannel* channel = manager->getChannel(44);
-    EXPECT_EQ(channel->getActiveCount(), 0u);
-    EXPECT_EQ(channel->getPoolSize(), 1u);
+    EXPECT_EQ(channel->getActiveCount(), 0u) << "both one-shots finished and went back to the pool";
+    EXPECT_EQ(channel->getPoolSize(), 2u);
 }
 
 TEST_F(SoundManagerTest, CoolDownPoolAndOneCuePerObjectAndId)
