@@ -272,8 +272,8 @@ int writeGuiSounds(const std::string& folder)
             std::string name;
             Track track;
         } outputs[] = {
-            {"click", guiTick(race.hz, 0.12, 0.5f, 0.25f, 18.0, false)},
-            {"hover", guiTick(race.hz * 1.2, 0.06, 0.15f, 0.05f, 10.0, false)},
+            {"click", guiTick(race.hz, 0.15, 1.0f, 0.4f, 45.0, false)},
+            {"hover", guiTick(race.hz * 1.2, 0.1, 0.45f, 0.1f, 30.0, false)},
             {"abort", guiTick(race.hz * 0.8, 0.18, 0.45f, 0.15f, 40.0, true)},
             {"error", guiTick(race.hz * 0.5, 0.3, 0.5f, 0.2f, 90.0, true)},
             {"open", guiTick(race.hz * 1.1, 0.2, 0.35f, 0.1f, 60.0, false)},
