@@ -24,7 +24,8 @@ struct Rig {
     {
         // Run from the checkout, or name the content folder in VR_CONTENT.
         const char* content = std::getenv("VR_CONTENT");
-        std::filesystem::current_path(content ? content : "content");
+        static const std::filesystem::path folder = std::filesystem::absolute(content ? content : "content");
+        std::filesystem::current_path(folder);
         // Pools of 64 in every channel, so that 2,000 cues fit.
         const std::string presets = (std::filesystem::temp_directory_path() / "vr-bench-sound-presets.xml").string();
         std::string text = "<soundbankPresets>";
