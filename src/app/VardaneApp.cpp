@@ -14,6 +14,8 @@
 #include "audio/AudioSystem.h"
 #include "audio/SubTitles.h"
 #include "audio/VideoManager.h"
+#include "audio/sound/SoundManager.h"
+#include "ships/SoundRunningTime.h"
 #include "core/AppFrameListener.h"
 #include "core/Localization.h"
 #include "core/Logging.h"
@@ -227,6 +229,9 @@ bool VardaneApp::initOverlay()
 bool VardaneApp::initSound()
 {
     audioSystem = new AudioSystem(settings ? settings->language : std::string());
+    // The battle step resets the sound manager's interpolation clock.
+    if (SoundManager* sounds = audioSystem->getSoundManager())
+        SoundRunningTime::install(&sounds->getInterpolationClock());
     return true;
 }
 
@@ -242,6 +247,7 @@ void VardaneApp::shutdownOverlay()
 
 void VardaneApp::shutdownSound()
 {
+    SoundRunningTime::install(nullptr);
     delete audioSystem;
     audioSystem = nullptr;
 }
