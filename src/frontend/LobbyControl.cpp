@@ -556,8 +556,9 @@ void LobbyControl::handleAction(ActionEvent& event)
         if (auto* savegames = dynamic_cast<SavegamesControl*>(screens->getScreen("MainMenu/Savegames"))) {
             savegames->setCampaignView(false);
             screens->showScreen("MainMenu/Savegames");
+            // The lobby's own overlay lies above the main menu's: hidden while the list is shown.
             mGuiManager->hide("MainMenu/LobbyPanel");
-            mGuiManager->show("MainMenu/Savegames");
+            mGuiManager->hide("Lobby");
         }
     } else if (command == "faction_color_chooser") {
         // The colour chooser comes later; until it is registered nothing opens.

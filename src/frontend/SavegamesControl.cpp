@@ -304,6 +304,7 @@ void SavegamesControl::close()
             screens->showScreen("MainMenu/Campaign");
     } else {
         mGuiManager->show("MainMenu/LobbyPanel");
+        mGuiManager->show("Lobby");
     }
     if (mActive)
         screens->hideScreen(kScreen);

@@ -13,6 +13,7 @@
 #include "frontend/SavegamesControl.h"
 #include "gui/ActionEvent.h"
 #include "gui/Button.h"
+#include "gui/ContentPane.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTextureInfo.h"
 #include "gui/ScreenManager.h"
@@ -123,6 +124,7 @@ TEST_F(Savegames, TheLobbyOpensTheSkirmishSavesInTheNormalView)
     EXPECT_TRUE(shown("Savegames/NormalView/Background"));
     EXPECT_FALSE(shown("Savegames/CampaignView/Background"));
     EXPECT_FALSE(shown("MainMenu/LobbyPanel"));
+    EXPECT_FALSE(gui->getOverlay("Lobby")->isVisible()) << "the lobby would be drawn over the list";
     // Sorted by the file search; a name is shown as written, brackets and all.
     EXPECT_EQ(lines(false), (std::vector<std::string>{"[brackets].xml", "a.xml", "b.xml"}));
     EXPECT_FALSE(loadEnabled());
@@ -300,6 +302,7 @@ TEST_F(Savegames, BackReturnsToTheScreenThatOpenedIt)
     EXPECT_FALSE(screen->isActive());
     EXPECT_FALSE(shown("MainMenu/Savegames"));
     EXPECT_TRUE(shown("MainMenu/LobbyPanel"));
+    EXPECT_TRUE(gui->getOverlay("Lobby")->isVisible());
 }
 
 } // namespace
