@@ -6,6 +6,7 @@
 #include "core/TextMessage.h"
 #include "core/Utilities.h"
 #include "frontend/MainMenuControl.h"
+#include "frontend/SavegamesControl.h"
 #include "gamedata/FactionDefinition.h"
 #include "gamedata/GameCreationParameters.h"
 #include "gamedata/PlayerReadyMessage.h"
@@ -592,11 +593,20 @@ void LobbyControl::handleAction(ActionEvent& event)
     } else if (command == "cmd_faction_coop_join") {
         TechSelectionMessage join(0, event.mValue);
         lobbyData.broadcast(join, 2);
-    } else if (command == "faction_color_chooser" || command == "cmd_open_savegame_control") {
-        // The colour chooser and the savegames screen come later; until they are registered nothing opens.
+    } else if (command == "cmd_open_savegame_control") {
+        // A file loaded there comes back through uploadSavegame.
         ScreenManager* screens = ScreenManager::getSingleton();
-        const char* screen = command == "faction_color_chooser" ? "ColorChooser" : "MainMenu/Savegames";
-        if (screens->getScreen(screen))
-            screens->showScreen(screen);
+        if (auto* savegames = dynamic_cast<SavegamesControl*>(screens->getScreen("MainMenu/Savegames"))) {
+            savegames->setCampaignView(false);
+            screens->showScreen("MainMenu/Savegames");
+            // The lobby's own overlay lies above the main menu's: hidden while the list is shown.
+            mGuiManager->hide("MainMenu/LobbyPanel");
+            mGuiManager->hide("Lobby");
+        }
+    } else if (command == "faction_color_chooser") {
+        // The colour chooser comes later; until it is registered nothing opens.
+        ScreenManager* screens = ScreenManager::getSingleton();
+        if (screens->getScreen("ColorChooser"))
+            screens->showScreen("ColorChooser");
     }
 }
