@@ -69,8 +69,10 @@ protected:
     void TearDown() override
     {
         app.reset();
-        shippedgui::release();
+        // The GUI's and the game data's resources share one registry: both released before it goes.
+        shippedgui::releaseGui();
         environment.tearDown();
+        shippedgui::release();
     }
 
     void menuCommand(const std::string& name)

@@ -38,8 +38,8 @@ inline GuiManager* load()
     return gui;
 }
 
-// Screens, manager and everything the files registered, gone.
-inline void release()
+// Screens, manager and everything the files registered, gone; the registry itself stays (it may hold more).
+inline void releaseGui()
 {
     ScreenManager::destroySingleton();
     GuiManager::destroySingleton();
@@ -48,6 +48,12 @@ inline void release()
     for (const char* category : {"Gui/Templates", "Gui/Textures", "Gui/TextureBank", "Gui/TextareaModels",
                                  "Gui/CursorInfos", "Gui/Clickshapes", "Gui/ScrollbarModels", "fonts"})
         registry->releaseCategory(category, true);
+}
+
+// The GUI released, then the registry and the screen size.
+inline void release()
+{
+    releaseGui();
     ResourceMananger::destroySingleton();
     ScreenSize::destroySingleton();
     clearGuiRenderWindowSize();
