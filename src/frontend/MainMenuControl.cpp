@@ -196,26 +196,11 @@ void MainMenuControl::hidePausePanel()
         pausePanel->setVisible(false, false);
 }
 
-void MainMenuControl::addGameStartReceiver(GameStartReceiver* receiver)
-{
-    if (receiver && std::find(gameStartReceivers.begin(), gameStartReceivers.end(), receiver) ==
-                        gameStartReceivers.end())
-        gameStartReceivers.push_back(receiver);
-}
+void MainMenuControl::addGameStartReceiver(GameStartReceiver* receiver) { gameStartReceivers.add(receiver); }
 
-void MainMenuControl::removeGameStartReceiver(GameStartReceiver* receiver)
-{
-    gameStartReceivers.erase(std::remove(gameStartReceivers.begin(), gameStartReceivers.end(), receiver),
-                             gameStartReceivers.end());
-}
+void MainMenuControl::removeGameStartReceiver(GameStartReceiver* receiver) { gameStartReceivers.remove(receiver); }
 
-void MainMenuControl::handToReceivers(const GameStartParameters& parameters)
-{
-    // A receiver may change the list (a start that returns to the menu): walk a copy.
-    const std::vector<GameStartReceiver*> receivers = gameStartReceivers;
-    for (GameStartReceiver* receiver : receivers)
-        receiver->startGame(parameters);
-}
+void MainMenuControl::handToReceivers(const GameStartParameters& parameters) { gameStartReceivers.handOn(parameters); }
 
 // ---- life cycle ----
 
