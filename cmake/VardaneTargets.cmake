@@ -204,9 +204,20 @@ function(vr_sanitizer_suite_add name)
   add_dependencies(vr_sanitizer_suite ${name})
 endfunction()
 
+# Under the sanitizers the test code itself is compiled unoptimised: it keeps every check, and the optimiser
+# over instrumented test bodies was the dearest part of the sanitizer build (measured: -O1 took 1.7 times as
+# long as -O0). The code under test stays at the build's level. The test headers' owner takes the same flags,
+# or its precompiled header would not be used.
+function(vr_test_code_flags target)
+  if(VR_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # A test program (or a tool the tests run) learns its folders from `vr_test_paths` (tests/support/TestPaths.h):
 # with the precompiled test headers, which carry it, or as a forced include without them.
 function(vr_use_test_paths target)
+  vr_test_code_flags(${target})
   target_link_libraries(${target} PRIVATE vr_test_paths)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   if(VR_PCH)
