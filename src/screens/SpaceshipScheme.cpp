@@ -84,7 +84,8 @@ void SpaceshipScheme::createMaterial()
     Ogre::TextureUnitState* unit = pass->createTextureUnitState();
     unit->setTextureAddressingMode(Ogre::TAM_WRAP);
     unit->setTextureFiltering(Ogre::FO_LINEAR, Ogre::FO_LINEAR, Ogre::FO_NONE);
-    unit->setNumMipmaps(0);
+    // No mipmap count: the unit holds no texture of its own (the GUI renderer binds the picture), and the
+    // engine refuses the setting on a unit without one.
     unit->setBindingType(Ogre::TextureUnitState::BT_FRAGMENT);
     materialName = materialId;
 }
