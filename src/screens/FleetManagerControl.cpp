@@ -458,7 +458,6 @@ void FleetManagerControl::addShipRow(Panel* rows, Spaceship* ship, int32_t edito
     auto* row = new Panel(id, id);
     row->setSize(1, kRowHeight);
     row->setLayout(std::make_unique<BorderLayout>(true, true, false));
-    rows->add(row, -1, true);
     if (StartupOptions::getSingleton()->editor) {
         auto* context = new Button(kShipPane + std::string("/") + id + "/openContext", L"C", "openContext",
                                    "Default/Button", GuiRect{0, 0, 20, 20});
@@ -480,6 +479,8 @@ void FleetManagerControl::addShipRow(Panel* rows, Spaceship* ship, int32_t edito
     row->addGuiElementListener(this);
     row->draggable = true;
     row->dragClass = SHIP_DRAG_CLASS;
+    // Added whole: each child added to a row already in the pane would lay out every row again.
+    rows->add(row, -1, true);
 }
 
 // ---- changes ----------------------------------------------------------------------------------------------
