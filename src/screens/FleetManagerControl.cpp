@@ -113,6 +113,16 @@ std::wstring around(const char* before, const std::wstring& word, const char* af
     return parseLocalizationTemplate(before, true) + word + parseLocalizationTemplate(after, true);
 }
 
+// A dialog message that holds a player's word: its keys are translated already, the text is shown as it is.
+void showPlayerWords(MessageDialog* dialog, const std::wstring& text)
+{
+    if (!dialog->getMessageArea())
+        dialog->setMessage(L" ");
+    dialog->getMessageArea()->mLocalize = false;
+    dialog->getMessageArea()->mPlainText = true;
+    dialog->setMessage(text);
+}
+
 } // namespace
 
 const char* const FleetManagerControl::SCREEN_NAME = "FleetManager";
@@ -596,10 +606,7 @@ void FleetManagerControl::askDeleteGroup(SpaceshipGroup* group)
         return;
     auto* dialog = new MessageDialog(kConfirmDeleteGroup, kConfirmDeleteGroup, this, L"[Delete_group]",
                                      MessageDialog::YES_NO, std::wstring(), DIALOG_SIZE, DIALOG_SIZE, group->id);
-    // The group's name is the player's own word: shown as typed.
-    if (!dialog->getMessageArea())
-        dialog->setMessage(L" ");
-    peerText(dialog->getMessageArea(), around("[Delete_group_part1] ", group->name, " [Delete_group_part2]"));
+    showPlayerWords(dialog, around("[Delete_group_part1] ", group->name, " [Delete_group_part2]"));
     glass->getContentPanel()->add(dialog, dialog->layoutConstraint, true);
     dialog->showAsPopup(false);
 }
@@ -709,9 +716,8 @@ void FleetManagerControl::handleAction(ActionEvent& event)
         auto* fleet = static_cast<SpaceshipFleet*>(rowData(mFleetList->getCurrentRow()));
         if (fleet && mDestroyFleetDialog) {
             mFleetToDestroy = fleet;
-            mDestroyFleetDialog->setMessage(L" ");
-            peerText(mDestroyFleetDialog->getMessageArea(),
-                     around("[destroy_fleet_part1] ", fleet->name, " [destroy_fleet_part2]"));
+            showPlayerWords(mDestroyFleetDialog,
+                            around("[destroy_fleet_part1] ", fleet->name, " [destroy_fleet_part2]"));
             mDestroyFleetDialog->showAsPopup(false);
         }
     } else if (mGroupList && command == groupList) {

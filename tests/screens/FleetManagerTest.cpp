@@ -204,12 +204,17 @@ TEST_F(FleetManagerTest, GroupsAreMadeUpToTheLimitOfTheGlobalsAndNoneWithoutThem
 TEST_F(FleetManagerTest, AFleetAwaitingDeletionIsForgottenOnAnyAnswer)
 {
     open();
-    SpaceshipFleet* alpha = makeFleet(L"Alpha");
+    SpaceshipFleet* alpha = makeFleet(L"[ok]");
     ASSERT_NE(alpha, nullptr);
     const int alphaId = alpha->id;
     removeRow(screen->getFleetList(), std::to_string(alphaId));
     EXPECT_EQ(screen->getFleetToDestroy(), alpha);
     EXPECT_TRUE(screen->getDestroyFleetDialog()->isVisible());
+    TextArea* question = screen->getDestroyFleetDialog()->getMessageArea();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->getSourceText(), L"[destroy_fleet_part1] [ok] [destroy_fleet_part2]")
+        << "the keys around the name are translated (none are loaded here); the name is not read for keys";
+    EXPECT_FALSE(question->mLocalize);
     answer(screen->getDestroyFleetDialog(), "NO");
     EXPECT_EQ(screen->getFleetToDestroy(), nullptr);
     EXPECT_EQ(own->fleets.count(alphaId), 1u);

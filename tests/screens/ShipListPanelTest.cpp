@@ -115,7 +115,8 @@ TEST_F(ShipListPanelTest, TreeIconsShowTheBranch)
     EXPECT_EQ(look(*last->getTreeIcon()), "TreeList/LastTree");
     EXPECT_EQ(look(*last), "Red");
     EXPECT_EQ(row(ShipListPanel::SINGLE_SHIP)->getTreeIcon(), nullptr);
-    EXPECT_EQ(row(ShipListPanel::FLEET)->getWestPanel()->getSize(), row(ShipListPanel::SINGLE_SHIP)->getWestPanel()->getSize());
+    EXPECT_EQ(row(ShipListPanel::FLEET)->getWestPanel()->getSize(),
+              row(ShipListPanel::SINGLE_SHIP)->getWestPanel()->getSize());
 }
 
 TEST_F(ShipListPanelTest, RowsBuiltInCodeSendNoMusic)
