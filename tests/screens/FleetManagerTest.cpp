@@ -180,6 +180,11 @@ TEST_F(FleetManagerTest, ANewFleetIsListedAndSelectedForItsGroups)
     TextArea* caption = gui->getTextArea("FleetManager/GroupList/Caption");
     EXPECT_FALSE(caption->mLocalize);
     EXPECT_TRUE(caption->mPlainText);
+
+    // The overlay's close button.
+    command("close_overlay");
+    EXPECT_FALSE(active("FleetManager"));
+    EXPECT_FALSE(gui->getOverlay("FleetManager")->isVisible());
 }
 
 TEST_F(FleetManagerTest, GroupsAreMadeUpToTheLimitOfTheGlobalsAndNoneWithoutThem)
