@@ -380,6 +380,171 @@ def options_and_credits(folder):
     emblem.save(os.path.join(folder, "CreditsEmblem.png"))
 
 
+# ---- fleet manager and fleet tree -------------------------------------------------------------------------
+
+# Region codes of the scheme pictures, in the red channel as (code * 32 + 16): the fragment program
+# "GuiSpaceshipSchemePixelShader" tints each region by its health value. Green is the shading, alpha the
+# coverage. 0 weapon, 1 defense, 2 energy, 3 engine, 4 electronics, 5 hull outline, 6 shield ring, 7 special.
+SCHEME_REGIONS = {"weapon": 0, "defense": 1, "energy": 2, "engine": 3, "electronics": 4, "hull": 5,
+                  "shield": 6, "special": 7}
+SCHEME_SIZE = (128, 64)
+
+
+def hull_boards():
+    """The slot cells of every hull of the shipped hull graph files: hull id -> set of (column, row)."""
+    import re
+    boards = {}
+    data = os.path.join(ROOT, "content", "data")
+    for name in sorted(os.listdir(data)):
+        if not (name.startswith("shiphulls") and name.endswith(".graphml")):
+            continue
+        with open(os.path.join(data, name), encoding="utf-8") as source:
+            text = source.read()
+        current = None
+        for label in re.findall(r"<y:NodeLabel>([^<]*)</y:NodeLabel>", text):
+            words = label.split()
+            if len(words) == 2 and words[0] == "hull":
+                current = boards.setdefault(words[1], set())
+            elif current is not None and len(words) == 2 and words[0] == "slot" and "/" in words[1]:
+                column, row = words[1].split("/")
+                current.add((int(column), int(row)))
+    return boards
+
+
+def shipped_hull_ids():
+    import re
+    with open(os.path.join(ROOT, "content", "data", "shiphulldata.xml"), encoding="utf-8") as source:
+        text = source.read()
+    return re.findall(r"<shiphull>\s*<id>([^<]*)</id>", text)
+
+
+def scheme_picture(cells):
+    """The hull's board seen from above, the bow to the right: the slot cells split into bands (engine aft,
+    energy and defense amidships, weapons and electronics forward, special at the core), the hull's
+    outline around them and the shield as an ellipse around everything."""
+    width, height = SCHEME_SIZE
+    picture = Picture(width, height)
+    if not cells:
+        cells = {(c, r) for c in range(6) for r in range(3)}
+    columns = [c for c, _ in cells]
+    rows = [r for _, r in cells]
+    c0, c1, r0, r1 = min(columns), max(columns), min(rows), max(rows)
+    span_c, span_r = c1 - c0 + 1, r1 - r0 + 1
+    cell = max(2, min((width - 28) // span_c, (height - 20) // span_r))
+    left = (width - cell * span_c) // 2
+    top = (height - cell * span_r) // 2
+
+    def code(region, shade=255, alpha=255):
+        return (SCHEME_REGIONS[region] * 32 + 16, shade, 0, alpha)
+
+    cx, cy = width / 2.0 - 0.5, height / 2.0 - 0.5
+    rx, ry = width / 2.0 - 1, height / 2.0 - 1
+    for y in range(height):
+        for x in range(width):
+            d = ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2
+            if 0.82 <= d <= 1.0:
+                picture.put(x, y, code("shield", 200, 200))
+    middle = (r0 + r1) / 2.0
+    for column, row in cells:
+        fraction = (column - c0 + 0.5) / span_c
+        if fraction < 0.25:
+            region = "engine"
+        elif fraction < 0.5:
+            region = "energy" if row <= middle else "defense"
+        elif fraction < 0.75:
+            region = "special" if abs(row - middle) < 0.6 else "defense"
+        else:
+            region = "electronics" if abs(row - middle) < 0.6 else "weapon"
+        x, y = left + (column - c0) * cell, top + (row - r0) * cell
+        picture.rect(x, y, cell, cell, code(region, 230))
+        picture.frame(x, y, cell, cell, 1, code(region, 150))
+    # The outline: every empty pixel next to a slot cell.
+    filled = [[picture.pixels[y * width + x][3] == 255 and picture.pixels[y * width + x][0] // 32 != 6
+               for x in range(width)] for y in range(height)]
+    for y in range(height):
+        for x in range(width):
+            if filled[y][x]:
+                continue
+            near = any(0 <= x + dx < width and 0 <= y + dy < height and filled[y + dy][x + dx]
+                       for dx in (-2, -1, 0, 1, 2) for dy in (-2, -1, 0, 1, 2))
+            if near:
+                picture.put(x, y, code("hull", 255))
+    return picture
+
+
+def scheme_file_name(hull_id):
+    return "Scheme_" + hull_id.replace("/", "_") + ".png"
+
+
+def tree_icon(last):
+    # The branch line of a tree row: down from the top and right to the row's middle; a middle row goes on down.
+    picture = Picture(20, 20)
+    colour = (170, 190, 220, 255)
+    picture.rect(9, 0, 2, 11 if last else 20, colour)
+    picture.rect(9, 9, 11, 2, colour)
+    return picture
+
+
+def opener_icon():
+    picture = Picture(20, 20)
+    picture.frame(3, 3, 14, 14, 1, (170, 190, 220, 255))
+    picture.rect(6, 9, 8, 2, (220, 230, 245, 255))
+    picture.rect(9, 6, 2, 8, (220, 230, 245, 255))
+    return picture
+
+
+def cancel_button():
+    # Four state rows like the other buttons, each a dark square with a cross.
+    picture = Picture(64, 64)
+    looks = [(90, 30, 30), (140, 45, 45), (60, 60, 60), (180, 70, 40)]
+    for index, colour in enumerate(looks):
+        y0 = index * 16
+        picture.rect(0, y0, 64, 16, colour + (255,))
+        for i in range(10):
+            picture.rect(27 + i, y0 + 3 + i, 2, 1, (235, 225, 225, 255))
+            picture.rect(36 - i, y0 + 3 + i, 2, 1, (235, 225, 225, 255))
+    return picture
+
+
+def in_fleet_icon(highlighted):
+    picture = Picture(24, 24)
+    rim = (220, 200, 110, 255) if highlighted else (110, 120, 140, 255)
+    body = (90, 170, 90, 255) if highlighted else (40, 50, 70, 200)
+    disc(picture, rim, 9, 11.5)
+    disc(picture, body, 7, 11.5)
+    return picture
+
+
+def fleet_images(folder):
+    tree_icon(False).save(os.path.join(folder, "TreeMiddle.png"))
+    tree_icon(True).save(os.path.join(folder, "TreeLast.png"))
+    opener_icon().save(os.path.join(folder, "TreeOpener.png"))
+    Picture(8, 8, (150, 40, 40, 200)).save(os.path.join(folder, "RowRed.png"))
+    Picture(8, 8, (50, 130, 60, 200)).save(os.path.join(folder, "RowGreen.png"))
+    cancel_button().save(os.path.join(folder, "Cancel2.png"))
+    in_fleet_icon(True).save(os.path.join(folder, "InFleetHighlighted.png"))
+    in_fleet_icon(False).save(os.path.join(folder, "InFleetNormal.png"))
+    boards = hull_boards()
+    entries = []
+    for hull_id in shipped_hull_ids():
+        scheme_picture(boards.get(hull_id, set())).save(os.path.join(folder, scheme_file_name(hull_id)))
+        entries.append("""    <texture>
+      <id>SpaceshipScheme/%s</id>
+      <image>%s</image>
+      <size width="%d" height="%d"/>
+    </texture>
+""" % (hull_id, scheme_file_name(hull_id), SCHEME_SIZE[0], SCHEME_SIZE[1]))
+    with open(os.path.join(folder, "Gui_SpaceshipSchemeTextures.xml"), "w", encoding="utf-8") as out:
+        out.write("""<?xml version="1.0" encoding="UTF-8"?>
+<!-- Written by tools/make_gui_images.py: the scheme picture of every shipped hull (region codes in red,
+     shading in green), tinted by the spaceship scheme's own program. -->
+<textures>
+  <textureBank id="General/SpaceshipSchemes">
+""" + "".join(entries) + """  </textureBank>
+</textures>
+""")
+
+
 def main():
     initial = os.path.join(ROOT, "content", "gui", "initial")
     not_found().save(os.path.join(initial, "NotFound.png"))
@@ -402,6 +567,7 @@ def main():
     main_bar(os.path.join(ROOT, "content", "gui", "general"))
     flat_atlas().save(os.path.join(ROOT, "tests", "fixtures", "gui", "window", "FlatAtlas.png"))
     options_and_credits(os.path.join(ROOT, "content", "gui", "general"))
+    fleet_images(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

@@ -153,6 +153,12 @@ void OgreGuiRenderBackend::setGuiPass()
 Ogre::Pass* OgreGuiRenderBackend::findMaterialPass(const std::string& name)
 {
     auto known = materials.find(name);
+    // A material an element made and released again (and perhaps made anew) is looked up afresh.
+    if (known != materials.end() && known->second &&
+        Ogre::MaterialManager::getSingleton().getByName(name, Ogre::RGN_AUTODETECT) != known->second) {
+        materials.erase(known);
+        known = materials.end();
+    }
     if (known == materials.end()) {
         Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(name, Ogre::RGN_AUTODETECT);
         if (material) {

@@ -79,4 +79,6 @@ public:
     // The answer to a savegame request: the path as it was asked for (below the per-user folder) and
     // whether the file was written.
     virtual void onSaveGameAnswered(const std::string& /*path*/, bool /*saved*/) {}
+    // The star-system screen rebuilds its fleet tree on its next update (the fleet manager changed fleets).
+    virtual void markFleetTreeDirty() {}
 };

@@ -39,6 +39,8 @@ public:
     void removeFleet(int fleetId);
     SpaceshipFleet* findFleetByName(const std::wstring& name) const;
     void getFleets(std::map<std::wstring, SpaceshipFleet*>& out) const;
+    // The ship table the access object works on (the faction's units or the loose table); null without.
+    const UnitTable* getUnits() const { return units; }
 
     // The "fleets" element: one "fleet" per fleet in table order; reading takes every "fleet" of it. The
     // faction's savegame form uses the same with "spaceshipFleet" children.

@@ -604,6 +604,19 @@ float Spaceship::getComponentCondition(int32_t componentNumber) const
     return static_cast<float>(last->hitpoints) / static_cast<float>(last->maxHitpoints);
 }
 
+float Spaceship::getComponentClassHealth(int32_t componentClass) const
+{
+    const ShipComponentInstance* last = nullptr;
+    for (const auto& entry : instances) {
+        const ShipComponent* component = entry.second ? entry.second->getComponent() : nullptr;
+        if (component && component->componentClass == componentClass)
+            last = entry.second;
+    }
+    if (!last || last->maxHitpoints <= 0)
+        return 0.0f;
+    return static_cast<float>(last->hitpoints) / static_cast<float>(last->maxHitpoints);
+}
+
 float Spaceship::getShieldRatio() const { return shield ? shield->getRatio() : 0.0f; }
 
 float Spaceship::getAttackRange(const SpaceUnit* target) const

@@ -122,6 +122,9 @@ public:
     bool removeComponentByName(const std::string& componentName);
     // current / maximum of the (last) instance of the component number; 0 without one.
     float getComponentCondition(int32_t componentNumber) const;
+    // current / maximum of the last mounted instance whose component has that class (0 weapon ... 7
+    // special); 0 without one or with a maximum of 0.
+    float getComponentClassHealth(int32_t componentClass) const;
     float getShieldRatio() const;
     float getAttackRange(const SpaceUnit* target) const;
     void setInOptimalAttackRange(bool flag);

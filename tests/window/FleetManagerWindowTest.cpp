@@ -1,0 +1,128 @@
+// The fleet manager on the real game window: from the main menu into a skirmish, the main bar's fleet
+// manager button, a fleet and a group named through their dialogs with typed names, a ship row dragged onto
+// the group's list, and the button again to close. Each stop is kept as a screenshot in the build folder.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "GameWindowRig.h"
+
+namespace {
+
+// Element centres and areas of the reference layout (1280 x 720, the window's size). The screen's frame
+// lies at (40, 76).
+const int kFirstMenuButton[] = {240, 232};
+const int kStartScreen[] = {640, 500};
+const int kLobbyStart[] = {1140, 652};
+const int kFleetManagerButton[] = {730, 696};
+const int kNewFleetButton[] = {200, 614};
+const int kNewGroupButton[] = {500, 614};
+const int kFirstShipRow[] = {1040, 200};
+const int kGroupDetailCentre[] = {790, 330};
+const int kFleetListArea[] = {80, 204, 230, 16};  // x, y, width, height: the first row's caption
+const int kGroupListArea[] = {380, 204, 230, 16};
+const int kDetailArea[] = {680, 204, 210, 16};
+const int kShipRowsArea[] = {950, 196, 230, 120};
+const int kTitleArea[] = {68, 100, 200, 24};
+
+void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); }
+
+int brightPixels(const GameWindowRig& rig, const int (&area)[4])
+{
+    int bright = 0;
+    for (int y = area[1]; y < area[1] + area[3]; ++y)
+        for (int x = area[0]; x < area[0] + area[2]; ++x) {
+            const GameWindowRig::Colour c = rig.pixel(x, y);
+            bright += c.r > 150 && c.g > 150 && c.b > 150 ? 1 : 0;
+        }
+    return bright;
+}
+
+class FleetManagerWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!rig.open(::testing::UnitTest::GetInstance()->current_test_info()->name()))
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        ASSERT_TRUE(rig.start({"-log"}));
+        ASSERT_TRUE(rig.waitFor([this] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
+            << rig.log("log.txt");
+        settle();
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure() && !rig.home().empty())
+            rig.keepLogs(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+
+    void startSkirmish()
+    {
+        ASSERT_TRUE(rig.click(kStartScreen[0], kStartScreen[1]));
+        settle();
+        ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
+        settle();
+        ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
+        ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logNetwork.txt", "phase changed to pregame_lobby"); }, 30));
+        settle();
+        ASSERT_TRUE(rig.click(kLobbyStart[0], kLobbyStart[1]));
+        ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logNetwork.txt", "Client: phase changed to strategy_main"); }, 60))
+            << (rig.running() ? "the game still runs" : "the game ended");
+        settle();
+    }
+
+    // A name dialog: its input has the focus; Return answers OK.
+    void answerNameDialog(const std::string& name)
+    {
+        ASSERT_TRUE(rig.type(name));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(rig.key("Return"));
+        settle();
+    }
+
+    bool frameShown() const { return brightPixels(rig, kTitleArea) > 30; }
+
+    GameWindowRig rig;
+};
+
+TEST_F(FleetManagerWindow, AFleetAndAGroupAreNamedAndAShipIsDraggedIntoTheGroup)
+{
+    startSkirmish();
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(frameShown());
+    ASSERT_TRUE(rig.click(kFleetManagerButton[0], kFleetManagerButton[1]));
+    settle();
+    rig.screenshot("fleetmanager-1-open");
+    ASSERT_TRUE(frameShown()) << "the main bar's button opens the fleet manager";
+    EXPECT_GT(brightPixels(rig, kShipRowsArea), 40) << "the faction's ships are listed";
+    const int emptyFleets = brightPixels(rig, kFleetListArea);
+
+    ASSERT_TRUE(rig.click(kNewFleetButton[0], kNewFleetButton[1]));
+    settle();
+    rig.screenshot("fleetmanager-2-fleet-dialog");
+    answerNameDialog("Alpha");
+    rig.screenshot("fleetmanager-3-fleet");
+    EXPECT_GT(brightPixels(rig, kFleetListArea), emptyFleets + 20) << "the new fleet's row";
+
+    const int emptyGroups = brightPixels(rig, kGroupListArea);
+    ASSERT_TRUE(rig.click(kNewGroupButton[0], kNewGroupButton[1]));
+    settle();
+    answerNameDialog("Wing");
+    rig.screenshot("fleetmanager-4-group");
+    EXPECT_GT(brightPixels(rig, kGroupListArea), emptyGroups + 20) << "the new group's row";
+
+    const int emptyDetail = brightPixels(rig, kDetailArea);
+    ASSERT_TRUE(rig.drag(kFirstShipRow[0], kFirstShipRow[1], kGroupDetailCentre[0], kGroupDetailCentre[1]));
+    settle();
+    rig.screenshot("fleetmanager-5-dragged");
+    EXPECT_GT(brightPixels(rig, kDetailArea), emptyDetail + 20) << "the dragged ship is in the group";
+
+    ASSERT_TRUE(rig.click(kFleetManagerButton[0], kFleetManagerButton[1]));
+    settle();
+    rig.screenshot("fleetmanager-6-closed");
+    EXPECT_FALSE(frameShown()) << "a second click closes it";
+    EXPECT_EQ(rig.closeAndWait(), 0);
+}
+
+} // namespace
