@@ -42,6 +42,7 @@
 #include "scene/ShipModels.h"
 #include "screens/IngameMainMenuControl.h"
 #include "screens/MainBarControl.h"
+#include "screens/PlanetManagementControl.h"
 #include "ships/ExplosionTemplates.h"
 #include "ships/FormationTemplates.h"
 #include "ships/ShipComponentLoader.h"
@@ -452,6 +453,8 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
         {"Credits", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new CreditsControl(gui, overlay); }},
         {"MainMenu/Savegames",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new SavegamesControl(gui, overlay); }},
+        {"PlanetManagement",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new PlanetManagementControl(gui, overlay); }},
     };
     return table;
 }
