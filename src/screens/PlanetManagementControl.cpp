@@ -3,10 +3,13 @@
 // panel in PlanetManagementEconomy.cpp).
 #include "screens/PlanetManagementControl.h"
 
+#include <cstdlib>
+
 #include "audio/AudioManagers.h"
 #include "audio/ComplexSoundMessage.h"
 #include "audio/MusicMessage.h"
 #include "audio/SoundMessage.h"
+#include "core/Logging.h"
 #include "core/RaceTypes.h"
 #include "core/SceneType.h"
 #include "core/StartupOptions.h"
@@ -280,8 +283,43 @@ void PlanetManagementControl::setActive(bool active)
         ScreenManager::getSingleton()->showScreen("StrategyStarsystem");
 }
 
+// Until the star-system view opens this screen, the window tests reach it through this switch: at the first
+// refresh of a match the screen opens for the local faction's home planet.
+void PlanetManagementControl::openHomePlanetOnRequest()
+{
+    static bool opened = false;
+    const char* request = std::getenv("VARDANE_OPEN_HOME_PLANET");
+    if (opened || mPlanet || !request || std::string(request) != "1")
+        return;
+    Faction* local = getLocalFactionOfApp();
+    GameData* data = matchData();
+    GalaxyData* galaxy = data ? data->getGalaxy() : nullptr;
+    if (!local || !galaxy)
+        return;
+    Planet* home = nullptr;
+    Starsystem* homeSystem = nullptr;
+    for (Starsystem* system : galaxy->getStarsystems()) {
+        if (!system)
+            continue;
+        for (Planet* planet : system->planets) {
+            const bool own = planet && planet->factionID == local->id;
+            if (own && (!home || (planet->getDynamics() && planet->getDynamics()->mainPlanet))) {
+                home = planet;
+                homeSystem = system;
+            }
+        }
+    }
+    if (!home)
+        return;
+    opened = true;
+    ScreenManager::getSingleton()->showScreen(kOverlay);
+    showPlanet(home->id, homeSystem);
+    logGui("PlanetManagement: opened for the home planet " + std::to_string(home->id));
+}
+
 void PlanetManagementControl::invalidate()
 {
+    openHomePlanetOnRequest();
     mTearDownMode = false;
     if (mPlanet && mPlanetState) {
         *mPreviewState = *mPlanetState;

@@ -119,6 +119,7 @@ private:
     void stopObjectSounds(float value);
     void closeOtherPanels(const std::string& opened);
     void rebuildSlots() {}
+    void openHomePlanetOnRequest();
 
     EventSource mCommandSource;
     EventSource mSliderSource;
