@@ -543,6 +543,68 @@ def fleet_images(folder):
 """ + "".join(entries) + """  </textureBank>
 </textures>
 """)
+# The planet management screen: its panel frame and screen shade, the trend arrows and the planet attribute
+# icons (white shapes: the screen tints them green for good and red for bad attributes).
+def trend_arrow(direction):
+    picture = Picture(16, 16)
+    for j in range(8):
+        y = 4 + j if direction > 0 else 11 - j
+        if direction == 0:
+            picture.rect(2, 6, 12, 4, (235, 235, 235, 255))
+            continue
+        picture.rect(8 - j, y, 2 * j + 1, 1, (235, 235, 235, 255))
+    if direction != 0:
+        picture.rect(6, 8 if direction > 0 else 2, 5, 6, (235, 235, 235, 255))
+    return picture
+
+
+def attribute_icon(shape):
+    picture = Picture(32, 32)
+    white = (245, 245, 245, 255)
+    picture.frame(0, 0, 32, 32, 2, white)
+    if shape == "ring":
+        for y in range(32):
+            for x in range(32):
+                d = ((x - 15.5) ** 2 + (y - 15.5) ** 2) ** 0.5
+                if 6 < d < 10:
+                    picture.put(x, y, white)
+    elif shape == "cross":
+        for i in range(6, 26):
+            picture.rect(i, i, 2, 2, white)
+            picture.rect(31 - i - 1, i, 2, 2, white)
+    elif shape == "wave":
+        for x in range(6, 26):
+            picture.rect(x, 15 + (3 if (x // 3) % 2 else -3), 2, 2, white)
+    elif shape == "dots":
+        for x, y in ((9, 9), (20, 9), (9, 20), (20, 20), (15, 15)):
+            picture.rect(x, y, 4, 4, white)
+    elif shape == "bars":
+        for x in (8, 14, 20):
+            picture.rect(x, 8, 3, 16, white)
+    elif shape == "star":
+        picture.rect(14, 6, 4, 20, white)
+        picture.rect(6, 14, 20, 4, white)
+    else:
+        picture.rect(8, 8, 16, 16, white)
+    return picture
+
+
+PLANET_ATTRIBUTE_SHAPES = {
+    "GuildExplorer": "star", "GuildMercenaries": "cross", "GuildScientists": "ring", "GuildTrader": "dots",
+    "XenoRuins": "bars", "DisruptedMagneticField": "ring", "SeismicInstability": "wave",
+    "ToxicAtmosphere": "dots",
+}
+
+
+def planet_management(folder):
+    frame = Picture(16, 16, (12, 20, 36, 225))
+    frame.frame(0, 0, 16, 16, 2, (90, 120, 170, 255))
+    frame.save(os.path.join(folder, "PlanetPanel.png"))
+    flat(8, 8, (4, 8, 16)).save(os.path.join(folder, "PlanetBackground.png"))
+    for name, direction in (("Up", 1), ("Hold", 0), ("Down", -1)):
+        trend_arrow(direction).save(os.path.join(folder, "Trend" + name + ".png"))
+    for name, shape in PLANET_ATTRIBUTE_SHAPES.items():
+        attribute_icon(shape).save(os.path.join(folder, "PlanetAttribute" + name + ".png"))
 
 
 def main():
@@ -568,6 +630,7 @@ def main():
     flat_atlas().save(os.path.join(ROOT, "tests", "fixtures", "gui", "window", "FlatAtlas.png"))
     options_and_credits(os.path.join(ROOT, "content", "gui", "general"))
     fleet_images(os.path.join(ROOT, "content", "gui", "general"))
+    planet_management(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

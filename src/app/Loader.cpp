@@ -43,6 +43,7 @@
 #include "screens/FleetManagerControl.h"
 #include "screens/IngameMainMenuControl.h"
 #include "screens/MainBarControl.h"
+#include "screens/PlanetManagementControl.h"
 #include "ships/ExplosionTemplates.h"
 #include "ships/FormationTemplates.h"
 #include "ships/ShipComponentLoader.h"
@@ -455,6 +456,8 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new SavegamesControl(gui, overlay); }},
         {"FleetManager",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new FleetManagerControl(gui, overlay); }},
+        {"PlanetManagement",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new PlanetManagementControl(gui, overlay); }},
     };
     return table;
 }

@@ -118,6 +118,7 @@ void EconomyManager::setEconomyValue(const PlanetSliderChangeMessage& message, f
         return;
     }
     faction->resources->*field = message.value;
+    sliderApplied = true;
 }
 
 void EconomyManager::setPlanetShift(const PlanetSliderChangeMessage& message, float PlanetDynamics::*field)
@@ -138,6 +139,7 @@ void EconomyManager::setPlanetShift(const PlanetSliderChangeMessage& message, fl
         return;
     }
     dynamics->*field = message.value;
+    sliderApplied = true;
 }
 
 void EconomyManager::onGlobalTaxRate(PlanetSliderChangeMessage& m) { setEconomyValue(m, &Economy::globalTaxRate); }

@@ -51,6 +51,11 @@ public:
     void onMilitaryBudgetShift(PlanetSliderChangeMessage& message) override;
     void onTaxrateShift(PlanetSliderChangeMessage& message) override;
 
+    // Whether the last slider change delivered since clearSliderOutcome was written; the server echoes only
+    // a change the economy holds, so no client shows a value the server refused.
+    void clearSliderOutcome() { sliderApplied = false; }
+    bool sliderChangeApplied() const { return sliderApplied; }
+
 private:
     Economy* findEconomy(int32_t factionId, const char* what) const;
     void setEconomyValue(const PlanetSliderChangeMessage& message, float Economy::*field);
@@ -58,4 +63,5 @@ private:
     static void refuseSlider(const PlanetSliderChangeMessage& message, const char* reason);
 
     GameData* gameData = nullptr;
+    bool sliderApplied = false;
 };

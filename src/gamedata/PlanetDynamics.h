@@ -60,6 +60,9 @@ public:
     int32_t getResearchSpending(const Economy* economy, const Faction* faction) const;
     int32_t getUpkeep() const;
     int32_t getCommandPointOutput() const;
+    // The points before the planet's and the system's bonuses (the planet screen shows them apart).
+    uint32_t baseProduction(const Economy* economy, const Faction* faction) const;
+    uint32_t baseResearch(const Economy* economy, const Faction* faction) const;
     uint32_t computeProductionPoints(const Economy* economy, const Faction* faction);
     uint32_t computeProductionPoolUsage(const Faction* faction) const;
     uint32_t computeProductionPoolInput(const Faction* faction) const;
@@ -136,8 +139,6 @@ private:
     // The summed race1 upkeep (each truncated) of built components of the category (-1: of no budget category).
     float truncatedUpkeep(int32_t category) const;
     int32_t spending(float budget, float shift, int32_t category) const;
-    uint32_t baseProduction(const Economy* economy, const Faction* faction) const;
-    uint32_t baseResearch(const Economy* economy, const Faction* faction) const;
     int32_t modelSize() const;
     bool isSolid() const;
 };

@@ -306,8 +306,13 @@ void Server::handlePlanetSlider(PlanetSliderChangeMessage& event)
     } else if (event.secondId == ORIGIN_CLIENT) {
         event.firstId = getFactionOfClient(event.firstId);
         event.secondId = ORIGIN_HANDLED;
-        if (mEconomyService)
-            deliver(planetSliderSource, event, event.channel, static_cast<PlanetSliderListener*>(mEconomyService));
+        // Only a change the economy now holds goes back to the clients; the economy logged a refused one.
+        if (!mEconomyService)
+            return;
+        mEconomyService->clearSliderOutcome();
+        deliver(planetSliderSource, event, event.channel, static_cast<PlanetSliderListener*>(mEconomyService));
+        if (!mEconomyService->sliderChangeApplied())
+            return;
     } else {
         return;
     }

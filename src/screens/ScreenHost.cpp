@@ -1,5 +1,7 @@
 #include "screens/ScreenHost.h"
 
+#include "screens/PlanetManagementView.h"
+
 namespace {
 ScreenHost* installedHost = nullptr;
 }
@@ -13,3 +15,8 @@ ScreenHost::~ScreenHost()
 ScreenHost* ScreenHost::get() { return installedHost; }
 
 void ScreenHost::set(ScreenHost* host) { installedHost = host; }
+
+std::unique_ptr<PlanetManagementView> ScreenHost::createPlanetManagementView(Scene*, PlanetManagementControl*)
+{
+    return nullptr;
+}

@@ -5,6 +5,7 @@
 // data, the server interface, scene and frame listeners, saving and the return to the menus). The
 // application installs itself as ClientHost does; tests install a fake. Not owned.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,10 @@ class Faction;
 class GameData;
 class GameCreationParameters;
 class GameStartParameters;
+class KeyEventListener;
+class MouseEventListener;
+class PlanetManagementControl;
+class PlanetManagementView;
 class PlayerProfile;
 class Scene;
 class SceneController;
@@ -71,4 +76,10 @@ public:
     virtual const GameStartParameters* getStartParameters() const { return nullptr; }
     // The match settings of the server this process hosts (its announced name among them); null: none.
     virtual GameCreationParameters* getServerGameCreationParameters() const { return nullptr; }
+
+    // The planet management screen's 3-D close-up for the scene (null: the screen runs without one).
+    virtual std::unique_ptr<PlanetManagementView> createPlanetManagementView(Scene* /*scene*/,
+                                                                             PlanetManagementControl* /*screen*/);
+    // A view's mouse and key listeners put on the input manager (true) or taken off it.
+    virtual void attachViewInput(MouseEventListener* /*mouse*/, KeyEventListener* /*keys*/, bool /*attached*/) {}
 };

@@ -3,6 +3,7 @@
 #include "commandhandlers/HandlerWorld.h"
 #include "core/DiplomacyMessage.h"
 #include "core/TextMessage.h"
+#include "gamedata/Economy.h"
 #include "gamedata/NetworkCommand.h"
 #include "gamedata/PlanetSliderChangeMessage.h"
 #include "gamedata/TechnologyMessage.h"
@@ -23,6 +24,12 @@ protected:
         server->useServices(&construction, &research, &economy, diplomacy.get());
     }
     std::vector<std::string> heard(int player) { return std::exchange(players[player]->heard, {}); }
+    void giveEconomy(int32_t factionId)
+    {
+        Faction* faction = match->getFaction(factionId);
+        if (!faction->resources)
+            faction->resources = new Economy(faction, nullptr);
+    }
 
     RecordingConstruction construction;
     RecordingResearch research;
@@ -78,15 +85,39 @@ TEST_F(ServiceRequestsTest, TechnologyRequestsActForTheSendersFactionAndAreEchoe
 
 TEST_F(ServiceRequestsTest, SliderRequestsGoToTheEconomyAndOtherOriginsAreIgnored)
 {
+    economy.setGameData(match);
+    giveEconomy(1);
     PlanetSliderChangeMessage request(5, 0.5f, -1);
     request.firstId = 12;
-    request.channel = 11;
+    request.channel = 0;
     static_cast<PlanetSliderListener*>(server.get())->handleMessage(request);
     PlanetSliderChangeMessage local(4, 0.5f, -1);
-    local.channel = 11;
+    local.channel = 0;
     static_cast<PlanetSliderListener*>(server.get())->handleMessage(local);
     EXPECT_EQ(Lines{"3 f1"}, economy.got);
     EXPECT_EQ(Lines{"182 f1"}, network->take());
+    EXPECT_FLOAT_EQ(0.5f, match->getFaction(1)->resources->globalTaxRate);
+}
+
+TEST_F(ServiceRequestsTest, ASliderChangeTheEconomyRefusesIsNotEchoed)
+{
+    economy.setGameData(match);
+    giveEconomy(1);
+    const float before = match->getFaction(1)->resources->globalTaxRate;
+    struct Case {
+        int32_t channel;
+        float value;
+    };
+    // A value out of range, a channel no field answers to, a planet the faction does not own.
+    for (const Case& c : {Case{0, 7.0f}, Case{11, 0.5f}, Case{10, 0.1f}}) {
+        PlanetSliderChangeMessage request(5, c.value, 424242);
+        request.firstId = 12;
+        request.channel = c.channel;
+        static_cast<PlanetSliderListener*>(server.get())->handleMessage(request);
+        EXPECT_TRUE(network->take().empty()) << c.channel;
+    }
+    EXPECT_EQ(3u, economy.got.size());
+    EXPECT_FLOAT_EQ(before, match->getFaction(1)->resources->globalTaxRate);
 }
 
 TEST_F(ServiceRequestsTest, AGuildRequestActsOnlyForTheSendersOwnFaction)

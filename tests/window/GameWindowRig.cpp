@@ -133,6 +133,29 @@ bool GameWindowRig::click(int x, int y)
     return std::system(command.c_str()) == 0;
 }
 
+bool GameWindowRig::drag(int fromX, int fromY, int toX, int toY, bool release)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, gameWindow, &attributes))
+        return false;
+    const std::string move = "mousemove --window " + std::to_string(gameWindow) + " ";
+    std::string command = "xdotool " + move + std::to_string(attributes.width - 1) + " " +
+                          std::to_string(attributes.height - 1) + " sleep 0.3 " + move + "0 0 sleep 0.3 " + move +
+                          std::to_string(fromX) + " " + std::to_string(fromY) + " sleep 0.4 mousedown 1 sleep 0.3";
+    // Small steps: the game sees a drag of relative moves, as from a hand.
+    const int steps = 12;
+    for (int i = 1; i <= steps; ++i)
+        command += " " + move + std::to_string(fromX + (toX - fromX) * i / steps) + " " +
+                   std::to_string(fromY + (toY - fromY) * i / steps) + " sleep 0.08";
+    command += release ? " sleep 0.4 mouseup 1 sleep 0.3" : " sleep 0.4";
+    return std::system(command.c_str()) == 0;
+}
+
+bool GameWindowRig::releaseButton()
+{
+    return std::system(("xdotool mouseup --window " + std::to_string(gameWindow) + " 1 sleep 0.3").c_str()) == 0;
+}
+
 bool GameWindowRig::moveTo(int x, int y)
 {
     XWindowAttributes attributes;

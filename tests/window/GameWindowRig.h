@@ -27,6 +27,10 @@ public:
     // Starts the game with the switches; the window must appear within a minute.
     bool start(const std::vector<std::string>& switches);
     bool click(int x, int y);
+    // Presses the left button at the first point and moves in small steps to the second; releases it there
+    // unless told to hold it (releaseButton ends such a drag).
+    bool drag(int fromX, int fromY, int toX, int toY, bool release = true);
+    bool releaseButton();
     // Moves the pointer there (pinned as for a click) without pressing a button.
     bool moveTo(int x, int y);
     // Presses the left button at the first point, moves in steps to the second and releases it there.

@@ -1,0 +1,154 @@
+#pragma once
+// The planet management screen, controller of the overlay "PlanetManagement": one planet's information and
+// attributes, its economy in six overview panels with a live preview of the five budget shifts, renaming,
+// the previous and next planet of its star system, the editor's properties panel and the planet's ambient
+// sounds. Built by the screen factory, owned by the screen manager; planet, star system and game data are
+// borrowed from the match.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <OgreColourValue.h>
+
+#include "core/EventSource.h"
+#include "core/MessageDispatcher.h"
+#include "gui/GuiControl.h"
+#include "gui/SliderListener.h"
+#include "screens/MatchScreen.h"
+
+class Faction;
+class GameData;
+class MessageDialog;
+class Panel;
+class Planet;
+class PlanetDynamics;
+class PlanetManagementView;
+class Scene;
+class SpaceUnitVisual;
+class Starsystem;
+class TextArea;
+
+// The local faction of the running match (null without one).
+Faction* getLocalFactionOfApp();
+
+class PlanetManagementControl : public GuiControl, public SliderListener, public MatchScreen {
+public:
+    static const Ogre::ColourValue positiveValueColour;
+    static const Ogre::ColourValue negativeValueColour;
+    // The stepped shift sliders: step 4 is no shift, each step moves it by five percent.
+    static const int SHIFT_STEPS = 9;
+    static const int SOUND_CATEGORY_ATMO = 45;
+    static constexpr float AMBIENT_SECONDS = 12.0f;
+
+    PlanetManagementControl(GuiManager* manager, ContentPane* overlay);
+    ~PlanetManagementControl() override;
+
+    void handleAction(ActionEvent& event) override;
+    void init() override;
+    void release() override;
+    void reset() override;
+    void setActive(bool active) override;
+    bool update(float dt) override;
+    void invalidate() override;
+    void valueChanged(SliderEvent& event) override { onSliderValueChanged(event); }
+    void onSliderValueChanged(SliderEvent& event);
+
+    MessageDispatcher* getConstructionSender() override { return &mCommandSource; }
+    MessageDispatcher* getSliderSender() override { return &mSliderSource; }
+    void onPlanetChanged(GameMessage& message) override;
+    void markForRefresh() override { invalidate(); }
+
+    // Makes the planet of the star system the shown one and rebuilds every panel; an id the system does not
+    // hold changes nothing.
+    void showPlanet(int32_t planetId, Starsystem* starsystem);
+    void refreshPlanetInfo();
+    void refreshEconomyPanel();
+    // The construction queue views and component info panels land with their panels; until then there are
+    // none to give the preview.
+    void previewQueueViews() {}
+    void previewInfoPanels() {}
+    void addAttributeIcon(const std::string& attribute);
+    void showInvasionTroops();
+    void showPropertiesPanel();
+    void updateGuildCheckBoxes();
+    void onOverviewPanelOpened(const std::string& opened);
+    bool isOverviewPanelOpen() const;
+    // The preview first, then, only when it differs, the value in force in brackets.
+    void setCreditsValue(int32_t current, int32_t preview, const std::string& element);
+    // The 3-D view's right click: leave through the back button at the next frame.
+    void requestBack() { mBackRequested = true; }
+
+    // Thousands of people as the panel shows them ("1.50 [abbreviation_million]").
+    static std::string formatPopulation(uint32_t thousands);
+    static void setTrendIcon(Panel* element, int trend);
+    static float sliderStepToShift(int step);
+    static int shiftToSliderStep(float shift);
+    // The slider's value as a whole step: rounded half up while dragged, toward zero on release.
+    static int draggedStep(float value);
+    static int releasedStep(float value);
+
+    Planet* getPlanet() const { return mPlanet; }
+    Starsystem* getStarsystem() const { return mStarsystem; }
+    const PlanetDynamics* getPreviewState() const { return mPreviewState.get(); }
+    bool isOwnPlanet() const { return mOwnPlanet; }
+    int getSoundObjectId() const { return mSoundObjectId; }
+    MessageDispatcher& getSoundDispatcher() { return mSoundDispatcher; }
+    MessageDispatcher& getComplexSoundDispatcher() { return mComplexSoundDispatcher; }
+    MessageDispatcher& getMusicDispatcher() { return mMusicDispatcher; }
+    MessageDialog* getEditNameDialog() const { return mEditNameDialog; }
+    PlanetManagementView* getView() const { return mView.get(); }
+
+private:
+    Panel* element(const std::string& id) const;
+    TextArea* textArea(const std::string& id) const;
+    void setText(const std::string& id, const std::wstring& text);
+    // Players' words: shown as they are, never as keys.
+    void setPlainText(const std::string& id, const std::wstring& text);
+    void setShown(const std::string& id, bool shown);
+    void setButtonEnabled(const std::string& id, bool enabled);
+    bool isChecked(const std::string& id) const;
+    void setChecked(const std::string& id, bool checked);
+    GameData* matchData() const;
+    Faction* ownerFaction() const;
+    void stepPlanet(int direction);
+    void answerRename(const std::string& answer);
+    void sendShift(const std::string& command);
+    void applyPropertyCommand(const std::string& command);
+    void startAmbientSounds();
+    void stopObjectSounds(float value);
+    void closeOtherPanels(const std::string& opened);
+    void rebuildSlots() {}
+    void openHomePlanetOnRequest();
+
+    EventSource mCommandSource;
+    EventSource mSliderSource;
+    EventSource mUnusedSource;
+    MessageDispatcher mSoundDispatcher;
+    MessageDispatcher mComplexSoundDispatcher;
+    MessageDispatcher mMusicDispatcher;
+    int mSoundObjectId;
+    MessageDialog* mEditNameDialog = nullptr;
+
+    Planet* mPlanet = nullptr;
+    int32_t mPlanetId = -1;
+    Starsystem* mStarsystem = nullptr;
+    std::vector<int32_t> mSystemPlanets;
+    PlanetDynamics* mPlanetState = nullptr;
+    std::unique_ptr<PlanetDynamics> mPreviewState;
+    GameData* mGameData = nullptr;
+    Faction* mFaction = nullptr;
+    bool mOwnPlanet = false;
+    bool mSamePlanet = false;
+    SpaceUnitVisual* mPlanetObject = nullptr;
+    Scene* mScene = nullptr;
+    std::unique_ptr<PlanetManagementView> mView;
+    int slotCellSize = 0;
+    bool mTearDownMode = false;
+    bool mPlacementMode = false;
+    bool mBackRequested = false;
+    bool mAmbientPlaying = false;
+    float mAmbientTime = 0.0f;
+    std::vector<float> mAppearanceParams;
+    bool mSoundsAttached = false;
+};
