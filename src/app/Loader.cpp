@@ -40,6 +40,7 @@
 #include "scene/ShipModel.h"
 #include "scene/ShipModelRecord.h"
 #include "scene/ShipModels.h"
+#include "screens/DiplomacyControl.h"
 #include "screens/IngameMainMenuControl.h"
 #include "screens/MainBarControl.h"
 #include "ships/ExplosionTemplates.h"
@@ -452,6 +453,7 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
         {"Credits", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new CreditsControl(gui, overlay); }},
         {"MainMenu/Savegames",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new SavegamesControl(gui, overlay); }},
+        {"Diplomacy", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new DiplomacyControl(gui, overlay); }},
     };
     return table;
 }
