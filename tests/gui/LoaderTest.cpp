@@ -350,6 +350,7 @@ TEST_F(LoaderTest, TheShippedIndexFilesLoadWithoutComplaint)
                                         "guiloader: init texture bank: 'General/Controls'",
                                         "guiloader: init texture bank: 'General/FrontEnd'",
                                         "guiloader: init texture bank: 'General/MainBar'",
+                                        "guiloader: init texture bank: 'General/Diplomacy'",
                                         "guiloader: init texture bank: 'Humans/Panels'",
                                         "guiloader: init texture bank: 'SharedHumans/Emblems'",
                                         "guiloader: init texture bank: 'Xor/Panels'",
