@@ -605,6 +605,72 @@ def planet_management(folder):
         trend_arrow(direction).save(os.path.join(folder, "Trend" + name + ".png"))
     for name, shape in PLANET_ATTRIBUTE_SHAPES.items():
         attribute_icon(shape).save(os.path.join(folder, "PlanetAttribute" + name + ".png"))
+# The diplomacy screen: relation icons (a disc with a mark: alliance two joined bars, cease-fire a white
+# bar, war a cross, no relation a grey ring), the guild bonus stars, the relation buttons and the highlight
+# behind a button the other side asked for.
+DIPLOMACY_BUTTON_ROWS = [(50, 80, 130), (80, 120, 190), (60, 60, 66), (200, 120, 40)]
+DIPLOMACY_TOGGLED_ROWS = [(60, 140, 80), (90, 180, 110), (46, 96, 60), (0, 0, 0)]
+
+
+def relation_icon(colour, mark):
+    picture = Picture(32, 32)
+    if mark == "none":
+        disc(picture, (140, 140, 150, 255), 13)
+        disc(picture, (0, 0, 0, 0), 9)
+        return picture
+    disc(picture, colour + (255,), 14)
+    light = (240, 240, 240, 255)
+    if mark == "alliance":
+        picture.rect(7, 12, 18, 3, light)
+        picture.rect(7, 18, 18, 3, light)
+        picture.rect(14, 9, 4, 15, light)
+    elif mark == "ceasefire":
+        picture.rect(7, 14, 18, 4, light)
+    elif mark == "war":
+        for i in range(16):
+            picture.rect(8 + i, 8 + i, 2, 2, light)
+            picture.rect(22 - i, 8 + i, 2, 2, light)
+    return picture
+
+
+def star(colour):
+    # A five-pointed star filled by point-in-polygon test.
+    import math
+    picture = Picture(16, 16)
+    points = []
+    for k in range(10):
+        radius = 7.5 if k % 2 == 0 else 3.2
+        angle = -math.pi / 2 + k * math.pi / 5
+        points.append((7.5 + radius * math.cos(angle), 8.0 + radius * math.sin(angle)))
+    for y in range(16):
+        for x in range(16):
+            px, py = x + 0.5, y + 0.5
+            inside = False
+            for i in range(10):
+                (x1, y1), (x2, y2) = points[i], points[(i + 1) % 10]
+                if (y1 > py) != (y2 > py) and px < (x2 - x1) * (py - y1) / (y2 - y1) + x1:
+                    inside = not inside
+            if inside:
+                picture.put(x, y, colour + (255,))
+    return picture
+
+
+def request_glow():
+    picture = Picture(16, 16, (230, 170, 40, 90))
+    picture.frame(0, 0, 16, 16, 3, (250, 200, 60, 255))
+    return picture
+
+
+def diplomacy(folder):
+    relation_icon(None, "none").save(os.path.join(folder, "DiplomacyNone.png"))
+    relation_icon((40, 150, 70), "alliance").save(os.path.join(folder, "DiplomacyAlliance.png"))
+    relation_icon((200, 160, 30), "ceasefire").save(os.path.join(folder, "DiplomacyCeaseFire.png"))
+    relation_icon((190, 40, 30), "war").save(os.path.join(folder, "DiplomacyWar.png"))
+    star((250, 210, 60)).save(os.path.join(folder, "GuildStarEnabled.png"))
+    star((110, 110, 110)).save(os.path.join(folder, "GuildStarDisabled.png"))
+    state_rows(128, 64, [DIPLOMACY_BUTTON_ROWS, DIPLOMACY_TOGGLED_ROWS]).save(
+        os.path.join(folder, "DiplomacyButton.png"))
+    request_glow().save(os.path.join(folder, "DiplomacyRequestGlow.png"))
 
 
 def main():
@@ -631,6 +697,7 @@ def main():
     options_and_credits(os.path.join(ROOT, "content", "gui", "general"))
     fleet_images(os.path.join(ROOT, "content", "gui", "general"))
     planet_management(os.path.join(ROOT, "content", "gui", "general"))
+    diplomacy(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

@@ -41,6 +41,7 @@
 #include "scene/ShipModelRecord.h"
 #include "scene/ShipModels.h"
 #include "screens/FleetManagerControl.h"
+#include "screens/DiplomacyControl.h"
 #include "screens/IngameMainMenuControl.h"
 #include "screens/MainBarControl.h"
 #include "screens/PlanetManagementControl.h"
@@ -458,6 +459,7 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new FleetManagerControl(gui, overlay); }},
         {"PlanetManagement",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new PlanetManagementControl(gui, overlay); }},
+        {"Diplomacy", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new DiplomacyControl(gui, overlay); }},
     };
     return table;
 }

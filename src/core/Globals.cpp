@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -148,4 +149,16 @@ float getGameParameterFloat(const std::string& group, const std::string& section
 std::string getGlobalString(const std::string& group, const std::string& section, const std::string& key)
 {
     return Globals::getSingleton()->lookupString(group, section, key);
+}
+
+int getGlobalNumber(const std::string& group, const std::string& section, const std::string& key)
+{
+    const double value = Globals::getSingleton()->getNumberOrZero(group, section, key);
+    if (!std::isfinite(value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
 }

@@ -57,3 +57,6 @@ private:
 
 float getGameParameterFloat(const std::string& group, const std::string& section, const std::string& key);
 std::string getGlobalString(const std::string& group, const std::string& section, const std::string& key);
+// The number truncated toward zero (2.9 gives 2, -2.9 gives -2); 0 when missing or not a number, clamped
+// to the int range.
+int getGlobalNumber(const std::string& group, const std::string& section, const std::string& key);

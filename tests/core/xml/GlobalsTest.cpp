@@ -178,3 +178,15 @@ TEST_F(GlobalsFile, TheGlobalLookupSeesAReload)
     Globals::destroySingleton();
     EXPECT_EQ(getGlobalString("network", "connection", "remotehost"), "") << "a fresh instance starts empty";
 }
+
+TEST(Globals, TheWholeNumberReadTruncatesTowardZero)
+{
+    Globals* shared = Globals::getSingleton();
+    const std::pair<float, int> cases[] = {{2.9f, 2}, {-2.9f, -2}, {0.4f, 0}, {7.0f, 7}, {1e12f, 2147483647}};
+    for (const auto& c : cases) {
+        shared->setNumberForTest("guilds", "xp", "value", c.first);
+        EXPECT_EQ(getGlobalNumber("guilds", "xp", "value"), c.second) << c.first;
+    }
+    EXPECT_EQ(getGlobalNumber("guilds", "xp", "missing"), 0);
+    Globals::destroySingleton();
+}
