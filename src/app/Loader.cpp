@@ -40,6 +40,7 @@
 #include "scene/ShipModel.h"
 #include "scene/ShipModelRecord.h"
 #include "scene/ShipModels.h"
+#include "scene/StarsystemModels.h"
 #include "screens/IngameMainMenuControl.h"
 #include "screens/MainBarControl.h"
 #include "ships/ExplosionTemplates.h"
@@ -321,8 +322,8 @@ void Loader::runGameDataAction(int32_t action)
     case 15: loadSpecialAbilities("data\\races\\SpecialAbilities.xml"); break;
     case 9: loadPassiveBonuses("data\\PassiveBonuses.xml"); break;
     case 17: FormationTemplates::load(); break;
-    // Hull schemes (10), star-system models (14), nebulae and mission dialogs (16) have no loader yet:
-    // their frames stay empty.
+    case 14: StarsystemModels::loadXml("data\\StarsystemModels.xml"); break;
+    // Hull schemes (10), nebulae and mission dialogs (16) have no loader yet: their frames stay empty.
     default: break;
     }
 }
@@ -353,7 +354,12 @@ bool Loader::writeHullCache()
 
 bool Loader::writeModelCache()
 {
-    return LoaderCache::write<ShipModel>(MODEL_CACHE, "ShipModels", saveShipModelRecord);
+    // The category holds the models as the view the ship rules read; only the scene's models have a record.
+    const LoaderCache::Writer<ShipModelView> writer = [](std::FILE* file, const ShipModelView& view) {
+        const auto* model = dynamic_cast<const ShipModel*>(&view);
+        return model && saveShipModelRecord(file, *model);
+    };
+    return LoaderCache::write<ShipModelView>(MODEL_CACHE, "ShipModels", writer);
 }
 
 bool Loader::readHullCache()
@@ -384,7 +390,7 @@ bool Loader::readModelCache()
     }
     ResourceMananger* registry = ResourceMananger::getSingleton();
     for (std::unique_ptr<ShipModel>& model : models) {
-        if (registry->addResource<ShipModel>("ShipModels", model->getName(), model.get()))
+        if (registry->addResource<ShipModelView>("ShipModels", model->getName(), model.get()))
             model.release();
     }
     return true;
