@@ -166,8 +166,9 @@ void ShipModel::setCollisionMesh(const std::string& meshFile)
 Ogre::Entity* ShipModel::instantiate(Ogre::SceneNode* parent, Ogre::SceneManager* sceneManager,
                                      const std::string& entityName, int32_t techCore)
 {
+    // Placements were taken when the name was set; only the mesh itself is made sure of here.
     if (!mesh && !meshName.empty())
-        setMesh(meshName);
+        mesh = loadMesh(meshName);
     Ogre::Entity* entity = nullptr;
     if (mesh) {
         const std::string wanted = entityName.empty() ? std::string() : entityName + ":" + name;
