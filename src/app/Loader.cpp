@@ -42,6 +42,7 @@
 #include "scene/ShipModels.h"
 #include "screens/FleetManagerControl.h"
 #include "screens/DiplomacyControl.h"
+#include "scene/StarsystemModels.h"
 #include "screens/IngameMainMenuControl.h"
 #include "screens/MainBarControl.h"
 #include "screens/PlanetManagementControl.h"
@@ -324,8 +325,8 @@ void Loader::runGameDataAction(int32_t action)
     case 15: loadSpecialAbilities("data\\races\\SpecialAbilities.xml"); break;
     case 9: loadPassiveBonuses("data\\PassiveBonuses.xml"); break;
     case 17: FormationTemplates::load(); break;
-    // Hull schemes (10), star-system models (14), nebulae and mission dialogs (16) have no loader yet:
-    // their frames stay empty.
+    case 14: StarsystemModels::loadXml("data\\StarsystemModels.xml"); break;
+    // Hull schemes (10), nebulae and mission dialogs (16) have no loader yet: their frames stay empty.
     default: break;
     }
 }
@@ -356,7 +357,12 @@ bool Loader::writeHullCache()
 
 bool Loader::writeModelCache()
 {
-    return LoaderCache::write<ShipModel>(MODEL_CACHE, "ShipModels", saveShipModelRecord);
+    // The category holds the models as the view the ship rules read; only the scene's models have a record.
+    const LoaderCache::Writer<ShipModelView> writer = [](std::FILE* file, const ShipModelView& view) {
+        const auto* model = dynamic_cast<const ShipModel*>(&view);
+        return model && saveShipModelRecord(file, *model);
+    };
+    return LoaderCache::write<ShipModelView>(MODEL_CACHE, "ShipModels", writer);
 }
 
 bool Loader::readHullCache()
@@ -387,7 +393,7 @@ bool Loader::readModelCache()
     }
     ResourceMananger* registry = ResourceMananger::getSingleton();
     for (std::unique_ptr<ShipModel>& model : models) {
-        if (registry->addResource<ShipModel>("ShipModels", model->getName(), model.get()))
+        if (registry->addResource<ShipModelView>("ShipModels", model->getName(), model.get()))
             model.release();
     }
     return true;

@@ -123,11 +123,13 @@ VardaneApp::VardaneApp()
         const Faction* local = getLocalFaction();
         return local ? local->id : -1;
     });
+    LocalFaction::setDefinitionSource([this]() -> const FactionDefinition* { return getLocalFaction(); });
 }
 
 VardaneApp::~VardaneApp()
 {
     LocalFaction::setSource({});
+    LocalFaction::setDefinitionSource({});
     shutdown();
     if (appSlot() == this)
         appSlot() = nullptr;

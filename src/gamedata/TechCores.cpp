@@ -23,3 +23,11 @@ int32_t TechCores::fromName(const std::string& name)
     logTechnology("## ERROR - TechCores ## techcore '" + name + "' not found.");
     return -1;
 }
+
+std::string techCoreToString(int32_t core)
+{
+    for (const CoreName& entry : CORES)
+        if (entry.id == core)
+            return entry.name;
+    return "unknown";
+}

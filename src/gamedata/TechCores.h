@@ -13,3 +13,6 @@ public:
     // Exact, case-sensitive match; any other name writes one line to "logTechnology.txt" and gives -1.
     static int32_t fromName(const std::string& name);
 };
+
+// The core's name by the same table; ids without one (3, 12, anything else) give "unknown".
+std::string techCoreToString(int32_t core);

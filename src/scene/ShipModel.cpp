@@ -1,16 +1,47 @@
 #include "scene/ShipModel.h"
 
 #include <OgreBone.h>
+#include <OgreEntity.h>
 #include <OgreException.h>
 #include <OgreMeshManager.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
 #include <OgreSkeleton.h>
+#include <OgreSubEntity.h>
 #include <tinyxml.h>
 
 #include "core/Box.h"
+#include "core/Globals.h"
 #include "core/Logging.h"
 #include "core/Sphere.h"
 #include "core/XmlExchange.h"
 #include "gamedata/ComponentDefinition.h"
+#include "gamedata/FactionDefinition.h"
+#include "gamedata/LocalFaction.h"
+#include "gamedata/TechCores.h"
+
+namespace {
+
+Ogre::Vector4 asParameter(const Ogre::ColourValue& colour)
+{
+    return Ogre::Vector4(colour.r, colour.g, colour.b, colour.a);
+}
+
+// The first sub-entity of the entity and of each of its manual levels of detail.
+void setColourParameters(Ogre::Entity* entity, const Ogre::Vector4 colours[3])
+{
+    std::vector<Ogre::Entity*> levels{entity};
+    for (size_t i = 0; i < entity->getNumManualLodLevels(); ++i)
+        levels.push_back(entity->getManualLodLevel(i));
+    for (Ogre::Entity* level : levels) {
+        if (!level || level->getNumSubEntities() == 0)
+            continue;
+        for (size_t p = 0; p < 3; ++p)
+            level->getSubEntity(0)->setCustomParameter(p + 1, colours[p]);
+    }
+}
+
+} // namespace
 
 ShipModel::~ShipModel()
 {
@@ -130,6 +161,54 @@ void ShipModel::setCollisionMesh(const std::string& meshFile)
     collisionMeshName = meshFile;
     if (!meshFile.empty())
         loadMesh(meshFile);
+}
+
+Ogre::Entity* ShipModel::instantiate(Ogre::SceneNode* parent, Ogre::SceneManager* sceneManager,
+                                     const std::string& entityName, int32_t techCore)
+{
+    // Placements were taken when the name was set; only the mesh itself is made sure of here.
+    if (!mesh && !meshName.empty())
+        mesh = loadMesh(meshName);
+    Ogre::Entity* entity = nullptr;
+    if (mesh) {
+        const std::string wanted = entityName.empty() ? std::string() : entityName + ":" + name;
+        // Two sub-models of one name would ask for the same entity name, which the engine refuses by throwing.
+        if (!wanted.empty() && sceneManager->hasEntity(wanted))
+            writeLog("ShipModel: entity '" + wanted + "' exists, the copy gets an engine-chosen name", "log.txt");
+        entity = wanted.empty() || sceneManager->hasEntity(wanted)
+                     ? sceneManager->createEntity(meshName)
+                     : sceneManager->createEntity(wanted, meshName, Ogre::RGN_AUTODETECT);
+        const FactionDefinition* local = LocalFaction::getDefinition();
+        const Globals* globals = Globals::getSingleton();
+        const Ogre::Vector4 colours[3] = {
+            asParameter(local ? local->getPrimaryTeamColor() : globals->getColourValue("teamColors", "defaultPrimary")),
+            asParameter(local ? local->getSecondaryTeamColor()
+                              : globals->getColourValue("teamColors", "defaultSecondary")),
+            asParameter(techCore == -1 ? Ogre::ColourValue::White
+                                       : globals->getColourValue("techCoreColors", techCoreToString(techCore))),
+        };
+        setColourParameters(entity, colours);
+        if (!materialName.empty())
+            entity->setMaterialName(materialName, Ogre::RGN_AUTODETECT);
+        entity->setQueryFlags(0);
+        parent->attachObject(entity);
+    }
+    parent->setScale(Ogre::Vector3(scaling));
+    for (size_t i = 0; i < subModels.size(); ++i) {
+        Ogre::Vector3 position = Ogre::Vector3::ZERO;
+        Ogre::Quaternion orientation = Ogre::Quaternion::IDENTITY;
+        if (i < placementPositions.size() && i < placementOrientations.size()) {
+            position = placementPositions[i];
+            orientation = placementOrientations[i];
+        } else if (!placementPositions.empty()) {
+            writeLog("ShipModel: model '" + name + "' has no placement for sub-model " + std::to_string(i) +
+                         ", placed at the origin",
+                     "log.txt");
+        }
+        Ogre::SceneNode* child = parent->createChildSceneNode(position, orientation);
+        subModels[i]->instantiate(child, sceneManager, entityName, techCore);
+    }
+    return entity;
 }
 
 const Shape* ShipModel::getCollisionShape(size_t index) const

@@ -17,6 +17,11 @@
 #include "ships/ShipModelView.h"
 
 class TiXmlElement;
+namespace Ogre {
+class Entity;
+class SceneManager;
+class SceneNode;
+}
 
 class ShipModel : public ShipModelView {
 public:
@@ -37,6 +42,14 @@ public:
     void setMesh(const std::string& meshName);
     void setBonesMesh(const std::string& meshName);
     void setCollisionMesh(const std::string& meshName);
+
+    // The model's entity on the parent node, named "<entityName>:<name>" (engine-chosen for an empty entity
+    // name), with the local faction's team colours and the tech core's colour as custom parameters 1, 2, 3
+    // (tech core -1: white), the material, no query flags and the parent scaled by the scaling; each
+    // sub-model on a child node at its placement. Null when there is no mesh to show (the sub-models are
+    // still made). A sub-model without a placement entry goes to the origin (one line).
+    Ogre::Entity* instantiate(Ogre::SceneNode* parent, Ogre::SceneManager* sceneManager,
+                              const std::string& entityName, int32_t techCore);
 
     const std::string& getName() const override { return name; }
     float getScaling() const override { return scaling; }

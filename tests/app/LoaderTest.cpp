@@ -249,11 +249,11 @@ protected:
     {
         auto* model = new ShipModel();
         model->name = name;
-        ResourceMananger::getSingleton()->addResource<ShipModel>("ShipModels", name, model);
+        ResourceMananger::getSingleton()->addResource<ShipModelView>("ShipModels", name, model);
     }
     static size_t modelCount()
     {
-        ResourceTable<ShipModel>* table = ResourceMananger::getSingleton()->getTable<ShipModel>("ShipModels");
+        ResourceTable<ShipModelView>* table = ResourceMananger::getSingleton()->getTable<ShipModelView>("ShipModels");
         return table ? table->size() : 0;
     }
     std::string folder;
@@ -282,7 +282,7 @@ TEST_F(LoaderCaches, ModelCacheRoundTripsCountAndRecords)
     ResourceMananger::getSingleton()->releaseCategory("ShipModels", true);
     ASSERT_TRUE(Loader::readModelCache());
     EXPECT_EQ(modelCount(), 2u);
-    EXPECT_NE(ResourceMananger::getSingleton()->getResource<ShipModel>("ShipModels", "beta"), nullptr);
+    EXPECT_NE(ResourceMananger::getSingleton()->getResource<ShipModelView>("ShipModels", "beta"), nullptr);
 }
 
 // A deleted, cut or over-counted cache is refused whole: nothing of it is registered.
@@ -385,6 +385,23 @@ TEST_F(LoaderCacheChoices, WriteBinaryRebuildsTheHullAndModelCachesButNotTheTech
     EXPECT_FALSE(logged("log.txt", "unreadable")) << "a forced rebuild does not read the cache first";
     EXPECT_TRUE(logged("logTechnology.txt", "Loading 'Techs.bin'..."));
     EXPECT_FALSE(logged("logTechnology.txt", "Writing 'Techs.bin'..."));
+}
+
+// The models of the XML reach the cache, and a later start reads them from it as the hulls look them up.
+TEST_F(LoaderCacheChoices, TheModelsOfTheXmlAreCachedAndFoundAfterARestart)
+{
+    std::ofstream("data/ShipModels.xml")
+        << "<shipModels><model><id>hull_model</id><scaling>2</scaling></model></shipModels>\n";
+    run({false, true});
+    EXPECT_EQ(modelCount(), 1u);
+    EXPECT_EQ(bytes("data/ShipModels.bin").substr(0, 4), std::string("\x01\x00\x00\x00", 4));
+    ResourceMananger::getSingleton()->releaseCategory("ShipModels", true);
+    std::remove("data/ShipModels.xml");
+    run({false, false});
+    const ShipModelView* found =
+        ResourceMananger::getSingleton()->getResource<ShipModelView>("ShipModels", "hull_model");
+    ASSERT_NE(found, nullptr) << "read from the cache";
+    EXPECT_EQ(found->getScaling(), 2.0f);
 }
 
 TEST_F(LoaderCacheChoices, StaleCachesAreNotReadAndAreWrittenAgain)

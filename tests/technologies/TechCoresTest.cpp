@@ -20,3 +20,18 @@ TEST_F(TechnologyTest, CoreNamesMatchExactly)
         EXPECT_EQ(std::vector<std::string>{"## ERROR - TechCores ## techcore '" + miss + "' not found."}, logLines());
     }
 }
+
+TEST_F(TechnologyTest, EveryNamedCoreReadsBackAndTheGapsAreUnknown)
+{
+    for (int32_t core = -2; core <= 14; ++core) {
+        const std::string name = techCoreToString(core);
+        const bool named = core >= 0 && core <= 13 && core != 3 && core != 12;
+        if (named)
+            EXPECT_EQ(core, TechCores::fromName(name)) << core;
+        else
+            EXPECT_EQ("unknown", name) << core;
+    }
+    EXPECT_EQ("Xor", techCoreToString(0));
+    EXPECT_EQ("Core", techCoreToString(13));
+    EXPECT_EQ("unknown", techCoreToString(1 << 20));
+}

@@ -29,6 +29,9 @@ AssetModel readModel(const TiXmlElement& element)
     model.width = attributeFloat(element, "width", 1.0f);
     model.scaling = attributeFloat(element, "scaling", 1.0f);
     model.skeleton = attributeText(element, "skeleton") != "none";
+    model.name = attributeText(element, "name");
+    if (element.Attribute("shape"))
+        model.shape = attributeText(element, "shape");
     for (const TiXmlElement* bone = element.FirstChildElement("bone"); bone; bone = bone->NextSiblingElement("bone"))
         model.bones.push_back(AssetBone{attributeText(*bone, "name"), attributeFloat(*bone, "x", 0.0f),
                                         attributeFloat(*bone, "y", 0.0f), attributeFloat(*bone, "z", 0.0f)});
@@ -112,6 +115,15 @@ bool ShipAssetDescription::read(const std::string& path, std::string& error)
         models.push_back(readModel(*model));
     for (const TiXmlElement* wreck = root->FirstChildElement("wreck"); wreck; wreck = wreck->NextSiblingElement("wreck"))
         wrecks.push_back(readModel(*wreck));
+    for (const TiXmlElement* model = root->FirstChildElement("starsystemModel"); model;
+         model = model->NextSiblingElement("starsystemModel"))
+        starsystemModels.push_back(readModel(*model));
+    for (const AssetModel& model : starsystemModels) {
+        if (model.name.empty() || (model.shape != "box" && model.shape != "ring" && model.shape != "rock")) {
+            error = "star-system model " + model.id + ": no name or an unknown shape";
+            return false;
+        }
+    }
     for (const TiXmlElement* quad = root->FirstChildElement("quad"); quad; quad = quad->NextSiblingElement("quad"))
         quads.push_back(AssetQuad{attributeText(*quad, "id"), attributeText(*quad, "folder"),
                                   attributeFloat(*quad, "size", 1.0f), attributeText(*quad, "material")});

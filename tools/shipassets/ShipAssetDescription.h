@@ -1,6 +1,6 @@
 #pragma once
-// The one description the ship asset tool reads: models (a box hull with its bones), wreck skeletons and the
-// hulls of each graph file (board rows, slot -> bone edges, declared module mounts). Filled by read(); a
+// The one description the ship asset tool reads: models (a box hull with its bones), wreck skeletons, the
+// star-system models (stargate and asteroids) and the hulls of each graph file (board rows, slot -> bone edges, declared module mounts). Filled by read(); a
 // plain value the tool owns.
 #include <string>
 #include <vector>
@@ -17,6 +17,10 @@ struct AssetModel {
     float scaling = 1.0f;
     std::vector<AssetBone> bones;
     bool skeleton = true;
+    // The star-system models' registry name ("Stargate/01"); the mesh file is named after the id.
+    std::string name;
+    // "box" (a hull), "ring" (a stargate's ring of blocks in the x-y plane, length across) or "rock" (a lump).
+    std::string shape = "box";
 };
 
 // A flat textured square in the x-z plane, facing +y (scene backgrounds such as the galaxy map's spiral).
@@ -56,6 +60,7 @@ struct ShipAssetDescription {
     std::vector<AssetModel> wrecks; // skeletons only, into media/models/wrecks
     std::vector<AssetGraph> graphs;
     std::vector<AssetQuad> quads;
+    std::vector<AssetModel> starsystemModels; // written to StarsystemModels.xml
     int boardCols = 20;
     int boardRows = 12;
 

@@ -1,5 +1,6 @@
 #include "ShipAssetWriter.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -46,10 +47,42 @@ struct BoxGeometry {
     }
 };
 
+// A ring of blocks in the x-y plane (the gate's opening faces +z): length across, width thick, height deep.
+void addRing(BoxGeometry& geometry, const AssetModel& model)
+{
+    const int blocks = 16;
+    const float radius = (model.length - model.width) / 2;
+    const float half = model.width / 2;
+    for (int i = 0; i < blocks; ++i) {
+        const float angle = Ogre::Math::TWO_PI * static_cast<float>(i) / blocks;
+        geometry.addBox(Ogre::Vector3(radius * std::cos(angle), radius * std::sin(angle), 0.0f),
+                        Ogre::Vector3(half, half, model.height / 2));
+    }
+}
+
+// A lump: a core with four smaller knobs, fitting in length x height x width.
+void addRock(BoxGeometry& geometry, const AssetModel& model)
+{
+    const Ogre::Vector3 half(model.length / 2, model.height / 2, model.width / 2);
+    geometry.addBox(Ogre::Vector3::ZERO, half * 0.7f);
+    static const float knobs[4][3] = {{0.45f, 0.2f, 0.1f}, {-0.4f, -0.15f, 0.25f}, {0.1f, 0.45f, -0.35f},
+                                      {-0.15f, -0.4f, -0.3f}};
+    for (const auto& knob : knobs)
+        geometry.addBox(Ogre::Vector3(knob[0], knob[1], knob[2]) * half * 1.1f, half * 0.4f);
+}
+
 // Turret bones get a small marker box, their symmetry copies one at the mirrored place.
 BoxGeometry modelGeometry(const AssetModel& model)
 {
     BoxGeometry geometry;
+    if (model.shape == "ring") {
+        addRing(geometry, model);
+        return geometry;
+    }
+    if (model.shape == "rock") {
+        addRock(geometry, model);
+        return geometry;
+    }
     const Ogre::Vector3 half(model.length / 2, model.height / 2, model.width / 2);
     geometry.addBox(Ogre::Vector3::ZERO, half);
     const float marker = std::min(model.height, model.width) * 0.12f;
@@ -108,6 +141,10 @@ bool ShipAssetWriter::writeAll(std::string& error) const
         if (!writeModel(model, contentRoot + "/media/models/" + model.race, error))
             return false;
     }
+    for (const AssetModel& model : description.starsystemModels) {
+        if (!writeModel(model, contentRoot + "/media/models/" + model.race, error))
+            return false;
+    }
     for (const AssetModel& wreck : description.wrecks) {
         const std::string folder = contentRoot + "/media/models/wrecks";
         fs::create_directories(folder);
@@ -122,7 +159,7 @@ bool ShipAssetWriter::writeAll(std::string& error) const
         if (!writeGraph(graph, error))
             return false;
     }
-    return writeModelList(error);
+    return writeModelList(error) && writeStarsystemModelList(error);
 }
 
 bool ShipAssetWriter::writeModel(const AssetModel& model, const std::string& folder, std::string& error) const
@@ -338,4 +375,21 @@ bool ShipAssetWriter::writeModelList(std::string& error) const
     }
     text << "</shipModels>\n";
     return writeText(contentRoot + "/data/ShipModels.xml", text.str(), error);
+}
+
+bool ShipAssetWriter::writeStarsystemModelList(std::string& error) const
+{
+    std::ostringstream text;
+    text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         << "<!-- Written by tools/shipassets from its description: edit the description, not this file. -->\n"
+         << "<starsystemModels>\n";
+    for (const AssetModel& model : description.starsystemModels) {
+        text << "  <model>\n"
+             << "    <id>" << escaped(model.name) << "</id>\n"
+             << "    <mesh>" << meshFile(model) << "</mesh>\n"
+             << "    <scaling>" << number(model.scaling) << "</scaling>\n"
+             << "  </model>\n";
+    }
+    text << "</starsystemModels>\n";
+    return writeText(contentRoot + "/data/StarsystemModels.xml", text.str(), error);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Writes the ship assets of a description under a content root: per model a box mesh and a flat skeleton
-// (OGRE's serializers, media/models/<race>/), wreck skeletons (media/models/wrecks/), the hull graph files
-// and "data/ShipModels.xml", and flat textured squares (media/models/<folder>/). Needs an engine root with a hardware buffer manager; the caller owns both.
+// (OGRE's serializers, media/models/<race>/), wreck skeletons (media/models/wrecks/), the hull graph files,
+// "data/ShipModels.xml", the star-system models (ring and rock meshes, "data/StarsystemModels.xml") and flat
+// textured squares (media/models/<folder>/). Needs an engine root with a hardware buffer manager; the caller
+// owns both.
 #include <string>
 
 #include "ShipAssetDescription.h"
@@ -29,6 +31,7 @@ private:
     bool writeQuad(const AssetQuad& quad, std::string& error) const;
     bool writeGraph(const AssetGraph& graph, std::string& error) const;
     bool writeModelList(std::string& error) const;
+    bool writeStarsystemModelList(std::string& error) const;
     std::string graphText(const AssetGraph& graph) const;
 
     const ShipAssetDescription& description;

@@ -123,18 +123,24 @@ uint16_t E2eEnvironment::writeProfileWithFreePort()
 
 void E2eEnvironment::startEngineRoot()
 {
-    // The ship models read their meshes' bones; a root without a render system is enough for that.
-    logManager = new Ogre::LogManager();
-    logManager->createLog("e2e-engine.log", true, false, true);
-    root = new Ogre::Root("", "", "");
-    buffers = new Ogre::DefaultHardwareBufferManager();
+    // The ship models read their meshes' bones; a root without a render system is enough for that. A window
+    // test's engine (a root that renders) is used as it is and stays its owner's.
+    const bool borrowed = Ogre::Root::getSingletonPtr() != nullptr;
+    if (!borrowed) {
+        logManager = new Ogre::LogManager();
+        logManager->createLog("e2e-engine.log", true, false, true);
+        root = new Ogre::Root("", "", "");
+        buffers = new Ogre::DefaultHardwareBufferManager();
+    }
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
     const std::string models = std::string(VR_E2E_CONTENT_DIR) + "/media/models/";
-    for (const char* race : {"humans", "xor", "arthrox"})
+    for (const char* race : {"humans", "xor", "arthrox", "starsystem"})
         groups.addResourceLocation(models + race, "FileSystem", "General");
-    groups.createResourceGroup("MODELS_HUMANS");
+    if (!groups.resourceGroupExists("MODELS_HUMANS"))
+        groups.createResourceGroup("MODELS_HUMANS");
     groups.addResourceLocation(models + "wrecks", "FileSystem", "MODELS_HUMANS");
-    Ogre::MaterialManager::getSingleton().initialise();
+    if (!borrowed)
+        Ogre::MaterialManager::getSingleton().initialise();
 }
 
 void E2eEnvironment::loadGameData()

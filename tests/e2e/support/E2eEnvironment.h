@@ -1,8 +1,8 @@
 #pragma once
 // The process setting of a whole match without a window: content/ as working directory, a fresh per-process
 // profile folder (USERPROFILE) whose "User.xml" names a free server port, fixed globals (a non-zero random
-// seed), a headless engine root for the ship models and the game-data registries loaded by the loader's own
-// sub-steps. Set up once per test or benchmark process (CTest runs each test in a process of its own).
+// seed), a headless engine root for the ship models (or the window test's own root, when one is open) and the
+// game-data registries loaded by the loader's own sub-steps. Set up once per test or benchmark process (CTest runs each test in a process of its own).
 #include <cstdint>
 #include <string>
 

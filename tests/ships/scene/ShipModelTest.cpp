@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include <OgreEntity.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
 #include <tinyxml.h>
 
 #include "core/BinaryFile.h"
@@ -14,6 +18,9 @@
 #include "scene/ShipModel.h"
 #include "scene/ShipModelRecord.h"
 #include "scene/ShipModels.h"
+#include "scene/StarsystemModels.h"
+#include "gamedata/FactionDefinition.h"
+#include "gamedata/LocalFaction.h"
 #include "ships/CacheIO.h"
 
 namespace {
@@ -170,4 +177,145 @@ TEST_F(ShipModelTest, TheBonesMeshIsShownWhenOneIsNamed)
     const Ogre::MeshPtr shown = loadModelMesh(*boned);
     ASSERT_TRUE(shown);
     EXPECT_EQ("humans_corvette.mesh", shown->getName());
+}
+
+namespace {
+
+class ShipModelInstanceTest : public ShipModelTest {
+protected:
+    void SetUp() override
+    {
+        ShipModelTest::SetUp();
+        useGlobals("<teamColors><defaultPrimary><r value=\"0.1\"/><g value=\"0.2\"/><b value=\"0.3\"/></defaultPrimary>"
+                   "<defaultSecondary><r value=\"0.4\"/><g value=\"0.5\"/><b value=\"0.6\"/><a value=\"0.5\"/>"
+                   "</defaultSecondary></teamColors><techCoreColors><Laser><r value=\"1\"/><g value=\"0.25\"/>"
+                   "<b value=\"0\"/></Laser></techCoreColors>" +
+                   ShipDataTest::boardGlobals());
+        manager = Ogre::Root::getSingleton().createSceneManager();
+        if (!Ogre::MaterialManager::getSingleton().resourceExists("Ships/Humans", Ogre::RGN_DEFAULT))
+            Ogre::MaterialManager::getSingleton().create("Ships/Humans", Ogre::RGN_DEFAULT);
+    }
+    void TearDown() override
+    {
+        LocalFaction::setDefinitionSource({});
+        Ogre::Root::getSingleton().destroySceneManager(manager);
+        ShipModelTest::TearDown();
+    }
+    static Ogre::Vector4 parameter(const Ogre::Entity* entity, size_t index)
+    {
+        return entity->getSubEntity(0)->getCustomParameter(index);
+    }
+    Ogre::SceneNode* rootNode() const { return manager->getRootSceneNode(); }
+
+    Ogre::SceneManager* manager = nullptr;
+};
+
+} // namespace
+
+TEST_F(ShipModelInstanceTest, TheEntityIsNamedAfterBothNamesAndTheSubModelsSitAtTheirPlacements)
+{
+    auto model = parse(kTwoTurretModel); // the corvette's five bones
+    Ogre::SceneNode* parent = rootNode()->createChildSceneNode();
+    Ogre::Entity* entity = model->instantiate(parent, manager, "ship7", -1);
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(entity->getName(), "ship7:hull_a");
+    EXPECT_EQ(entity->getParentSceneNode(), parent);
+    EXPECT_EQ(entity->getQueryFlags(), 0u);
+    EXPECT_EQ(entity->getSubEntity(0)->getMaterialName(), "Ships/Humans");
+    EXPECT_EQ(parent->getScale(), Ogre::Vector3(2.0f));
+    // Sub-model i at placement entry i: "__dummy__" (the origin), then the first turret bone.
+    ASSERT_EQ(parent->numChildren(), 2u);
+    auto* first = static_cast<Ogre::SceneNode*>(parent->getChild(0));
+    auto* second = static_cast<Ogre::SceneNode*>(parent->getChild(1));
+    EXPECT_EQ(first->getPosition(), model->placementPositions[0]);
+    EXPECT_EQ(second->getPosition(), model->placementPositions[1]);
+    EXPECT_EQ(second->getPosition(), Ogre::Vector3(5, 4, 4));
+    EXPECT_EQ(second->getOrientation(), model->placementOrientations[1]);
+    // The sub-model with a mesh has its own entity; the one without has none.
+    ASSERT_EQ(first->numAttachedObjects(), 1u);
+    EXPECT_EQ(first->getAttachedObject(0)->getName(), "ship7:turret_a");
+    EXPECT_EQ(second->numAttachedObjects(), 0u);
+    // No entity name: the engine chooses one.
+    Ogre::Entity* unnamed = model->instantiate(rootNode()->createChildSceneNode(), manager, "", -1);
+    ASSERT_NE(unnamed, nullptr);
+    EXPECT_NE(unnamed->getName(), entity->getName());
+    EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(ShipModelInstanceTest, ColoursComeFromTheLocalFactionOrTheDefaultsAndFromTheTechCore)
+{
+    auto model = parse("<model><id>hull_b</id><mesh>humans_frigate.mesh</mesh></model>");
+    FactionDefinition local;
+    local.primary = 2;
+    local.secondary = 5;
+    const Ogre::ColourValue defaultPrimary(0.1f, 0.2f, 0.3f, 1.0f);
+    const Ogre::ColourValue defaultSecondary(0.4f, 0.5f, 0.6f, 0.5f);
+    const struct {
+        bool withLocal;
+        int32_t techCore;
+        Ogre::ColourValue primary, secondary, core;
+    } cases[] = {
+        {false, -1, defaultPrimary, defaultSecondary, Ogre::ColourValue::White},
+        {false, 4, defaultPrimary, defaultSecondary, Ogre::ColourValue(1.0f, 0.25f, 0.0f, 1.0f)},
+        {true, -1, local.getPrimaryTeamColor(), local.getSecondaryTeamColor(), Ogre::ColourValue::White},
+        // A core without a configured colour reads the globals' missing-section white.
+        {true, 7, local.getPrimaryTeamColor(), local.getSecondaryTeamColor(), Ogre::ColourValue::White},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        LocalFaction::setDefinitionSource([&]() -> const FactionDefinition* { return c.withLocal ? &local : nullptr; });
+        Ogre::Entity* entity =
+            model->instantiate(rootNode()->createChildSceneNode(), manager, "ship" + std::to_string(++n), c.techCore);
+        ASSERT_NE(entity, nullptr);
+        const auto vector = [](const Ogre::ColourValue& v) { return Ogre::Vector4(v.r, v.g, v.b, v.a); };
+        EXPECT_EQ(parameter(entity, 1), vector(c.primary)) << n;
+        EXPECT_EQ(parameter(entity, 2), vector(c.secondary)) << n;
+        EXPECT_EQ(parameter(entity, 3), vector(c.core)) << n;
+    }
+    EXPECT_NE(local.getPrimaryTeamColor(), local.getSecondaryTeamColor());
+}
+
+TEST_F(ShipModelInstanceTest, ExtraSubModelsGoToTheOriginWithOneLineAndNoMeshMakesNoEntity)
+{
+    // The frigate's five placements, six sub-models of which the last has none; two share a name.
+    std::string text = "<model><id>hull_c</id><mesh>humans_frigate.mesh</mesh><subModels>";
+    for (int i = 0; i < 6; ++i)
+        text += "<model><id>part" + std::to_string(i < 2 ? 0 : i) + "</id><mesh>humans_wreck_part_a.mesh</mesh></model>";
+    text += "</subModels></model>";
+    auto model = parse(text);
+    ASSERT_EQ(model->placementPositions.size(), 5u);
+    Ogre::SceneNode* parent = rootNode()->createChildSceneNode();
+    ASSERT_NE(model->instantiate(parent, manager, "ship9", -1), nullptr);
+    ASSERT_EQ(parent->numChildren(), 6u);
+    EXPECT_EQ(static_cast<Ogre::SceneNode*>(parent->getChild(5))->getPosition(), Ogre::Vector3::ZERO);
+    EXPECT_EQ(static_cast<Ogre::SceneNode*>(parent->getChild(4))->getPosition(), model->placementPositions[4]);
+    const std::vector<std::string> lines = logLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "ShipModel: entity 'ship9:part0' exists, the copy gets an engine-chosen name");
+    EXPECT_EQ(lines[1], "ShipModel: model 'hull_c' has no placement for sub-model 5, placed at the origin");
+
+    auto bare = parse("<model><id>empty</id><scaling>3</scaling></model>");
+    Ogre::SceneNode* node = rootNode()->createChildSceneNode();
+    EXPECT_EQ(bare->instantiate(node, manager, "ship10", -1), nullptr);
+    EXPECT_EQ(node->numAttachedObjects(), 0u);
+    EXPECT_EQ(node->getScale(), Ogre::Vector3(3.0f));
+}
+
+TEST_F(ShipModelTest, AMissingStarsystemModelFileIsReportedOnTheStandardOutput)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(StarsystemModels::loadXml(writeFile("elsewhere.txt", "") + ".missing"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n\nCould not load XML-File 'StarsystemModels.xml'\n");
+    ResourceTable<ShipModelView>* table = ResourceMananger::getSingleton()->getTable<ShipModelView>("StarsystemModels");
+    EXPECT_TRUE(!table || table->size() == 0);
+    // A file that loads registers its models under their ids.
+    ASSERT_TRUE(StarsystemModels::loadXml(writeFile("StarsystemModels.xml",
+                                                    "<starsystemModels><model><id>Asteroid/s</id></model>"
+                                                    "<model><id>Stargate/01</id><scaling>4</scaling></model>"
+                                                    "</starsystemModels>")));
+    const ShipModelView* gate =
+        ResourceMananger::getSingleton()->getResource<ShipModelView>("StarsystemModels", "Stargate/01");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->getScaling(), 4.0f);
+    ResourceMananger::getSingleton()->releaseCategory("StarsystemModels", true);
 }

@@ -9,7 +9,11 @@
 #include <iterator>
 #include <set>
 
+#include <OgreSkeleton.h>
+
+#include "scene/ShipModel.h"
 #include "scene/ShipModels.h"
+#include "scene/StarsystemModels.h"
 #include "ships/BeamTemplate.h"
 #include "ships/ExplosionTemplates.h"
 #include "ships/HullTables.h"
@@ -203,5 +207,23 @@ TEST_F(ShippedShipDataTest, TheCommittedAssetsAreWhatTheToolWrites)
     // Empty resource folders carry a ".keep" file; the tool writes none.
     for (const auto& entry : fs::recursive_directory_iterator(contentFile("media/models")))
         committed += entry.is_regular_file() && entry.path().filename() != ".keep";
-    EXPECT_EQ(committed + 5, compared); // plus ShipModels.xml and the four graph files
+    EXPECT_EQ(committed + 6, compared); // plus ShipModels.xml, StarsystemModels.xml and the four graph files
+}
+
+TEST_F(ShippedShipDataTest, TheStarsystemModelsLoadWithTheGatesEffectBone)
+{
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(StarsystemModels::loadXml(contentFile("data/StarsystemModels.xml")));
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    for (const char* name : {"Stargate/01", "Asteroid/s", "Asteroid/m", "Asteroid/l", "Asteroid/xl"}) {
+        const auto* model = dynamic_cast<const ShipModel*>(
+            ResourceMananger::getSingleton()->getResource<ShipModelView>("StarsystemModels", name));
+        ASSERT_NE(model, nullptr) << name;
+        ASSERT_TRUE(model->getMesh()) << name;
+        EXPECT_GT(model->getMeshHalfSize().length(), 1.0f) << name;
+    }
+    const auto* gate = dynamic_cast<const ShipModel*>(
+        ResourceMananger::getSingleton()->getResource<ShipModelView>("StarsystemModels", "Stargate/01"));
+    EXPECT_TRUE(gate->getMesh()->getSkeleton()->hasBone("sfx-stargate"));
+    ResourceMananger::getSingleton()->releaseCategory("StarsystemModels", true);
 }
