@@ -380,6 +380,20 @@ def options_and_credits(folder):
     emblem.save(os.path.join(folder, "CreditsEmblem.png"))
 
 
+def pre_battle(folder):
+    # The pre-battle screen: the see-through black matte over the view, the frame of its list and the grey
+    # "not ready" sign of its faction rows.
+    Picture(8, 8, (0, 0, 0, 153)).save(os.path.join(folder, "BlackTrans60.png"))
+    frame = Picture(64, 64, (16, 22, 38, 235))
+    frame.frame(0, 0, 64, 64, 2, (170, 120, 60, 255))
+    frame.frame(4, 4, 56, 56, 1, (90, 70, 50, 255))
+    frame.save(os.path.join(folder, "PreBattleFrame.png"))
+    sign = Picture(32, 32)
+    disc(sign, (110, 40, 30, 255), 12)
+    disc(sign, (200, 80, 60, 255), 8)
+    sign.save(os.path.join(folder, "ReadySignNotReady.png"))
+
+
 def main():
     initial = os.path.join(ROOT, "content", "gui", "initial")
     not_found().save(os.path.join(initial, "NotFound.png"))
@@ -402,6 +416,7 @@ def main():
     main_bar(os.path.join(ROOT, "content", "gui", "general"))
     flat_atlas().save(os.path.join(ROOT, "tests", "fixtures", "gui", "window", "FlatAtlas.png"))
     options_and_credits(os.path.join(ROOT, "content", "gui", "general"))
+    pre_battle(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

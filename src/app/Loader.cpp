@@ -40,8 +40,10 @@
 #include "scene/ShipModel.h"
 #include "scene/ShipModelRecord.h"
 #include "scene/ShipModels.h"
+#include "screens/BattleControl.h"
 #include "screens/IngameMainMenuControl.h"
 #include "screens/MainBarControl.h"
+#include "screens/PreBattleControl.h"
 #include "ships/ExplosionTemplates.h"
 #include "ships/FormationTemplates.h"
 #include "ships/ShipComponentLoader.h"
@@ -452,6 +454,8 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
         {"Credits", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new CreditsControl(gui, overlay); }},
         {"MainMenu/Savegames",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new SavegamesControl(gui, overlay); }},
+        {"PreBattle", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new PreBattleControl(gui, overlay); }},
+        {"Battle", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new BattleControl(gui, overlay); }},
     };
     return table;
 }

@@ -71,4 +71,8 @@ public:
     virtual const GameStartParameters* getStartParameters() const { return nullptr; }
     // The match settings of the server this process hosts (its announced name among them); null: none.
     virtual GameCreationParameters* getServerGameCreationParameters() const { return nullptr; }
+    // The battle the client fights now (its last initialised battle), -1 without one.
+    virtual int32_t getCurrentBattleId() const { return -1; }
+    // Asks the server to let that battle (-1: the current one) run on; nothing without a client.
+    virtual void resumeBattle(int32_t /*battleId*/) {}
 };
