@@ -47,8 +47,6 @@ std::string describeSize(size_t bytes)
 
 void RemoteServer::update(float dt)
 {
-    if (!peer)
-        return;
     TransportPacket packet;
     while (peer && peer->receive(packet))
         handlePacket(packet);
