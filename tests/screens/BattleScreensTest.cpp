@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <limits>
 #include <memory>
 #include <set>
 
+#include "core/Localization.h"
 #include "core/MouseMessage.h"
+#include "core/ResourceMananger.h"
+#include "core/ResourceTable.h"
 #include "core/SequenceNumber.h"
 #include "core/ValueMessage.h"
 #include "gamedata/DiplomacyStatus.h"
@@ -426,6 +431,35 @@ TEST_F(BattleScreensTest, APausedSkirmishBattleIsResumedOncePerActivation)
     show("Battle");
     hud->update(0.05f);
     EXPECT_EQ(battleHost.resumed.size(), 2u);
+}
+
+TEST(BattleScreensTexts, EveryKeyShownHasBothLanguages)
+{
+    std::vector<std::string> keys;
+    for (const char* file : {"gui/overlays/PreBattle.xml", "gui/overlays/Battle.xml", "gui/general/Gui_BattleTemplates.xml"}) {
+        std::ifstream in(std::string(VR_CONTENT_DIR) + "/" + file);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string all = text.str();
+        for (const char* tag : {"<label>[", "<text>["}) {
+            const size_t length = std::string(tag).size();
+            for (size_t open = all.find(tag); open != std::string::npos; open = all.find(tag, open + 1))
+                keys.push_back(all.substr(open + length, all.find(']', open) - open - length));
+        }
+    }
+    ASSERT_EQ(keys.size(), 5u);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(VR_CONTENT_DIR);
+    for (const char* language : {"en_US", "de_DE"}) {
+        loadTranslations("loc\\translations.xml", language);
+        ResourceTable<std::wstring>* table = ResourceMananger::getSingleton()->getTable<std::wstring>("Localization");
+        ASSERT_NE(table, nullptr);
+        for (const std::string& key : keys)
+            EXPECT_NE(table->get(key), nullptr) << language << ": " << key;
+        ResourceMananger::getSingleton()->releaseCategory("Localization", true);
+    }
+    ResourceMananger::destroySingleton();
+    std::filesystem::current_path(previous);
 }
 
 TEST(BattleSequenceNumber, TheFirstBattleOfAProcessIsNumberedZero)
