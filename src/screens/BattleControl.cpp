@@ -62,6 +62,7 @@ void BattleControl::bindBattle()
 {
     ScreenHost* host = ScreenHost::get();
     ServerBase* server = host ? host->getServerInterface() : nullptr;
+    mGameData = host ? host->getClientGameData() : nullptr;
     mBattle = nullptr;
     if (server) {
         auto found = server->getBattles().find(mBattleId);

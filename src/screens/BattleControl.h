@@ -34,7 +34,8 @@ public:
     static constexpr int32_t NO_COUNT_SHOWN = -1;
 
 private:
-    // mBattle and mStarsystem for the current battle id, looked up again so neither is kept past its life.
+    // The game data, mBattle and mStarsystem for the current battle id, looked up again each time so none is
+    // kept past its life.
     void bindBattle();
     std::wstring headlinePrefix() const;
     void writeHeadline(const std::wstring& timePart);
