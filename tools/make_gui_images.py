@@ -671,6 +671,18 @@ def diplomacy(folder):
     state_rows(128, 64, [DIPLOMACY_BUTTON_ROWS, DIPLOMACY_TOGGLED_ROWS]).save(
         os.path.join(folder, "DiplomacyButton.png"))
     request_glow().save(os.path.join(folder, "DiplomacyRequestGlow.png"))
+def pre_battle(folder):
+    # The pre-battle screen: the see-through black matte over the view, the frame of its list and the grey
+    # "not ready" sign of its faction rows.
+    Picture(8, 8, (0, 0, 0, 153)).save(os.path.join(folder, "BlackTrans60.png"))
+    frame = Picture(64, 64, (16, 22, 38, 235))
+    frame.frame(0, 0, 64, 64, 2, (170, 120, 60, 255))
+    frame.frame(4, 4, 56, 56, 1, (90, 70, 50, 255))
+    frame.save(os.path.join(folder, "PreBattleFrame.png"))
+    sign = Picture(32, 32)
+    disc(sign, (110, 40, 30, 255), 12)
+    disc(sign, (200, 80, 60, 255), 8)
+    sign.save(os.path.join(folder, "ReadySignNotReady.png"))
 
 
 def main():
@@ -698,6 +710,7 @@ def main():
     fleet_images(os.path.join(ROOT, "content", "gui", "general"))
     planet_management(os.path.join(ROOT, "content", "gui", "general"))
     diplomacy(os.path.join(ROOT, "content", "gui", "general"))
+    pre_battle(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

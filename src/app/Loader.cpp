@@ -46,6 +46,8 @@
 #include "screens/IngameMainMenuControl.h"
 #include "screens/MainBarControl.h"
 #include "screens/PlanetManagementControl.h"
+#include "screens/BattleControl.h"
+#include "screens/PreBattleControl.h"
 #include "ships/ExplosionTemplates.h"
 #include "ships/FormationTemplates.h"
 #include "ships/ShipComponentLoader.h"
@@ -466,6 +468,8 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
         {"PlanetManagement",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new PlanetManagementControl(gui, overlay); }},
         {"Diplomacy", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new DiplomacyControl(gui, overlay); }},
+        {"PreBattle", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new PreBattleControl(gui, overlay); }},
+        {"Battle", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new BattleControl(gui, overlay); }},
     };
     return table;
 }

@@ -123,6 +123,8 @@ public:
     Faction* getLocalFaction() const override;
     // The client's proxy of the server, null without a client.
     ServerBase* getServerInterface() const override;
+    int32_t getCurrentBattleId() const override;
+    void resumeBattle(int32_t battleId) override;
     std::pair<int, int> getWindowSize() const override;
     void setControllerListeners(bool attached) override;
 

@@ -225,6 +225,14 @@ void VardaneApp::saveGame(const std::string& name)
 
 ServerBase* VardaneApp::getServerInterface() const { return client ? client->getRemoteServer() : nullptr; }
 
+int32_t VardaneApp::getCurrentBattleId() const { return client ? client->mCurrentBattle : -1; }
+
+void VardaneApp::resumeBattle(int32_t battleId)
+{
+    if (client)
+        client->resumeBattle(battleId);
+}
+
 std::pair<int, int> VardaneApp::getWindowSize() const { return getRenderWindowSize(); }
 
 void VardaneApp::setControllerListeners(bool attached)

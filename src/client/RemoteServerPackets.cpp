@@ -3,6 +3,7 @@
 // and phase messages. Each message is read whole through its payload reader before anything changes.
 #include "client/RemoteServer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/PlayerReadyMessage.h"
 #include "gamedata/TechSelectionMessage.h"
+#include "ships/BattleRecord.h"
 #include "network/ConnectionPayloads.h"
 #include "network/GameFlowPayloads.h"
 #include "network/GameMessageIds.h"
@@ -43,13 +45,16 @@ std::string describeSize(size_t bytes)
 
 } // namespace
 
-void RemoteServer::update(float)
+void RemoteServer::update(float dt)
 {
-    if (!peer)
-        return;
     TransportPacket packet;
     while (peer && peer->receive(packet))
         handlePacket(packet);
+    // The server sends no battle time: the client's record of its running battle counts its own frames, so
+    // the battle clock moves.
+    BattleRecord* battle = findBattle(currentBattleId);
+    if (battle && battle->state == BattleRecord::STATE_RUNNING && std::isfinite(dt) && dt > 0.0f)
+        battle->elapsed += dt;
 }
 
 void RemoteServer::handlePacket(const TransportPacket& packet)

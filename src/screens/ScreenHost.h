@@ -82,4 +82,8 @@ public:
                                                                              PlanetManagementControl* /*screen*/);
     // A view's mouse and key listeners put on the input manager (true) or taken off it.
     virtual void attachViewInput(MouseEventListener* /*mouse*/, KeyEventListener* /*keys*/, bool /*attached*/) {}
+    // The battle the client fights now (its last initialised battle), -1 without one.
+    virtual int32_t getCurrentBattleId() const { return -1; }
+    // Asks the server to let that battle (-1: the current one) run on; nothing without a client.
+    virtual void resumeBattle(int32_t /*battleId*/) {}
 };

@@ -348,4 +348,24 @@ TEST_F(ReturnToMainMenu, MatchScreensRequestRebuildsThePlayerList)
     EXPECT_EQ(steps(), std::vector<std::string>{"setPlayers MainBarAndButtons"});
 }
 
+
+TEST_F(ReturnToMainMenu, ALostConnectionInTheBattlePhasesClosesThePreBattleScreenAndTheHud)
+{
+    // The pre-battle screen's matte is modal: left up, it would take every click of the main menu.
+    screens.add("PreBattle")->setActive(true);
+    screens.add("Battle")->setActive(true);
+    screens.add("MainMenu");
+    MenuApp app;
+    app.startMatch();
+    app.change(GALAXY_MAP);
+    trace().clear();
+    app.runReturn();
+    EXPECT_LT(indexOf("deactivate PreBattle"), indexOf("reset PreBattle"));
+    EXPECT_LT(indexOf("reset PreBattle"), steps().size());
+    EXPECT_LT(indexOf("deactivate Battle"), steps().size());
+    EXPECT_EQ(indexOf("reset Battle"), steps().size());
+    EXPECT_FALSE(screens.get("PreBattle")->isActive());
+    EXPECT_FALSE(screens.get("Battle")->isActive());
+}
+
 } // namespace

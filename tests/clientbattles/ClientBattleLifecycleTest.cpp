@@ -3,6 +3,8 @@
 // 177's pause and resume only for that battle.
 #include "clientbattles/ClientBattleSupport.h"
 
+#include <limits>
+
 namespace {
 
 HeardEvent fromServer(int32_t channel, int32_t battleId) { return {channel, -1, 3, -1, battleId}; }
@@ -94,6 +96,31 @@ TEST_F(ClientBattleLifecycleTest, PauseAndResumeOnlyForTheRunningBattle)
             EXPECT_EQ((HeardEvent{c.channel, 5, 3, 2, 7}), client->events[0]);
         }
     }
+}
+
+TEST_F(ClientBattleLifecycleTest, TheClockOfTheRunningBattleAloneMovesWithTheFrames)
+{
+    feed(newBattle(7));
+    feed(newBattle(8));
+    BattleRecord* current = remote().findBattle(7);
+    BattleRecord* other = remote().findBattle(8);
+    other->state = BattleRecord::STATE_RUNNING;
+    remote().update(0.5f);
+    EXPECT_FLOAT_EQ(0.0f, current->elapsed) << "no battle started yet";
+
+    feed(battleIdMessage(BattlePayloads::writeBattleStart, 7));
+    feed(battleValue(7, 7));  // every battle starts paused
+    remote().update(0.5f);
+    EXPECT_FLOAT_EQ(0.0f, current->elapsed) << "paused";
+    feed(battleValue(8, 7));
+    for (float dt : {0.25f, 0.5f, -1.0f, std::numeric_limits<float>::quiet_NaN()})
+        remote().update(dt);
+    EXPECT_FLOAT_EQ(0.75f, current->elapsed) << "running; odd frame times count nothing";
+    EXPECT_FLOAT_EQ(0.0f, other->elapsed) << "only the current battle";
+
+    feed(battleIdMessage(BattlePayloads::writeBattleEnd, 7));
+    remote().update(1.0f);
+    EXPECT_FLOAT_EQ(0.75f, current->elapsed) << "ended";
 }
 
 TEST_F(ClientBattleLifecycleTest, PacketsReachTheFeedThroughThePacketHandler)
