@@ -15,7 +15,7 @@
 #include "gamedata/BattleStatisticsRecord.h"
 #include "gamedata/DeepSpaceStructure.h"
 #include "gamedata/Faction.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/Planet.h"
@@ -614,7 +614,7 @@ PacketResult handleStatistics(RemoteServer& server, BitStream& in)
 
 PacketResult handleFactionStatistics(RemoteServer& server, BitStream& in)
 {
-    FactionLayoutStatistics read(-1, std::wstring(), 99);
+    LayoutStatistics read(-1, std::wstring(), 99);
     if (!UnitPayloads::readFactionStatistics(in, read))
         return PacketResult::Malformed;
     if (Faction* faction = localFaction(server))

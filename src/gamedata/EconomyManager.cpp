@@ -5,7 +5,7 @@
 #include "core/Logging.h"
 #include "gamedata/Economy.h"
 #include "gamedata/Faction.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MissionQuery.h"
 #include "gamedata/Planet.h"
@@ -86,8 +86,9 @@ void EconomyManager::endRoundEconomy(Faction& faction)
     stock.add(RACE2, static_cast<float>(capacity));
     stock.add(RACE2, -static_cast<float>(economy->getQueuedShipCommandPoints()));
     stock.add(RACE2, -static_cast<float>(economy->getShipCommandPoints()));
-    if (FactionLayoutStatistics* record = faction.getStatistics())
-        record->raiseMaxCommandPoints(capacity);
+    if (LayoutStatistics* record = faction.getStatistics())
+        if (capacity > record->maxOfficers)
+            record->maxOfficers = capacity;
     if (MissionQuery::isMissionActive())
         stock.add(RACE2, static_cast<float>(MISSION_COMMAND_POINTS));
 

@@ -16,7 +16,7 @@
 class BattleStatisticsRecord;
 class BitStream;
 class Economy;
-class FactionLayoutStatistics;
+class LayoutStatistics;
 class GameData;
 class PassiveBonusHolder;
 class Planet;
@@ -71,7 +71,7 @@ public:
     bool registerBattleRecord(BattleStatisticsRecord* record, int32_t key1, int32_t key2);
     void clearBattleRecords(bool deleteRecords);
     // Created when missing.
-    FactionLayoutStatistics* getStatistics();
+    LayoutStatistics* getStatistics();
 
     // Also marks the system explored.
     void setHomeSystemId(int32_t value);
@@ -163,7 +163,7 @@ public:
     std::set<int32_t> publishedLayouts;
     bool invulnerable = false;
     // Owned; none in a faction built for reading until its element is read.
-    FactionLayoutStatistics* statistics = nullptr;
+    LayoutStatistics* statistics = nullptr;
     // Owned; cleared at each battle start.
     std::unordered_map<int32_t, std::map<int32_t, BattleStatisticsRecord*>> battleRecords;
     // Owned: the faction's fleets, and its groups that belong to no fleet; both by id.

@@ -7,7 +7,7 @@
 
 #include "core/XmlExchange.h"
 #include "gamedata/BattleStatisticsRecord.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/Planet.h"
@@ -60,10 +60,10 @@ void Faction::clearBattleRecords(bool deleteRecords)
     battleRecords.clear();
 }
 
-FactionLayoutStatistics* Faction::getStatistics()
+LayoutStatistics* Faction::getStatistics()
 {
     if (!statistics)
-        statistics = new FactionLayoutStatistics(id, name, race);
+        statistics = new LayoutStatistics(id, name, race);
     return statistics;
 }
 

@@ -169,7 +169,7 @@ void RakNetServer::sendStatistics(int32_t clientId, const FactionStatistics& rec
     sendToClient(clientId, stream);
 }
 
-void RakNetServer::sendFactionStatistics(int32_t clientId, const FactionLayoutStatistics& statistics)
+void RakNetServer::sendFactionStatistics(int32_t clientId, const LayoutStatistics& statistics)
 {
     BitStream stream;
     UnitPayloads::writeFactionStatistics(stream, statistics);

@@ -12,7 +12,7 @@
 class BattleStatisticsRecord;
 class BitStream;
 class Faction;
-class FactionLayoutStatistics;
+class LayoutStatistics;
 class FactionStatistics;
 class GameData;
 class MoveUnitsMessage;
@@ -97,7 +97,7 @@ public:
     virtual void sendWarpEnd(int32_t /*unitId*/) {}
     // 198, 199, 200: to one participant's client.
     virtual void sendStatistics(int32_t /*clientId*/, const FactionStatistics& /*record*/) {}
-    virtual void sendFactionStatistics(int32_t /*clientId*/, const FactionLayoutStatistics& /*statistics*/) {}
+    virtual void sendFactionStatistics(int32_t /*clientId*/, const LayoutStatistics& /*statistics*/) {}
     virtual void sendStatisticsReport(int32_t /*clientId*/, int32_t /*firstKey*/, int32_t /*secondKey*/,
                                       const BattleStatisticsRecord& /*record*/) {}
 

@@ -18,7 +18,7 @@
 #include "gamedata/DiplomacyManager.h"
 #include "gamedata/EconomyManager.h"
 #include "gamedata/Faction.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/Planet.h"
@@ -575,5 +575,5 @@ void Server::sendStatistics()
         // The faction owns its records: emptied, they are deleted too.
         faction->clearBattleRecords(true);
     }
-    statistics->closeRound();
+    statistics->resetAll();
 }

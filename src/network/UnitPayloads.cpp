@@ -8,7 +8,7 @@
 #include "gamedata/BattleStatisticsRecord.h"
 #include "gamedata/Economy.h"
 #include "gamedata/Faction.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MovementDestination.h"
 #include "gamedata/Planet.h"
@@ -497,17 +497,17 @@ bool UnitPayloads::readStatistics(BitStream& stream, FactionStatistics& record)
     return true;
 }
 
-void UnitPayloads::writeFactionStatistics(BitStream& stream, const FactionLayoutStatistics& statistics)
+void UnitPayloads::writeFactionStatistics(BitStream& stream, const LayoutStatistics& statistics)
 {
-    writeNamedHeader(stream, ID_FACTION_STATISTICS_MSG, statistics.factionID, statistics.name, statistics.race,
-                     statistics.maxCommandPoints);
+    writeNamedHeader(stream, ID_FACTION_STATISTICS_MSG, statistics.factionID, statistics.factionName,
+                     statistics.racetype, statistics.maxOfficers);
 }
 
-bool UnitPayloads::readFactionStatistics(BitStream& stream, FactionLayoutStatistics& statistics)
+bool UnitPayloads::readFactionStatistics(BitStream& stream, LayoutStatistics& statistics)
 {
-    FactionLayoutStatistics read(-1, std::wstring(), 99);
-    if (!readNamedHeader(stream, ID_FACTION_STATISTICS_MSG, read.factionID, read.name, read.race,
-                         read.maxCommandPoints))
+    LayoutStatistics read(-1, std::wstring(), 99);
+    if (!readNamedHeader(stream, ID_FACTION_STATISTICS_MSG, read.factionID, read.factionName, read.racetype,
+                         read.maxOfficers))
         return false;
     statistics = read;
     return true;

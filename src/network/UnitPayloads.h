@@ -18,7 +18,7 @@ class Asteroid;
 class BattleStatisticsRecord;
 class BitStream;
 class Faction;
-class FactionLayoutStatistics;
+class LayoutStatistics;
 class FactionStatistics;
 class GameData;
 class MoveUnitsMessage;
@@ -144,8 +144,8 @@ public:
     static void writeStatistics(BitStream& stream, const FactionStatistics& record);
     static bool readStatistics(BitStream& stream, FactionStatistics& record);
     // 199: the faction's own statistics object (faction id, name, race, largest command-point capacity).
-    static void writeFactionStatistics(BitStream& stream, const FactionLayoutStatistics& statistics);
-    static bool readFactionStatistics(BitStream& stream, FactionLayoutStatistics& statistics);
+    static void writeFactionStatistics(BitStream& stream, const LayoutStatistics& statistics);
+    static bool readFactionStatistics(BitStream& stream, LayoutStatistics& statistics);
     // 200: both keys, then the record (its faction id); the reader gives the record the keys.
     static void writeStatisticsReport(BitStream& stream, int32_t firstKey, int32_t secondKey,
                                       const BattleStatisticsRecord& record);

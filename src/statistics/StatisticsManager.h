@@ -1,11 +1,11 @@
 #pragma once
-// The one statistics manager: per-faction statistics and the Steam statistics.
-// For now its set-up does nothing.
+// The one statistics manager: per controlled faction the counts since statistics were last sent (shared
+// with the battle tables that hand them on), and the local player's own record.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <map>
 #include <vector>
 
 #include "core/LazySingleton.h"
@@ -16,36 +16,30 @@ class Faction;
 
 class StatisticsManager : public SingletonBase, public LazySingleton<StatisticsManager> {
 public:
-    virtual ~StatisticsManager() = default;
-    virtual void init() {}
+    StatisticsManager() = default;
+    ~StatisticsManager() override;
 
-    // The per-faction records (owned), by faction id. Creating for a faction that has one keeps it.
-    void createFactionStatistics(int32_t factionId, const std::wstring& name, int32_t race)
-    {
-        if (records.count(factionId) == 0)
-            records[factionId] = std::make_unique<FactionStatistics>(factionId, name, race);
-    }
+    // Makes the local record; true only when it is a Steam record, which this build never makes.
+    virtual bool init();
+
     // Null when the faction has none, unless create is set: then a record with an empty name and race 99.
-    FactionStatistics* getFactionStatistics(int32_t factionId, bool create)
-    {
-        auto it = records.find(factionId);
-        if (it != records.end())
-            return it->second.get();
-        if (!create)
-            return nullptr;
-        createFactionStatistics(factionId, std::wstring(), 99);
-        return records[factionId].get();
-    }
+    FactionStatistics* getFactionStatistics(int32_t factionId, bool create);
+    // The same record as a shared reference, for holders that may outlive the manager's entry.
+    std::shared_ptr<FactionStatistics> shareFactionStatistics(int32_t factionId) const;
+    // Creating for a faction that has one keeps it.
+    void createFactionStatistics(int32_t factionId, const std::wstring& name, int32_t race);
     // False when the faction had no record.
-    bool removeFactionStatistics(int32_t factionId) { return records.erase(factionId) != 0; }
-    void clear() { records.clear(); }
+    bool removeFactionStatistics(int32_t factionId);
+    // Drops every record of the map; the local record stays.
+    void clear();
+    // Starts every record of the map again from zero; the local record is left as it is.
+    virtual void resetAll();
     size_t getFactionStatisticsCount() const { return records.size(); }
+    const std::unordered_map<int32_t, std::shared_ptr<FactionStatistics>>& getRecords() const { return records; }
 
-private:
-    std::unordered_map<int32_t, std::unique_ptr<FactionStatistics>> records;
+    FactionStatistics* getLocalStatistics() const { return localStatistics.get(); }
 
-public:
-
+    // The game logic's older reports, still reached through the manager; they record nothing.
     // Hooks of the technology manager; they record nothing yet.
     virtual void updateStatMaxResearchOutput(int32_t /*factionId*/, int32_t /*output*/) {}
     virtual void updateStatMainTechs(int32_t /*factionId*/) {}
@@ -87,6 +81,8 @@ public:
     virtual void updateStatExploredStarsystems(int32_t /*factionId*/) {}
     virtual void updateStatMaxEmpirePopulation(int32_t /*factionId*/, int64_t /*population*/) {}
     virtual void updateStatPlayedRounds(const std::vector<int32_t>& /*factionIds*/) {}
-    // After the statistics messages of a round or a battle.
-    virtual void closeRound() {}
+
+private:
+    std::unordered_map<int32_t, std::shared_ptr<FactionStatistics>> records;
+    std::unique_ptr<FactionStatistics> localStatistics;
 };

@@ -14,7 +14,7 @@
 #include "core/MessageReceiver.h"
 #include "gamedata/Asteroid.h"
 #include "gamedata/BattleStatisticsRecord.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "gamedata/GameDataStream.h"
 #include "gamedata/PlayerReadyMessage.h"
 #include "gamedata/Rocket.h"
@@ -631,7 +631,7 @@ TEST_F(MatchDataTest, CutMessagesLeaveTheMatchAsItWas)
     add([](BitStream& s) { UnitPayloads::writeWarpStart(s, OWN_SHIP); });
     add([](BitStream& s) { UnitPayloads::writeWarpEnd(s, OWN_SHIP); });
     add([](BitStream& s) { UnitPayloads::writeStatistics(s, FactionStatistics(LOCAL, L"Ada", 1)); });
-    add([](BitStream& s) { UnitPayloads::writeFactionStatistics(s, FactionLayoutStatistics(LOCAL, L"Ada", 1)); });
+    add([](BitStream& s) { UnitPayloads::writeFactionStatistics(s, LayoutStatistics(LOCAL, L"Ada", 1)); });
     add([](BitStream& s) { UnitPayloads::writeStatisticsReport(s, 1, 2, BattleStatisticsRecord(LOCAL, 1, 2)); });
     messages.pop_back();
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/BattleStatisticsRecord.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "persistence/PersistenceWorld.h"
 
 namespace {
@@ -27,24 +27,23 @@ TEST_F(FactionRecordsTest, StatisticsRecordSurvivesTheSavegameAndAFileWithoutItG
 {
     std::unique_ptr<GameData> match = smallMatch();
     Faction* faction = match->getFaction(1);
-    faction->getStatistics()->raiseMaxCommandPoints(40);
-    faction->getStatistics()->raiseMaxCommandPoints(12);
+    faction->getStatistics()->maxOfficers = 40;
     TiXmlElement element("faction");
     faction->exchange(&element, true);
 
     Faction read(match.get());
     read.exchange(&element, false);
     ASSERT_NE(read.statistics, nullptr);
-    EXPECT_EQ(read.statistics->maxCommandPoints, 40);
-    EXPECT_EQ(read.statistics->name, L"Brood");
+    EXPECT_EQ(read.statistics->maxOfficers, 40);
+    EXPECT_EQ(read.statistics->factionName, L"Brood");
 
     element.RemoveChild(element.FirstChildElement("statistics"));
     Faction fresh(match.get());
     fresh.exchange(&element, false);
     ASSERT_NE(fresh.statistics, nullptr);
     EXPECT_EQ(fresh.statistics->factionID, 1);
-    EXPECT_EQ(fresh.statistics->race, 1);
-    EXPECT_EQ(fresh.statistics->maxCommandPoints, 0);
+    EXPECT_EQ(fresh.statistics->racetype, 1);
+    EXPECT_EQ(fresh.statistics->maxOfficers, 0);
 }
 
 TEST_F(FactionRecordsTest, PlanetOwnersAndLaneKnowledge)

@@ -8,7 +8,7 @@
 #include "gamedata/BattleStatisticsRecord.h"
 #include "gamedata/DeepSpaceConstructionTracker.h"
 #include "gamedata/DeepSpaceStructure.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "gamedata/SaveGameFile.h"
 #include "gamedata/Technology.h"
 #include "platform/Paths.h"

@@ -77,7 +77,7 @@ public:
     {
         note("198 c" + std::to_string(clientId) + " f" + std::to_string(record.factionID));
     }
-    void sendFactionStatistics(int32_t clientId, const FactionLayoutStatistics&) override
+    void sendFactionStatistics(int32_t clientId, const LayoutStatistics&) override
     {
         note("199 c" + std::to_string(clientId));
     }
@@ -121,7 +121,11 @@ public:
     {
         add("played " + std::to_string(factionIds.size()));
     }
-    void closeRound() override { add("close"); }
+    void resetAll() override
+    {
+        add("close");
+        StatisticsManager::resetAll();
+    }
     void updateStatDeepSpaceStructureConstructed(int32_t factionId) override
     {
         add("structure f" + std::to_string(factionId));

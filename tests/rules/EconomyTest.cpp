@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "RulesWorld.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "gamedata/GameSettings.h"
 #include "gamedata/PlanetSliderChangeMessage.h"
 
@@ -107,7 +107,7 @@ TEST_F(EconomyTest, RoundBookingOfTwoPlanets)
     EXPECT_EQ(45.0f, economy->resources.get(RACE1));
     // Capacity: 2 x trunc(10.9); minus the ship: negative, and kept so.
     EXPECT_EQ(20.0f - 25.0f, economy->resources.get(RACE2));
-    EXPECT_EQ(20, faction->getStatistics()->maxCommandPoints);
+    EXPECT_EQ(20, faction->getStatistics()->maxOfficers);
     const std::vector<std::string> expected = {"net 3 40", "farmed 3 40", "used 3 0"};
     EXPECT_EQ(expected, std::vector<std::string>(world.statistics->lines.begin(), world.statistics->lines.begin() + 3));
 }
@@ -115,10 +115,10 @@ TEST_F(EconomyTest, RoundBookingOfTwoPlanets)
 TEST_F(EconomyTest, MissionAddsCommandPointsAndTheMaximumOnlyRises)
 {
     MissionQuery::install([] { return true; });
-    faction->getStatistics()->raiseMaxCommandPoints(50);
+    faction->getStatistics()->maxOfficers = 50;
     EconomyManager::endRoundEconomy(*faction);
     EXPECT_EQ(20.0f + 150.0f, economy->resources.get(RACE2));
-    EXPECT_EQ(50, faction->getStatistics()->maxCommandPoints);
+    EXPECT_EQ(50, faction->getStatistics()->maxOfficers);
     // race1 is inserted at 0 before booking.
     EXPECT_EQ(40.0f, economy->resources.get(RACE1));
 }

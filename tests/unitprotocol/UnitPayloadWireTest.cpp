@@ -15,7 +15,7 @@
 #include "gamedata/BattleStatisticsRecord.h"
 #include "gamedata/Economy.h"
 #include "gamedata/Faction.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "gamedata/GameCreationParameters.h"
 #include "gamedata/GameData.h"
 #include "gamedata/Planet.h"
@@ -270,12 +270,12 @@ std::vector<Layout> layouts()
                      }});
     table.push_back({"199 faction statistics",
                      [](BitStream& s) {
-                         FactionLayoutStatistics statistics(1, L"Ny", 2);
-                         statistics.maxCommandPoints = 17;
+                         LayoutStatistics statistics(1, L"Ny", 2);
+                         statistics.maxOfficers = 17;
                          UnitPayloads::writeFactionStatistics(s, statistics);
                      },
                      Wire().u8(199).i32(1).text("Ny").i32(2).i32(17), [](BitStream& s) {
-                         FactionLayoutStatistics statistics(-1, L"", 0);
+                         LayoutStatistics statistics(-1, L"", 0);
                          return UnitPayloads::readFactionStatistics(s, statistics);
                      }});
     table.push_back({"200 statistics report",

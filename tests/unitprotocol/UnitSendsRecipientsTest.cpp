@@ -9,7 +9,7 @@
 
 #include "gamedata/Asteroid.h"
 #include "gamedata/BattleStatisticsRecord.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "network/CommandPayloads.h"
 #include "network/UnitPayloads.h"
 #include "ships/MoveUnitsMessage.h"
@@ -114,7 +114,7 @@ TEST_F(UnitSendsTest, EachMessageReachesExactlyTheRecipientsOfItsKind)
          [&] { front().sendStatistics(clientIds[1], FactionStatistics(stranger, L"Bob", 0)); }, {1}},
         {"199", ID_FACTION_STATISTICS_MSG,
          [&] {
-             front().sendFactionStatistics(clientIds[2], FactionLayoutStatistics(ally, L"Cid", 0));
+             front().sendFactionStatistics(clientIds[2], LayoutStatistics(ally, L"Cid", 0));
          },
          {2}},
         {"200", ID_STATISTICS_REPORT_MSG,
