@@ -73,10 +73,6 @@ public:
     virtual void updateStatPeace(int32_t /*factionId*/) {}
     virtual void updateStatArmistice(int32_t /*factionId*/) {}
     virtual void updateStatWar(int32_t /*factionId*/) {}
-    // Hook of the server's kill command (the unit's faction, the match's factions, the hull's shipclass);
-    // it records nothing yet.
-    virtual void updateStatKills(int32_t /*factionId*/, const std::map<int32_t, Faction*>& /*factions*/,
-                                 int32_t /*shipclass*/) {}
     // Hooks of the round end; they record nothing yet. A played round counts for every faction given.
     virtual void updateStatExploredStarsystems(int32_t /*factionId*/) {}
     virtual void updateStatMaxEmpirePopulation(int32_t /*factionId*/, int64_t /*population*/) {}
