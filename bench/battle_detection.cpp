@@ -3,6 +3,7 @@
 // of the call as counters.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -29,6 +30,7 @@ public:
     using Server::detectBattles;
     using Server::detectionPasses;
     using Server::detectionSightTests;
+    using Server::detectionDistanceTests;
 };
 
 struct Placement {
@@ -116,6 +118,11 @@ void BM_DetectBattles(benchmark::State& state)
     }
     state.counters["passes"] = static_cast<double>(match.server->detectionPasses);
     state.counters["sightTests"] = static_cast<double>(match.server->detectionSightTests);
+    // The slope: distances measured per pass and unit stay flat when the sight grid holds.
+    const double passes = std::max<double>(1.0, static_cast<double>(match.server->detectionPasses));
+    const double units = static_cast<double>(state.range(0) * state.range(1));
+    state.counters["measured"] = static_cast<double>(match.server->detectionDistanceTests);
+    state.counters["measuredPerPassUnit"] = static_cast<double>(match.server->detectionDistanceTests) / passes / units;
     state.counters["battles"] = static_cast<double>(match.server->getBattles().size());
 }
 

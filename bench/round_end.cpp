@@ -147,7 +147,7 @@ void BM_PlaceShips(benchmark::State& state)
     state.SetComplexityN(count);
     Globals::destroySingleton();
 }
-BENCHMARK(BM_PlaceShips)->RangeMultiplier(5)->Range(10, 500)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_PlaceShips)->RangeMultiplier(5)->Range(10, 2500)->Unit(benchmark::kMicrosecond)->Complexity();
 
 // ---- match_round_end: the whole round end of a built match -------------------------------------------------
 

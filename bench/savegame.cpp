@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,6 +197,43 @@ void BM_SavegameLarge(benchmark::State& state)
     state.counters["peakResidentBytes"] = peakResidentBytes();
 }
 BENCHMARK(BM_SavegameLarge)->Name("savegame_large")->ArgName("load")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The yardstick beside savegame_large: TinyXML alone parsing the same file and printing it again, with no
+// match behind it. Write plus load of savegame_large over this is the cost our persistence adds.
+void BM_SavegameLargeTinyXml(benchmark::State& state)
+{
+    if (!benche2e::environment()) {
+        state.SkipWithError("no match setting");
+        return;
+    }
+    std::string error;
+    std::unique_ptr<GameData> data = largeSpiral(error);
+    if (!data || !writeSaveGame(data.get(), kLargeName)) {
+        state.SkipWithError(data ? "the savegame was not written" : error.c_str());
+        return;
+    }
+    data.reset();
+    const std::string file = toPosixPath(saveGamePath(kLargeName));
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t printed = 0;
+    for (auto _ : state) {
+        TiXmlDocument document;
+        document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        if (document.Error()) {
+            state.SkipWithError("TinyXML could not parse the savegame");
+            return;
+        }
+        TiXmlPrinter printer;
+        document.Accept(&printer);
+        printed = printer.Size();
+        benchmark::DoNotOptimize(printed);
+    }
+    state.SetLabel("TinyXML parse + print");
+    state.counters["fileBytes"] = static_cast<double>(text.size());
+    state.counters["printedBytes"] = static_cast<double>(printed);
+}
+BENCHMARK(BM_SavegameLargeTinyXml)->Name("savegame_large_tinyxml")->Unit(benchmark::kMillisecond);
 
 void BM_WriteSaveGame(benchmark::State& state)
 {

@@ -3,6 +3,11 @@
 
 function(vr_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # In a unity batch every source is an included file, and GCC then warns of each test fixture in an
+  # anonymous namespace; that warning only holds for real headers.
+  if(VR_UNITY)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # Precompiled headers: the system headers most sources share (the standard library, TinyXML, OGRE's math),

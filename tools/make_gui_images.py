@@ -244,6 +244,40 @@ def slot_frame():
     return picture
 
 
+def galaxy_icon(kind):
+    # The lobby's galaxy type button: a pale spiral of two arms, an orange disc, or a scatter of star clusters,
+    # in the four state rows of a button (normal, hover brighter frame, disabled dimmed, pressed).
+    import math
+    picture = Picture(48, 192)
+    frames = [(90, 120, 170), (160, 190, 240), (70, 70, 80), (220, 110, 60)]
+    for row, edge in enumerate(frames):
+        top = row * 48
+        dim = 0.45 if row == 2 else 1.0
+
+        def tone(colour):
+            return tuple(int(c * dim) for c in colour) + (255,)
+
+        picture.rect(0, top, 48, 48, (12, 18, 34, 255))
+        picture.frame(0, top, 48, 48, 2, edge + (255,))
+        if kind == "disc":
+            for y in range(48):
+                for x in range(48):
+                    d = (x - 23.5) ** 2 + (y - 23.5) ** 2
+                    if d <= 16 * 16:
+                        picture.put(x, top + y, tone((255, 220, 140) if d <= 36 else (240, 150, 40)))
+        elif kind == "spiral":
+            for arm in (0.0, math.pi):
+                for step in range(60):
+                    t = step / 10.0
+                    x = 24 + 2.6 * t * math.cos(t + arm)
+                    y = 24 + 2.6 * t * math.sin(t + arm)
+                    picture.rect(int(x) - 1, top + int(y) - 1, 3, 3, tone((170, 200, 255)))
+        else:
+            for cx, cy in ((12, 14), (30, 10), (22, 26), (36, 32), (12, 36)):
+                picture.rect(cx - 2, top + cy - 2, 5, 5, tone((220, 220, 160)))
+    return picture
+
+
 def front_end(folder):
     menu_frame().save(os.path.join(folder, "MenuFrame.png"))
     slot_frame().save(os.path.join(folder, "SlotFrame.png"))
@@ -261,6 +295,9 @@ def front_end(folder):
     sign_icon(False).save(os.path.join(folder, "TechSignOff.png"))
     ready_off().save(os.path.join(folder, "ReadySignOff.png"))
     emblem().save(os.path.join(folder, "FactionEmblem1.png"))
+    galaxy_icon("spiral").save(os.path.join(folder, "GalaxySpiral.png"))
+    galaxy_icon("disc").save(os.path.join(folder, "GalaxyDisc.png"))
+    galaxy_icon("cluster").save(os.path.join(folder, "GalaxyCluster.png"))
 
 
 # The main bar and the in-game menu: title-bar strip, research bar frame and fills, the bar's buttons, the

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the textures of the 3-D views into content/media/textures/scene: the flare and smoke sprites the
-explosion particle systems draw with, and the soft dot of selection rings, waypoints and markers. Standard library only; the output is committed next to this tool.
+explosion particle systems draw with, the soft dot of selection rings, waypoints and markers, and the
+galaxy map's suns, rings, dummy star, lane dashes, route arrows, spiral and sky faces. Standard library only; the output is committed next to this tool.
 
     python3 tools/make_scene_images.py [output folder]
 """
@@ -63,6 +64,67 @@ def soft_dot(x, y):
     return (255, 255, 255, int(round(255 * value)))
 
 
+def sun(tint):
+    # A bright core with a soft corona in the star's colour: the galaxy map's suns.
+    def pixel(x, y):
+        d = radial(x, y)
+        core = max(0.0, 1.0 - d / 0.35) ** 1.5
+        glow = max(0.0, 1.0 - d) ** 2.0
+        channels = [min(1.0, core + glow * t) for t in tint]
+        alpha = min(1.0, core + glow)
+        return tuple(int(round(255 * c)) for c in channels) + (int(round(255 * alpha)),)
+    return pixel
+
+
+def ring(x, y):
+    # A thin bright circle for the highlight and selection rings around a star.
+    d = radial(x, y)
+    value = max(0.0, 1.0 - abs(d - 0.85) / 0.08)
+    return (255, 255, 255, int(round(255 * value)))
+
+
+def lane_dash(x, y):
+    # Dashes along u (the segment's length): bright for two thirds of the repeat, dark for the rest.
+    along = 1.0 if x < SIZE * 2 // 3 else 0.15
+    across = max(0.0, 1.0 - abs(y - (SIZE - 1) / 2.0) / (SIZE / 2.0))
+    level = int(round(255 * along * across))
+    return (level, level, level, level)
+
+
+def route_arrow(x, y):
+    # A chevron pointing back along u: the route's head is at u = 0.
+    cy = (SIZE - 1) / 2.0
+    tip = abs(y - cy) / (SIZE / 2.0) * SIZE * 0.5
+    inside = 0.0 <= (x - tip) < SIZE * 0.3
+    level = 255 if inside else 40
+    return (level, level, level, level)
+
+
+def spiral(x, y):
+    # A faint two-armed spiral seen from above: the galaxy map's background.
+    n = 256
+    cx = cy = (n - 1) / 2.0
+    dx, dy = (x - cx) / (n / 2.0), (y - cy) / (n / 2.0)
+    r = math.hypot(dx, dy)
+    if r >= 1.0:
+        return (0, 0, 0, 0)
+    angle = math.atan2(dy, dx)
+    arm = 0.5 + 0.5 * math.cos(2.0 * angle - 9.0 * r)
+    value = (arm ** 3 * 0.8 + 0.2) * (1.0 - r) ** 1.2 + max(0.0, 1.0 - r / 0.15) * 0.6
+    value = min(1.0, value)
+    return (int(round(70 * value)), int(round(64 * value)), int(round(110 * value)), int(round(255 * value)))
+
+
+def sky(seed):
+    # Deep blue-black with sparse faint stars, drawn per face from its own seed.
+    def pixel(x, y):
+        h = (x * 73856093 ^ y * 19349663 ^ seed * 83492791) & 0xFFFFFFFF
+        star = (h % 997) == 0
+        level = 200 if star else 0
+        return (level + 4, level + 6, level + 16, 255)
+    return pixel
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "content", "media", "textures", "scene")
@@ -70,6 +132,17 @@ def main():
     png(os.path.join(target, "ExplosionFlare.png"), SIZE, SIZE, flare)
     png(os.path.join(target, "ExplosionSmoke.png"), SIZE, SIZE, smoke)
     png(os.path.join(target, "WhiteSelectionCircle.png"), SIZE, SIZE, soft_dot)
+    suns = {"Yellow": (1.0, 0.85, 0.3), "Blue": (0.4, 0.6, 1.0), "White": (0.9, 0.9, 1.0),
+            "Red": (1.0, 0.3, 0.2), "Orange": (1.0, 0.55, 0.15)}
+    for name, tint in suns.items():
+        png(os.path.join(target, "GalaxyMapSun" + name + ".png"), SIZE, SIZE, sun(tint))
+    png(os.path.join(target, "GalaxyMapRing.png"), SIZE, SIZE, ring)
+    png(os.path.join(target, "GalaxyMapDummyStar.png"), SIZE, SIZE, flare)
+    png(os.path.join(target, "GalaxyMapLane.png"), SIZE, SIZE, lane_dash)
+    png(os.path.join(target, "GalaxyMapRoute.png"), SIZE, SIZE, route_arrow)
+    png(os.path.join(target, "GalaxyMapSpiral.png"), 256, 256, spiral)
+    for number, face in enumerate(["fr", "bk", "lf", "rt", "up", "dn"]):
+        png(os.path.join(target, "GalaxyMapSky_" + face + ".png"), 128, 128, sky(number + 1))
 
 
 if __name__ == "__main__":

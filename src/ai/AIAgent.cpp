@@ -1,19 +1,184 @@
 #include "ai/AIAgent.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 
-#include "core/Logging.h"
-#include "gamedata/NetworkCommand.h"
+#include <tinyxml.h>
 
-AIAgent::AIAgent(const AIActionTable& actions) : planner(actions), plans(this, &facts)
+#include "ai/modules/AIEconomyModule.h"
+#include "ai/modules/AIMapModule.h"
+#include "ai/modules/AIResearchModule.h"
+#include "ai/planner/AIGoal.h"
+#include "ai/planner/AIGoalTable.h"
+#include "core/Logging.h"
+#include "core/XmlDocumentLoader.h"
+#include "gamedata/Economy.h"
+#include "gamedata/Faction.h"
+#include "gamedata/GameData.h"
+#include "gamedata/NetworkCommand.h"
+#include "network/SessionPlayer.h"
+
+namespace {
+const ResourceType BORONIUM = 1;
+const ResourceType CHOXID = 2;
+} // namespace
+
+AIAgent::AIAgent(const AIActionTable& actions) : AIAgent(nullptr, std::string(), nullptr, actions) {}
+
+AIAgent::AIAgent(const AIGoalTable* goals, const std::string& definitionPath, SessionPlayer* owner,
+                 const AIActionTable& actions)
+    : goals(goals), definitionPath(definitionPath), planner(actions), plans(this, &facts), owner(owner)
 {
     for (float& scale : costScales)
         scale = 1.0f;
 }
 
-AIAgent::~AIAgent() = default;
+AIAgent::~AIAgent()
+{
+    // The modules go first: the plan pool names them as its outcome receivers.
+    plans.setOutcomeReceivers({});
+    for (int i = 0; i < WORLD_MODULE_COUNT; ++i)
+        modules[i].reset();
+}
+
+bool AIAgent::setGameData(GameData* data)
+{
+    if (gameData)
+        return false;
+    gameData = data;
+    return readDefinition();
+}
+
+bool AIAgent::readDefinition()
+{
+    TiXmlDocument document;
+    if (!loadXmlDocument(document, definitionPath)) {
+        logAI("AIAgent: the agent definition '" + definitionPath + "' cannot be read");
+        return false;
+    }
+    const TiXmlElement* agent = document.RootElement();
+    if (!agent || agent->ValueStr() != "agent") {
+        logAI("AIAgent: the agent definition '" + definitionPath + "' has no agent element");
+        return false;
+    }
+    return readDefinitionFrom(*agent);
+}
+
+bool AIAgent::readDefinitionFrom(const TiXmlElement& agent)
+{
+    goalSettings = readGoalSettings(&agent);
+    if (const TiXmlElement* actions = agent.FirstChildElement("actions"))
+        for (const TiXmlElement* entry = actions->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
+            const int index = aiActionIndex(entry->ValueStr());
+            if (index < 0)
+                continue;
+            // Missing or unreadable: 1.0; not finite: 0 (setCostScale logs it).
+            float scale = 1.0f;
+            const TiXmlElement* child = entry->FirstChildElement("costScale");
+            const char* text = child ? child->GetText() : nullptr;
+            if (!text || std::sscanf(text, "%f", &scale) != 1)
+                scale = 1.0f;
+            setCostScale(index, scale);
+        }
+    const TiXmlElement* worldValues = agent.FirstChildElement("worldValues");
+    if (!worldValues) {
+        logAI("AIAgent: the agent definition '" + definitionPath + "' has no worldValues");
+        return false;
+    }
+    const int32_t factionId = getFactionId();
+    auto* map = new AIMapModule(worldValues, &facts, factionId, gameData);
+    modules[AIWorldModule::MAP].reset(map);
+    modules[AIWorldModule::ECONOMY].reset(new AIEconomyModule(worldValues, &facts, factionId, gameData, map));
+    modules[AIWorldModule::RESEARCH].reset(new AIResearchModule(worldValues, &facts, factionId, gameData));
+    plans.setOutcomeReceivers({modules[0].get(), modules[1].get(), modules[2].get()});
+    return true;
+}
+
+void AIAgent::think()
+{
+    sampleEconomy();
+    for (int i = 0; i < WORLD_MODULE_COUNT; ++i)
+        if (modules[i])
+            modules[i]->update(this);
+    plans.advanceAll();
+    if (!goals)
+        return;
+    planRepeatedly(goals->goal(AI_GOAL_BUILD_COLONIZER));
+    planOnce(goals->goal(AI_GOAL_COLONIZE_PLANET));
+    planOnce(goals->goal(AI_GOAL_CREATE_INFRASTRUCTURE));
+    planOnce(goals->goal(AI_GOAL_ATTACK));
+    planRepeatedly(goals->goal(AI_GOAL_EXPLORE));
+    planRepeatedly(goals->goal(AI_GOAL_REINFORCE));
+    planOnce(goals->goal(AI_GOAL_PROTECT));
+    checkHarvest();
+}
+
+void AIAgent::sampleEconomy()
+{
+    const Faction* faction = gameData ? gameData->getFaction(getFactionId()) : nullptr;
+    if (!faction || !faction->resources)
+        return;
+    const Economy& economy = *faction->resources;
+    samples.addSample(0, economy.getIncome());
+    // In 64 bits: five sums of int32 figures can leave the int32 range.
+    const int64_t expenses = static_cast<int64_t>(economy.getIndustryExpenses()) + economy.getResearchExpenses() +
+                             economy.getCultureExpenses() + economy.getMilitaryExpenses() +
+                             economy.getUpkeepExpenses();
+    samples.addSample(1, static_cast<int32_t>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, expenses))));
+}
+
+void AIAgent::planOnce(AIGoal* goal)
+{
+    if (goal && goal->relevance(this) > 0.0f)
+        plans.planForGoal(*goal, planner);
+}
+
+void AIAgent::planRepeatedly(AIGoal* goal)
+{
+    if (!goal)
+        return;
+    // A goal whose every attempt fails keeps its relevance: without the two bounds it would be planned for
+    // ever within this step.
+    for (int attempt = 0; attempt < MAX_ATTEMPTS_PER_GOAL && goal->relevance(this) > 0.0f; ++attempt) {
+        const AIPlanPool::Attempt result = plans.planForGoal(*goal, planner);
+        if (result != AIPlanPool::RUNNING && result != AIPlanPool::COMPLETED)
+            break;
+    }
+}
+
+void AIAgent::checkHarvest()
+{
+    const Faction* faction = gameData ? gameData->getFaction(getFactionId()) : nullptr;
+    if (!faction || !faction->resources)
+        return;
+    const ResourceSet& stock = faction->resources->resources;
+    if (stock.get(BORONIUM) <= 0.0f || stock.get(CHOXID) <= 0.0f)
+        planOnce(goals->goal(AI_GOAL_HARVEST_RESOURCES));
+}
+
+int AIAgent::getOwnerClientId() const { return owner ? owner->mClientId : -1; }
+
+int32_t AIAgent::getFactionId() const { return owner ? owner->mFactionId : -1; }
+
+EventSource* AIAgent::getConstructionSource() const { return owner ? &owner->constructionSource : nullptr; }
+
+EventSource* AIAgent::getTechnologySource() const { return owner ? &owner->technologySource : nullptr; }
+
+AIWorldModule* AIAgent::getWorldModule(int index) const
+{
+    return index >= 0 && index < WORLD_MODULE_COUNT ? modules[index].get() : nullptr;
+}
+
+AIMapModule* AIAgent::getMapModule() const { return static_cast<AIMapModule*>(modules[AIWorldModule::MAP].get()); }
+
+AIEconomyModule* AIAgent::getEconomyModule() const
+{
+    return static_cast<AIEconomyModule*>(modules[AIWorldModule::ECONOMY].get());
+}
 
 int32_t AIAgent::costOf(int actionIndex, int32_t configuredCost) const
 {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ai/AIAgent.h"
 #include "ai/AISystem.h"
 #include "core/ValueMessage.h"
 #include "gamedata/PlayerReadyMessage.h"
@@ -21,8 +22,18 @@ AIClient::AIClient(const std::wstring& name) : SessionPlayer(name, COMPUTER_PLAY
 
 AIClient::~AIClient()
 {
-    if (AISystem::exists())
-        AISystem::getInstance()->unregisterClient(this);
+    if (AIAgent* own = currentAgent())
+        AISystem::getInstance()->removeAgent(own);
+}
+
+AIAgent* AIClient::currentAgent() const
+{
+    // The system may have gone (and another come) since the agent was made: its agents went with it.
+    if (!agent || !AISystem::exists())
+        return nullptr;
+    AISystem* system = AISystem::getInstance();
+    AIAgent* listed = system->getAgent(system->findAgentIndex(this));
+    return listed == agent ? agent : nullptr;
 }
 
 void AIClient::update(float)
@@ -37,8 +48,8 @@ void AIClient::update(float)
 
 void AIClient::registerWithAISystem()
 {
-    if (AISystem::exists())
-        AISystem::getInstance()->registerClient(this);
+    if (!currentAgent() && AISystem::exists())
+        agent = AISystem::getInstance()->createAgent(this);
 }
 
 bool AIClient::phaseHook(PhaseMessage& message)
@@ -51,6 +62,23 @@ bool AIClient::phaseHook(PhaseMessage& message)
     holdingReady = mPhase == PHASE_BATTLE_MAIN && inUnfinishedBattle();
     if (!holdingReady)
         sendReady();
+    if (mPhase == PHASE_STRATEGY_MAIN)
+        if (AIAgent* own = currentAgent())
+            own->think();
+    return false;
+}
+
+bool AIClient::constructionEvent(NetworkCommand& command)
+{
+    if (AIAgent* own = currentAgent())
+        own->onConstructionDone(command);
+    return false;
+}
+
+bool AIClient::unassignedConstructionEvent(NetworkCommand& command)
+{
+    if (AIAgent* own = currentAgent())
+        own->onConstructionFailed(command);
     return false;
 }
 

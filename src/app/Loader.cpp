@@ -24,6 +24,7 @@
 #include "frontend/MainMenuControl.h"
 #include "frontend/ServerBrowserControl.h"
 #include "frontend/OptionsControl.h"
+#include "frontend/SavegamesControl.h"
 #include "gamedata/PlanetComponentLoader.h"
 #include "gamedata/PassiveBonusLoader.h"
 #include "gamedata/SpecialAbility.h"
@@ -449,6 +450,8 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
         {"MainMenu/Options",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new OptionsControl(gui, overlay); }},
         {"Credits", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new CreditsControl(gui, overlay); }},
+        {"MainMenu/Savegames",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new SavegamesControl(gui, overlay); }},
     };
     return table;
 }

@@ -14,6 +14,8 @@
 #include "audio/AudioSystem.h"
 #include "audio/SubTitles.h"
 #include "audio/VideoManager.h"
+#include "audio/sound/SoundManager.h"
+#include "ships/SoundRunningTime.h"
 #include "core/AppFrameListener.h"
 #include "core/Localization.h"
 #include "core/Logging.h"
@@ -30,6 +32,7 @@
 #include "gui/GuiFontBuilder.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GameData.h"
+#include "gamedata/LocalFaction.h"
 #include "gamedata/NameAlphabets.h"
 #include "gamedata/PlanetAppearance.h"
 #include "gamedata/RaceData.h"
@@ -115,10 +118,16 @@ VardaneApp::VardaneApp()
     settingsFile = "Application.xml";
     ClientHost::set(this);
     ScreenHost::set(this);
+    // What the local player's faction is, for the layers below that show things to that player.
+    LocalFaction::setSource([this] {
+        const Faction* local = getLocalFaction();
+        return local ? local->id : -1;
+    });
 }
 
 VardaneApp::~VardaneApp()
 {
+    LocalFaction::setSource({});
     shutdown();
     if (appSlot() == this)
         appSlot() = nullptr;
@@ -220,6 +229,9 @@ bool VardaneApp::initOverlay()
 bool VardaneApp::initSound()
 {
     audioSystem = new AudioSystem(settings ? settings->language : std::string());
+    // The battle step resets the sound manager's interpolation clock.
+    if (SoundManager* sounds = audioSystem->getSoundManager())
+        SoundRunningTime::install(&sounds->getInterpolationClock());
     return true;
 }
 
@@ -235,6 +247,7 @@ void VardaneApp::shutdownOverlay()
 
 void VardaneApp::shutdownSound()
 {
+    SoundRunningTime::install(nullptr);
     delete audioSystem;
     audioSystem = nullptr;
 }
@@ -254,12 +267,13 @@ void VardaneApp::loadMissionTranslations()
 {
     const std::string language = settings ? settings->language : std::string();
     MissionManager* missions = MissionManager::getSingleton();
-    for (const std::string& mission : missions->getSingleMissions())
-        loadTranslations("data\\missions\\" + mission + "//" + "translations.xml", language);
-    for (const MissionManager::Campaign& campaign : missions->getCampaigns()) {
-        for (const std::string& folder : campaign.missionFolders)
-            loadTranslations("data\\missions\\" + campaign.name + "//" + folder + "//" + "translations.xml",
-                             language);
+    // Each scenario's texts lie beside its graph file.
+    auto folderOf = [](const std::string& path) { return path.substr(0, path.find_last_of('\\') + 1); };
+    for (const ScenarioInfo& mission : missions->getSingleMissions())
+        loadTranslations(folderOf(mission.path) + "translations.xml", language);
+    for (const std::unique_ptr<Campaign>& campaign : missions->getCampaigns()) {
+        for (const ScenarioInfo& scenario : campaign->scenarios)
+            loadTranslations(folderOf(scenario.path) + "translations.xml", language);
     }
 }
 

@@ -130,6 +130,8 @@ void VardaneApp::endMission()
         mission->started = false;
         missions->setMission(nullptr);
     }
+    missions->enabled = false;
+    missions->currentCampaign = nullptr;
 }
 
 void VardaneApp::resumeMenuAudio()

@@ -1,6 +1,10 @@
 // The application's match start: creating and starting the server, creating the client and connecting it.
 // A savegame that cannot be read is refused rather than silently replaced by a new game.
 #include "app/VardaneApp.h"
+#include "missions/Mission.h"
+#include "missions/MissionManager.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
 
 #include <string>
 
@@ -47,7 +51,12 @@ Server* startedFrom(GameData* match, bool multiplayer, bool lan)
 bool VardaneApp::createServer(const std::string& savegame, bool multiplayer, uint16_t, bool lan,
                               const std::string& campaign, const std::string& scenario, const std::string& password)
 {
-    if (!savegame.empty()) {
+    MissionManager* missions = MissionManager::getSingleton();
+    if (!scenario.empty())
+        missions->setScenario(scenario, campaign);
+    // The menus hand a scenario's folder as its savegame path: a path naming no file starts the scenario.
+    const bool scenarioStart = !scenario.empty() && !canOpenForReading(toPosixPath(withXmlExtension(savegame)));
+    if (!savegame.empty() && !scenarioStart) {
         if (GameData* data = readSavegame(savegame))
             server = startedFrom(data, multiplayer, lan);
         else if (campaign.empty() && scenario.empty()) {
@@ -56,7 +65,11 @@ bool VardaneApp::createServer(const std::string& savegame, bool multiplayer, uin
             return false;
         }
     }
-    // Campaign scenarios start as new games until the mission system can build their game data.
+    if (!server && scenarioStart) {
+        const std::string campaignId = missions->currentCampaign ? missions->currentCampaign->id : std::string();
+        if (GameData* data = checkCampaignScenario(missions->getMission(), campaignId))
+            server = startedFrom(data, multiplayer, lan);
+    }
     if (!server)
         server = new Server(multiplayer, lan);
     server->setPlayerProfile(playerProfile);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <OgreSceneNode.h>
+
 
 #include "core/Logging.h"
 #include "core/StartupOptions.h"
@@ -21,6 +23,7 @@
 #include "scene/SceneController.h"
 #include "core/SceneType.h"
 #include "scene/PlaceholderScene.h"
+#include "scene/galaxymap/GalaxyMapScene.h"
 #include "screens/MatchScreen.h"
 
 namespace {
@@ -180,10 +183,16 @@ void VardaneApp::buildScene(int view, int starsystem)
     }
 }
 
-Scene* VardaneApp::createGalaxyMapScene(GameData*)
+Scene* VardaneApp::createGalaxyMapScene(GameData* data)
 {
-    // The galaxy-map scene replaces this empty view when it lands.
-    return new PlaceholderScene(root, nullptr, GALAXY_MAP);
+    auto* scene = new GalaxyMapScene(root, data);
+    scene->build();
+    // The start view over the galaxy until the map's camera control places it.
+    if (scene->createCamera() && scene->getCameraNode()) {
+        scene->getCameraNode()->setPosition(0.0f, 2000.0f, 400.0f);
+        scene->getCameraNode()->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
+    }
+    return scene;
 }
 
 Scene* VardaneApp::createStarsystemScene(int, GameData*, bool battle)

@@ -5,13 +5,20 @@
 namespace {
 
 MessageReceiver* musicReceiver = nullptr;
+MessageReceiver* soundReceiver = nullptr;
+MessageReceiver* complexSoundReceiver = nullptr;
 
 } // namespace
 
 MessageReceiver* getMusicManagerReceiver() { return musicReceiver; }
 void publishMusicManagerReceiver(MessageReceiver* receiver) { musicReceiver = receiver; }
-MessageReceiver* getSoundManagerReceiver() { return nullptr; }
-MessageReceiver* getComplexSoundManagerReceiver() { return nullptr; }
+MessageReceiver* getSoundManagerReceiver() { return soundReceiver; }
+MessageReceiver* getComplexSoundManagerReceiver() { return complexSoundReceiver; }
+void publishSoundManagerReceivers(MessageReceiver* sound, MessageReceiver* complex)
+{
+    soundReceiver = sound;
+    complexSoundReceiver = complex;
+}
 MessageReceiver* getSpeechManagerReceiver() { return nullptr; }
 
 int nextEmitterNumber()

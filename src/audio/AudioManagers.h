@@ -11,6 +11,8 @@ MessageReceiver* getSpeechManagerReceiver();
 
 // The music manager publishes its receiver while it lives (null withdraws it).
 void publishMusicManagerReceiver(MessageReceiver* receiver);
+// The sound manager publishes its two receivers while it lives (null withdraws them).
+void publishSoundManagerReceivers(MessageReceiver* sound, MessageReceiver* complex);
 
 // The program-wide emitter counter: each sound-emitting object takes its emitter number from it (1, 2, ...).
 int nextEmitterNumber();

@@ -6,6 +6,8 @@
 #include "audio/device/NullSoundEngine.h"
 #include "audio/music/MusicCore.h"
 #include "audio/music/MusicManager.h"
+#include "audio/AudioManagers.h"
+#include "audio/sound/SoundManager.h"
 #include "core/Logging.h"
 
 namespace {
@@ -37,6 +39,8 @@ AudioSystem::~AudioSystem()
     soundFader.reset();
     musicFader.reset();
     speechFader.reset();
+    publishSoundManagerReceivers(nullptr, nullptr);
+    soundManager.reset();
     musicManager.reset();
     musicCore.reset();
     engine.reset();
@@ -61,7 +65,14 @@ void AudioSystem::init(const AudioSystemSetup& setup)
     musicManager.reset(new MusicManager(musicCore.get(), listenerPosition, 100.0f,
                                         setup.musicConfigPath.empty() ? MusicManager::kConfigPath
                                                                       : setup.musicConfigPath));
-    // The sound and speech managers join here once they exist.
+    soundManager.reset(new SoundManager(*engine, soundFader->effective, listenerPosition, focusPoint,
+                                        interpolationPeriod, 15.0f,
+                                        setup.soundConfigPath.empty() ? SoundManager::kConfigPath
+                                                                      : setup.soundConfigPath,
+                                        setup.soundPresetsPath.empty() ? SoundManager::kPresetsPath
+                                                                       : setup.soundPresetsPath));
+    publishSoundManagerReceivers(soundManager->getSoundReceiver(), soundManager->getComplexReceiver());
+    // The speech manager joins here once it exists.
     faderClock.start();
 }
 
@@ -93,6 +104,8 @@ void AudioSystem::tick()
     commandReceiver.processMessages();
     if (musicManager)
         musicManager->update();
+    if (soundManager)
+        soundManager->update();
     if (engine)
         engine->update();
     if (musicCore)
@@ -141,7 +154,8 @@ void AudioSystem::setListener(const Ogre::Vector3& position, const Ogre::Vector3
     }
     listenerPosition = mirrored(position);
     engine->setListenerPosition(listenerPosition, mirrored(lookDirection), mirrored(velocity), mirrored(up));
-    // The sound manager recomputes its distances here once it exists.
+    if (soundManager)
+        soundManager->markDirty();
 }
 
 void AudioSystem::setFocusPoint(const Ogre::Vector3& position)
@@ -151,6 +165,8 @@ void AudioSystem::setFocusPoint(const Ogre::Vector3& position)
         return;
     }
     focusPoint = mirrored(position);
+    if (soundManager)
+        soundManager->updateFocus();
 }
 
 void AudioSystem::fade(VolumeFader* fader, float value, bool flag, const char* what)
@@ -172,5 +188,7 @@ void AudioSystem::unloadSounds(bool all)
         engine->removeAllSoundSources();
         return;
     }
-    // The speech manager's radio signals and the sound manager's unused sources go here once they exist.
+    // The speech manager's radio signals join here once it exists.
+    if (soundManager)
+        soundManager->unloadUnusedSources();
 }

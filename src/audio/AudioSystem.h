@@ -16,6 +16,7 @@ class ISoundEngine;
 class MessageReceiver;
 class MusicCore;
 class MusicManager;
+class SoundManager;
 
 class AudioSystem {
 public:
@@ -55,6 +56,7 @@ public:
     const std::shared_ptr<ISoundEngine>& getEngine() const { return engine; }
     MusicCore* getMusicCore() const { return musicCore.get(); }
     MusicManager* getMusicManager() const { return musicManager.get(); }
+    SoundManager* getSoundManager() const { return soundManager.get(); }
     const Ogre::Vector3& getListenerPosition() const { return listenerPosition; }
     const Ogre::Vector3& getFocusPoint() const { return focusPoint; }
 
@@ -78,4 +80,5 @@ private:
     Ogre::Vector3 listenerPosition = Ogre::Vector3::ZERO;
     Ogre::Vector3 focusPoint = Ogre::Vector3::ZERO;
     std::unique_ptr<MusicManager> musicManager;
+    std::unique_ptr<SoundManager> soundManager;
 };

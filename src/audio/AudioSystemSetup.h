@@ -20,6 +20,9 @@ struct AudioSystemSetup {
     std::function<std::unique_ptr<MusicCore>(const std::shared_ptr<ISoundEngine>&, const std::string& path)>
         createMusicCore;
     std::string musicConfigPath;
+    // Empty: the shipped sound configuration and presets.
+    std::string soundConfigPath;
+    std::string soundPresetsPath;
     // How long start-up waits for the core to become ready, and what it does between two questions.
     double readyWaitMs = 5000.0;
     std::function<void()> pauseWhileWaiting;

@@ -1,5 +1,7 @@
 #include "audio/VolumeFader.h"
 
+#include "audio/sound/SoundManager.h"
+
 #include "audio/AudioSystem.h"
 #include "audio/music/MusicCore.h"
 
@@ -33,7 +35,9 @@ void VolumeFader::apply()
             core->setVolume(effective);
         break;
     case SOUND:
-        // The sound manager takes the new volume at each sound's next update once it exists.
+        // Every cue takes the new volume at the sound manager's next update.
+        if (SoundManager* sounds = owner.getSoundManager())
+            sounds->markDirty();
         break;
     default:
         // The speech manager reads the effective volume at every step.

@@ -154,12 +154,13 @@ bool Client::phaseInitFinish(PhaseMessage&)
     sceneSource.broadcast(idle, 1);
 
     if (holdsMission()) {
-        Mission* mission = missions->getMission();
-        if (!mission->started) {
-            mission->started = true;
-            mission->start();
+        // The mission starts once per scenario: the manager stays enabled until the game is left.
+        if (!missions->enabled) {
+            missions->enabled = true;
+            missions->getMission()->started = true;
+            missions->getMission()->start();
         }
-        missions->runPendingMissionWork();
+        missions->update(0.0f);
     }
 
     Faction* faction = host ? host->getLocalFaction() : nullptr;

@@ -3,6 +3,8 @@
 // server. Every message leaves through sendToServer.
 #include "client/RemoteServer.h"
 
+#include "platform/Paths.h"
+
 #include <cmath>
 
 #include "client/Client.h"
@@ -159,7 +161,8 @@ bool RemoteServer::requestSaveGame(const std::string& fileName)
 bool RemoteServer::uploadSaveGame(const std::string& fileName)
 {
     BitStream upload;
-    if (!SavegamePayloads::writeSavegameUpload(upload, fileName)) {
+    // The screens name files in the game's spelling ("\" separators); the file system gets the POSIX form.
+    if (!SavegamePayloads::writeSavegameUpload(upload, toPosixPath(fileName))) {
         logNetwork("Client(RemoteServer):: could not read savegame " + fileName);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "core/TextMessage.h"
 #include "core/Utilities.h"
 #include "frontend/MainMenuControl.h"
+#include "frontend/SavegamesControl.h"
 #include "gamedata/FactionDefinition.h"
 #include "gamedata/GameCreationParameters.h"
 #include "gamedata/PlayerReadyMessage.h"
@@ -17,6 +18,7 @@
 #include "gui/GuiManager.h"
 #include "gui/ScreenManager.h"
 #include "gui/ScrollPane.h"
+#include "gui/Slider.h"
 #include "gui/TextArea.h"
 #include "gui/TextBox.h"
 #include "network/LobbyListener.h"
@@ -48,7 +50,7 @@ const SlotConfiguration kSlotConfigurations[] = {
 } // namespace
 
 LobbyControl::LobbyControl(GuiManager* manager, ContentPane* overlay)
-    : GuiControl(manager, overlay), chatListener(*this)
+    : GuiControl(manager, overlay), chatListener(*this), sliderListener(*this)
 {
 }
 
@@ -88,6 +90,25 @@ void LobbyControl::init()
                              "Lobby/Settings/GameBtn", "Lobby/Settings/GalaxyBtn", "ChatPanel/SendBtn",
                              "ChatPanel/InputBox"})
         takeOver(name);
+    static const char* const settings[] = {
+        "GameSettings/StrategicTurnLength/Slider", "GameSettings/CombatTurnLength/Slider",
+        "GameSettings/AdditionalTechtrees/Slider", "GameSettings/StartingTechlevel/Slider",
+        "GameSettings/InitialTreasury/ComboBox", "GameSettings/Coop/Checkbox", "GameSettings/TotalAnnihilation/Checkbox",
+        "GameSettings/HomeworldDefender/Checkbox", "GameSettings/GalacticConqueror/Checkbox",
+        "GalaxySettings/GalaxyType/SelectBtn", "GalaxyType/Size/Slider", "GalaxyType/Arms/Slider",
+        "GalaxyType/Eccentricity/Slider", "GalaxySettings/Wormholes/ComboBox", "GalaxySettings/MineralResources/ComboBox",
+        "GalaxySettings/PlanetaryCharacteristics/ComboBox", "GalaxySettings/RandomEncounters/ComboBox"};
+    for (const char* name : settings) {
+        takeOver(name);
+        if (Slider* slider = mGuiManager ? mGuiManager->getSlider(name) : nullptr) {
+            slider->removeSliderListener(&sliderListener);
+            slider->addSliderListener(&sliderListener);
+        }
+    }
+    if (mGuiManager) {
+        initGalaxySettings();
+        initGameSettings();
+    }
     chatPane = dynamic_cast<ScrollPane*>(mGuiManager ? mGuiManager->getElement("ChatPanel/TextArea/ScrollPane") : nullptr);
 }
 
@@ -99,6 +120,10 @@ void LobbyControl::release()
 
 void LobbyControl::reset()
 {
+    if (mGuiManager) {
+        unlockGalaxySettings();
+        unlockGameSettings();
+    }
     host = false;
     setButtonLook("Lobby/Button/LoadGame", savegamesScreenExists());
 }
@@ -121,11 +146,19 @@ void LobbyControl::setActive(bool active)
         clientLobbyReceiver = client ? static_cast<LobbyListener*>(client) : nullptr;
         if (clientLobbyReceiver && !lobbyData.hasReceiver(clientLobbyReceiver))
             lobbyData.addReceiver(clientLobbyReceiver, false);
+        if (mGuiManager) {
+            refreshGalaxySettings();
+            refreshGameSettings();
+        }
         buildPlayerSlots();
         refreshPlayerSlots();
         clearChat();
-        // The settings tabs lock and unlock with them; the load-game button follows the host flag (while
-        // the savegames screen it opens exists).
+        // The refresh sets some controls' movability itself: the locks come after it.
+        if (mGuiManager) {
+            lockGalaxy(!host);
+            lockGame(!host);
+        }
+        // The load-game button follows the host flag (while the savegames screen it opens exists).
         setButtonLook("Lobby/Button/LoadGame", host && savegamesScreenExists());
         updateReadyButton();
     } else {
@@ -195,7 +228,13 @@ void LobbyControl::updateReadyButton()
 
 void LobbyControl::updateLoadGameButton()
 {
-    // The settings tabs are locked and refreshed here once they exist.
+    // A loaded match's settings are fixed: locked first, so the refresh can still set what it owns.
+    if (mGuiManager) {
+        lockGameSettings();
+        refreshGameSettings();
+        lockGalaxySettings();
+        refreshGalaxySettings();
+    }
     setButtonLook("Lobby/Button/LoadGame", false);
 }
 
@@ -354,7 +393,10 @@ void LobbyControl::configureSlot(int factionId, const std::string& item)
 void LobbyControl::onLobbyGameSettings(GameMessage&)
 {
     takeFromClient();
-    // The settings tabs refresh here once they exist.
+    if (mGuiManager) {
+        refreshGalaxySettings();
+        refreshGameSettings();
+    }
     updateReadyButton();
 }
 
@@ -521,6 +563,8 @@ void LobbyControl::handleAction(ActionEvent& event)
 {
     GuiControl::handleAction(event);
     const std::string& command = event.mCommand;
+    if (handleSetting(event))
+        return;
     MainMenuControl* menu = mainMenu();
     if (command == "cancel") {
         leaveLobby();
@@ -549,11 +593,20 @@ void LobbyControl::handleAction(ActionEvent& event)
     } else if (command == "cmd_faction_coop_join") {
         TechSelectionMessage join(0, event.mValue);
         lobbyData.broadcast(join, 2);
-    } else if (command == "faction_color_chooser" || command == "cmd_open_savegame_control") {
-        // The colour chooser and the savegames screen come later; until they are registered nothing opens.
+    } else if (command == "cmd_open_savegame_control") {
+        // A file loaded there comes back through uploadSavegame.
         ScreenManager* screens = ScreenManager::getSingleton();
-        const char* screen = command == "faction_color_chooser" ? "ColorChooser" : "MainMenu/Savegames";
-        if (screens->getScreen(screen))
-            screens->showScreen(screen);
+        if (auto* savegames = dynamic_cast<SavegamesControl*>(screens->getScreen("MainMenu/Savegames"))) {
+            savegames->setCampaignView(false);
+            screens->showScreen("MainMenu/Savegames");
+            // The lobby's own overlay lies above the main menu's: hidden while the list is shown.
+            mGuiManager->hide("MainMenu/LobbyPanel");
+            mGuiManager->hide("Lobby");
+        }
+    } else if (command == "faction_color_chooser") {
+        // The colour chooser comes later; until it is registered nothing opens.
+        ScreenManager* screens = ScreenManager::getSingleton();
+        if (screens->getScreen("ColorChooser"))
+            screens->showScreen("ColorChooser");
     }
 }

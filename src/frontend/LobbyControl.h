@@ -12,6 +12,7 @@
 #include "core/EventSource.h"
 #include "gui/GuiControl.h"
 #include "gui/GuiElementListener.h"
+#include "gui/SliderListener.h"
 #include "frontend/LobbyPlayerSlot.h"
 #include "network/GameEventSource.h"
 #include "screens/MatchScreen.h"
@@ -21,6 +22,7 @@ class GameCreationParameters;
 class MainMenuControl;
 class RemoteServer;
 class ScrollPane;
+class Slider;
 
 class LobbyControl : public GuiControl, public MatchScreen {
 public:
@@ -59,6 +61,23 @@ public:
     // Hands a savegame to the server proxy, or tells the player it cannot be sent.
     static void uploadSavegame(const std::string& file);
 
+    // The game and galaxy settings tabs: the controls show the parameters; the host's changes are written
+    // into them and published at once.
+    void initGalaxySettings();
+    void initGameSettings();
+    void refreshGalaxySettings();
+    void refreshGameSettings();
+    void lockGalaxySettings() { lockGalaxy(true); }
+    void unlockGalaxySettings() { lockGalaxy(false); }
+    void lockGameSettings() { lockGame(true); }
+    void unlockGameSettings() { lockGame(false); }
+    // Spiral and disc alternate; a star cluster stays one.
+    void toggleGalaxyType();
+    // While a slider is dragged only its value text follows.
+    void sliderMoved(Slider* slider);
+    int getGalaxyTypeSelection() const { return galaxyTypeSelection; }
+    void publishParameters();
+
     void buildPlayerSlots();
     void refreshPlayerSlots();
     void clearPlayerSlots();
@@ -85,11 +104,26 @@ private:
         bool ChatListenerShow(TextMessage& message) override { return owner.chatMessageReceived(message); }
         LobbyControl& owner;
     };
+    struct SliderPart : SliderListener {
+        explicit SliderPart(LobbyControl& owner) : owner(owner) {}
+        void valueChanged(SliderEvent& event) override { owner.sliderMoved(event.source); }
+        LobbyControl& owner;
+    };
     struct DoubleClickPart : GuiElementListener {
         bool elementDoubleClicked(GuiElementEvent&) override { return true; }
     };
 
     void takeOver(const std::string& name);
+    bool handleSetting(ActionEvent& event);
+    void lockGame(bool locked);
+    void lockGalaxy(bool locked);
+    void lockButton(Button* button, bool locked);
+    void lockControl(const std::string& name, bool locked);
+    void setValueText(const std::string& name, const std::string& utf8);
+    void showGalaxyType(int type);
+    void setSliderStep(const std::string& name, int step);
+    void selectWinningCondition(int condition);
+    void showSettingsTab(bool game);
     void leaveLobby();
     void reportReady();
     void sendChat();
@@ -109,6 +143,8 @@ private:
     EventSource chat;
     ChatPart chatListener;
     DoubleClickPart doubleClicks;
+    SliderPart sliderListener;
+    int galaxyTypeSelection = 1;
     GameCreationParameters* parameters = nullptr;
     std::map<int, LobbyPlayerSlot*> slots;
     std::vector<TextArea*> chatLines;

@@ -19,6 +19,7 @@
 #include "frontend/NetworkStatusPanel.h"
 #include "frontend/ServerBrowserControl.h"
 #include "frontend/StartMissionFile.h"
+#include "missions/MissionManager.h"
 #include "gamedata/PlayerReadyMessage.h"
 #include "gui/ActionEvent.h"
 #include "gui/Button.h"
@@ -195,26 +196,11 @@ void MainMenuControl::hidePausePanel()
         pausePanel->setVisible(false, false);
 }
 
-void MainMenuControl::addGameStartReceiver(GameStartReceiver* receiver)
-{
-    if (receiver && std::find(gameStartReceivers.begin(), gameStartReceivers.end(), receiver) ==
-                        gameStartReceivers.end())
-        gameStartReceivers.push_back(receiver);
-}
+void MainMenuControl::addGameStartReceiver(GameStartReceiver* receiver) { gameStartReceivers.add(receiver); }
 
-void MainMenuControl::removeGameStartReceiver(GameStartReceiver* receiver)
-{
-    gameStartReceivers.erase(std::remove(gameStartReceivers.begin(), gameStartReceivers.end(), receiver),
-                             gameStartReceivers.end());
-}
+void MainMenuControl::removeGameStartReceiver(GameStartReceiver* receiver) { gameStartReceivers.remove(receiver); }
 
-void MainMenuControl::handToReceivers(const GameStartParameters& parameters)
-{
-    // A receiver may change the list (a start that returns to the menu): walk a copy.
-    const std::vector<GameStartReceiver*> receivers = gameStartReceivers;
-    for (GameStartReceiver* receiver : receivers)
-        receiver->startGame(parameters);
-}
+void MainMenuControl::handToReceivers(const GameStartParameters& parameters) { gameStartReceivers.handOn(parameters); }
 
 // ---- life cycle ----
 
@@ -579,7 +565,22 @@ long MainMenuControl::parsePort(const std::string& text)
 
 // ---- scenarios ----
 
-std::vector<MainMenuControl::ScenarioEntry> MainMenuControl::scenariosOf(const std::string&) const { return {}; }
+std::vector<MainMenuControl::ScenarioEntry> MainMenuControl::scenariosOf(const std::string& folder) const
+{
+    // The scan's records: the single missions for no folder, else the campaign of that id.
+    const MissionManager* missions = MissionManager::getSingleton();
+    const std::vector<ScenarioInfo>* records = &missions->getSingleMissions();
+    if (!folder.empty()) {
+        const Campaign* campaign = missions->findCampaign(folder);
+        if (!campaign)
+            return {};
+        records = &campaign->scenarios;
+    }
+    std::vector<ScenarioEntry> entries;
+    for (const ScenarioInfo& info : *records)
+        entries.push_back(ScenarioEntry{info.id, info.path, info.needsGameData});
+    return entries;
+}
 
 std::string MainMenuControl::scenarioFolder(const ScenarioEntry& entry)
 {

@@ -2,6 +2,7 @@
 // The main menu, screen of the overlay "MainMenu": the start screen, the main panel and its sub-panels, the
 // title lines, the skirmish, scenario and direct-connection starts, and the two glass-pane panels the whole
 // program uses (network status and pause). Built by the screen factory, owned by the screen manager.
+#include "frontend/GameStartReceiverList.h"
 #include <string>
 #include <vector>
 
@@ -112,7 +113,7 @@ private:
     MessageDispatcher soundDispatcher;
     MessageDispatcher musicDispatcher;
     MessageDispatcher speechDispatcher;
-    std::vector<GameStartReceiver*> gameStartReceivers;
+    GameStartReceiverList gameStartReceivers;
     std::vector<Panel*> listenedElements;
     Panel* backgroundPanel = nullptr;
     Panel* mainPanel = nullptr;

@@ -10,6 +10,7 @@
 #include "audio/AudioSystemMessage.h"
 #include "core/ApplicationSettings.h"
 #include "core/KeyConfig.h"
+#include "core/KeyNames.h"
 #include "core/Logging.h"
 #include "core/PlayerProfile.h"
 #include "core/Utilities.h"
@@ -558,7 +559,7 @@ void OptionsControl::applyFullScreen(bool fullScreen)
 
 void OptionsControl::broadcastVolume(VolumeKind kind, float value)
 {
-    AudioSystemMessage message(value, 0, false);
+    AudioSystemMessage message(value, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_Y);
     audioDispatcher.broadcast(message, kVolumes[kind].channel);
 }
 

@@ -95,26 +95,11 @@ void ServerBrowserControl::setClock(ServerClock* value)
 
 // ---- start receivers ----
 
-void ServerBrowserControl::addGameStartReceiver(GameStartReceiver* receiver)
-{
-    if (receiver && std::find(gameStartReceivers.begin(), gameStartReceivers.end(), receiver) ==
-                        gameStartReceivers.end())
-        gameStartReceivers.push_back(receiver);
-}
+void ServerBrowserControl::addGameStartReceiver(GameStartReceiver* receiver) { gameStartReceivers.add(receiver); }
 
-void ServerBrowserControl::removeGameStartReceiver(GameStartReceiver* receiver)
-{
-    gameStartReceivers.erase(std::remove(gameStartReceivers.begin(), gameStartReceivers.end(), receiver),
-                             gameStartReceivers.end());
-}
+void ServerBrowserControl::removeGameStartReceiver(GameStartReceiver* receiver) { gameStartReceivers.remove(receiver); }
 
-void ServerBrowserControl::handToReceivers(const GameStartParameters& parameters)
-{
-    // A receiver may change the list: walk a copy.
-    const std::vector<GameStartReceiver*> receivers = gameStartReceivers;
-    for (GameStartReceiver* receiver : receivers)
-        receiver->startGame(parameters);
-}
+void ServerBrowserControl::handToReceivers(const GameStartParameters& parameters) { gameStartReceivers.handOn(parameters); }
 
 // ---- life cycle ----
 

@@ -3,6 +3,7 @@
 // overlay): lists the open games of the LAN or of the master server through a browse client it owns while
 // shown, refreshes, joins the selected game, creates a game of this process and asks for a refused game's
 // password. Built by the screen factory, owned by the screen manager.
+#include "frontend/GameStartReceiverList.h"
 #include <map>
 #include <memory>
 #include <string>
@@ -98,7 +99,7 @@ private:
     Panel* element(const std::string& name) const;
     int64_t now() const;
 
-    std::vector<GameStartReceiver*> gameStartReceivers;
+    GameStartReceiverList gameStartReceivers;
     MainMenuControl* mainMenu = nullptr;
     LobbyControl* lobby = nullptr;
     std::map<BrowserGamePanel*, GameInfoRecord> games;

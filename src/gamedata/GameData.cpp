@@ -1,5 +1,7 @@
 #include "gamedata/GameData.h"
 
+#include <algorithm>
+
 #include "core/Logging.h"
 #include "core/Utilities.h"
 #include "gamedata/DiplomacyStatus.h"
@@ -209,6 +211,12 @@ bool GameData::addSpaceUnit(SpaceUnit* unit, bool notify)
         return false;
     }
     spaceUnits[unit->id] = unit;
+    if (rosterHeld && unit->locationType == LOCATION_STARSYSTEM && unit->locationID == rosterStarsystem) {
+        const auto at = std::lower_bound(roster.begin(), roster.end(), unit->id,
+                                         [](const SpaceUnit* held, int32_t id) { return held->id < id; });
+        roster.insert(at, unit);
+        rosterLists.clear();
+    }
     if (faction)
         faction->registerSpaceUnit(unit);
     if (notify && observer)
@@ -235,6 +243,11 @@ void GameData::removeSpaceUnit(int32_t id, bool notify)
         logGameData(std::string(sideName()) + " gameData removing spaceunit: " + unitText(it->second));
     for (auto& entry : factions)
         entry.second->unregisterSpaceUnit(id);
+    if (rosterHeld) {
+        const SpaceUnit* leaving = it->second;
+        roster.erase(std::remove(roster.begin(), roster.end(), leaving), roster.end());
+        rosterLists.clear();
+    }
     spaceUnits.erase(it);
     if (notify && observer)
         observer->onSpaceUnitRemoved(id, false);
@@ -284,6 +297,44 @@ SpaceUnit* GameData::findSpaceUnitByAlias(const std::wstring& alias) const
         if (entry.second && entry.second->aliasName == alias)
             return entry.second;
     return nullptr;
+}
+
+void GameData::holdStarsystemRoster(int32_t starsystemID)
+{
+    roster.clear();
+    rosterLists.clear();
+    for (const auto& entry : spaceUnits) {
+        SpaceUnit* unit = entry.second;
+        if (unit && unit->locationType == LOCATION_STARSYSTEM && unit->locationID == starsystemID)
+            roster.push_back(unit);
+    }
+    rosterStarsystem = starsystemID;
+    rosterHeld = true;
+}
+
+void GameData::releaseStarsystemRoster()
+{
+    rosterHeld = false;
+    rosterStarsystem = -1;
+    roster.clear();
+    rosterLists.clear();
+}
+
+std::vector<SpaceUnit*>* GameData::getRosterList(int32_t key, bool& fresh)
+{
+    fresh = false;
+    if (!rosterHeld)
+        return nullptr;
+    const auto found = rosterLists.find(key);
+    if (found != rosterLists.end())
+        return &found->second;
+    fresh = true;
+    return &rosterLists[key];
+}
+
+const std::vector<SpaceUnit*>* GameData::getStarsystemRoster(int32_t starsystemID) const
+{
+    return rosterHeld && rosterStarsystem == starsystemID ? &roster : nullptr;
 }
 
 void GameData::getSpaceUnitsInStarsystem(UnitMap& result, int32_t starsystemID) const

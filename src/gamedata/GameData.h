@@ -73,6 +73,15 @@ public:
     // Emptied first: the spaceships, structures and deep-space structures travelling that lane.
     void getSpaceUnitsOnStarlane(UnitMap& result, const Starlane* lane) const;
     void getFactionShipsInStarsystem(UnitMap& result, int32_t factionID, int32_t starsystemID) const;
+    // A battle step holds the units of its star system in ascending id while it walks them, so each unit's
+    // own look-around does not copy the whole match. Units added or removed meanwhile keep it current.
+    void holdStarsystemRoster(int32_t starsystemID);
+    void releaseStarsystemRoster();
+    // The held roster of that star system, null when none is held for it.
+    const std::vector<SpaceUnit*>* getStarsystemRoster(int32_t starsystemID) const;
+    // A list drawn from the held roster for one asker (a faction), kept while the roster is held and unchanged:
+    // fresh tells that it was just made empty and is the caller's to fill. Null while no roster is held.
+    std::vector<SpaceUnit*>* getRosterList(int32_t key, bool& fresh);
     // Null without creation parameters.
     const GameSettings* getGameSettings() const;
 
@@ -150,4 +159,10 @@ private:
     StatisticsTracker* statistics = nullptr;
     GameDataObserver* observer = nullptr;
     bool initialised = true;
+
+private:
+    int32_t rosterStarsystem = -1;
+    bool rosterHeld = false;
+    std::vector<SpaceUnit*> roster;
+    std::map<int32_t, std::vector<SpaceUnit*>> rosterLists;
 };

@@ -81,7 +81,9 @@ std::string saveGameFileName(const std::string& path)
     return path + ".xml";
 }
 
-std::string saveGamePath(const std::string& name) { return saveGameFileName(getUserProfileDir() + SAVEGAMES_FOLDER + name); }
+std::string saveGamePath(const std::string& name) { return saveGameFileName(saveGamesFolder() + name); }
+
+std::string saveGamesFolder() { return getUserProfileDir() + SAVEGAMES_FOLDER; }
 
 bool isSafeSaveGameName(const std::string& name)
 {
@@ -114,7 +116,7 @@ bool writeSaveGame(const SaveGameRequest& request)
         logSaveGame("writeSaveGame: refused name " + request.name + ", it leaves the savegames folder");
         return false;
     }
-    const std::string path = getUserProfileDir() + SAVEGAMES_FOLDER + request.name;
+    const std::string path = saveGamesFolder() + request.name;
     createFoldersOnPath(path);
     const std::string file = saveGameFileName(path);
     TiXmlDocument document;

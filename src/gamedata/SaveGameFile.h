@@ -28,6 +28,8 @@ GameData* loadSaveGameFile(const std::string& path, bool withMission);
 // The game's spelling of the savegame path of a name (the per-user folder, "savegames\", the name, the
 // ".xml" rule).
 std::string saveGamePath(const std::string& name);
+// The per-user savegames folder in the game's spelling, ending in a backslash (the base of every name above).
+std::string saveGamesFolder();
 // The ".xml" rule: unchanged when at least 5 characters long and ending in ".xml", else ".xml" appended.
 std::string saveGameFileName(const std::string& path);
 // False for a name that is empty, absolute, carries a drive letter or has an empty or ".." part between its

@@ -5,6 +5,8 @@
 
 #include "missions/MissionFlow.h"
 
+class GameData;
+
 class Mission : public MissionFlow {
 public:
     static constexpr int DEFAULT_INIT_PHASE = 8;  // strategy_pre_refresh
@@ -20,4 +22,17 @@ public:
     std::string raceName;
     // Whether the player may pause the game while the mission runs.
     bool allowPause = true;
+    // The folder of the graph file with its closing backslash (empty without one), the galaxy file the
+    // match starts from (under the folder's "galaxies\") and whether the scenario needs that file.
+    std::string directory;
+    std::string gameData;
+    bool needsGameData = true;
 };
+
+// A new match for the scenario: the galaxy file named by its "gameData" under its folder's "galaxies\" (none:
+// a new game), then every fragment validated against it, all logged. The caller owns the result. Names that
+// could leave the scenario folder are refused with a log line. The campaign id only goes into the log.
+GameData* checkCampaignScenario(Mission* mission, const std::string& campaign);
+// False for a name from a mission file that must not go into a path: empty, absolute, with "..", "/", ":",
+// a backslash or NUL.
+bool isUsableMissionFileName(const std::string& name);

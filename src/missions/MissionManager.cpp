@@ -1,6 +1,8 @@
 #include "missions/MissionManager.h"
 
+#include "missions/GoalIds.h"
 #include "missions/Mission.h"
+#include "missions/MissionGraphLoader.h"
 #include "missions/MissionGuiAccess.h"
 
 namespace {
@@ -23,13 +25,23 @@ MissionManager::~MissionManager()
         gui->hideScreen("Tutorial");
 }
 
-Mission* MissionManager::loadMission(const std::string&) { return nullptr; }
+Mission* MissionManager::loadMission(const std::string& path)
+{
+    resetGoalIdCounter();
+    return MissionGraphLoader(missionRoot).loadMissionGraph(path);
+}
 
 Mission* MissionManager::createEmptyMission() { return new Mission(); }
 
-void MissionManager::update(float) {}
+void MissionManager::update(float) { updateScenario(); }
 
-void MissionManager::scanMissionFiles() {}
+void MissionManager::scanMissionFiles()
+{
+    singleMissions.clear();
+    currentCampaign = nullptr;
+    campaigns.clear();
+    MissionGraphLoader(missionRoot).scan(singleMissions, campaigns);
+}
 
 void MissionManager::exchange(TiXmlElement*, bool, const std::string&, const std::string&) {}
 

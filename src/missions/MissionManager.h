@@ -45,6 +45,10 @@ public:
     float getBattleEndTestDelay() const;
     float getBattleTimeLimit() const;
 
+    // The POSIX folder that game paths of mission files are opened below; empty: the working folder.
+    // Tests point it at a fixture tree.
+    std::string missionRoot;
+
     std::vector<BoolVar> mBoolVars;
     std::unordered_map<std::string, int32_t> mIntVars;
 

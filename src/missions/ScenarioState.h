@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "missions/Campaign.h"
+#include "missions/ScenarioInfo.h"
+
 class Mission;
 
 class ScenarioState {
 public:
-    struct Campaign {
-        std::string name;
-        std::vector<std::string> missionFolders;
-    };
+    using Campaign = ::Campaign;
 
     ScenarioState();
     virtual ~ScenarioState();
@@ -27,8 +27,17 @@ public:
     // Takes ownership, deleting the mission held before; null leaves no mission.
     void setMission(Mission* value);
     Mission* getMission() const { return mission.get(); }
-    const std::vector<std::string>& getSingleMissions() const { return singleMissions; }
-    const std::vector<Campaign>& getCampaigns() const { return campaigns; }
+    const std::vector<ScenarioInfo>& getSingleMissions() const { return singleMissions; }
+    // In the order of their folder names.
+    const std::vector<std::unique_ptr<Campaign>>& getCampaigns() const { return campaigns; }
+    const Campaign* findCampaign(const std::string& id) const;
+
+    // Replaces the mission by the scenario of that id (a single mission when the campaign is empty); an
+    // empty mission "null" when none loads. Started at once while enabled.
+    void setScenario(const std::string& scenario, const std::string& campaign);
+    // While enabled: a pending change of scenario, then one evaluation of the mission; true once its flow
+    // has ended.
+    bool updateScenario();
 
     bool enabled = false;
     const Campaign* currentCampaign = nullptr;
@@ -36,7 +45,7 @@ public:
     std::string pendingScenario;
 
 protected:
-    std::vector<Campaign> campaigns;
-    std::vector<std::string> singleMissions;
+    std::vector<std::unique_ptr<Campaign>> campaigns;
+    std::vector<ScenarioInfo> singleMissions;
     std::unique_ptr<Mission> mission;
 };

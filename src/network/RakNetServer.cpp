@@ -661,6 +661,21 @@ void RakNetServer::applyGameCreationParameters(GameCreationParameters& incoming,
             entry.second->ancestry.setRaceType(entry.second->race);
         }
     }
+    // The host's copy may predate a join: a slot a participant holds changes only through its own faction
+    // definitions, so it keeps the server's one.
+    for (const auto& entry : players) {
+        const int32_t factionId = entry.second ? entry.second->mFactionId : -1;
+        GameCreationParameters::DefinitionPtr kept = factionId >= 0 ? current.getFactionDefinition(factionId) : nullptr;
+        if (!kept)
+            continue;
+        GameCreationParameters::DefinitionPtr sent = incoming.getFactionDefinition(factionId);
+        if (!sent)
+            sent = incoming.addFactionDefinition(factionId, kept->teamID, kept->name, kept->race, kept->primary,
+                                                 kept->secondary, kept->cameraStarsystemID, kept->position,
+                                                 kept->pivot);
+        if (sent && sent != kept)
+            *sent = *kept;
+    }
     current = incoming;
 }
 

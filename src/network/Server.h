@@ -185,6 +185,8 @@ protected:
     // What the last detectBattles did, summed over the star systems: movement passes and sight tests.
     int64_t detectionPasses = 0;
     int64_t detectionSightTests = 0;
+    // Of those, the ones that had to measure the distance: the rest lay too far apart on the sight grid.
+    int64_t detectionDistanceTests = 0;
     // ---- end battle detection ----
 
     // ---- round end (ServerRound.cpp) ----

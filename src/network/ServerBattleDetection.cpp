@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Logging.h"
@@ -24,6 +27,7 @@
 #include "network/BattleRecord.h"
 #include "network/ServerNetwork.h"
 #include "ships/MovableSpaceUnit.h"
+#include "ships/Spaceship.h"
 
 namespace {
 
@@ -67,6 +71,131 @@ bool takesPart(const SpaceUnit& unit)
     return unit.unitType == SPACEUNIT_SPACESHIP || unit.unitType == SPACEUNIT_STRUCTURE ||
            unit.unitType == SPACEUNIT_DEEPSPACESTRUCTURE;
 }
+
+// The units of one faction on square cells of the widest sight in a pair of factions, over the system's
+// plane (sight ignores height). A spaceship sees what lies nearer than its sensor radius on that plane, so
+// only units in the same or a neighbouring cell can see each other.
+class SightGrid {
+public:
+    // False when the cells cannot bound the sightings (another kind of observer, a position or radius that
+    // is not finite): then every pair is measured.
+    bool build(const std::vector<SpaceUnit*>& observed, const std::vector<SpaceUnit*>& observers)
+    {
+        cells.clear();
+        float widest = 0.0f;
+        for (const std::vector<SpaceUnit*>* side : {&observed, &observers})
+            for (const SpaceUnit* unit : *side) {
+                if (typeid(*unit) != typeid(Spaceship))
+                    return false;
+                const float radius = static_cast<const Spaceship*>(unit)->sensorRadius;
+                if (std::isinf(radius) || !std::isfinite(unit->position.x) || !std::isfinite(unit->position.z))
+                    return false;
+                if (radius > widest)
+                    widest = radius;
+            }
+        // Rounding of the measured distance stays far inside the margin.
+        size = static_cast<double>(widest) * 1.001 + 1e-6;
+        for (size_t i = 0; i < observers.size(); ++i) {
+            Cell cell;
+            if (!cellOf(*observers[i], cell))
+                return false;
+            cells[cell].push_back(i);
+        }
+        for (const SpaceUnit* unit : observed) {
+            Cell cell;
+            if (!cellOf(*unit, cell))
+                return false;
+        }
+        return true;
+    }
+
+    // The indices of the observers in the unit's cell and its neighbours, ascending.
+    void near(const SpaceUnit& unit, std::vector<size_t>& out) const
+    {
+        out.clear();
+        Cell centre;
+        cellOf(unit, centre);
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dz = -1; dz <= 1; ++dz) {
+                const auto found = cells.find({centre.x + dx, centre.z + dz});
+                if (found != cells.end())
+                    out.insert(out.end(), found->second.begin(), found->second.end());
+            }
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    struct Cell {
+        int64_t x = 0;
+        int64_t z = 0;
+        bool operator==(const Cell& other) const { return x == other.x && z == other.z; }
+    };
+    struct CellHash {
+        size_t operator()(const Cell& cell) const
+        {
+            return std::hash<int64_t>()(cell.x * 73856093LL ^ cell.z * 19349663LL);
+        }
+    };
+
+    bool cellOf(const SpaceUnit& unit, Cell& cell) const
+    {
+        const double x = std::floor(static_cast<double>(unit.position.x) / size);
+        const double z = std::floor(static_cast<double>(unit.position.z) / size);
+        // Cells beyond this would overflow their index: such a spread is measured pair by pair.
+        constexpr double LIMIT = 1e15;
+        if (!(std::fabs(x) < LIMIT) || !(std::fabs(z) < LIMIT))
+            return false;
+        cell.x = static_cast<int64_t>(x);
+        cell.z = static_cast<int64_t>(z);
+        return true;
+    }
+
+    double size = 1.0;
+    std::unordered_map<Cell, std::vector<size_t>, CellHash> cells;
+};
+
+// The area one faction's units cover on the system's plane and their widest sight; unbounded when a unit is
+// not a spaceship or a position or radius is not finite.
+struct SightExtent {
+    bool bounded = false;
+    double lowX = 0.0;
+    double highX = 0.0;
+    double lowZ = 0.0;
+    double highZ = 0.0;
+    double widest = 0.0;
+
+    void measure(const std::vector<SpaceUnit*>& units)
+    {
+        bounded = !units.empty();
+        widest = 0.0;
+        for (size_t i = 0; i < units.size() && bounded; ++i) {
+            const SpaceUnit& unit = *units[i];
+            const float radius = typeid(unit) == typeid(Spaceship) ? static_cast<const Spaceship&>(unit).sensorRadius
+                                                                   : std::numeric_limits<float>::infinity();
+            const double x = unit.position.x;
+            const double z = unit.position.z;
+            if (std::isinf(radius) || !std::isfinite(x) || !std::isfinite(z)) {
+                bounded = false;
+                break;
+            }
+            widest = std::max(widest, std::isnan(radius) ? 0.0 : static_cast<double>(radius));
+            lowX = i == 0 ? x : std::min(lowX, x);
+            highX = i == 0 ? x : std::max(highX, x);
+            lowZ = i == 0 ? z : std::min(lowZ, z);
+            highZ = i == 0 ? z : std::max(highZ, z);
+        }
+    }
+
+    bool apart(const SightExtent& other) const
+    {
+        if (!bounded || !other.bounded)
+            return false;
+        // The same margin as the grid's cells: rounding of the measured distance stays far inside it.
+        const double reach = std::max(widest, other.widest) * 1.001 + 1e-6;
+        return lowX - other.highX > reach || other.lowX - highX > reach || lowZ - other.highZ > reach ||
+               other.lowZ - highZ > reach;
+    }
+};
 
 // The walk over one cycle: the movement passes and sightings of each star system, and the units whose state or
 // route changed on the way.
@@ -128,8 +257,12 @@ public:
     std::set<int32_t> routeSet;
     int64_t passes = 0;
     int64_t sightTests = 0;
+    int64_t distanceTests = 0;
 
 private:
+    SightGrid grid;
+    std::vector<SightExtent> extents;
+
     bool movementPass(Starsystem& system, std::vector<PresentFaction>& entries)
     {
         bool moved = false;
@@ -211,32 +344,53 @@ private:
 
     void sightingPass(std::vector<PresentFaction>& entries, std::set<int32_t>& participants)
     {
+        extents.resize(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            extents[i].measure(entries[i].units);
         for (size_t first = 0; first < entries.size(); ++first)
-            for (size_t second = first + 1; second < entries.size(); ++second)
-                sightPair(entries[first], entries[second], participants);
+            for (size_t second = first + 1; second < entries.size(); ++second) {
+                sightTests += 2 * static_cast<int64_t>(entries[first].units.size()) *
+                              static_cast<int64_t>(entries[second].units.size());
+                // Two fleets whose areas lie farther apart than either side's widest sight see nothing.
+                if (!extents[first].apart(extents[second]))
+                    sightPair(entries[first], entries[second], participants);
+            }
     }
 
+    // Every unit of one against every unit of the other, both ways, in the order of the two lists. Pairs the
+    // sight grid shows too far apart for either to see the other are decided without measuring.
     void sightPair(PresentFaction& one, PresentFaction& other, std::set<int32_t>& participants)
     {
         const bool war = match.getDiplomacyStatus(one.factionId, other.factionId) == DIPLOMACY_WAR;
         bool engaged = false;
-        for (SpaceUnit* observed : one.units)
-            for (SpaceUnit* observer : other.units) {
-                const bool seen = sight(*observer, *observed);
-                const bool seenBack = sight(*observed, *observer);
-                if ((seen || seenBack) && war && !engaged) {
-                    engaged = true;
-                    participants.insert(one.factionId);
-                    participants.insert(other.factionId);
-                    haltAll(one);
-                    haltAll(other);
-                }
+        const auto testPair = [&](SpaceUnit* observed, SpaceUnit* observer) {
+            const bool seen = sight(*observer, *observed);
+            const bool seenBack = sight(*observed, *observer);
+            if ((seen || seenBack) && war && !engaged) {
+                engaged = true;
+                participants.insert(one.factionId);
+                participants.insert(other.factionId);
+                haltAll(one);
+                haltAll(other);
             }
+        };
+        if (!grid.build(one.units, other.units)) {
+            for (SpaceUnit* observed : one.units)
+                for (SpaceUnit* observer : other.units)
+                    testPair(observed, observer);
+            return;
+        }
+        std::vector<size_t> near;
+        for (SpaceUnit* observed : one.units) {
+            grid.near(*observed, near);
+            for (size_t index : near)
+                testPair(observed, other.units[index]);
+        }
     }
 
     bool sight(const SpaceUnit& observer, const SpaceUnit& observed)
     {
-        ++sightTests;
+        ++distanceTests;
         if (!observer.canSee(&observed))
             return false;
         PairNotification message(observer.id, observed.id);
@@ -311,6 +465,7 @@ void Server::detectBattles()
 {
     detectionPasses = 0;
     detectionSightTests = 0;
+    detectionDistanceTests = 0;
     GalaxyData* galaxy = mGameData ? mGameData->getGalaxy() : nullptr;
     if (!galaxy)
         return;
@@ -331,6 +486,7 @@ void Server::detectBattles()
     }
     detectionPasses = walk.passes;
     detectionSightTests = walk.sightTests;
+    detectionDistanceTests = walk.distanceTests;
     if (!mNetwork)
         return;
     // Looked up again: the network front end only ever gets units the match still holds.

@@ -468,7 +468,7 @@ std::string Server::autosaveName(const std::string& campaign, const std::string&
 void Server::writeAutosave()
 {
     const MissionManager* missions = MissionManager::getSingleton();
-    const std::string campaign = missions->currentCampaign ? missions->currentCampaign->name : NO_NAME;
+    const std::string campaign = missions->currentCampaign ? missions->currentCampaign->id : NO_NAME;
     const std::string name = autosaveName(campaign, missions->getCurrentMissionName());
     if (!name.empty())
         writeSaveGame(mGameData, name);

@@ -175,7 +175,7 @@ std::string IngameMainMenuControl::savegamePath(const std::string& fileName)
     if (missions->getMission() && mission != "null") {
         path += "missions\\";
         if (missions->currentCampaign)
-            path += missions->currentCampaign->name + "\\";
+            path += missions->currentCampaign->id + "\\";
         path += mission + "\\";
     } else {
         path += "skirmish\\";

@@ -87,6 +87,9 @@ void BulletDatas::updateObjects(float dt)
     ids.reserve(units.size());
     for (const auto& entry : units)
         ids.push_back(entry.first);
+    // Every ship looks for its enemies among the system's units: the roster is built once for the whole walk.
+    if (gameData)
+        gameData->holdStarsystemRoster(battle->starsystemId);
     for (int32_t id : ids) {
         const auto found = units.find(id);
         if (found == units.end())
@@ -97,6 +100,8 @@ void BulletDatas::updateObjects(float dt)
         else
             unit->update(gameData, dt, true);
     }
+    if (gameData)
+        gameData->releaseStarsystemRoster();
     if (battle->elapsed > battle->endTestDelay && !hostilesLeft()) {
         finished = true;
         return;

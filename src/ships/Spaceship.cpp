@@ -440,19 +440,37 @@ void Spaceship::collectEnemies(GameData* gameData, std::vector<SpaceUnit*>& enem
 {
     if (!gameData)
         return;
-    GameData::UnitMap units;
-    gameData->getSpaceUnitsInStarsystem(units, locationID);
-    for (const auto& entry : units) {
-        SpaceUnit* unit = entry.second;
+    const auto consider = [&](SpaceUnit* unit) {
         if (!unit || unit->factionID == -1 || unit->factionID == factionID)
-            continue;
+            return;
         if (unit->unitType != SPACEUNIT_SPACESHIP && unit->unitType != SPACEUNIT_DEEPSPACESTRUCTURE &&
             unit->unitType != SPACEUNIT_STRUCTURE)
-            continue;
+            return;
         if (unit->dead || unit->destroyed || unit->ignored ||
             gameData->getDiplomacyStatus(factionID, unit->factionID) != DIPLOMACY_WAR)
-            continue;
+            return;
         enemies.push_back(unit);
+    };
+    // A battle step holds its system's roster; elsewhere the whole match is walked, both in ascending id. In
+    // the step the ships of one faction share one list: nothing a ship's own step does changes who is whose
+    // enemy, and a unit that joins or leaves the system renews the lists.
+    if (const std::vector<SpaceUnit*>* roster = gameData->getStarsystemRoster(locationID)) {
+        bool fresh = false;
+        std::vector<SpaceUnit*>* shared = gameData->getRosterList(factionID, fresh);
+        if (fresh) {
+            for (SpaceUnit* unit : *roster)
+                if (unit->locationType == LOCATION_STARSYSTEM && unit->locationID == locationID)
+                    consider(unit);
+            *shared = enemies;
+        } else {
+            enemies.insert(enemies.end(), shared->begin(), shared->end());
+        }
+        return;
+    }
+    for (const auto& entry : gameData->getSpaceUnits()) {
+        SpaceUnit* unit = entry.second;
+        if (unit && unit->locationType == LOCATION_STARSYSTEM && unit->locationID == locationID)
+            consider(unit);
     }
 }
 

@@ -141,10 +141,15 @@ SpaceUnit* WeaponInstance::rememberedTarget(GameData* gameData)
 SpaceUnit* WeaponInstance::scannedTarget(const std::vector<SpaceUnit*>& candidates) const
 {
     const ShipComponent* component = getComponent();
+    const WeaponComponent* weapon = getWeapon();
+    if (!weapon)
+        return nullptr;
+    // The muzzle stays put while the candidates are walked: measured from once, not once per candidate.
+    const Ogre::Vector3 muzzle = getWorldPosition();
     SpaceUnit* firstSecondary = nullptr;
     SpaceUnit* firstOther = nullptr;
     for (SpaceUnit* unit : candidates) {
-        if (!unit || !isInRange(unit))
+        if (!unit || !(muzzle.distance(unit->position) <= weapon->range))
             continue;
         const int32_t type = unit->getTargetType();
         if (type == component->targetPrimary)

@@ -45,6 +45,9 @@ public:
     Ogre::BillboardChain* getChain() const { return chain; }
     Ogre::SceneNode* getNode() const { return node; }
     uint32_t getChainCount() const;
+    // The width of the segments laid or moved from now on; those laid keep theirs until moved.
+    float getWidth() const { return width; }
+    void setWidth(float value) { width = value; }
 
 private:
     // Appends one chain; the engine empties every chain when the count changes, so their elements go back.

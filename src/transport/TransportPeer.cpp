@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstring>
 #include <ifaddrs.h>
 #include <iostream>
 #include <netinet/in.h>
@@ -206,7 +207,17 @@ bool TransportPeer::send(const BitStream& message, ConnectionId target) {
     if (found == connections.end() || found->second->state != Connection::State::Live) {
         return false;
     }
-    return sendFrames(*found->second, message.getData(), message.getNumberOfBytesUsed());
+    const bool sent = sendFrames(*found->second, message.getData(), message.getNumberOfBytesUsed());
+    flushLoneSend();
+    return sent;
+}
+
+void TransportPeer::flushLoneSend() {
+    if (burstOpen || host == nullptr) {
+        return;
+    }
+    burstOpen = true;
+    enet_host_flush(host);
 }
 
 void TransportPeer::sendToAll(const BitStream& message) { sendToAllBut(message, UNASSIGNED_CONNECTION_ID); }
@@ -217,6 +228,7 @@ void TransportPeer::sendToAllBut(const BitStream& message, ConnectionId excluded
             sendFrames(*entry.second, message.getData(), message.getNumberOfBytesUsed());
         }
     }
+    flushLoneSend();
 }
 
 bool TransportPeer::sendFrames(Connection& connection, const uint8_t* data, size_t bytes) {
@@ -229,11 +241,16 @@ bool TransportPeer::sendFrames(Connection& connection, const uint8_t* data, size
         return false;
     }
     if (bytes <= SplitMessageAssembler::PART_BYTES) {
-        std::vector<uint8_t> frame;
-        frame.reserve(bytes + 1);
-        frame.push_back(FRAME_MESSAGE);
-        frame.insert(frame.end(), data, data + bytes);
-        sendFrame(connection.peer, frame);
+        // Framed straight into the ENet packet: no copy of the message on the way.
+        ENetPacket* packet = enet_packet_create(nullptr, bytes + 1, ENET_PACKET_FLAG_RELIABLE);
+        if (packet == nullptr) {
+            return true;
+        }
+        packet->data[0] = FRAME_MESSAGE;
+        std::memcpy(packet->data + 1, data, bytes);
+        if (enet_peer_send(connection.peer, 0, packet) != 0 && packet->referenceCount == 0) {
+            enet_packet_destroy(packet);
+        }
         return true;
     }
     const uint32_t number = connection.nextMessageNumber++;
@@ -322,8 +339,16 @@ bool TransportPeer::receive(TransportPacket& packet) {
 
 void TransportPeer::service() {
     ENetEvent event;
+    burstOpen = false;
+    const size_t waiting = inbox.size();
     for (int i = 0; i < kMaxEventsPerService && host != nullptr && enet_host_service(host, &event, 0) > 0; ++i) {
         handleEvent(event);
+        // One more packet to hand out ends this call: the caller's next receive() services on, so a message
+        // is not held back by one more pass over the socket. Its acknowledgement leaves with the next send
+        // or service.
+        if (inbox.size() > waiting) {
+            return;
+        }
     }
     if (host != nullptr) {
         enet_host_flush(host);

@@ -117,6 +117,8 @@ private:
     void refuse(Connection& connection, uint8_t reason);
     void forget(ConnectionId id);
     bool sendFrames(Connection& connection, const uint8_t* data, size_t bytes);
+    // A message sent while nothing else is on its way goes out now rather than at the next service.
+    void flushLoneSend();
     void sendFrame(_ENetPeer* enetPeer, const std::vector<uint8_t>& frame);
     void applyTimeout(_ENetPeer* enetPeer, uint32_t milliseconds);
     // A message from the remote peer; one whose id is that of a notice is dropped with a log line.
@@ -134,6 +136,9 @@ private:
     _ENetHost* host = nullptr;
     std::map<ConnectionId, std::unique_ptr<Connection>> connections;
     std::deque<TransportPacket> inbox;
+    // Set by the first send after a service: that one went out at once, later ones wait for the next service
+    // and share its datagrams.
+    bool burstOpen = false;
     ConnectionId nextConnectionId = 1;
     size_t incomingLimit = 0;
     std::string incomingPassword;

@@ -413,3 +413,32 @@ TEST_F(BulletDatasTest, WithoutANetworkNothingIsSentAndTheBattleStillRuns)
     EXPECT_LT(enemy->hitpoints, enemy->hitpointsmax);
     EXPECT_TRUE(outlet.sent.empty());
 }
+
+// Ships of one faction step before and after an enemy that leaves the battle in the same step, and a wreck
+// that joins it: each aims at the enemy left, in range, as a ship stepping alone would.
+TEST_F(BulletDatasTest, ShipsSteppingAroundALeavingEnemyAllAimAtTheOneLeft)
+{
+    const SpaceshipLayout armed = layoutWith({laser});
+    Spaceship* first = ship(1, 0, Ogre::Vector3::ZERO, armed);
+    Spaceship* doomed = plainShip(2, 1, Ogre::Vector3(0, 0, 100));
+    plainShip(3, 1, Ogre::Vector3(0, 0, 200));
+    Spaceship* last = ship(4, 0, Ogre::Vector3(0, 0, 10), armed);
+    plainShip(5, 1, Ogre::Vector3(0, 0, 2000)); // out of every laser's range
+    HullFacts facts;
+    facts.id = hull->id;
+    facts.wreckParts.resize(1);
+    HullDirectory::setResolver([&facts](const std::string& id) { return id == facts.id ? &facts : nullptr; });
+    start();
+    doomed->destroyed = true;
+
+    steps(1);
+
+    ASSERT_EQ(game->getSpaceUnit(2), nullptr);
+    for (const Spaceship* shooter : {first, last}) {
+        const WeaponInstance* weapon = weaponOf(*shooter);
+        ASSERT_NE(weapon, nullptr);
+        EXPECT_EQ(weapon->targetId, 3) << "ship " << shooter->id;
+    }
+    physics.reset(); // the wreck goes with the battle, while its hull facts are still there
+    HullDirectory::setResolver(nullptr);
+}

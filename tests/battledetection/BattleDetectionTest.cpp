@@ -511,3 +511,105 @@ TEST_F(BattleDetectionTest, AUnitWithoutAJumpOrderStaysInItsSystem)
 }
 
 } // namespace
+
+namespace {
+
+// Every sighting in the order it was broadcast.
+class OrderedSightings : public MessageReceiver {
+public:
+    bool handleMessage(GameMessage& message) override
+    {
+        if (auto* sighting = dynamic_cast<PairNotification*>(&message))
+            pairs.emplace_back(sighting->partyA, sighting->partyB);
+        return false;
+    }
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+};
+
+// A ship whose sight is not its sensor circle: it sees every unit.
+class AllSeeingShip : public Spaceship {
+public:
+    using Spaceship::Spaceship;
+    bool canSee(const SpaceUnit* other) const override { return other != nullptr; }
+};
+
+} // namespace
+
+// Stationary fleets of factions 0 and 1 give exactly the sightings of the plain walk over every pair: each unit
+// of faction 0 against each of faction 1 in ascending id, the other's sight first. The layouts put ships just
+// inside and just outside the sight circles, across cell borders and the axes, with wide and narrow sensors
+// side by side, broken radii, and a ship that sees without a circle.
+TEST_F(BattleDetectionTest, SightingsComeInThePairWalksOrder)
+{
+    struct Layout {
+        const char* name;
+        std::vector<ShipSpec> ships;
+        bool allSeeing = false;
+    };
+    std::vector<Layout> layouts;
+    {
+        Layout edge{"at the sight circle and across cell borders", {}};
+        int32_t id = 1;
+        for (float x : {-40.0f, -39.999f, -20.0f, -0.001f, 0.0f, 19.999f, 20.0f, 40.0f, 40.001f, 79.99f, 120.0f})
+            edge.ships.push_back({id++, 0, {x, 0, x * 0.5f}, 20, {}});
+        for (float x : {-20.0f, 0.0f, 0.001f, 20.0f, 39.99f, 60.0f, 100.0f, 140.0f})
+            edge.ships.push_back({id++, 1, {x, 7, -x * 0.25f}, 20, {}});
+        layouts.push_back(edge);
+    }
+    {
+        Layout mixed{"one wide sensor among narrow ones, broken radii", {}};
+        mixed.ships = {{1, 0, {0, 0, 0}, 500, {}},         {2, 0, {300, 0, 0}, 1, {}},
+                       {3, 0, {-200, 0, 50}, NOT_A_NUMBER, {}}, {4, 0, {10, 0, 10}, -5, {}},
+                       {5, 1, {450, 0, 0}, 1, {}},          {6, 1, {301, 0, 0}, 2, {}},
+                       {7, 1, {-210, 0, 40}, 30, {}},       {8, 1, {2000, 0, 0}, 0, {}}};
+        layouts.push_back(mixed);
+    }
+    {
+        Layout random{"sixty ships scattered over a thousand units", {}};
+        uint32_t seed = 99u;
+        const auto next = [&seed]() {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / 16777216.0f;
+        };
+        for (int32_t id = 1; id <= 60; ++id)
+            random.ships.push_back({id, id % 2, {next() * 1000 - 500, 0, next() * 1000 - 500}, 20 + next() * 80, {}});
+        layouts.push_back(random);
+    }
+    {
+        Layout far{"a ship that sees without a circle, far from the others", {}, true};
+        far.ships = {{1, 0, {0, 0, 0}, 10, {}}, {2, 1, {5000, 0, 0}, 10, {}}, {3, 1, {3, 0, 0}, 10, {}}};
+        layouts.push_back(far);
+    }
+    for (const Layout& layout : layouts) {
+        TearDown();
+        SetUp();
+        match().setDiplomacyStatus(0, 1, DIPLOMACY_CEASEFIRE);
+        OrderedSightings ordered;
+        server->sightingSource.addReceiver(&ordered, false);
+        std::vector<Spaceship*> of[2];
+        for (const ShipSpec& spec : layout.ships) {
+            Spaceship* ship = nullptr;
+            if (layout.allSeeing && spec.id == 1) {
+                ship = new AllSeeingShip(spec.id, spec.type, spec.faction, spec.system, spec.at, nullptr);
+                ship->sensorRadius = spec.sensors;
+                EXPECT_TRUE(match().addSpaceUnit(ship, false));
+            } else {
+                ship = place(spec);
+            }
+            of[spec.faction].push_back(ship);
+        }
+        std::vector<std::pair<int32_t, int32_t>> expected;
+        for (const Spaceship* observed : of[0])
+            for (const Spaceship* observer : of[1]) {
+                if (observer->canSee(observed))
+                    expected.emplace_back(observer->id, observed->id);
+                if (observed->canSee(observer))
+                    expected.emplace_back(observed->id, observer->id);
+            }
+        server->detectBattles();
+        EXPECT_EQ(1, server->detectionPasses) << layout.name;
+        EXPECT_EQ(expected, ordered.pairs) << layout.name;
+        EXPECT_FALSE(expected.empty()) << layout.name;
+        server->sightingSource.removeReceiver(&ordered);
+    }
+}

@@ -43,6 +43,7 @@ protected:
         MissionManager* missions = MissionManager::getSingleton();
         missions->setMission(nullptr);
         missions->currentCampaign = nullptr;
+        missions->enabled = false;
     }
 
     void enter(int phase)
@@ -71,6 +72,8 @@ protected:
         mission->raceName = race;
         MissionManager::getSingleton()->setMission(mission);
         MissionManager::getSingleton()->currentCampaign = inCampaign ? &campaign : nullptr;
+        // A fresh game: the manager is enabled again only by init_finish.
+        MissionManager::getSingleton()->enabled = false;
     }
     std::vector<std::string> sceneRequestList() const
     {
@@ -89,7 +92,7 @@ protected:
     RecordingHost host;
     ScreenBench screens;
     PlayerProfile profile;
-    ScenarioState::Campaign campaign{"humans", {}};
+    Campaign campaign{"humans"};
     std::unique_ptr<Client> client;
     ReadyCounter readies;
     ValueRecorder sceneRequests;
@@ -208,6 +211,7 @@ TEST_F(ClientPhases, InitFinishOfACampaignScenarioTakesItsRaceAndStartsTheMissio
         enter(PHASE_INIT_FINISH);
         EXPECT_EQ(profile.race, c.expected) << c.race;
         EXPECT_TRUE(MissionManager::getSingleton()->getMission()->started);
+        EXPECT_TRUE(MissionManager::getSingleton()->enabled);
         EXPECT_EQ(sceneRequestList(), (std::vector<std::string>{"IDLE 0 ch1", "STARSYSTEM 4 ch0"})) << c.race;
     }
 }

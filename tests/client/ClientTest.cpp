@@ -58,7 +58,9 @@ TEST_F(ClientLife, AudioReceiversOnlyWhenPublished)
         EXPECT_EQ(client.audioSystemSource.getReceiverCount(), 1u);
         ASSERT_NE(getMusicManagerReceiver(), nullptr) << "the audio system's music manager publishes itself";
         EXPECT_TRUE(client.musicSource.hasReceiver(getMusicManagerReceiver()));
-        EXPECT_EQ(client.soundSource.getReceiverCount(), 0u) << "the sound manager is not published yet";
+        ASSERT_NE(getSoundManagerReceiver(), nullptr) << "the audio system's sound manager publishes itself";
+        EXPECT_TRUE(client.soundSource.hasReceiver(getSoundManagerReceiver()));
+        EXPECT_EQ(client.soundSource.getReceiverCount(), 1u);
         ValueMessage command(0);
         client.audioSystemSource.broadcast(command, 9);
         EXPECT_EQ(audio.commands.messages.size(), 1u) << "delivered directly";

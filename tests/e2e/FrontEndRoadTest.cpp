@@ -4,9 +4,11 @@
 // computer in their slots; chat goes out and comes back, the server's line among it, each shown once; cancel
 // takes the server down and returns to the single-player panel; a second skirmish starts the match, which
 // leaves no front-end screen on top of the running round. A multiplayer host, started as the create-game flow
-// starts one, sees a second player (a child process) join into its lobby's slot, with the server's line.
+// starts one, sees a second player (a child process) join into its lobby's slot; the server's line and each
+// player's chat line reach the other side once.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,8 +69,10 @@ protected:
     void TearDown() override
     {
         app.reset();
-        shippedgui::release();
+        // The GUI's and the game data's resources share one registry: both released before it goes.
+        shippedgui::releaseGui();
         environment.tearDown();
+        shippedgui::release();
     }
 
     void menuCommand(const std::string& name)
@@ -211,7 +215,7 @@ TEST_F(FrontEndRoad, CancelEndsTheServerAndASecondSkirmishStartsTheMatch)
     EXPECT_FALSE(screens->isScreenActive("MainMenu"));
 }
 
-TEST_F(FrontEndRoad, AMultiplayerHostSeesTheJoiningPlayerInItsSlotAndTheServersLineOnce)
+TEST_F(FrontEndRoad, AMultiplayerHostAndAJoiningPlayerSeeEachOtherAndChatBothWays)
 {
     ASSERT_TRUE(app->host(PASSWORD, 2)) << app->error();
     ASSERT_TRUE(app->runUntil([&] { return screens->isScreenActive("Lobby"); }, FRONT_END_BUDGET))
@@ -219,27 +223,60 @@ TEST_F(FrontEndRoad, AMultiplayerHostSeesTheJoiningPlayerInItsSlotAndTheServersL
     auto* network = dynamic_cast<RakNetServer*>(app->getServer()->getNetwork());
     ASSERT_NE(network, nullptr);
     HeadlessPlayerProcess child;
-    ASSERT_TRUE(child.start("127.0.0.1", network->getBoundPort(), PASSWORD, 1));
+    ASSERT_TRUE(child.start("127.0.0.1", network->getBoundPort(), PASSWORD, 1, false, true));
     const std::wstring name = HeadlessPlayerProcess::PLAYER_NAME;
-    auto childInASlot = [&] {
+    // The joining player's faction: the slot whose line names it.
+    auto childFaction = [&]() -> const FactionDefinition* {
         GameCreationParameters* parameters = lobby->getParameters();
-        if (!parameters)
-            return false;
-        for (const auto& entry : parameters->getFactionDefinitions())
-            if (slotLine(*entry.second).find(name) != std::wstring::npos)
+        if (parameters)
+            for (const auto& entry : parameters->getFactionDefinitions())
+                if (slotLine(*entry.second).find(name) != std::wstring::npos)
+                    return entry.second.get();
+        return nullptr;
+    };
+    const std::wstring joined = L"[NAME_OF_SERVER_IN_CHAT]: " + name + L" [JOINED_THE_GAME]";
+    auto childLine = [&]() -> std::wstring {
+        const FactionDefinition* faction = childFaction();
+        return faction ? faction->name + L": " + HeadlessPlayerProcess::LOBBY_LINE : std::wstring();
+    };
+    const std::string hostLine = "Hello from the host";
+    auto childHeardHost = [&] {
+        for (const std::string& line : child.talkLines())
+            if (line == "chat " + hostLine)
                 return true;
         return false;
     };
-    const std::wstring joined = L"[NAME_OF_SERVER_IN_CHAT]: " + name + L" [JOINED_THE_GAME]";
-    bool seen = false;
-    for (long frame = 0; frame < WAIT_FOR_CHILD_FRAMES && child.running() && !seen; ++frame) {
+    // Host frames while the child runs beside it in real time; `done` ends the wait.
+    auto runWithChild = [&](const std::function<bool()>& done) {
+        for (long frame = 0; frame < WAIT_FOR_CHILD_FRAMES && child.running(); ++frame) {
+            if (done())
+                return true;
+            app->frame();
+            std::this_thread::yield();
+        }
+        return done();
+    };
+    ASSERT_TRUE(runWithChild([&] {
+        return childFaction() && timesShown(joined) > 0 && timesShown(childLine()) > 0;
+    })) << "the joining player in a slot of the host's lobby, its join and its line; child: " << child.errorOutput();
+
+    TextBox* input = gui->getTextBox("ChatPanel/InputBox");
+    ASSERT_NE(input, nullptr);
+    input->setText(hostLine);
+    lobbyCommand("cmd_chat_send");
+    EXPECT_TRUE(runWithChild(childHeardHost)) << "the host's line reaches the joining player";
+    for (int frame = 0; frame < 20; ++frame)
         app->frame();
-        seen = childInASlot() && timesShown(joined) > 0;
-        // The child runs in real time beside the host: give it the processor.
-        std::this_thread::yield();
-    }
-    EXPECT_TRUE(seen) << "the joining player in a slot of the host's lobby; child: " << child.errorOutput();
     EXPECT_EQ(timesShown(joined), 1) << "the server's line, once";
+    EXPECT_EQ(timesShown(childLine()), 1) << "the joining player's line, once";
+    int hostLines = 0;
+    for (const std::wstring& line : chatLines())
+        hostLines += line.size() >= hostLine.size() &&
+                             line.compare(line.size() - hostLine.size(), hostLine.size(),
+                                          std::wstring(hostLine.begin(), hostLine.end())) == 0
+                         ? 1
+                         : 0;
+    EXPECT_EQ(hostLines, 1) << "the host's own line, once";
     child.finish();
 }
 

@@ -303,6 +303,7 @@ TEST_F(ScenarioB, AHostilePeersBadInputChangesNothingAndItsFactionPlaysOn)
     const std::wstring humanName = serverMatch().getFaction(faction)->name;
     const int humanType = serverMatch().getFaction(faction)->playerType;
     const int humanStatus = serverMatch().getFaction(faction)->slotStatus;
+    Technology* const humanResearch = serverMatch().getFaction(faction)->actualResearch;
     const HostileRow last = lastHostileRow();
     ASSERT_GT(last.message.size(), SplitMessageAssembler::MAX_MESSAGE_BYTES) << "the last row is over the cap";
     ASSERT_TRUE(hostile.send(last.message)) << where();
@@ -317,7 +318,8 @@ TEST_F(ScenarioB, AHostilePeersBadInputChangesNothingAndItsFactionPlaysOn)
     // Nothing else: the honest players are still connected.
     EXPECT_EQ(factionOfPlayer(HeadlessPlayerProcess::PLAYER_NAME), childFaction) << where();
     EXPECT_TRUE(host->getClient()->getRemoteServer()->isConnected()) << where();
-    // The faction's slot (name, player type, status) is all the takeover changes.
+    // The faction's slot (name, player type, status) is all the takeover changes, but for the research the
+    // computer opponent chooses as it enters strategy_main.
     Faction* slot = serverMatch().getFaction(faction);
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->name, L"AIClient " + std::to_wstring(faction));
@@ -325,13 +327,17 @@ TEST_F(ScenarioB, AHostilePeersBadInputChangesNothingAndItsFactionPlaysOn)
     const std::wstring takenName = slot->name;
     const int takenType = slot->playerType;
     const int takenStatus = slot->slotStatus;
+    Technology* const chosen = slot->actualResearch;
+    EXPECT_NE(chosen, nullptr) << "the computer opponent researches from its first think";
     slot->name = humanName;
     slot->playerType = humanType;
     slot->slotStatus = humanStatus;
+    slot->actualResearch = humanResearch;
     const std::string taken = matchXml(serverMatch());
     slot->name = takenName;
     slot->playerType = takenType;
     slot->slotStatus = takenStatus;
+    slot->actualResearch = chosen;
     EXPECT_TRUE(after == taken) << "the 40 MB message changed the match: " << firstDifference(after, taken);
     ASSERT_EQ(strategyMains(), 1) << where();
 

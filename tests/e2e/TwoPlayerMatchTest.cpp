@@ -288,10 +288,12 @@ TEST_F(TwoPlayerMatch, EachPlayerSeesTheOthersChatLineAndItsOwnTaxRateWithinTheR
         const int32_t own = host->getClient()->getFactionId();
         hostTaxSeenInRound = hostTaxSeenInRound || taxRateOf(host->getClientGameData(), own) == HOST_TAX_RATE;
         const bool heard = chat.contains(HeadlessPlayerProcess::REMOTE_LINE);
+        // The remote's line and its slider change may reach the server in different frames: the host's round
+        // also waits until the server holds the remote's rate (the child holds its own button until its rate
+        // comes back confirmed, so the server takes it within the round).
         if (heard && hostTaxSeenInRound)
             serverRemoteTax = taxRateOf(host->getServer()->getGameData(), childFaction());
-        // The round waits for both: the child holds its own button until it has seen the same.
-        return heard && hostTaxSeenInRound;
+        return heard && hostTaxSeenInRound && serverRemoteTax == HeadlessPlayerProcess::REMOTE_TAX_RATE;
     };
 
     HeadlessPlayerProcess& child = startChild(PASSWORD, true);

@@ -111,6 +111,29 @@ TEST_F(MessagesTest, OnlyTheHostsParametersCount)
     EXPECT_EQ(4, server->getGameCreationParameters()->gameSettings.startingTechlevel);
 }
 
+TEST_F(MessagesTest, AHostsStaleCopyLeavesTheJoinedPlayersSlotAsItIs)
+{
+    // The host's parameters as they were before Bob joined: his slot still open and renamed by nobody.
+    GameCreationParameters stale;
+    stale.clearFactionDefinitions();
+    for (int id = 0; id < 3; ++id)
+        stale.addFactionDefinition(id, id, L"slot", 0, 0, 0, -1, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO)->slotStatus = OPEN;
+    stale.getFactionDefinition(2)->slotStatus = CLOSED;
+    stale.gameSettings.startingTechlevel = 3;
+    const FactionDefinition before = *server->getGameCreationParameters()->getFactionDefinition(1);
+    ASSERT_NE(OPEN, before.slotStatus) << "the join took the slot";
+    BitStream stream;
+    LobbyPayloads::writeGameCreationParameters(stream, stale);
+    guest->forget();
+    host->send(stream);
+    ASSERT_TRUE(pumpUntil([&] { return guest->has(ID_GAMECREATIONPARAMETERS_MSG); }));
+    GameCreationParameters* now = server->getGameCreationParameters();
+    EXPECT_EQ(3, now->gameSettings.startingTechlevel) << "the settings apply";
+    EXPECT_EQ(CLOSED, now->getFactionDefinition(2)->slotStatus) << "a slot without a participant follows the host";
+    EXPECT_EQ(before.slotStatus, now->getFactionDefinition(1)->slotStatus) << "the joined player's slot stays his";
+    EXPECT_EQ(before.name, now->getFactionDefinition(1)->name);
+}
+
 TEST_F(MessagesTest, AHostClosingAnOccupiedHumanSlotKicksItsPlayerAndTheSlotStaysClosed)
 {
     FactionDefinition closed = *server->getGameCreationParameters()->getFactionDefinition(1);

@@ -169,13 +169,13 @@ TEST_F(EndRoundTest, TheAutosaveNameFollowsTheCampaignAndScenario)
 
 TEST_F(EndRoundTest, TheRoundIsSavedUnderTheCurrentMissionOrNotAtAllForAnUnsafeName)
 {
-    ScenarioState::Campaign campaign{"Dawn", {}};
+    Campaign campaign{"Dawn"};
     MissionManager::getSingleton()->currentCampaign = &campaign;
     startMission("m01", PHASE_STRATEGY_PRE_REFRESH);
     server->runEndRound();
     EXPECT_TRUE(autosaveExists("missions\\Dawn\\m01\\autosave.xml"));
 
-    ScenarioState::Campaign hostile{"..", {}};
+    Campaign hostile{".."};
     MissionManager::getSingleton()->currentCampaign = &hostile;
     server->runEndRound();
     EXPECT_EQ(logCount("autosave skipped"), 1);

@@ -51,7 +51,7 @@ protected:
 
 TEST_F(IngameMainMenuTest, SavegamesGoToTheFolderOfTheSkirmishOrTheMission)
 {
-    ScenarioState::Campaign campaign{"c", {}};
+    Campaign campaign{"c"};
     struct Case {
         const char* mission;  // null: no mission
         bool inCampaign;

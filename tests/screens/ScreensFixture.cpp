@@ -1,5 +1,7 @@
 #include "ScreensFixture.h"
 
+#include "support/ShippedGui.h"
+
 #include <unistd.h>
 
 #include "core/KeyConfig.h"
@@ -56,23 +58,10 @@ void ScreensFixture::SetUp()
     previousFolder = std::filesystem::current_path();
     std::filesystem::current_path(VR_CONTENT_DIR);
 
-    ScreenSize::getSingleton()->width = 1280;
-    ScreenSize::getSingleton()->height = 720;
-    setGuiRenderWindowSize(1280, 720);
-    GuiAnimator::replaceSingleton(new GuiAnimator());
-    GuiLoader::guiScale = 1.0f;
-    gui = new GuiManager(&input);
-    GuiManager::replaceSingleton(gui);
+    gui = shippedgui::load(new GuiManager(&input));
+    if (HasFailure())
+        return;
     ScreenManager::getSingleton()->setGuiManager(gui);
-    auto* font = new GuiFont("Humans/Font1");
-    font->setTexture(new GuiTextureInfo("FontTexture", "font.png", 0, 0, 0, 0, 0, 0, nullptr));
-    for (unsigned int c = 32; c <= 126; ++c) {
-        const float uv[4] = {0.0f, 0.0f, 0.1f, 0.1f};
-        font->createGlyph(c, uv, 0.5f);
-    }
-    ResourceMananger::getSingleton()->addResource<GuiFont>("fonts", "Humans/Font1", font);
-    for (const char* file : {"gui\\Gui_InitOverlay.xml", "gui\\Gui_Humans.xml", "gui\\Gui_General.xml"})
-        ASSERT_TRUE(gui->loadGuiFile(file)) << file;
 
     host.gameData = &data;
     host.server = &server;
@@ -94,18 +83,9 @@ void ScreensFixture::SetUp()
 void ScreensFixture::TearDown()
 {
     ScreenHost::set(nullptr);
-    ScreenManager::destroySingleton();
-    GuiManager::destroySingleton();
-    GuiAnimator::destroySingleton();
     KeyConfig::destroySingleton();
     MissionManager::destroySingleton();
-    ResourceMananger* registry = ResourceMananger::getSingleton();
-    for (const char* category : {"Gui/Templates", "Gui/Textures", "Gui/TextureBank", "Gui/TextareaModels",
-                                 "Gui/CursorInfos", "Gui/Clickshapes", "Gui/ScrollbarModels", "fonts"})
-        registry->releaseCategory(category, true);
-    ResourceMananger::destroySingleton();
-    ScreenSize::destroySingleton();
-    clearGuiRenderWindowSize();
+    shippedgui::release();
     std::filesystem::current_path(previousFolder);
     resetLoggingForTest();
     unsetenv("USERPROFILE");

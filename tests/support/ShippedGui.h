@@ -16,15 +16,17 @@
 
 namespace shippedgui {
 
-// The manager with the three index files loaded; a file that fails is a test failure.
-inline GuiManager* load()
+// The manager (a plain one, or the one given) with the three index files loaded; a file that fails is a
+// test failure.
+inline GuiManager* load(GuiManager* gui = nullptr)
 {
     ScreenSize::getSingleton()->width = 1280;
     ScreenSize::getSingleton()->height = 720;
     setGuiRenderWindowSize(1280, 720);
     GuiAnimator::replaceSingleton(new GuiAnimator());
     GuiLoader::guiScale = 1.0f;
-    auto* gui = new GuiManager();
+    if (!gui)
+        gui = new GuiManager();
     GuiManager::replaceSingleton(gui);
     auto* font = new GuiFont("Humans/Font1");
     font->setTexture(new GuiTextureInfo("FontTexture", "font.png", 0, 0, 0, 0, 0, 0, nullptr));
@@ -38,8 +40,8 @@ inline GuiManager* load()
     return gui;
 }
 
-// Screens, manager and everything the files registered, gone.
-inline void release()
+// Screens, manager and everything the files registered, gone; the registry itself stays (it may hold more).
+inline void releaseGui()
 {
     ScreenManager::destroySingleton();
     GuiManager::destroySingleton();
@@ -48,6 +50,12 @@ inline void release()
     for (const char* category : {"Gui/Templates", "Gui/Textures", "Gui/TextureBank", "Gui/TextareaModels",
                                  "Gui/CursorInfos", "Gui/Clickshapes", "Gui/ScrollbarModels", "fonts"})
         registry->releaseCategory(category, true);
+}
+
+// The GUI released, then the registry and the screen size.
+inline void release()
+{
+    releaseGui();
     ResourceMananger::destroySingleton();
     ScreenSize::destroySingleton();
     clearGuiRenderWindowSize();

@@ -574,3 +574,37 @@ TEST(TransportPeerTest, ABadSplitPartClosesTheConnectionWithALogLine) {
 }
 
 }  // namespace
+
+// A message sent while nothing else waits goes out at once: it arrives though the sender is not serviced
+// again. Later messages of the same burst go with the sender's next service, and all arrive in order.
+TEST(TransportPeerTest, ALoneMessageLeavesAtOnceAndABurstFollowsInOrder) {
+    const struct {
+        const char* name;
+        bool toAll;
+        size_t bytes;
+    } cases[] = {
+        {"send, 64 bytes", false, 64},
+        {"send, 1 KB", false, 1024},
+        {"send to all, 64 bytes", true, 64},
+    };
+    for (const auto& c : cases) {
+        Pair pair;
+        const auto sendOne = [&](uint8_t seed) {
+            if (c.toAll) {
+                pair.guest->sendToAll(message(200, c.bytes, seed));
+            } else {
+                EXPECT_TRUE(pair.guest->send(message(200, c.bytes, seed), pair.atGuest));
+            }
+        };
+        sendOne(0);
+        EXPECT_TRUE(pair.pump.until([&] { return pair.pump.has(0, 200); }, 2000, 1)) << c.name;
+        for (uint8_t seed = 1; seed <= 3; ++seed) {
+            sendOne(seed);
+        }
+        ASSERT_TRUE(pair.pump.until([&] { return pair.pump.of(0, 200).size() == 4; })) << c.name;
+        const std::vector<TransportPacket> arrived = pair.pump.of(0, 200);
+        for (uint8_t seed = 0; seed <= 3; ++seed) {
+            EXPECT_EQ(bytesOf(message(200, c.bytes, seed)), arrived[seed].data) << c.name << " #" << int(seed);
+        }
+    }
+}

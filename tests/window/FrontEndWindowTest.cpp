@@ -55,6 +55,7 @@ const int kFirstSlotEdge[] = {41, 150};
 const int kChatInput[] = {1030, 489};
 const int kChatSend[] = {1204, 489};
 const int kChatPane[] = {920, 160, 300, 60};  // x, y, width, height of its first lines (the server line wraps)
+const int kGalaxyCentre[] = {340, 60, 600, 600}; // where the start view shows the galaxy
 
 int brightPixels(const GameWindowRig& rig, const int (&area)[4])
 {
@@ -117,6 +118,8 @@ TEST_F(FrontEndWindow, SkirmishFromTheStartScreenToARunningMatch)
     ASSERT_TRUE(logNetworkHas("phase changed to strategy_main", 60)) << (rig.running() ? "the game still runs" : "the game ended");
     settle();
     rig.screenshot("frontend-7-match");
+    // The match opens on the galaxy map: suns and the spiral's bright core, not a dark empty view.
+    EXPECT_GT(brightPixels(rig, kGalaxyCentre), 40) << "the galaxy map under the match";
     EXPECT_FALSE(near(rig.pixel(kFirstSlotEdge[0], kFirstSlotEdge[1]), kSlotFrameEdge, 12)) << "no lobby over the match";
     EXPECT_EQ(rig.closeAndWait(), 0);
 }

@@ -4,6 +4,7 @@
 //   g++ -O2 -std=c++17 tools/make_audio/make_audio.cpp -o /tmp/make_audio $(pkg-config --cflags --libs vorbisenc vorbis ogg)
 //   /tmp/make_audio content/media/audio/music
 //   /tmp/make_audio --tone tests/fixtures/audio/tone_440.ogg     (the tests' one-second 440 Hz tone)
+//   /tmp/make_audio --gui-sounds content/media/audio/sounds/gui  (the race GUI banks' clicks and hovers)
 #include <vorbis/vorbisenc.h>
 
 #include <cmath>
@@ -228,6 +229,68 @@ bool writeOgg(const std::string& path, const Track& track, bool normalise = true
     return std::fclose(out) == 0;
 }
 
+// A GUI sound: a bright tick (a decaying partial pair above 2 kHz over a short noise burst) at a level;
+// the races differ by their base frequency.
+Track guiTick(double hz, double length, float level, float noiseLevel, double decayMs, bool falling)
+{
+    Track track(length, false);
+    for (size_t i = 0; i < track.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double envelope = std::exp(-t * 1000.0 / decayMs) * std::min(1.0, t / 0.001);
+        const double f = falling ? hz * (1.0 - 0.4 * t / length) : hz;
+        const double value = std::sin(2 * kPi * f * t) + 0.5 * std::sin(2 * kPi * f * 1.5 * t);
+        // Differentiated noise keeps the burst's energy high.
+        static float last = 0.0f;
+        const float n = noise();
+        const float bright = n - last;
+        last = n;
+        track.samples[i] = static_cast<float>(envelope * (level * 0.6 * value + noiseLevel * bright));
+    }
+    return track;
+}
+
+// A quiet looping rasp (drag in progress).
+Track guiLoop(double hz)
+{
+    Track track(1.0, true);
+    for (size_t i = 0; i < track.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        track.samples[i] = static_cast<float>(0.08 * std::sin(2 * kPi * hz * t) * (0.6 + 0.4 * std::sin(2 * kPi * 8.0 * t)) +
+                                              0.03 * noise());
+    }
+    return track;
+}
+
+int writeGuiSounds(const std::string& folder)
+{
+    struct Race {
+        const char* name;
+        double hz;
+    } races[] = {{"humans", 2800.0}, {"xor", 3400.0}, {"arthrox", 2400.0}};
+    for (const Race& race : races) {
+        struct Output {
+            std::string name;
+            Track track;
+        } outputs[] = {
+            {"click", guiTick(race.hz, 0.15, 1.0f, 0.4f, 45.0, false)},
+            {"hover", guiTick(race.hz * 1.2, 0.1, 0.45f, 0.1f, 30.0, false)},
+            {"abort", guiTick(race.hz * 0.8, 0.18, 0.45f, 0.15f, 40.0, true)},
+            {"error", guiTick(race.hz * 0.5, 0.3, 0.5f, 0.2f, 90.0, true)},
+            {"open", guiTick(race.hz * 1.1, 0.2, 0.35f, 0.1f, 60.0, false)},
+            {"drag_loop", guiLoop(race.hz * 0.25)},
+        };
+        for (const Output& output : outputs) {
+            const std::string path = folder + "/" + race.name + "_" + output.name + ".ogg";
+            if (!writeOgg(path, output.track, false)) {
+                std::fprintf(stderr, "make_audio: could not write %s\n", path.c_str());
+                return 1;
+            }
+            std::printf("%s\n", path.c_str());
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -239,6 +302,8 @@ int main(int argc, char** argv)
             tone.samples[i] = 0.5f * static_cast<float>(std::sin(2 * kPi * 440.0 * static_cast<double>(i) / kRate));
         return writeOgg(argv[2], tone, false) ? 0 : 1;
     }
+    if (argc == 3 && std::string(argv[1]) == "--gui-sounds")
+        return writeGuiSounds(argv[2]);
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_audio <output folder>\n");
         return 2;

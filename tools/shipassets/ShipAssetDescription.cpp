@@ -112,6 +112,9 @@ bool ShipAssetDescription::read(const std::string& path, std::string& error)
         models.push_back(readModel(*model));
     for (const TiXmlElement* wreck = root->FirstChildElement("wreck"); wreck; wreck = wreck->NextSiblingElement("wreck"))
         wrecks.push_back(readModel(*wreck));
+    for (const TiXmlElement* quad = root->FirstChildElement("quad"); quad; quad = quad->NextSiblingElement("quad"))
+        quads.push_back(AssetQuad{attributeText(*quad, "id"), attributeText(*quad, "folder"),
+                                  attributeFloat(*quad, "size", 1.0f), attributeText(*quad, "material")});
     for (const TiXmlElement* graph = root->FirstChildElement("graph"); graph; graph = graph->NextSiblingElement("graph")) {
         AssetGraph parsed;
         parsed.file = attributeText(*graph, "file");

@@ -19,6 +19,14 @@ struct AssetModel {
     bool skeleton = true;
 };
 
+// A flat textured square in the x-z plane, facing +y (scene backgrounds such as the galaxy map's spiral).
+struct AssetQuad {
+    std::string id;
+    std::string folder; // under media/models
+    float size = 1.0f;  // edge length, centred on the origin
+    std::string material;
+};
+
 struct AssetEdge {
     int col = 0, row = 0;
     std::string mountType; // "turret_light" ...
@@ -47,6 +55,7 @@ struct ShipAssetDescription {
     std::vector<AssetModel> models;
     std::vector<AssetModel> wrecks; // skeletons only, into media/models/wrecks
     std::vector<AssetGraph> graphs;
+    std::vector<AssetQuad> quads;
     int boardCols = 20;
     int boardRows = 12;
 

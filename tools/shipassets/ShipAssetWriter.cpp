@@ -8,6 +8,7 @@
 
 #include <OgreBone.h>
 #include <OgreHardwareBufferManager.h>
+#include <OgreMaterialManager.h>
 #include <OgreMesh.h>
 #include <OgreMeshManager.h>
 #include <OgreMeshSerializer.h>
@@ -112,6 +113,10 @@ bool ShipAssetWriter::writeAll(std::string& error) const
         fs::create_directories(folder);
         writeSkeleton(wreck, folder + "/" + skeletonFile(wreck));
     }
+    for (const AssetQuad& quad : description.quads) {
+        if (!writeQuad(quad, error))
+            return false;
+    }
     fs::create_directories(contentRoot + "/data");
     for (const AssetGraph& graph : description.graphs) {
         if (!writeGraph(graph, error))
@@ -195,6 +200,55 @@ void ShipAssetWriter::writeMesh(const AssetModel& model, const std::string& path
     Ogre::SkeletonManager& skeletons = Ogre::SkeletonManager::getSingleton();
     if (skeletons.resourceExists(skeletonFile(model), TOOL_GROUP))
         skeletons.remove(skeletonFile(model), TOOL_GROUP);
+}
+
+bool ShipAssetWriter::writeQuad(const AssetQuad& quad, std::string& error) const
+{
+    const std::string folder = contentRoot + "/media/models/" + quad.folder;
+    std::error_code failed;
+    std::filesystem::create_directories(folder, failed);
+    if (failed) {
+        error = "cannot create " + folder;
+        return false;
+    }
+    const float h = quad.size / 2;
+    // Position, normal (+y) and texture coordinate per corner; both windings, so it shows from below too.
+    const float vertices[] = {-h, 0, -h, 0, 1, 0, 0, 0, h, 0, -h, 0, 1, 0, 1, 0,
+                              h,  0, h,  0, 1, 0, 1, 1, -h, 0, h, 0, 1, 0, 0, 1};
+    const uint16_t indices[] = {0, 3, 2, 0, 2, 1, 0, 1, 2, 0, 2, 3};
+    Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(quad.id + ".mesh", TOOL_GROUP);
+    mesh->load();
+    Ogre::SubMesh* sub = mesh->createSubMesh();
+    sub->useSharedVertices = false;
+    sub->vertexData = new Ogre::VertexData();
+    sub->vertexData->vertexCount = 4;
+    Ogre::VertexDeclaration* declaration = sub->vertexData->vertexDeclaration;
+    declaration->addElement(0, 0, Ogre::VET_FLOAT3, Ogre::VES_POSITION);
+    declaration->addElement(0, 12, Ogre::VET_FLOAT3, Ogre::VES_NORMAL);
+    declaration->addElement(0, 24, Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES);
+    Ogre::HardwareBufferManager& buffers = Ogre::HardwareBufferManager::getSingleton();
+    Ogre::HardwareVertexBufferSharedPtr vertexBuffer =
+        buffers.createVertexBuffer(32, 4, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
+    vertexBuffer->writeData(0, vertexBuffer->getSizeInBytes(), vertices, true);
+    sub->vertexData->vertexBufferBinding->setBinding(0, vertexBuffer);
+    Ogre::HardwareIndexBufferSharedPtr indexBuffer =
+        buffers.createIndexBuffer(Ogre::HardwareIndexBuffer::IT_16BIT, 12, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
+    indexBuffer->writeData(0, indexBuffer->getSizeInBytes(), indices, true);
+    sub->indexData->indexBuffer = indexBuffer;
+    sub->indexData->indexCount = 12;
+    // The mesh keeps the material's name only for a material that exists: a stand-in lives while it is written.
+    Ogre::MaterialPtr standIn;
+    if (!quad.material.empty() && !Ogre::MaterialManager::getSingleton().resourceExists(quad.material, TOOL_GROUP))
+        standIn = Ogre::MaterialManager::getSingleton().create(quad.material, TOOL_GROUP);
+    sub->setMaterialName(quad.material.empty() ? std::string("BaseWhite") : quad.material, TOOL_GROUP);
+    const Ogre::AxisAlignedBox bounds(-h, -0.01f, -h, h, 0.01f, h);
+    mesh->_setBounds(bounds);
+    mesh->_setBoundingSphereRadius(bounds.getHalfSize().length());
+    Ogre::MeshSerializer().exportMesh(mesh.get(), folder + "/" + quad.id + ".mesh");
+    Ogre::MeshManager::getSingleton().remove(mesh);
+    if (standIn)
+        Ogre::MaterialManager::getSingleton().remove(standIn);
+    return true;
 }
 
 bool ShipAssetWriter::writeGraph(const AssetGraph& graph, std::string& error) const

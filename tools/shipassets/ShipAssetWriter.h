@@ -1,7 +1,7 @@
 #pragma once
 // Writes the ship assets of a description under a content root: per model a box mesh and a flat skeleton
 // (OGRE's serializers, media/models/<race>/), wreck skeletons (media/models/wrecks/), the hull graph files
-// and "data/ShipModels.xml". Needs an engine root with a hardware buffer manager; the caller owns both.
+// and "data/ShipModels.xml", and flat textured squares (media/models/<folder>/). Needs an engine root with a hardware buffer manager; the caller owns both.
 #include <string>
 
 #include "ShipAssetDescription.h"
@@ -26,6 +26,7 @@ private:
     bool writeModel(const AssetModel& model, const std::string& folder, std::string& error) const;
     void writeSkeleton(const AssetModel& model, const std::string& path) const;
     void writeMesh(const AssetModel& model, const std::string& path) const;
+    bool writeQuad(const AssetQuad& quad, std::string& error) const;
     bool writeGraph(const AssetGraph& graph, std::string& error) const;
     bool writeModelList(std::string& error) const;
     std::string graphText(const AssetGraph& graph) const;

@@ -9,6 +9,10 @@
 #include "ai/planner/AIActionSelectShip.h"
 #include "ai/planner/AIActionSelectStructure.h"
 
+#include <tinyxml.h>
+
+#include "core/XmlDocumentLoader.h"
+
 std::unique_ptr<AIActionTable> AIActionTable::createDefault()
 {
     std::unique_ptr<AIActionTable> table(new AIActionTable());
@@ -56,4 +60,20 @@ const std::vector<int>& AIActionTable::slotList(int slot) const
 {
     static const std::vector<int> none;
     return slot >= 0 && slot < AIWorldState::SLOT_COUNT ? slotLists[slot] : none;
+}
+
+bool AIActionTable::readFile(const std::string& path)
+{
+    TiXmlDocument document;
+    if (!loadXmlDocument(document, path))
+        return false;
+    const TiXmlElement* root = document.RootElement();
+    if (!root || root->ValueStr() != "actions")
+        return false;
+    for (const TiXmlElement* child = root->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        const int index = aiActionIndex(child->ValueStr());
+        if (AIAction* each = action(index))
+            each->readConfig(child);
+    }
+    return true;
 }

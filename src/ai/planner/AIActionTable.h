@@ -3,6 +3,7 @@
 // define it (in index order): the lists the search expands along. Owned by the AI system (tests build
 // their own); it owns its actions.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ai/planner/AIAction.h"
@@ -18,6 +19,11 @@ public:
     // Stores the action at its index (replacing one there) and lists it for every slot it affects. An
     // index outside 0..7 is refused.
     bool registerAction(std::unique_ptr<AIAction> action);
+
+    // Each child of the file's "actions" element named after an action is read by that action, in document
+    // order (an action named twice reads both, the later winning); other names are passed over. A file that
+    // does not load, or whose top element is not "actions", leaves the defaults; false then.
+    bool readFile(const std::string& path);
 
     // None when no action has that index.
     AIAction* action(int index) const;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/device/ISoundSource.h"
+#include "audio/device/RefusedSpeedLog.h"
 
 NullSound::NullSound(ISoundSource* source, bool looped, bool paused, bool effects, const Ogre::Vector3& position)
     : source(source), looped(looped), paused(paused), effects(effects),
@@ -36,6 +37,8 @@ void NullSound::setPlaybackSpeed(float value)
     advance();
     if (std::isfinite(value) && value > 0.0f)
         speed = value;
+    else
+        logRefusedPlaybackSpeed(source, value);
 }
 
 bool NullSound::setPlayPosition(double value)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/device/ISoundSource.h"
+#include "audio/device/RefusedSpeedLog.h"
 #include "audio/device/OpenAlSoundEngine.h"
 
 namespace {
@@ -183,8 +184,10 @@ void OpenAlSound::setPan(float value)
 
 void OpenAlSound::setPlaybackSpeed(float value)
 {
-    if (!std::isfinite(value) || value <= 0.0f)
+    if (!std::isfinite(value) || value <= 0.0f) {
+        logRefusedPlaybackSpeed(source, value);
         return;
+    }
     speed = value;
     if (usable())
         alSourcef(voice, AL_PITCH, speed);

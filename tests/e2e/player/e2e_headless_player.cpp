@@ -4,11 +4,13 @@
 // line on standard error naming the phase.
 //
 //   e2e_headless_player <host> <port> <password | -> <rounds> <digest file> [phase budget in idle frames] [--talk]
+//                       [--lobby-talk]
 //
 // With --talk it also writes the chat lines it is shown, one "chat <text>" line each, to "talk.txt" beside the
 // digest file; in its first round it says its line to everyone and sets its tax rate as the screens do, and
 // holds the round button until the host's line has reached it and the confirmed rate shows in its own copy
-// ("tax <rate> round 1").
+// ("tax <rate> round 1"). With --lobby-talk it writes the talk file too and says its lobby line once, as soon as
+// it holds a faction in the lobby.
 //
 // A password of "-" is read from the first line of standard input, so it never shows in a process list.
 #include <chrono>
@@ -59,6 +61,7 @@ struct Arguments {
     std::string digestFile;
     int phaseBudget = DEFAULT_PHASE_BUDGET;
     bool talk = false;
+    bool lobbyTalk = false;
 };
 
 // A whole decimal number within [low, high]; false for anything else.
@@ -75,9 +78,9 @@ bool parseNumber(const std::string& text, long low, long high, long& value)
 
 bool parseArguments(int argc, char** argv, Arguments& arguments, std::string& error)
 {
-    if (argc < 6 || argc > 8) {
+    if (argc < 6 || argc > 9) {
         error = "usage: e2e_headless_player <host> <port> <password|-> <rounds> <digest file> [phase budget] "
-                "[--talk]";
+                "[--talk] [--lobby-talk]";
         return false;
     }
     long number = 0;
@@ -103,7 +106,10 @@ bool parseArguments(int argc, char** argv, Arguments& arguments, std::string& er
         const std::string option = argv[i];
         if (option == "--talk" && !arguments.talk) {
             arguments.talk = true;
-        } else if (!budgetRead && !arguments.talk && parseNumber(option, 1, 100000000, number)) {
+        } else if (option == "--lobby-talk" && !arguments.lobbyTalk) {
+            arguments.lobbyTalk = true;
+        } else if (!budgetRead && !arguments.talk && !arguments.lobbyTalk &&
+                   parseNumber(option, 1, 100000000, number)) {
             arguments.phaseBudget = static_cast<int>(number);
             budgetRead = true;
         } else {
@@ -263,7 +269,7 @@ public:
         states.removeReceiver(&client->getGameFlowReceiver());
         states.addReceiver(&watch, false);
         states.addReceiver(&client->getGameFlowReceiver(), false);
-        if (arguments.talk) {
+        if (arguments.talk || arguments.lobbyTalk) {
             if (!chat.open(talkFile)) {
                 failure = "cannot write " + talkFile;
                 return finish(digests, 1);
@@ -335,6 +341,7 @@ private:
             const uint64_t before = client->getRemoteServer()->getPacketsHandled();
             client->update(FRAME_SECONDS);
             script->act(FRAME_SECONDS);
+            sayLobbyLine();
             if (!watch.failure.empty()) {
                 failure = watch.failure + " in phase " + gamePhaseName(client->mPhase);
                 break;
@@ -360,6 +367,19 @@ private:
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
+    }
+
+    // The lobby's chat box: one line to everyone once the client holds a faction in the lobby.
+    void sayLobbyLine()
+    {
+        if (!arguments.lobbyTalk || lobbyGreeted || client->mPhase != PHASE_PREGAME_LOBBY ||
+            client->getFactionId() < 0)
+            return;
+        lobbyGreeted = true;
+        MessageDispatcher chatBox;
+        chatBox.addReceiver(&client->getChatReceiver(), false);
+        TextMessage line(0, ALL_PLAYERS, -1, -1, HeadlessPlayerProcess::LOBBY_LINE);
+        chatBox.broadcast(line, ALL_PLAYERS);
     }
 
     // As the in-game menu's leave: the quit request, then the application ends the client (its proxy says
@@ -403,6 +423,7 @@ private:
     bool leaving = false;
     int digestRound = 0;
     bool greeted = false;
+    bool lobbyGreeted = false;
     bool taxConfirmed = false;
 };
 

@@ -81,7 +81,7 @@ HeadlessPlayerProcess::~HeadlessPlayerProcess()
 }
 
 bool HeadlessPlayerProcess::start(const std::string& host, uint16_t port, const std::string& password, int rounds,
-                                  bool talk)
+                                  bool talk, bool lobbyTalk)
 {
     if (child > 0 || password.size() > MAX_PASSWORD_BYTES || password.find('\n') != std::string::npos)
         return false;
@@ -98,6 +98,8 @@ bool HeadlessPlayerProcess::start(const std::string& host, uint16_t port, const 
                                           std::to_string(rounds), file};
     if (talk)
         arguments.push_back("--talk");
+    if (lobbyTalk)
+        arguments.push_back("--lobby-talk");
     std::vector<std::string> environment = childEnvironment(profile);
     std::vector<char*> argv = pointersTo(arguments);
     std::vector<char*> envp = pointersTo(environment);

@@ -18,6 +18,8 @@ public:
     static constexpr const wchar_t* HOST_LINE = L"Greetings from the host";
     static constexpr float REMOTE_TAX_RATE = 0.35f;
     static constexpr const char* TALK_FILE = "talk.txt";
+    // What a child that talks in the lobby says there, once it holds a faction.
+    static constexpr const wchar_t* LOBBY_LINE = L"Hello from the lobby";
 
     HeadlessPlayerProcess() = default;
     ~HeadlessPlayerProcess();
@@ -25,8 +27,10 @@ public:
     HeadlessPlayerProcess& operator=(const HeadlessPlayerProcess&) = delete;
 
     // Starts the child; `rounds` is how many rounds it plays before it leaves. A talking child says its line and
-    // sets its tax rate in its first round (rounds must be 2 or more). False when it cannot start.
-    bool start(const std::string& host, uint16_t port, const std::string& password, int rounds, bool talk = false);
+    // sets its tax rate in its first round (rounds must be 2 or more); one that talks in the lobby says its lobby
+    // line there and notes the chat it is shown. False when it cannot start.
+    bool start(const std::string& host, uint16_t port, const std::string& password, int rounds, bool talk = false,
+               bool lobbyTalk = false);
     // Without blocking: true while the child runs.
     bool running();
     // Ends the child (if it still runs) and returns its exit status (-1 when killed or never started).

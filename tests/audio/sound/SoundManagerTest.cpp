@@ -1,0 +1,413 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "audio/AudioTestSupport.h"
+#include "audio/SoundMessage.h"
+#include "audio/device/RecordingSoundEngine.h"
+#include "audio/sound/SoundChannel.h"
+#include "audio/sound/SoundManager.h"
+
+namespace {
+
+// A cue element with one layer of the given files; pitch elements written unless told otherwise.
+std::string cue(const std::string& id, const std::string& files, bool is3D = false, bool loop = false,
+                bool pitch = true)
+{
+    return "<cue><id>" + id + "</id><sound3D>" + (is3D ? "true" : "false") + "</sound3D>" +
+           (pitch ? "<minPitch>1</minPitch><maxPitch>1</maxPitch>" : "") + "<layers><layer><loop>" +
+           (loop ? "true" : "false") + "</loop><files>" + files + "</files></layer></layers></cue>";
+}
+
+std::string preset(const std::string& id, const std::string& extra, bool mixer = true)
+{
+    return "<preset><id>" + id + "</id><range>100</range>" + extra +
+           (mixer ? "<channelMixer><thresholdMin>0.5</thresholdMin><thresholdMax>1.0</thresholdMax>"
+                    "<rateDown>100</rateDown><rateUp>100</rateUp></channelMixer>"
+                  : "") +
+           "</preset>";
+}
+
+class SoundManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = std::filesystem::current_path();
+        std::filesystem::create_directories(sandbox.files());
+        std::filesystem::current_path(sandbox.files());
+        sandbox.copy(toneFixture(), "snd/tone.ogg");
+        sandbox.copy(toneFixture(), "snd/tone2.ogg");
+        sandbox.copy(toneFixture(), "snd/tone3.ogg");
+        sandbox.copy(toneFixture(), "common/c.ogg");
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        std::filesystem::current_path(previous);
+    }
+
+    void bank(const std::string& file, const std::string& id, const std::string& cues, const std::string& race = "")
+    {
+        sandbox.write(file, "<soundbank><id>" + id + "</id><raceGuiBank>" + race +
+                                "</raceGuiBank><fileDirectory>snd</fileDirectory>" + cues + "</soundbank>");
+    }
+    void build(const std::vector<std::string>& banks, const std::string& presets,
+               const std::string& focus = "")
+    {
+        std::string list;
+        for (const std::string& b : banks)
+            list += "<file>" + b + "</file>";
+        sandbox.write("config.xml", "<sound><commonFilesDirectory>common</commonFilesDirectory>" + focus +
+                                        "<soundbanks>" + list + "</soundbanks></sound>");
+        sandbox.write("presets.xml", "<soundbankPresets>" + presets + "</soundbankPresets>");
+        manager.reset(new SoundManager(engine, volume, listener, focus_, period, 15.0f, "config.xml", "presets.xml"));
+    }
+    void play(int object, const std::string& bankId, const std::string& cueId, int category,
+              const Ogre::Vector3& position = Ogre::Vector3::ZERO, int command = SoundMessage::PLAY_CUE)
+    {
+        SoundMessage message(object, bankId, cueId, category, position, Ogre::Vector3::ZERO, 1.0f);
+        message.channel = command;
+        manager->getSoundReceiver()->handleMessage(message);
+    }
+    size_t playing() const
+    {
+        size_t n = 0;
+        for (auto& sound : engine.getSounds())
+            if (!sound->isFinished())
+                ++n;
+        return n;
+    }
+
+    SteppedClock clock;
+    AudioSandbox sandbox;
+    std::filesystem::path previous;
+    RecordingSoundEngine engine;
+    float volume = 1.0f;
+    Ogre::Vector3 listener = Ogre::Vector3::ZERO;
+    Ogre::Vector3 focus_ = Ogre::Vector3::ZERO;
+    float period = 100.0f;
+    std::unique_ptr<SoundManager> manager;
+};
+
+TEST_F(SoundManagerTest, LoaderReadsPitchCurvesAliasesAndVariantsAsTheFilesSay)
+{
+    bank("b.xml", "b",
+         cue("nopitch", "<file>tone.ogg</file>", false, false, false) + cue("dup", "<file>tone.ogg</file>") +
+             cue("dup", "<file>tone.ogg</file><file>tone2.ogg</file><commonFile>c.ogg</commonFile>") +
+             "<cue><id>complex</id><minPitch>1</minPitch><maxPitch>1</maxPitch><layers><layer><complexSound>"
+             "<relativeDistances><relativeDistance>0.2</relativeDistance><relativeDistance>0.6</relativeDistance>"
+             "</relativeDistances><sound><file>tone.ogg</file><file>tone2.ogg</file></sound>"
+             "<sound><file>tone3.ogg</file><specificFile>x/y.ogg</specificFile></sound></complexSound>"
+             "</layer></layers></cue>");
+    build({"b.xml"}, preset("beam_light", "<fadeChangeRate>0</fadeChangeRate><cueCount>0</cueCount>") +
+                         preset("missile_small",
+                                "<fadeChangeRate>250</fadeChangeRate><cueCount>1000</cueCount><fallOffCurve>"
+                                "<point><x>10</x><y>0.8</y></point><point><x>50</x><y>0.2</y></point></fallOffCurve>") +
+                         preset("no_such_category", "<cueCount>1</cueCount>") +
+                         preset("atmo", "<cueCount>1</cueCount>", false));
+
+    const CueDefinition* nopitch = manager->findCue("b", "nopitch");
+    ASSERT_NE(nopitch, nullptr);
+    EXPECT_EQ(nopitch->minPitch, 0.0f);
+    EXPECT_EQ(nopitch->maxPitch, 0.0f);
+
+    const CueDefinition* dup = manager->findCue("b", "dup");
+    ASSERT_NE(dup, nullptr);
+    ASSERT_EQ(dup->layers[0].variants.size(), 3u);
+    EXPECT_EQ(dup->layers[0].variants[0], std::vector<std::string>{"snd/tone.ogg"});
+    EXPECT_EQ(dup->layers[0].variants[2], std::vector<std::string>{"common/c.ogg"});
+
+    const CueDefinition* complex = manager->findCue("b", "complex");
+    ASSERT_NE(complex, nullptr);
+    ASSERT_EQ(complex->layers[0].variants.size(), 2u);
+    EXPECT_EQ(complex->layers[0].variants[1], (std::vector<std::string>{"snd/tone3.ogg", "x/y.ogg"}));
+    EXPECT_EQ(complex->layers[0].relativeDistances, (std::vector<float>{0.2f, 0.6f}));
+
+    SoundChannel* beam = manager->getChannel(0);
+    ASSERT_NE(beam, nullptr);
+    EXPECT_FLOAT_EQ(beam->getPreset().fadeRate, 1.0f / 500.0f);
+    EXPECT_EQ(beam->getPoolSize(), 10u);
+    EXPECT_EQ(beam->getPreset().fallOffCurve, (std::vector<std::pair<float, float>>{{0, 1}, {100, 0}}));
+    SoundChannel* missile = manager->getChannel(40);
+    ASSERT_NE(missile, nullptr);
+    EXPECT_FLOAT_EQ(missile->getPreset().fadeRate, 1.0f / 250.0f);
+    EXPECT_EQ(missile->getPoolSize(), 256u);
+    EXPECT_EQ(missile->getPreset().fallOffCurve,
+              (std::vector<std::pair<float, float>>{{0, 1}, {10, 0.8f}, {50, 0.2f}, {100, 0}}));
+    EXPECT_NE(manager->getChannel(SOUND_CATEGORY_NONE), nullptr);
+    EXPECT_EQ(manager->getChannel(45), nullptr);
+
+    EXPECT_EQ(sandbox.count("SoundLoader: ActiveCue count could not be set! Setting to 10 for preset beam_light"), 1u);
+    EXPECT_EQ(sandbox.count("SoundLoader: ActiveCue count above 256, using 256 for preset missile_small"), 1u);
+    EXPECT_EQ(sandbox.count("SoundLoader: SoundCategory unknown for preset no_such_category"), 1u);
+    EXPECT_EQ(sandbox.count("Sound channel could not be created: atmo"), 1u);
+}
+
+TEST_F(SoundManagerTest, LoadFailuresWriteTheirLines)
+{
+    sandbox.write("broken.xml", "<soundbank><id>");
+    bank("nolayers.xml", "n", "<cue><id>bare</id></cue><cue><id>empty</id><layers><layer/></layers></cue>");
+    sandbox.write("config.xml", "<sound><commonFilesDirectory>common</commonFilesDirectory><soundbanks>"
+                                "<file>broken.xml</file><file>nolayers.xml</file></soundbanks></sound>");
+    manager.reset(new SoundManager(engine, volume, listener, focus_, period, 15.0f, "config.xml", "missing.xml"));
+    EXPECT_EQ(sandbox.count("Could not load XML file common//broken.xml"), 1u);
+    EXPECT_EQ(sandbox.count("SoundLayer could not be loadedn bare"), 1u);
+    EXPECT_EQ(sandbox.count("Could not load sound a sound layer!"), 1u);
+    EXPECT_EQ(sandbox.count("Could not load XML-File sound_presets.xml"), 1u);
+    EXPECT_TRUE(manager->getChannels().empty());
+    ASSERT_NE(manager->findCue("n", "bare"), nullptr);
+}
+
+TEST_F(SoundManagerTest, GuiNamesTheSelectedRaceBankAndMissingCuesLogByCommand)
+{
+    bank("gui.xml", "gui", cue("plain", "<file>tone.ogg</file>"));
+    bank("h.xml", "gui_h", cue("confirmed", "<file>tone.ogg</file>"), "humans");
+    bank("x.xml", "gui_x", cue("confirmed", "<file>tone2.ogg</file>"), "xor");
+    build({"gui.xml", "h.xml", "x.xml"}, preset("generic", "<cueCount>4</cueCount>"));
+
+    EXPECT_NE(manager->findCue("gui", "plain"), nullptr);
+    SoundMessage select("xor");
+    select.channel = SoundMessage::SELECT_SOUNDBANK;
+    manager->getSoundReceiver()->handleMessage(select);
+    EXPECT_EQ(manager->findCue("gui", "plain"), nullptr);
+    EXPECT_EQ(manager->findCue("gui", "confirmed")->soundbank, "gui_x");
+    SoundMessage unknown("nobody");
+    unknown.channel = SoundMessage::SELECT_SOUNDBANK;
+    manager->getSoundReceiver()->handleMessage(unknown);
+    EXPECT_EQ(manager->findCue("gui", "confirmed")->soundbank, "gui_x");
+
+    struct Case {
+        int command;
+        std::string bank, cue;
+        size_t bankLines, cueLines;
+    } cases[] = {
+        {SoundMessage::PLAY_CUE, "nobank", "c", 1, 1},
+        {SoundMessage::PLAY_CUE, "gui_h", "nocue", 0, 1},
+        {SoundMessage::PLAY_ATTACHED_CUE, "nobank", "c", 1, 0},
+        {SoundMessage::PLAY_ATTACHED_CUE, "gui_h", "nocue", 0, 0},
+    };
+    for (const Case& c : cases) {
+        clearLogFiles();
+        play(1, c.bank, c.cue, 44, Ogre::Vector3::ZERO, c.command);
+        EXPECT_EQ(sandbox.count("A sound cue could not be found! Soundbank: "), c.bankLines) << c.command << c.cue;
+        EXPECT_EQ(sandbox.count("SOUND: The following cue could not be found: "), c.cueLines) << c.command << c.cue;
+    }
+    clearLogFiles();
+    play(1, "gui", "confirmed", SOUND_CATEGORY_NONE);
+    EXPECT_EQ(sandbox.count("SoundManager: could not find channel unknown"), 1u);
+    EXPECT_EQ(engine.getSoundCount(), 0u);
+}
+
+TEST_F(SoundManagerTest, MissingPitchPlaysAtTheSoundsOwnSpeedAndFinishes)
+{
+    bank("b.xml", "b", cue("nopitch", "<file>tone.ogg</file>", false, false, false));
+    build({"b.xml"}, preset("generic", "<cueCount>2</cueCount>"));
+    play(1, "b", "nopitch", 44);
+    ASSERT_EQ(engine.getSoundCount(), 1u);
+    EXPECT_EQ(engine.getSounds()[0]->getPlaybackSpeed(), 1.0f);
+    play(2, "b", "nopitch", 44);
+    EXPECT_EQ(sandbox.count("SOUND: playback speed 0.000000 refused for snd/tone.ogg"), 1u) << "one line a file";
+    SteppedClock::advanceMs(1100);
+    manager->step(1100);
+    manager->step(15);
+    SoundChannel* channel = manager->getChannel(44);
+    EXPECT_EQ(channel->getActiveCount(), 0u) << "both one-shots finished and went back to the pool";
+    EXPECT_EQ(channel->getPoolSize(), 2u);
+}
+
+TEST_F(SoundManagerTest, CoolDownPoolAndOneCuePerObjectAndId)
+{
+    bank("b.xml", "b", cue("c", "<file>tone.ogg</file>") + cue("far", "<file>tone.ogg</file>", true, true));
+    build({"b.xml"}, preset("beam_light", "<cueCount>2</cueCount><coolDown>200</coolDown>") +
+                         preset("generic", "<cueCount>2</cueCount>"));
+    SoundChannel* beam = manager->getChannel(0);
+    play(-1, "b", "c", 0);
+    EXPECT_EQ(beam->getActiveCount(), 1u);
+    for (int i = 0; i < 7; ++i)  // about 100 ms
+        manager->step(15);
+    play(-1, "b", "c", 0);
+    EXPECT_EQ(beam->getActiveCount(), 1u) << "inside the cool-down";
+    for (int i = 0; i < 10; ++i)  // past 250 ms
+        manager->step(15);
+    play(-1, "b", "c", 0);
+    EXPECT_EQ(beam->getActiveCount(), 2u) << "cues of no object overlap";
+    for (int i = 0; i < 20; ++i)
+        manager->step(15);
+    play(-1, "b", "c", 0);
+    EXPECT_EQ(beam->getActiveCount(), 2u) << "the pool of two is used up";
+
+    // A virtual start (a looping cue out of range) does not restart the cool-down.
+    manager.reset();
+    build({"b.xml"}, preset("beam_light", "<cueCount>4</cueCount><coolDown>200</coolDown>"));
+    beam = manager->getChannel(0);
+    const size_t before = engine.getSoundCount();
+    play(-1, "b", "far", 0, Ogre::Vector3(500, 0, 0));
+    EXPECT_EQ(beam->getActiveCount(), 1u);
+    EXPECT_EQ(engine.getSoundCount(), before) << "a virtual cue opens no sound";
+    play(-1, "b", "c", 0);
+    EXPECT_EQ(beam->getActiveCount(), 2u);
+
+    // One object keeps one cue per cue id: the first fades out when the second starts.
+    SoundChannel* generic = manager->getChannel(44);
+    manager.reset();
+    build({"b.xml"}, preset("generic", "<cueCount>4</cueCount><fadeChangeRate>100</fadeChangeRate>"));
+    generic = manager->getChannel(44);
+    play(5, "b", "c", 44);
+    play(5, "b", "c", 44);
+    for (int i = 0; i < 10; ++i)
+        manager->step(15);
+    EXPECT_EQ(generic->getActiveCount(), 1u);
+}
+
+TEST_F(SoundManagerTest, AttachedCuesNeedTheirInstanceAndPivotCoolDownIsPerInstance)
+{
+    bank("b.xml", "b", cue("c", "<file>tone.ogg</file>", true));
+    build({"b.xml"}, preset("bullet_light", "<cueCount>8</cueCount><coolDown>200</coolDown>"
+                                            "<pivotCoolDown>true</pivotCoolDown>"));
+    SoundChannel* channel = manager->getChannel(7);
+    auto attached = [&](int instance) {
+        SoundMessage message(1, "b", "c", instance, 7, Ogre::Vector3::ZERO);
+        message.channel = SoundMessage::PLAY_ATTACHED_CUE;
+        manager->getSoundReceiver()->handleMessage(message);
+    };
+    attached(7);
+    EXPECT_EQ(channel->getActiveCount(), 0u) << "instance 7 is not registered";
+    for (int id : {7, 7, 8}) {
+        SoundMessage move(id, Ogre::Vector3(1, 0, 0), Ogre::Vector3::ZERO);
+        move.channel = SoundMessage::MOVE_INSTANCE;
+        manager->getSoundReceiver()->handleMessage(move);
+    }
+    EXPECT_EQ(manager->getInstanceCount(), 2u);
+    EXPECT_EQ(manager->findInstance(7)->position, Ogre::Vector3(-1, 0, 0));
+    attached(7);
+    attached(7);
+    attached(8);
+    EXPECT_EQ(channel->getActiveCount(), 2u) << "instance 7 cools down, 8 does not";
+    for (int i = 0; i < 15; ++i)
+        manager->step(15);
+    attached(7);
+    EXPECT_EQ(channel->getActiveCount(), 3u) << "instance 7's cool-down has run out";
+}
+
+TEST_F(SoundManagerTest, LoudHigherChannelsDuckLowerOnesFully)
+{
+    bank("b.xml", "b", cue("c", "<file>tone.ogg</file>"));
+    build({"b.xml"}, preset("explosion_small", "<priority>90</priority><cueCount>4</cueCount>") +
+                         preset("engine_fighter", "<priority>10</priority><cueCount>4</cueCount>"));
+    EXPECT_EQ(manager->getChannels()[0]->getCategory(), 26);
+    play(-1, "b", "c", 26);
+    play(-1, "b", "c", 26);
+    play(-1, "b", "c", 20);
+    for (int i = 0; i < 20; ++i)
+        manager->step(15);
+    EXPECT_FLOAT_EQ(manager->getChannel(26)->getMixerFactor(), 0.1f);
+    EXPECT_NEAR(manager->getChannel(20)->getVolume(), 0.1f, 1e-4);
+    EXPECT_FLOAT_EQ(manager->getChannel(26)->getVolume(), 1.0f);
+}
+
+TEST_F(SoundManagerTest, FallOffAndFocusAtTheirDistances)
+{
+    bank("b.xml", "b", cue("c", "<file>tone.ogg</file>", true));
+    build({"b.xml"}, preset("generic", "<cueCount>4</cueCount>"),
+          "<focus><absoluteRangeMin>10</absoluteRangeMin><absoluteRangeMax>100</absoluteRangeMax>"
+          "<rangeOffset>0.3</rangeOffset><volumeMax>1</volumeMax></focus>");
+    struct Focus {
+        float distance, range2, inner2;
+    } focusCases[] = {{50, 1250, 375}, {200, 10000, 3000}, {5, 100, 30}};
+    for (const Focus& c : focusCases) {
+        focus_ = Ogre::Vector3(c.distance, 0, 0);
+        manager->updateFocus();
+        EXPECT_FLOAT_EQ(manager->focusRange2, c.range2) << c.distance;
+        EXPECT_FLOAT_EQ(manager->innerFocusRange2, c.inner2) << c.distance;
+    }
+    focus_ = Ogre::Vector3::ZERO;
+    manager->updateFocus();
+    manager->innerFocusRange2 = 1.0e6f;
+    manager->focusRange2 = 2.0e6f;
+    // The manager mirrors x: a request at x = -25 plays at 25.
+    play(-1, "b", "c", 44, Ogre::Vector3(-25, 0, 0));
+    ASSERT_EQ(engine.getSoundCount(), 1u);
+    EXPECT_NEAR(engine.getSounds()[0]->getVolume(), 0.75f, 1e-5);
+    play(-1, "b", "c", 44, Ogre::Vector3(-100, 0, 0));
+    EXPECT_EQ(engine.getSoundCount(), 1u) << "a one-shot out of range is not played";
+}
+
+TEST(SoundCueMath, CrossfadeWeightsAtTheBandCentres)
+{
+    const std::vector<float> r{0.2f, 0.6f};
+    struct Case {
+        float b, first, second;
+    } cases[] = {{0.4f, 0.5f, 0.5f}, {0.2f, 1.0f, 0.0f}, {0.6f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, {0.9f, 0.0f, 1.0f}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(SoundCue::crossfadeWeight(r, 0, 2, c.b), c.first, 1e-5) << c.b;
+        EXPECT_NEAR(SoundCue::crossfadeWeight(r, 1, 2, c.b), c.second, 1e-5) << c.b;
+    }
+    // Equal centres give a step, never a division by zero.
+    const std::vector<float> same{0.5f, 0.5f};
+    EXPECT_EQ(SoundCue::crossfadeWeight(same, 0, 2, 0.5f), 1.0f);
+    EXPECT_EQ(SoundCue::crossfadeWeight(same, 1, 2, 0.6f), 1.0f);
+    EXPECT_EQ(SoundCue::crossfadeWeight(same, 0, 2, 0.6f), 0.0f);
+}
+
+TEST_F(SoundManagerTest, FilterGainFollowsDistance)
+{
+    bank("b.xml", "b", cue("c", "<file>tone.ogg</file>", true, true));
+    build({"b.xml"}, "<preset><id>generic</id><range>1000</range><cueCount>4</cueCount><filter>"
+                     "<centerFrequency>4000</centerFrequency><bandwidth>12</bandwidth><dampening>12</dampening>"
+                     "<minRange>50</minRange><maxRange>150</maxRange></filter><channelMixer/></preset>");
+    manager->innerFocusRange2 = 1.0e9f;
+    manager->focusRange2 = 2.0e9f;
+    struct Case {
+        float distance, gain;
+    } cases[] = {{40, 0}, {100, -6}, {200, -12}};
+    for (const Case& c : cases) {
+        play(-1, "b", "c", 44, Ogre::Vector3(-c.distance, 0, 0));
+        bool found = false;
+        for (auto& entry : manager->getChannel(44)->getActive())
+            for (SoundCue* cueIn : entry.second)
+                if (std::abs(cueIn->distance - c.distance) < 1e-3) {
+                    EXPECT_NEAR(cueIn->filterGain(), c.gain, 1e-4) << c.distance;
+                    found = true;
+                }
+        EXPECT_TRUE(found) << c.distance;
+    }
+}
+
+TEST_F(SoundManagerTest, PathsOutsideTheWorkingFolderAreRefused)
+{
+    bank("b.xml", "b", cue("up", "<file>../tone.ogg</file>") + cue("abs", "<specificFile>/etc/passwd</specificFile>"));
+    build({"b.xml"}, preset("generic", "<cueCount>4</cueCount>"));
+    play(1, "b", "up", 44);
+    play(2, "b", "abs", 44);
+    EXPECT_EQ(engine.getSoundCount(), 0u);
+    EXPECT_EQ(sandbox.count("Could not load sound from file: snd/../tone.ogg"), 1u);
+    EXPECT_EQ(sandbox.count("Could not load sound from file: /etc/passwd"), 1u);
+}
+
+TEST_F(SoundManagerTest, NoVariantTwiceInARowAndLoopsFadeIn)
+{
+    bank("b.xml", "b",
+         cue("v", "<file>tone.ogg</file><file>tone2.ogg</file><file>tone3.ogg</file>") +
+             cue("loop", "<file>tone.ogg</file>", false, true));
+    build({"b.xml"}, preset("generic", "<cueCount>64</cueCount><fadeChangeRate>300</fadeChangeRate>"));
+    std::string last;
+    for (int i = 0; i < 40; ++i) {
+        play(-1, "b", "v", 44);
+        const std::string path = engine.getSounds().back()->getSoundSource()->getName();
+        EXPECT_NE(path, last);
+        last = path;
+    }
+    play(9, "b", "loop", 44);
+    auto sound = engine.getSounds().back();
+    EXPECT_TRUE(sound->isLooped());
+    EXPECT_EQ(sound->getVolume(), 0.0f);
+    for (int i = 0; i < 10; ++i)
+        manager->step(15);
+    EXPECT_NEAR(sound->getVolume(), 0.5f, 1e-4);
+    for (int i = 0; i < 10; ++i)
+        manager->step(15);
+    EXPECT_FLOAT_EQ(sound->getVolume(), 1.0f);
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+// Starts the real game with OpenAL Soft's wave writer as its sound device and listens to the capture above
+// 2 kHz: hovering a main-menu button and clicking it sound the race GUI bank's cues, the click well above
+// what the menu music has there.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "GameWindowRig.h"
+
+namespace {
+
+struct Capture {
+    std::vector<float> mono;
+    int rate = 0;
+};
+
+// The capture as mono floats (16-bit PCM, as the writer is configured), taking what the writer has flushed.
+Capture readCapture(const std::string& path)
+{
+    Capture out;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0)
+        return out;
+    int channels = 0;
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        uint32_t size = 0;
+        std::memcpy(&size, bytes.data() + at + 4, 4);
+        const char* body = bytes.data() + at + 8;
+        if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0 && size >= 16) {
+            uint16_t count = 0;
+            uint32_t perSecond = 0;
+            std::memcpy(&count, body + 2, 2);
+            std::memcpy(&perSecond, body + 4, 4);
+            channels = count;
+            out.rate = static_cast<int>(perSecond);
+        } else if (std::memcmp(bytes.data() + at, "data", 4) == 0 && channels > 0) {
+            const size_t length = std::min<size_t>(size, bytes.size() - (at + 8));
+            const size_t frame = 2u * static_cast<size_t>(channels);
+            for (size_t i = 0; i + frame <= length; i += frame) {
+                float sum = 0.0f;
+                for (int c = 0; c < channels; ++c) {
+                    int16_t value = 0;
+                    std::memcpy(&value, body + i + 2 * c, 2);
+                    sum += value / 32768.0f;
+                }
+                out.mono.push_back(sum / channels);
+            }
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return out;
+}
+
+size_t framesSoFar(const std::string& path) { return readCapture(path).mono.size(); }
+
+// A second-order high-pass at the cut-off.
+std::vector<float> highPass(const std::vector<float>& x, int rate, double cutoff)
+{
+    const double w = 2.0 * 3.14159265358979 * cutoff / rate, alpha = std::sin(w) / (2.0 * 0.7071), c = std::cos(w);
+    const double b0 = (1 + c) / 2, b1 = -(1 + c), b2 = (1 + c) / 2, a0 = 1 + alpha, a1 = -2 * c, a2 = 1 - alpha;
+    std::vector<float> y(x.size());
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (size_t n = 0; n < x.size(); ++n) {
+        const double v = (b0 * x[n] + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+        x2 = x1;
+        x1 = x[n];
+        y2 = y1;
+        y1 = v;
+        y[n] = static_cast<float>(v);
+    }
+    return y;
+}
+
+// The loudest 10 ms window between two frames.
+double peakLevel(const std::vector<float>& s, size_t from, size_t to, int rate)
+{
+    const size_t window = static_cast<size_t>(rate / 100);
+    double best = 0.0;
+    for (size_t start = from; start + window <= to && start + window <= s.size(); start += window / 2) {
+        double sum = 0.0;
+        for (size_t i = start; i < start + window; ++i)
+            sum += static_cast<double>(s[i]) * s[i];
+        best = std::max(best, std::sqrt(sum / window));
+    }
+    return best;
+}
+
+} // namespace
+
+TEST(MenuSoundWindow, HoveringAndClickingAMainMenuButtonSoundTheGuiBank)
+{
+    GameWindowRig rig;
+    if (!rig.open("MenuSoundWindow"))
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    const std::filesystem::path capture = std::filesystem::path(VR_BINARY_DIR) / "screenshots" / "menu-sound-capture.wav";
+    std::filesystem::create_directories(capture.parent_path());
+    std::filesystem::remove(capture);
+    const std::filesystem::path config = rig.home() / "alsoft.conf";
+    std::ofstream(config) << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nperiod_size = 256\n"
+                             "[wave]\nfile = "
+                          << capture.string() << "\n";
+    rig.setEnvironment("ALSOFT_CONF", config.string());
+    rig.setEnvironment("ALSOFT_DRIVERS", "wave");
+    ASSERT_TRUE(rig.start({"-log"}));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
+        << rig.log("log.txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(rig.click(640, 500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(near(rig.pixel(140, 222), GameWindowRig::Colour{60, 90, 140}, 12)) << "the main menu shows";
+    // Away from every button, then onto the first one, then a click on it.
+    ASSERT_TRUE(rig.moveTo(640, 40));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const size_t quietFrom = framesSoFar(capture.string());
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const size_t hoverAt = framesSoFar(capture.string());
+    ASSERT_TRUE(rig.moveTo(140, 222));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    rig.screenshot("menu-sound-hover");
+    const size_t clickAt = framesSoFar(capture.string());
+    ASSERT_TRUE(rig.click(140, 222));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const int code = rig.closeAndWait();
+    EXPECT_EQ(0, code);
+
+    const std::string audioLog = rig.log("logAudio.txt");
+    EXPECT_EQ(std::string::npos, audioLog.find("could not")) << audioLog;
+    EXPECT_EQ(std::string::npos, audioLog.find("Could not")) << audioLog;
+
+    const Capture all = readCapture(capture.string());
+    ASSERT_GT(all.rate, 0) << "the capture " << capture;
+    const std::vector<float> high = highPass(all.mono, all.rate, 2000.0);
+    // The writer's file trails the mix by its buffers, so the windows are taken from the file's length at
+    // each step: before the hover, between hover and click, and from the click on.
+    const double quiet = peakLevel(high, quietFrom, hoverAt, all.rate);
+    const double hover = peakLevel(high, hoverAt, clickAt, all.rate);
+    const double click = peakLevel(high, clickAt, high.size(), all.rate);
+    EXPECT_GT(click, 0.15) << "the click is heard above 2 kHz";
+    EXPECT_GT(click, 2.0 * quiet) << "quiet before: " << quiet << ", click: " << click;
+    EXPECT_LT(hover, click) << "hovers are softer than clicks: " << hover;
+    if (HasFailure())
+        rig.keepLogs("MenuSoundWindow");
+}
