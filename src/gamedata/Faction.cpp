@@ -41,7 +41,7 @@ Faction::Faction(const FactionDefinition& definition, GameData* gameData)
 
 Faction::~Faction()
 {
-    clearBattleRecords(true);
+    clearBattleStatistics(true);
     clearFleets();
     delete statistics;
     delete passiveBonuses;

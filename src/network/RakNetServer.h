@@ -98,7 +98,7 @@ public:
     void sendStatistics(int32_t clientId, const FactionStatistics& record) override;
     void sendFactionStatistics(int32_t clientId, const LayoutStatistics& statistics) override;
     void sendStatisticsReport(int32_t clientId, int32_t firstKey, int32_t secondKey,
-                              const BattleStatisticsRecord& record) override;
+                              const FactionStatistics& record) override;
 
 private:
     // 141 from a player: a whole order that lists units goes to the server with the sender's client id.

@@ -177,7 +177,7 @@ void RakNetServer::sendFactionStatistics(int32_t clientId, const LayoutStatistic
 }
 
 void RakNetServer::sendStatisticsReport(int32_t clientId, int32_t firstKey, int32_t secondKey,
-                                        const BattleStatisticsRecord& record)
+                                        const FactionStatistics& record)
 {
     BitStream stream;
     UnitPayloads::writeStatisticsReport(stream, firstKey, secondKey, record);

@@ -9,7 +9,6 @@
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
 
-class BattleStatisticsRecord;
 class BitStream;
 class Faction;
 class LayoutStatistics;
@@ -99,7 +98,7 @@ public:
     virtual void sendStatistics(int32_t /*clientId*/, const FactionStatistics& /*record*/) {}
     virtual void sendFactionStatistics(int32_t /*clientId*/, const LayoutStatistics& /*statistics*/) {}
     virtual void sendStatisticsReport(int32_t /*clientId*/, int32_t /*firstKey*/, int32_t /*secondKey*/,
-                                      const BattleStatisticsRecord& /*record*/) {}
+                                      const FactionStatistics& /*record*/) {}
 
     // The command handlers' sends.
     // 131: a construction command, to the faction in its first id (a planet's new name: the factions knowing

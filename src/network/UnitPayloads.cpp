@@ -5,7 +5,6 @@
 
 #include "core/Logging.h"
 #include "gamedata/Asteroid.h"
-#include "gamedata/BattleStatisticsRecord.h"
 #include "gamedata/Economy.h"
 #include "gamedata/Faction.h"
 #include "statistics/LayoutStatistics.h"
@@ -514,14 +513,14 @@ bool UnitPayloads::readFactionStatistics(BitStream& stream, LayoutStatistics& st
 }
 
 void UnitPayloads::writeStatisticsReport(BitStream& stream, int32_t firstKey, int32_t secondKey,
-                                         const BattleStatisticsRecord& record)
+                                         const FactionStatistics& record)
 {
     writeTwoInts(stream, ID_STATISTICS_REPORT_MSG, firstKey, secondKey);
     stream.writeInt32(record.factionID);
 }
 
 bool UnitPayloads::readStatisticsReport(BitStream& stream, int32_t& firstKey, int32_t& secondKey,
-                                        BattleStatisticsRecord& record)
+                                        FactionStatistics& record)
 {
     const size_t start = stream.getReadOffset();
     int32_t key1 = 0;
@@ -533,7 +532,5 @@ bool UnitPayloads::readStatisticsReport(BitStream& stream, int32_t& firstKey, in
     firstKey = key1;
     secondKey = key2;
     record.factionID = factionId;
-    record.key1 = key1;
-    record.key2 = key2;
     return true;
 }

@@ -15,7 +15,6 @@
 #include "network/ServerNetwork.h"
 
 class Asteroid;
-class BattleStatisticsRecord;
 class BitStream;
 class Faction;
 class LayoutStatistics;
@@ -146,9 +145,9 @@ public:
     // 199: the faction's own statistics object (faction id, name, race, largest command-point capacity).
     static void writeFactionStatistics(BitStream& stream, const LayoutStatistics& statistics);
     static bool readFactionStatistics(BitStream& stream, LayoutStatistics& statistics);
-    // 200: both keys, then the record (its faction id); the reader gives the record the keys.
+    // 200: the star system id and the faction id of a battle, then the record (its faction id).
     static void writeStatisticsReport(BitStream& stream, int32_t firstKey, int32_t secondKey,
-                                      const BattleStatisticsRecord& record);
+                                      const FactionStatistics& record);
     static bool readStatisticsReport(BitStream& stream, int32_t& firstKey, int32_t& secondKey,
-                                     BattleStatisticsRecord& record);
+                                     FactionStatistics& record);
 };

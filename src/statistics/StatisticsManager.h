@@ -5,14 +5,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <map>
-#include <vector>
 
 #include "core/LazySingleton.h"
 #include "core/SingletonBase.h"
 #include "statistics/FactionStatistics.h"
-
-class Faction;
 
 class StatisticsManager : public SingletonBase, public LazySingleton<StatisticsManager> {
 public:
@@ -38,45 +34,6 @@ public:
     const std::unordered_map<int32_t, std::shared_ptr<FactionStatistics>>& getRecords() const { return records; }
 
     FactionStatistics* getLocalStatistics() const { return localStatistics.get(); }
-
-    // The game logic's older reports, still reached through the manager; they record nothing.
-    // Hooks of the technology manager; they record nothing yet.
-    virtual void updateStatMaxResearchOutput(int32_t /*factionId*/, int32_t /*output*/) {}
-    virtual void updateStatMainTechs(int32_t /*factionId*/) {}
-    virtual void updateStatExtraTechs(int32_t /*factionId*/) {}
-    virtual void updateStatOverallTechs(int32_t /*factionId*/) {}
-
-    // Hooks of the construction manager and of the economy's construction costs; they record nothing yet.
-    virtual void updateStatPlanetComponentConstructed(int32_t /*category*/, int32_t /*factionId*/) {}
-    virtual void updateStatShipConstructed(int32_t /*hullClass*/, int32_t /*layoutId*/, int32_t /*ownerId*/) {}
-    virtual void updateStatColonizedStarsystem(int32_t /*factionId*/) {}
-    virtual void updateStatColonyConstructed(int32_t /*factionId*/) {}
-    virtual void updateStatStarsystemShare(int32_t /*factionId*/, float /*share*/) {}
-    virtual void updateStatGalaxyValue() {}
-    virtual void updateStatRepelledInvasion(int32_t /*ownerId*/) {}
-    virtual void updateStatSeizedPlanet(int32_t /*winnerId*/, int32_t /*previousOwnerId*/) {}
-    virtual void updateStatInvestigatedXenoRuins(int32_t /*factionId*/) {}
-    virtual void updateStatConstructionPayed(int32_t /*factionId*/) {}
-    virtual void updateStatSpentResources(int32_t /*factionId*/, float /*amount*/) {}
-
-    // Hooks of the economy's round end and the deep-space construction; they record nothing yet.
-    virtual void updateStatNetIncome(int32_t /*factionId*/, int32_t /*amount*/) {}
-    virtual void updateStatFarmedTax(int32_t /*factionId*/, int32_t /*amount*/) {}
-    virtual void updateStatUsedTax(int32_t /*factionId*/, int32_t /*amount*/) {}
-    virtual void updateStatDeepSpaceStructureConstructed(int32_t /*factionId*/) {}
-
-    // Hooks of the diplomacy manager (guild 1 to 4); they record nothing yet.
-    virtual void updateStatUsedChoxid(int32_t /*factionId*/, int32_t /*amount*/) {}
-    virtual void updateStatGuildPayedChoxid(int32_t /*factionId*/, int32_t /*guild*/, int32_t /*amount*/) {}
-    virtual void updateStatGuildMaxReputation(int32_t /*factionId*/, int32_t /*guild*/, int32_t /*reputation*/) {}
-    virtual void updateStatGuildUsedBonus(int32_t /*factionId*/, int32_t /*guild*/) {}
-    virtual void updateStatPeace(int32_t /*factionId*/) {}
-    virtual void updateStatArmistice(int32_t /*factionId*/) {}
-    virtual void updateStatWar(int32_t /*factionId*/) {}
-    // Hooks of the round end; they record nothing yet. A played round counts for every faction given.
-    virtual void updateStatExploredStarsystems(int32_t /*factionId*/) {}
-    virtual void updateStatMaxEmpirePopulation(int32_t /*factionId*/, int64_t /*population*/) {}
-    virtual void updateStatPlayedRounds(const std::vector<int32_t>& /*factionIds*/) {}
 
 private:
     std::unordered_map<int32_t, std::shared_ptr<FactionStatistics>> records;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "gamedata/BattleStatisticsRecord.h"
+#include <memory>
+
 #include "statistics/LayoutStatistics.h"
 #include "persistence/PersistenceWorld.h"
 
@@ -11,16 +12,15 @@ class FactionRecordsTest : public PersistenceTest {};
 TEST_F(FactionRecordsTest, RepeatedBattleRecordKeyIsRefusedAndTheFirstKept)
 {
     Faction faction(nullptr);
-    auto* first = new BattleStatisticsRecord(0, 1, 2);
-    auto* second = new BattleStatisticsRecord(0, 1, 2);
-    EXPECT_TRUE(faction.registerBattleRecord(first, 1, 2));
+    auto first = std::make_shared<FactionStatistics>(0, L"", 99);
+    auto second = std::make_shared<FactionStatistics>(0, L"", 99);
+    EXPECT_TRUE(faction.setBattleStatistics(first, 1, 2));
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(faction.registerBattleRecord(second, 1, 2));
+    EXPECT_FALSE(faction.setBattleStatistics(second, 1, 2));
     EXPECT_NE(testing::internal::GetCapturedStdout().find("THIS SHOULD NOT HAPPEN!"), std::string::npos);
-    delete second;
-    EXPECT_EQ(faction.battleRecords[1][2], first);
-    faction.clearBattleRecords(true);
-    EXPECT_TRUE(faction.battleRecords.empty());
+    EXPECT_EQ(faction.battleStatistics[1][2], first);
+    faction.clearBattleStatistics(true);
+    EXPECT_TRUE(faction.battleStatistics.empty());
 }
 
 TEST_F(FactionRecordsTest, StatisticsRecordSurvivesTheSavegameAndAFileWithoutItGetsAFreshOne)

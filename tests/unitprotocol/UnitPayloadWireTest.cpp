@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "gamedata/Asteroid.h"
-#include "gamedata/BattleStatisticsRecord.h"
 #include "gamedata/Economy.h"
 #include "gamedata/Faction.h"
 #include "statistics/LayoutStatistics.h"
@@ -279,10 +278,10 @@ std::vector<Layout> layouts()
                          return UnitPayloads::readFactionStatistics(s, statistics);
                      }});
     table.push_back({"200 statistics report",
-                     [](BitStream& s) { UnitPayloads::writeStatisticsReport(s, 3, 8, BattleStatisticsRecord(1, 0, 0)); },
+                     [](BitStream& s) { UnitPayloads::writeStatisticsReport(s, 3, 8, FactionStatistics(1, L"", 99)); },
                      Wire().u8(200).i32(3).i32(8).i32(1), [](BitStream& s) {
                          int32_t key1 = 0, key2 = 0;
-                         BattleStatisticsRecord record(-1, -1, -1);
+                         FactionStatistics record(-1, L"", 99);
                          return UnitPayloads::readStatisticsReport(s, key1, key2, record);
                      }});
     return table;
@@ -440,13 +439,13 @@ TEST(UnitPayloadWire, ValuesComeBackOutOfAWholeMessage)
     EXPECT_EQ(6, read.extra);
 
     BitStream report;
-    UnitPayloads::writeStatisticsReport(report, 3, 8, BattleStatisticsRecord(1, 0, 0));
+    UnitPayloads::writeStatisticsReport(report, 3, 8, FactionStatistics(1, L"", 99));
     int32_t key1 = 0, key2 = 0;
-    BattleStatisticsRecord record(-1, -1, -1);
+    FactionStatistics record(-1, L"", 99);
     ASSERT_TRUE(UnitPayloads::readStatisticsReport(report, key1, key2, record));
     EXPECT_EQ(1, record.factionID);
-    EXPECT_EQ(3, record.key1);
-    EXPECT_EQ(8, record.key2);
+    EXPECT_EQ(3, key1);
+    EXPECT_EQ(8, key2);
 }
 
 TEST(UnitPayloadWire, TheRoundEndFactionReachesTheEconomyOnlyWhenWhole)

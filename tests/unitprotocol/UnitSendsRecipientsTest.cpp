@@ -8,7 +8,7 @@
 #include <string>
 
 #include "gamedata/Asteroid.h"
-#include "gamedata/BattleStatisticsRecord.h"
+#include "statistics/FactionStatistics.h"
 #include "statistics/LayoutStatistics.h"
 #include "network/CommandPayloads.h"
 #include "network/UnitPayloads.h"
@@ -119,7 +119,7 @@ TEST_F(UnitSendsTest, EachMessageReachesExactlyTheRecipientsOfItsKind)
          {2}},
         {"200", ID_STATISTICS_REPORT_MSG,
          [&] {
-             front().sendStatisticsReport(clientIds[0], 1, 2, BattleStatisticsRecord(owner, 1, 2));
+             front().sendStatisticsReport(clientIds[0], 1, 2, FactionStatistics(owner, L"", 99));
          },
          {0}},
         {"153 to the players of the layout's faction", ID_ADD_SHIPLAYOUT_MSG,
