@@ -16,6 +16,7 @@ void describe(const ShipHull& hull, HullFacts& facts)
     facts.id = hull.id;
     facts.name = hull.name;
     facts.category = hull.hulltype;
+    facts.shipClass = hull.shipclass;
     facts.targettype = hull.targettype;
     facts.texture = hull.icon;
     facts.hitpoints = hull.hitpoints;

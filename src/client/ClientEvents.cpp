@@ -529,7 +529,7 @@ bool Client::BattleListenerStartBattle(ValueMessage& message)
     if (GameData* data = mServer ? mServer->getGameData() : nullptr)
         for (const auto& entry : data->getFactions())
             if (entry.second)
-                entry.second->clearBattleRecords(true);
+                entry.second->clearBattleStatistics(true);
     ClientScreens::show("Battle");
     ClientScreens::show("StrategyStarsystem");
     return false;

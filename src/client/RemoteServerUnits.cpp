@@ -12,10 +12,9 @@
 #include "client/Client.h"
 #include "core/Logging.h"
 #include "gamedata/Asteroid.h"
-#include "gamedata/BattleStatisticsRecord.h"
 #include "gamedata/DeepSpaceStructure.h"
 #include "gamedata/Faction.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/Planet.h"
@@ -601,20 +600,22 @@ PacketResult handleStatistics(RemoteServer& server, BitStream& in)
     FactionStatistics read(-1, std::wstring(), 99);
     if (!UnitPayloads::readStatistics(in, read))
         return PacketResult::Malformed;
-    // The record the client keeps is its own faction's; without one there is nothing to finish.
+    // The counts since the last send are the person's at this computer: they go to the local record, which
+    // hands them on and starts again. The manager's faction records are the server's and stay untouched.
     StatisticsManager* manager = StatisticsManager::getSingletonPtr();
-    if (FactionStatistics* record = manager ? manager->getFactionStatistics(localFactionId(server), false) : nullptr) {
-        record->factionID = read.factionID;
-        record->factionName = read.factionName;
-        record->racetype = read.racetype;
-        record->galaxySize = read.galaxySize;
+    if (FactionStatistics* local = manager ? manager->getLocalStatistics() : nullptr) {
+        local->factionID = read.factionID;
+        local->factionName = read.factionName;
+        local->racetype = read.racetype;
+        local->galaxySize = read.galaxySize;
+        local->submit();
     }
     return PacketResult::Handled;
 }
 
 PacketResult handleFactionStatistics(RemoteServer& server, BitStream& in)
 {
-    FactionLayoutStatistics read(-1, std::wstring(), 99);
+    LayoutStatistics read(-1, std::wstring(), 99);
     if (!UnitPayloads::readFactionStatistics(in, read))
         return PacketResult::Malformed;
     if (Faction* faction = localFaction(server))
@@ -626,12 +627,12 @@ PacketResult handleStatisticsReport(RemoteServer& server, BitStream& in)
 {
     int32_t firstKey = 0;
     int32_t secondKey = 0;
-    auto record = std::make_unique<BattleStatisticsRecord>(-1, -1, -1);
+    auto record = std::make_shared<FactionStatistics>(-1, std::wstring(), 99);
     if (!UnitPayloads::readStatisticsReport(in, firstKey, secondKey, *record))
         return PacketResult::Malformed;
-    Faction* faction = localFaction(server);
-    if (faction && faction->registerBattleRecord(record.get(), firstKey, secondKey))
-        record.release();
+    // The table holds what arrived; a repeated place keeps the first record and this one goes.
+    if (Faction* faction = localFaction(server))
+        faction->setBattleStatistics(std::move(record), firstKey, secondKey);
     return PacketResult::Handled;
 }
 

@@ -3,7 +3,8 @@
 #include "gamedata/DeepSpaceStructure.h"
 #include "gamedata/GameData.h"
 #include "gamedata/NetworkCommand.h"
-#include "statistics/StatisticsManager.h"
+#include "gamedata/HullFacts.h"
+#include "statistics/StatisticsTracker.h"
 
 namespace {
 const int32_t DEEP_SPACE_STRUCTURE_KIND = 12;
@@ -35,6 +36,9 @@ bool DeepSpaceConstructionTracker::advanceOne(int32_t unitId)
         sender(*structure);
     if (!complete)
         return false;
-    StatisticsManager::getSingleton()->updateStatDeepSpaceStructureConstructed(structure->factionID);
+    // The structure's own layout is the station's: its hull tells what was built.
+    const HullFacts* hull = structure->getHull();
+    if (StatisticsTracker* statistics = gameData->getStatistics())
+        statistics->updateStatConstructedDeepspaceStructure(structure->factionID, hull ? hull->shipClass : -1);
     return true;
 }

@@ -10,7 +10,7 @@
 #include "gamedata/Economy.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GameData.h"
-#include "statistics/StatisticsManager.h"
+#include "statistics/StatisticsTracker.h"
 
 namespace {
 const ResourceType CHOXID = 2;
@@ -198,16 +198,20 @@ bool DiplomacyManager::giveToGuild(DiplomacyMessage& message)
     if (!economy || economy->resources.get(CHOXID) < static_cast<float>(amount))
         return false;
     economy->payChoxid(static_cast<float>(amount));
-    StatisticsManager* statistics = StatisticsManager::getSingleton();
-    statistics->updateStatUsedChoxid(faction->id, amount);
+    StatisticsTracker* statistics = gameData ? gameData->getStatistics() : nullptr;
+    if (statistics)
+        statistics->updateStatUsedChoxid(faction->id, static_cast<float>(amount));
     const int guild = message.detail1;
     const int32_t removed = static_cast<int32_t>(static_cast<float>(amount) * guildsXpRemoveFactor);
     faction->addGuildXp(guild, amount);
     for (int other = 1; other <= 4; ++other)
         if (other != guild)
             faction->removeGuildXp(other, removed);
-    statistics->updateStatGuildPayedChoxid(faction->id, guild, amount);
-    statistics->updateStatGuildMaxReputation(faction->id, guild, faction->guildsReputation[guild]);
+    if (statistics) {
+        statistics->updateStatGuildPayedChoxid(faction->id, guild, static_cast<float>(amount));
+        statistics->updateStatGuildMaxReputation(faction->id, guild,
+                                                 static_cast<float>(faction->guildsReputation[guild]));
+    }
     announce(message, 7);
     return true;
 }
@@ -230,7 +234,8 @@ bool DiplomacyManager::useGuildBonus(DiplomacyMessage& message)
     // Granted once: the counter starts again, as on the clients, so a repeated claim waits its rounds.
     faction->guildsAccessCounter[guild] = 0;
     announce(message, 8);
-    StatisticsManager::getSingleton()->updateStatGuildUsedBonus(faction->id, guild);
+    if (StatisticsTracker* statistics = gameData ? gameData->getStatistics() : nullptr)
+        statistics->updateStatGuildUsedBonus(faction->id, guild);
     return true;
 }
 
@@ -238,25 +243,26 @@ void DiplomacyManager::resolvePair(int32_t a, int32_t b, int32_t request)
 {
     int32_t status = 0;
     int32_t channel = 0;
-    void (StatisticsManager::*report)(int32_t) = nullptr;
+    void (StatisticsTracker::*report)(int32_t) = nullptr;
     switch (request) {
     case DIPLOMACY_REQUEST_ALLIANCE_CONFIRMED:
-        status = DIPLOMACY_ALLIANCE, channel = 10, report = &StatisticsManager::updateStatPeace;
+        status = DIPLOMACY_ALLIANCE, channel = 10, report = &StatisticsTracker::updateStatPeace;
         break;
     case DIPLOMACY_REQUEST_CEASEFIRE_CONFIRMED:
-        status = DIPLOMACY_CEASEFIRE, channel = 11, report = &StatisticsManager::updateStatArmistice;
+        status = DIPLOMACY_CEASEFIRE, channel = 11, report = &StatisticsTracker::updateStatArmistice;
         break;
     case DIPLOMACY_REQUEST_WAR_CONFIRMED:
-        status = DIPLOMACY_WAR, channel = 12, report = &StatisticsManager::updateStatWar;
+        status = DIPLOMACY_WAR, channel = 12, report = &StatisticsTracker::updateStatWar;
         break;
     default: return;
     }
     gameData->setDiplomacyStatus(a, b, status);
     gameData->setDiplomacyRequestStatus(a, b, DIPLOMACY_REQUEST_NONE, true);
     announcePair(a, b, channel);
-    StatisticsManager* statistics = StatisticsManager::getSingleton();
-    (statistics->*report)(a);
-    (statistics->*report)(b);
+    if (StatisticsTracker* statistics = gameData->getStatistics()) {
+        (statistics->*report)(a);
+        (statistics->*report)(b);
+    }
 }
 
 void DiplomacyManager::resolveRequests()

@@ -5,13 +5,13 @@
 #include "core/Logging.h"
 #include "gamedata/Economy.h"
 #include "gamedata/Faction.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MissionQuery.h"
 #include "gamedata/Planet.h"
 #include "gamedata/PlanetDynamics.h"
 #include "gamedata/ResourceSet.h"
-#include "statistics/StatisticsManager.h"
+#include "statistics/StatisticsTracker.h"
 
 namespace {
 const ResourceType RACE1 = 3;
@@ -36,13 +36,8 @@ bool EconomyManager::payConstructionCosts(int32_t factionId, const ResourceSet& 
     if (!economy)
         return false;
     economy->subtractResources(amounts);
-    float spent = 0.0f;
-    for (const auto& entry : amounts.entries())
-        if (economy->resources.has(entry.first))
-            spent += entry.second;
-    StatisticsManager* statistics = StatisticsManager::getSingleton();
-    statistics->updateStatConstructionPayed(factionId);
-    statistics->updateStatSpentResources(factionId, spent);
+    if (StatisticsTracker* statistics = gameData->getStatistics())
+        statistics->updateStatPaidCosts(factionId, amounts);
     return true;
 }
 
@@ -74,7 +69,7 @@ void EconomyManager::endRoundEconomy(Faction& faction)
         stock.set(RACE1, 0.0f);
     const int32_t income = economy->getIncome();
     stock.add(RACE1, static_cast<float>(income));
-    int32_t expenses = 0;
+    int64_t expenses = 0;
     for (int32_t term : {economy->getResearchExpenses(), economy->getIndustryExpenses(), economy->getCultureExpenses(),
                          economy->getMilitaryExpenses(), economy->getUpkeepExpenses()}) {
         stock.add(RACE1, -static_cast<float>(term));
@@ -86,17 +81,20 @@ void EconomyManager::endRoundEconomy(Faction& faction)
     stock.add(RACE2, static_cast<float>(capacity));
     stock.add(RACE2, -static_cast<float>(economy->getQueuedShipCommandPoints()));
     stock.add(RACE2, -static_cast<float>(economy->getShipCommandPoints()));
-    if (FactionLayoutStatistics* record = faction.getStatistics())
-        record->raiseMaxCommandPoints(capacity);
+    if (LayoutStatistics* record = faction.getStatistics())
+        if (capacity > record->maxOfficers)
+            record->maxOfficers = capacity;
     if (MissionQuery::isMissionActive())
         stock.add(RACE2, static_cast<float>(MISSION_COMMAND_POINTS));
 
     economy->productionPoolRatio = economy->computeProductionPoolRatio();
 
-    StatisticsManager* statistics = StatisticsManager::getSingleton();
-    statistics->updateStatNetIncome(faction.id, income - expenses);
-    statistics->updateStatFarmedTax(faction.id, income);
-    statistics->updateStatUsedTax(faction.id, expenses);
+    // The round computes one income, so farmed tax is counted once per round.
+    if (StatisticsTracker* statistics = faction.gameData ? faction.gameData->getStatistics() : nullptr) {
+        statistics->updateStatMaxTaxDifference(faction.id, static_cast<float>(income) - static_cast<float>(expenses));
+        statistics->updateStatFarmedTax(faction.id, static_cast<float>(income));
+        statistics->updateStatUsedTax(faction.id, static_cast<float>(expenses));
+    }
 }
 
 void EconomyManager::refuseSlider(const PlanetSliderChangeMessage& message, const char* reason)

@@ -17,7 +17,7 @@
 #include "core/Utilities.h"
 #include "core/XmlExchange.h"
 #include "gamedata/Economy.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GuildTypes.h"
 #include "gamedata/PassiveBonusHolder.h"
@@ -35,13 +35,13 @@ Faction::Faction(const FactionDefinition& definition, GameData* gameData)
     : FactionDefinition(definition), gameData(gameData)
 {
     loadInitialLayouts();
-    statistics = new FactionLayoutStatistics(id, name, race);
+    statistics = new LayoutStatistics(id, name, race);
     initGuilds();
 }
 
 Faction::~Faction()
 {
-    clearBattleRecords(true);
+    clearBattleStatistics(true);
     clearFleets();
     delete statistics;
     delete passiveBonuses;

@@ -13,10 +13,10 @@
 #include "gamedata/FactionDefinition.h"
 #include "gamedata/ShipLayoutCategories.h"
 
-class BattleStatisticsRecord;
 class BitStream;
 class Economy;
-class FactionLayoutStatistics;
+class FactionStatistics;
+class LayoutStatistics;
 class GameData;
 class PassiveBonusHolder;
 class Planet;
@@ -67,11 +67,15 @@ public:
     // Both ends explored and the lane not hidden from the faction.
     bool knowsStarlane(const Starlane& lane) const;
 
-    // False (the caller keeps and deletes the record) when key2 is taken under key1.
-    bool registerBattleRecord(BattleStatisticsRecord* record, int32_t key1, int32_t key2);
-    void clearBattleRecords(bool deleteRecords);
+    // Stores one battle's record of a faction under the star system of the battle. A place already taken
+    // keeps its record and the call prints a warning: false then, nothing stored.
+    bool setBattleStatistics(std::shared_ptr<FactionStatistics> record, int32_t starsystemId, int32_t factionId);
+    // Empties the battle table. The flag says whether the table owned its records (the client's) or only
+    // referred to the statistics manager's (the server's); the references are dropped either way, and a
+    // record goes when its last holder lets go of it.
+    void clearBattleStatistics(bool deleteRecords);
     // Created when missing.
-    FactionLayoutStatistics* getStatistics();
+    LayoutStatistics* getStatistics();
 
     // Also marks the system explored.
     void setHomeSystemId(int32_t value);
@@ -163,9 +167,10 @@ public:
     std::set<int32_t> publishedLayouts;
     bool invulnerable = false;
     // Owned; none in a faction built for reading until its element is read.
-    FactionLayoutStatistics* statistics = nullptr;
-    // Owned; cleared at each battle start.
-    std::unordered_map<int32_t, std::map<int32_t, BattleStatisticsRecord*>> battleRecords;
+    LayoutStatistics* statistics = nullptr;
+    // The battle table: star system id to faction id to that faction's record of the battle there. On the
+    // server the records are the statistics manager's; on the client the ones the server sent.
+    std::unordered_map<int32_t, std::map<int32_t, std::shared_ptr<FactionStatistics>>> battleStatistics;
     // Owned: the faction's fleets, and its groups that belong to no fleet; both by id.
     std::map<int, SpaceshipFleet*> fleets;
     std::map<int, SpaceshipGroup*> freeGroups;

@@ -6,8 +6,7 @@
 #include <tinyxml.h>
 
 #include "core/XmlExchange.h"
-#include "gamedata/BattleStatisticsRecord.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/Planet.h"
@@ -40,30 +39,28 @@ bool Faction::knowsStarlane(const Starlane& lane) const
 
 // ---- statistics ------------------------------------------------------------------------------------
 
-bool Faction::registerBattleRecord(BattleStatisticsRecord* record, int32_t key1, int32_t key2)
+bool Faction::setBattleStatistics(std::shared_ptr<FactionStatistics> record, int32_t starsystemId,
+                                  int32_t factionId)
 {
-    auto& inner = battleRecords[key1];
-    if (inner.count(key2)) {
+    auto& inner = battleStatistics[starsystemId];
+    if (inner.count(factionId)) {
         std::cout << "THIS SHOULD NOT HAPPEN!" << std::endl;
         return false;
     }
-    inner[key2] = record;
+    inner[factionId] = std::move(record);
     return true;
 }
 
-void Faction::clearBattleRecords(bool deleteRecords)
+void Faction::clearBattleStatistics(bool /*deleteRecords*/)
 {
-    if (deleteRecords)
-        for (auto& outer : battleRecords)
-            for (auto& inner : outer.second)
-                delete inner.second;
-    battleRecords.clear();
+    // Shared references: the server's records stay with the manager, the client's go with their last holder.
+    battleStatistics.clear();
 }
 
-FactionLayoutStatistics* Faction::getStatistics()
+LayoutStatistics* Faction::getStatistics()
 {
     if (!statistics)
-        statistics = new FactionLayoutStatistics(id, name, race);
+        statistics = new LayoutStatistics(id, name, race);
     return statistics;
 }
 

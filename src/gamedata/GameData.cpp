@@ -12,7 +12,7 @@
 #include "gamedata/GalaxyGenerator.h"
 #include "gamedata/GameCreationParameters.h"
 #include "gamedata/GameDataObserver.h"
-#include "gamedata/MatchStatisticsData.h"
+#include "statistics/StatisticsTracker.h"
 #include "gamedata/PassiveBonusHolder.h"
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/SpaceUnitType.h"
@@ -43,14 +43,14 @@ GameData::GameData() : GameData(std::string()) {}
 GameData::GameData(const std::string& name) : name(name)
 {
     resetDiplomacy();
-    statistics = new MatchStatisticsData(this, true);
+    statistics = new StatisticsTracker(this, true);
 }
 
 GameData::GameData(GameCreationParameters* parameters, const std::string& name, GalaxyGenerator* generator)
     : name(name)
 {
     resetDiplomacy();
-    statistics = new MatchStatisticsData(this, false);
+    statistics = new StatisticsTracker(this, false);
     initialised = initWithoutStream(parameters, generator);
 }
 

@@ -16,7 +16,7 @@ class GalaxyGenerator;
 class GameCreationParameters;
 class GameDataObserver;
 class GameSettings;
-class MatchStatisticsData;
+class StatisticsTracker;
 class SpaceUnit;
 class Starlane;
 class TiXmlElement;
@@ -122,7 +122,7 @@ public:
     GameCreationParameters* releaseCreationParameters();
     // How many home systems the galaxy of a new match offered: the factions it has room for.
     size_t getHomeSystemRoom() const { return homeSystemRoom; }
-    MatchStatisticsData* getStatistics() const { return statistics; }
+    StatisticsTracker* getStatistics() const { return statistics; }
 
     int32_t round = 1;
     int32_t roundTime = 0;
@@ -156,7 +156,7 @@ private:
     // Ascending id: the network form needs both ends to iterate alike.
     std::map<int32_t, Faction*> factions;
     UnitMap spaceUnits;
-    MatchStatisticsData* statistics = nullptr;
+    StatisticsTracker* statistics = nullptr;
     GameDataObserver* observer = nullptr;
     bool initialised = true;
 

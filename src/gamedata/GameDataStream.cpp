@@ -12,7 +12,7 @@
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameCreationParameters.h"
 #include "gamedata/GameData.h"
-#include "gamedata/MatchStatisticsData.h"
+#include "statistics/StatisticsTracker.h"
 #include "gamedata/NebularData.h"
 #include "gamedata/OrbitalStructureData.h"
 #include "gamedata/ShipWreck.h"
@@ -100,7 +100,7 @@ void writeGameDataStream(const GameData& match, int32_t factionId, BitStream& st
 GameData::GameData(const std::string& name, BitStream& stream) : name(name)
 {
     resetDiplomacy();
-    statistics = new MatchStatisticsData(this, false);
+    statistics = new StatisticsTracker(this, false);
     initialised = init(stream);
 }
 

@@ -22,6 +22,8 @@ struct HullFacts {
     std::wstring name;
     // The hull category: 2, 5 and 8 are the three races' structure hulls.
     int32_t category = 0;
+    // The hull's ship class ("shipclass", the numbers of ShipClass.h): what the statistics count by.
+    int32_t shipClass = -1;
     int32_t targettype = -1;
     std::string texture;
     int32_t hitpoints = 0;

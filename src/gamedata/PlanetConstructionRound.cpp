@@ -27,11 +27,13 @@
 #include "gamedata/TEchnologyManager.h"
 #include "gamedata/Technology.h"
 #include "gamedata/TechnologyMessage.h"
-#include "statistics/StatisticsManager.h"
+#include "gamedata/GameCreationParameters.h"
+#include "statistics/StatisticsTracker.h"
 
 namespace {
 
-StatisticsManager* statistics() { return StatisticsManager::getSingleton(); }
+// The match's own tracker: only the server's is switched on, so a client's run of the same rules counts nothing.
+StatisticsTracker* statisticsOf(const GameData* gameData) { return gameData ? gameData->getStatistics() : nullptr; }
 
 // The planets of the game data by star system id, each system's in its own order when the galaxy knows it.
 std::map<int32_t, std::vector<Planet*>> planetsBySystem(const GameData& gameData)
@@ -98,14 +100,16 @@ void PlanetConstructionManager::invasionStep(Planet& planet)
     if (defenders > 0 && invaders <= 0) {
         planet.invasionInProgress = false;
         dynamics->invasionEnemyFactionId = -1;
-        statistics()->updateStatRepelledInvasion(planet.factionID);
+        if (StatisticsTracker* statistics = statisticsOf(gameData))
+            statistics->updateStatRepelledInvasions(planet.factionID);
     } else if (defenders <= 0 && invaders > 0) {
         const int32_t previousOwner = planet.factionID;
         const int32_t winner = dynamics->invasionEnemyFactionId;
         gameData->changeSpaceUnitFaction(planet.id, winner);
         planet.invasionInProgress = false;
         dynamics->invasionEnemyFactionId = -1;
-        statistics()->updateStatSeizedPlanet(winner, previousOwner);
+        if (StatisticsTracker* statistics = statisticsOf(gameData))
+            statistics->updateStatSeizedPlanets(winner, previousOwner);
     }
 }
 
@@ -164,11 +168,12 @@ bool PlanetConstructionManager::deliverUnit(Planet& planet, ConstructionQueueEle
         ship->setName(scv->name + L" (" + (hull ? hull->name : std::wstring()) + L")");
     }
     const HullFacts* shipHull = ship->getHull();
-    const int32_t hullClass = shipHull ? shipHull->category : -1;
+    const int32_t hullType = shipHull ? shipHull->shipClass : -1;
     if (!gameData->addSpaceUnit(ship, true))
         delete ship;
     result.mLayoutId = layout->id;
-    statistics()->updateStatShipConstructed(hullClass, layout->id, entry.factionID);
+    if (StatisticsTracker* statistics = statisticsOf(gameData))
+        statistics->updateStatConstructedShip(entry.factionID, hullType, layout->id);
     return true;
 }
 
@@ -183,15 +188,20 @@ void PlanetConstructionManager::finishComponent(Planet& planet, ConstructionQueu
         result.mResultCode = RESULT_COLONY_FINISHED;
         const GalaxyData* galaxy = gameData->getGalaxy();
         const Starsystem* system = galaxy ? galaxy->getStarsystem(planet.locationID) : nullptr;
-        if (!system || system->countPlanetsOfFaction(entry.factionID) <= 1)
-            statistics()->updateStatColonizedStarsystem(entry.factionID);
-        statistics()->updateStatColonyConstructed(entry.factionID);
-        statistics()->updateStatStarsystemShare(entry.factionID, starsystemShare(entry.factionID));
+        if (StatisticsTracker* statistics = statisticsOf(gameData)) {
+            if (!system || system->countPlanetsOfFaction(entry.factionID) <= 1)
+                statistics->updateStatColonizedStarsystems(entry.factionID);
+            statistics->updateStatConstructedColonies(entry.factionID);
+            statistics->updateStatGalaxyDomination(entry.factionID, starsystemShare(entry.factionID));
+            if (const GameCreationParameters* parameters = gameData->getCreationParameters())
+                statistics->updateStatGalaxySize(parameters->galaxyCreationParameters.size);
+        }
         if (dynamics)
             dynamics->moral = 1.0f;
     } else {
         result.mResultCode = RESULT_COMPONENT_FINISHED;
-        statistics()->updateStatPlanetComponentConstructed(definition.category, entry.factionID);
+        if (StatisticsTracker* statistics = statisticsOf(gameData))
+            statistics->updateStatConstructedPlanetComponent(entry.factionID, definition.category);
     }
     if (dynamics) {
         dynamics->computePopulationParts();
@@ -203,7 +213,8 @@ void PlanetConstructionManager::finishComponent(Planet& planet, ConstructionQueu
     if (definition.componentType == STRUCTURE_XENORESEARCHER) {
         const auto* researcher = dynamic_cast<const SpecialComponentDefinition*>(&definition);
         grantXenoTechnologies(entry.factionID, researcher ? researcher->level : 0);
-        statistics()->updateStatInvestigatedXenoRuins(entry.factionID);
+        if (StatisticsTracker* statistics = statisticsOf(gameData))
+            statistics->updateStatInvestigatedXenoRuins(entry.factionID);
     }
 }
 

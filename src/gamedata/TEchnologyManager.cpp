@@ -14,7 +14,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/TechCores.h"
 #include "gamedata/Technology.h"
-#include "statistics/StatisticsManager.h"
+#include "statistics/StatisticsTracker.h"
 
 namespace {
 // Trees a request may name; the faction's own tree list keeps only those it accepts.
@@ -139,7 +139,8 @@ void TEchnologyManager::processResearch()
 void TEchnologyManager::researchRound(Faction& faction, Technology& target)
 {
     const int32_t output = faction.resources ? faction.resources->getResearchPointsPerRound() : 0;
-    StatisticsManager::getSingleton()->updateStatMaxResearchOutput(faction.id, output);
+    if (StatisticsTracker* statistics = gameData ? gameData->getStatistics() : nullptr)
+        statistics->updateStatMaxResearchOutput(faction.id, static_cast<float>(output));
     int32_t& progress = faction.researchProgress[&target];
     const int64_t sum = static_cast<int64_t>(progress) + output;
     progress = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
@@ -164,7 +165,9 @@ void TEchnologyManager::completeResearch(Faction& faction, Technology& target)
 
 void TEchnologyManager::recordCompletion(const Faction& faction, const Technology& technology) const
 {
-    StatisticsManager* statistics = StatisticsManager::getSingleton();
+    StatisticsTracker* statistics = gameData ? gameData->getStatistics() : nullptr;
+    if (!statistics)
+        return;
     const int32_t ownCore = ownCoreOfRace(faction.race);
     if (ownCore != -1) {
         if (technology.techCore == ownCore)

@@ -96,9 +96,9 @@ public:
     void sendWarpEnd(int32_t unitId) override;
     // To one participant's client: 198, 199, 200.
     void sendStatistics(int32_t clientId, const FactionStatistics& record) override;
-    void sendFactionStatistics(int32_t clientId, const FactionLayoutStatistics& statistics) override;
+    void sendFactionStatistics(int32_t clientId, const LayoutStatistics& statistics) override;
     void sendStatisticsReport(int32_t clientId, int32_t firstKey, int32_t secondKey,
-                              const BattleStatisticsRecord& record) override;
+                              const FactionStatistics& record) override;
 
 private:
     // 141 from a player: a whole order that lists units goes to the server with the sender's client id.

@@ -169,7 +169,7 @@ void RakNetServer::sendStatistics(int32_t clientId, const FactionStatistics& rec
     sendToClient(clientId, stream);
 }
 
-void RakNetServer::sendFactionStatistics(int32_t clientId, const FactionLayoutStatistics& statistics)
+void RakNetServer::sendFactionStatistics(int32_t clientId, const LayoutStatistics& statistics)
 {
     BitStream stream;
     UnitPayloads::writeFactionStatistics(stream, statistics);
@@ -177,7 +177,7 @@ void RakNetServer::sendFactionStatistics(int32_t clientId, const FactionLayoutSt
 }
 
 void RakNetServer::sendStatisticsReport(int32_t clientId, int32_t firstKey, int32_t secondKey,
-                                        const BattleStatisticsRecord& record)
+                                        const FactionStatistics& record)
 {
     BitStream stream;
     UnitPayloads::writeStatisticsReport(stream, firstKey, secondKey, record);

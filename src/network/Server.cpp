@@ -35,6 +35,7 @@
 #include "network/SessionPlayer.h"
 #include "network/VictoryMonitor.h"
 #include "statistics/StatisticsManager.h"
+#include "statistics/StatisticsTracker.h"
 #include "transport/BitStream.h"
 
 namespace {
@@ -460,6 +461,11 @@ void Server::startStatistics()
         const Faction* faction = mGameData->getFaction(getFactionOfClient(clientId));
         if (faction)
             statistics->createFactionStatistics(faction->id, faction->name, faction->race);
+    }
+    // From here on the server's match counts; a client's copy never does.
+    if (StatisticsTracker* tracker = mGameData->getStatistics()) {
+        tracker->enabled = true;
+        tracker->registerFactions();
     }
 }
 

@@ -35,7 +35,7 @@
 #include "ships/Spaceship.h"
 #include "ships/SpaceshipControl.h"
 #include "ships/SpaceshipLayout.h"
-#include "statistics/StatisticsManager.h"
+#include "statistics/StatisticsTracker.h"
 #include "transport/BitStream.h"
 
 namespace {
@@ -245,8 +245,8 @@ void Server::killUnit(int32_t unitId)
     message.writeInt32(-1);
     BulletDatas::writeHitEntry(message, *unit, component, hitPoint, direction, -1, nullptr, nullptr);
     if (isPlacedKind(unit->unitType))
-        StatisticsManager::getSingleton()->updateStatKills(unit->factionID, mGameData->getFactions(),
-                                                           hullClassOf(unit));
+        if (StatisticsTracker* tracker = mGameData->getStatistics())
+            tracker->updateStatLosses(unit->factionID, hullClassOf(unit));
     message.writeInt32(-1);
     if (mNetwork)
         mNetwork->broadcast(message);

@@ -1,8 +1,10 @@
 #include "network/ServerMiningServices.h"
 
 #include "gamedata/Asteroid.h"
+#include "gamedata/GameData.h"
 #include "network/ServerBase.h"
 #include "network/ServerNetwork.h"
+#include "statistics/StatisticsTracker.h"
 
 ServerMiningServices::~ServerMiningServices()
 {
@@ -18,4 +20,15 @@ void ServerMiningServices::sendAsteroidUpdate(Asteroid& asteroid)
         network->sendAsteroidUpdate(asteroid);
 }
 
-void ServerMiningServices::recordFarmed(int32_t, ResourceType, int32_t) {}
+// Resource 2 is choxid, 1 boronium; the miners farm nothing else that is counted.
+void ServerMiningServices::recordFarmed(int32_t factionId, ResourceType type, int32_t amount)
+{
+    GameData* match = server.getGameData();
+    StatisticsTracker* tracker = match ? match->getStatistics() : nullptr;
+    if (!tracker)
+        return;
+    if (type == 2)
+        tracker->updateStatFarmedChoxid(factionId, amount);
+    else if (type == 1)
+        tracker->updateStatFarmedBoronium(factionId, amount);
+}

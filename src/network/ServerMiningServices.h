@@ -15,7 +15,7 @@ public:
 
     GameData* getServerGameData() override;
     void sendAsteroidUpdate(Asteroid& asteroid) override;
-    // The statistics keep no farmed amounts yet.
+    // Counts mined choxid and boronium for the faction in the server match's statistics.
     void recordFarmed(int32_t factionId, ResourceType type, int32_t amount) override;
 
 private:

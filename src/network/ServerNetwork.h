@@ -9,10 +9,9 @@
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
 
-class BattleStatisticsRecord;
 class BitStream;
 class Faction;
-class FactionLayoutStatistics;
+class LayoutStatistics;
 class FactionStatistics;
 class GameData;
 class MoveUnitsMessage;
@@ -97,9 +96,9 @@ public:
     virtual void sendWarpEnd(int32_t /*unitId*/) {}
     // 198, 199, 200: to one participant's client.
     virtual void sendStatistics(int32_t /*clientId*/, const FactionStatistics& /*record*/) {}
-    virtual void sendFactionStatistics(int32_t /*clientId*/, const FactionLayoutStatistics& /*statistics*/) {}
+    virtual void sendFactionStatistics(int32_t /*clientId*/, const LayoutStatistics& /*statistics*/) {}
     virtual void sendStatisticsReport(int32_t /*clientId*/, int32_t /*firstKey*/, int32_t /*secondKey*/,
-                                      const BattleStatisticsRecord& /*record*/) {}
+                                      const FactionStatistics& /*record*/) {}
 
     // The command handlers' sends.
     // 131: a construction command, to the faction in its first id (a planet's new name: the factions knowing

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -12,13 +13,12 @@
 
 #include "core/Globals.h"
 #include "core/Logging.h"
-#include "gamedata/BattleStatisticsRecord.h"
 #include "gamedata/DeepSpaceConstructionTracker.h"
 #include "gamedata/DeepSpaceStructure.h"
 #include "gamedata/DiplomacyManager.h"
 #include "gamedata/EconomyManager.h"
 #include "gamedata/Faction.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/Planet.h"
@@ -43,6 +43,7 @@
 #include "ships/SpaceshipControl.h"
 #include "ships/SpaceshipLayout.h"
 #include "statistics/StatisticsManager.h"
+#include "statistics/StatisticsTracker.h"
 
 namespace {
 
@@ -284,7 +285,7 @@ void Server::arriveConvoy(const std::vector<MovableSpaceUnit*>& convoy, const St
         writeLog("Server: star system " + std::to_string(target.id) + " has no stargate of lane " +
                      std::to_string(lane.id) + ", arriving at its centre",
                  "log.txt");
-    StatisticsManager* statistics = StatisticsManager::getSingleton();
+    StatisticsTracker* statistics = mGameData->getStatistics();
     for (MovableSpaceUnit* unit : convoy) {
         const Ogre::Vector3 place = target.findFreePosition(arrival);
         unit->setPosition(place);
@@ -294,7 +295,7 @@ void Server::arriveConvoy(const std::vector<MovableSpaceUnit*>& convoy, const St
         unit->locationID = target.id;
         if (Faction* owner = mGameData->getFaction(unit->factionID)) {
             // The explored systems are the ones the faction knows (message 171 sends them).
-            if (owner->exploredStarsystems.insert(target.id).second)
+            if (owner->exploredStarsystems.insert(target.id).second && statistics)
                 statistics->updateStatExploredStarsystems(owner->id);
         }
         arrived.push_back(unit);
@@ -373,10 +374,8 @@ void Server::endRound()
         mDiplomacyManager->resolveRequests();
     sendRoundEndState();
     sendUnitVisibility(mGameData->getSpaceUnits(), false);
-    std::vector<int32_t> factionIds;
-    for (const auto& entry : mGameData->getFactions())
-        factionIds.push_back(entry.first);
-    StatisticsManager::getSingleton()->updateStatPlayedRounds(factionIds);
+    if (StatisticsTracker* statistics = mGameData->getStatistics())
+        statistics->updateStatPlayedRounds();
     sendStatistics();
     writeAutosave();
 }
@@ -422,7 +421,7 @@ void Server::advancePlanets()
                     planet->getDynamics()->updateRound(entry.second);
     if (mConstructionManager)
         mConstructionManager->processRound();
-    StatisticsManager* statistics = StatisticsManager::getSingleton();
+    StatisticsTracker* statistics = mGameData->getStatistics();
     for (const auto& entry : mGameData->getFactions()) {
         if (!entry.second)
             continue;
@@ -432,7 +431,8 @@ void Server::advancePlanets()
                 planet->getDynamics()->recalculate(entry.second);
                 population += planet->getDynamics()->getPopulation();
             }
-        statistics->updateStatMaxEmpirePopulation(entry.first, population);
+        if (statistics)
+            statistics->updateStatMaxEmpirePopulation(entry.first, population);
     }
 }
 
@@ -559,8 +559,8 @@ void Server::sendStatistics()
             continue;
         getPlayersOfFaction(faction->id, players);
         // The groups in key order, so every client reads them alike.
-        std::map<int32_t, const std::map<int32_t, BattleStatisticsRecord*>*> groups;
-        for (const auto& group : faction->battleRecords)
+        std::map<int32_t, const std::map<int32_t, std::shared_ptr<FactionStatistics>>*> groups;
+        for (const auto& group : faction->battleStatistics)
             groups[group.first] = &group.second;
         for (const SessionPlayer* player : players) {
             if (!player || player->mIsAI != 0 || !faction->statistics)
@@ -572,8 +572,8 @@ void Server::sendStatistics()
                         mNetwork->sendStatisticsReport(player->mClientId, group.first, record.first,
                                                        *record.second);
         }
-        // The faction owns its records: emptied, they are deleted too.
-        faction->clearBattleRecords(true);
+        // The records are the manager's: the table only lets go of them.
+        faction->clearBattleStatistics(false);
     }
-    statistics->closeRound();
+    statistics->resetAll();
 }

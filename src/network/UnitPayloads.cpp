@@ -5,10 +5,9 @@
 
 #include "core/Logging.h"
 #include "gamedata/Asteroid.h"
-#include "gamedata/BattleStatisticsRecord.h"
 #include "gamedata/Economy.h"
 #include "gamedata/Faction.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MovementDestination.h"
 #include "gamedata/Planet.h"
@@ -497,31 +496,31 @@ bool UnitPayloads::readStatistics(BitStream& stream, FactionStatistics& record)
     return true;
 }
 
-void UnitPayloads::writeFactionStatistics(BitStream& stream, const FactionLayoutStatistics& statistics)
+void UnitPayloads::writeFactionStatistics(BitStream& stream, const LayoutStatistics& statistics)
 {
-    writeNamedHeader(stream, ID_FACTION_STATISTICS_MSG, statistics.factionID, statistics.name, statistics.race,
-                     statistics.maxCommandPoints);
+    writeNamedHeader(stream, ID_FACTION_STATISTICS_MSG, statistics.factionID, statistics.factionName,
+                     statistics.racetype, statistics.maxOfficers);
 }
 
-bool UnitPayloads::readFactionStatistics(BitStream& stream, FactionLayoutStatistics& statistics)
+bool UnitPayloads::readFactionStatistics(BitStream& stream, LayoutStatistics& statistics)
 {
-    FactionLayoutStatistics read(-1, std::wstring(), 99);
-    if (!readNamedHeader(stream, ID_FACTION_STATISTICS_MSG, read.factionID, read.name, read.race,
-                         read.maxCommandPoints))
+    LayoutStatistics read(-1, std::wstring(), 99);
+    if (!readNamedHeader(stream, ID_FACTION_STATISTICS_MSG, read.factionID, read.factionName, read.racetype,
+                         read.maxOfficers))
         return false;
     statistics = read;
     return true;
 }
 
 void UnitPayloads::writeStatisticsReport(BitStream& stream, int32_t firstKey, int32_t secondKey,
-                                         const BattleStatisticsRecord& record)
+                                         const FactionStatistics& record)
 {
     writeTwoInts(stream, ID_STATISTICS_REPORT_MSG, firstKey, secondKey);
     stream.writeInt32(record.factionID);
 }
 
 bool UnitPayloads::readStatisticsReport(BitStream& stream, int32_t& firstKey, int32_t& secondKey,
-                                        BattleStatisticsRecord& record)
+                                        FactionStatistics& record)
 {
     const size_t start = stream.getReadOffset();
     int32_t key1 = 0;
@@ -533,7 +532,5 @@ bool UnitPayloads::readStatisticsReport(BitStream& stream, int32_t& firstKey, in
     firstKey = key1;
     secondKey = key2;
     record.factionID = factionId;
-    record.key1 = key1;
-    record.key2 = key2;
     return true;
 }

@@ -15,10 +15,9 @@
 #include "network/ServerNetwork.h"
 
 class Asteroid;
-class BattleStatisticsRecord;
 class BitStream;
 class Faction;
-class FactionLayoutStatistics;
+class LayoutStatistics;
 class FactionStatistics;
 class GameData;
 class MoveUnitsMessage;
@@ -144,11 +143,11 @@ public:
     static void writeStatistics(BitStream& stream, const FactionStatistics& record);
     static bool readStatistics(BitStream& stream, FactionStatistics& record);
     // 199: the faction's own statistics object (faction id, name, race, largest command-point capacity).
-    static void writeFactionStatistics(BitStream& stream, const FactionLayoutStatistics& statistics);
-    static bool readFactionStatistics(BitStream& stream, FactionLayoutStatistics& statistics);
-    // 200: both keys, then the record (its faction id); the reader gives the record the keys.
+    static void writeFactionStatistics(BitStream& stream, const LayoutStatistics& statistics);
+    static bool readFactionStatistics(BitStream& stream, LayoutStatistics& statistics);
+    // 200: the star system id and the faction id of a battle, then the record (its faction id).
     static void writeStatisticsReport(BitStream& stream, int32_t firstKey, int32_t secondKey,
-                                      const BattleStatisticsRecord& record);
+                                      const FactionStatistics& record);
     static bool readStatisticsReport(BitStream& stream, int32_t& firstKey, int32_t& secondKey,
-                                     BattleStatisticsRecord& record);
+                                     FactionStatistics& record);
 };

@@ -7,7 +7,7 @@
 #include "clientevents/ClientEventsSupport.h"
 #include "core/ResourceMananger.h"
 #include "core/ValueMessage.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/NetworkCommand.h"
 #include "gamedata/Planet.h"

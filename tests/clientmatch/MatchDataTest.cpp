@@ -13,8 +13,7 @@
 #include "client/ClientHost.h"
 #include "core/MessageReceiver.h"
 #include "gamedata/Asteroid.h"
-#include "gamedata/BattleStatisticsRecord.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "gamedata/GameDataStream.h"
 #include "gamedata/PlayerReadyMessage.h"
 #include "gamedata/Rocket.h"
@@ -32,6 +31,7 @@
 #include "ships/ShipShield.h"
 #include "ships/UnitAliasAssigner.h"
 #include "statistics/FactionStatistics.h"
+#include "statistics/StatisticsManager.h"
 #include "support/BitStreamCuts.h"
 #include "transport/BitStream.h"
 
@@ -450,6 +450,41 @@ TEST_F(MatchDataTest, EachMessageHasItsEffect)
     }
 }
 
+TEST_F(MatchDataTest, StatisticsReachTheLocalRecordAndTheOwnFactionsBattleTable)
+{
+    buildClientMatch();
+    StatisticsManager::replaceSingleton(new StatisticsManager());
+    StatisticsManager* manager = StatisticsManager::getSingleton();
+    manager->init();
+    // A host's own server keeps its record of the same faction in the same manager.
+    manager->createFactionStatistics(LOCAL, L"server side", 0);
+    manager->getFactionStatistics(LOCAL, false)->wonBattles = 4;
+    manager->getLocalStatistics()->wonBattles = 2;
+
+    // 198: into the local record, which hands it on and starts again; the server's record is not touched.
+    ASSERT_EQ(feed([](BitStream& s) { UnitPayloads::writeStatistics(s, FactionStatistics(LOCAL, L"Ada", 1)); }),
+              PacketResult::Handled);
+    const FactionStatistics* local = manager->getLocalStatistics();
+    EXPECT_EQ(local->factionID, LOCAL);
+    EXPECT_EQ(local->factionName, L"Ada");
+    EXPECT_EQ(local->wonBattles, 0);
+    EXPECT_EQ(manager->getFactionStatistics(LOCAL, false)->factionName, L"server side");
+    EXPECT_EQ(manager->getFactionStatistics(LOCAL, false)->wonBattles, 4);
+
+    // 200 twice for one place: the first record stays, the second is dropped with the warning.
+    ASSERT_EQ(feed([](BitStream& s) { UnitPayloads::writeStatisticsReport(s, 3, 8, FactionStatistics(5, L"", 99)); }),
+              PacketResult::Handled);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(feed([](BitStream& s) { UnitPayloads::writeStatisticsReport(s, 3, 8, FactionStatistics(6, L"", 99)); }),
+              PacketResult::Handled);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "THIS SHOULD NOT HAPPEN!\n");
+    const Faction* own = match()->getFaction(LOCAL);
+    ASSERT_EQ(own->battleStatistics.count(3), 1u);
+    ASSERT_EQ(own->battleStatistics.at(3).size(), 1u);
+    EXPECT_EQ(own->battleStatistics.at(3).at(8)->factionID, 5);
+    StatisticsManager::destroySingleton();
+}
+
 TEST_F(MatchDataTest, StargateLookInAStarSystem)
 {
     buildClientMatch();
@@ -631,8 +666,8 @@ TEST_F(MatchDataTest, CutMessagesLeaveTheMatchAsItWas)
     add([](BitStream& s) { UnitPayloads::writeWarpStart(s, OWN_SHIP); });
     add([](BitStream& s) { UnitPayloads::writeWarpEnd(s, OWN_SHIP); });
     add([](BitStream& s) { UnitPayloads::writeStatistics(s, FactionStatistics(LOCAL, L"Ada", 1)); });
-    add([](BitStream& s) { UnitPayloads::writeFactionStatistics(s, FactionLayoutStatistics(LOCAL, L"Ada", 1)); });
-    add([](BitStream& s) { UnitPayloads::writeStatisticsReport(s, 1, 2, BattleStatisticsRecord(LOCAL, 1, 2)); });
+    add([](BitStream& s) { UnitPayloads::writeFactionStatistics(s, LayoutStatistics(LOCAL, L"Ada", 1)); });
+    add([](BitStream& s) { UnitPayloads::writeStatisticsReport(s, 1, 2, FactionStatistics(LOCAL, L"", 99)); });
     messages.pop_back();
 
     GameData* before = match();

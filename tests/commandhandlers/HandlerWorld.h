@@ -174,15 +174,6 @@ public:
     std::vector<std::string> got;
 };
 
-class RecordingStatistics : public StatisticsManager {
-public:
-    void updateStatKills(int32_t factionId, const std::map<int32_t, Faction*>&, int32_t shipclass) override
-    {
-        kills.push_back("f" + std::to_string(factionId) + " class" + std::to_string(shipclass));
-    }
-    std::vector<std::string> kills;
-};
-
 class HandlerServer : public Server {
 public:
     HandlerServer() : Server(false, true) {}

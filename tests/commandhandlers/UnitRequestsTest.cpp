@@ -8,6 +8,8 @@
 #include "gamedata/SpaceUnitType.h"
 #include "gamedata/Stargate.h"
 #include "gamedata/Technology.h"
+#include "statistics/LayoutStatistics.h"
+#include "statistics/StatisticsTracker.h"
 #include "ships/ShipShield.h"
 
 namespace {
@@ -95,8 +97,10 @@ TEST_F(UnitRequestsTest, SelfDestructInABattleLeavesTheShipToTheBattleStep)
 TEST_F(UnitRequestsTest, KillSendsOneHitWhoseRecordLengthCoversTheRecord)
 {
     killComponent();
-    auto* statistics = new RecordingStatistics();
-    StatisticsManager::replaceSingleton(statistics);
+    hull->shipclass = 5; // a counted ship class
+    StatisticsManager::getSingleton()->createFactionStatistics(0, L"owner", 0);
+    match->getStatistics()->enabled = true;
+    match->getStatistics()->registerFactions();
     for (int32_t unitId : {20, 50}) {
         network->broadcasts.clear();
         network->broadcastBits.clear();
@@ -127,8 +131,10 @@ TEST_F(UnitRequestsTest, KillSendsOneHitWhoseRecordLengthCoversTheRecord)
     // The killed ship has left the match; the planet, which the hit does not destroy, stays.
     EXPECT_EQ(nullptr, match->getSpaceUnit(20));
     EXPECT_NE(nullptr, match->getSpaceUnit(50));
-    // The planet's hit records nothing and counts no kill.
-    EXPECT_EQ(std::vector<std::string>{"f0 class" + std::to_string(hull->shipclass)}, statistics->kills);
+    // The ship counts as its owner's loss of its hull class, in both records; the planet's hit counts nothing.
+    const FactionStatistics::CountMap lost = {{hull->shipclass, 1}};
+    EXPECT_EQ(lost, match->getFaction(0)->getStatistics()->shipLosses);
+    EXPECT_EQ(lost, StatisticsManager::getSingleton()->getFactionStatistics(0, false)->shipLosses);
 }
 
 TEST_F(UnitRequestsTest, AKilledShipOutsideABattleLeavesTheMatch)

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "gamedata/BattleStatisticsRecord.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include <memory>
+
+#include "statistics/LayoutStatistics.h"
 #include "persistence/PersistenceWorld.h"
 
 namespace {
@@ -11,40 +12,38 @@ class FactionRecordsTest : public PersistenceTest {};
 TEST_F(FactionRecordsTest, RepeatedBattleRecordKeyIsRefusedAndTheFirstKept)
 {
     Faction faction(nullptr);
-    auto* first = new BattleStatisticsRecord(0, 1, 2);
-    auto* second = new BattleStatisticsRecord(0, 1, 2);
-    EXPECT_TRUE(faction.registerBattleRecord(first, 1, 2));
+    auto first = std::make_shared<FactionStatistics>(0, L"", 99);
+    auto second = std::make_shared<FactionStatistics>(0, L"", 99);
+    EXPECT_TRUE(faction.setBattleStatistics(first, 1, 2));
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(faction.registerBattleRecord(second, 1, 2));
+    EXPECT_FALSE(faction.setBattleStatistics(second, 1, 2));
     EXPECT_NE(testing::internal::GetCapturedStdout().find("THIS SHOULD NOT HAPPEN!"), std::string::npos);
-    delete second;
-    EXPECT_EQ(faction.battleRecords[1][2], first);
-    faction.clearBattleRecords(true);
-    EXPECT_TRUE(faction.battleRecords.empty());
+    EXPECT_EQ(faction.battleStatistics[1][2], first);
+    faction.clearBattleStatistics(true);
+    EXPECT_TRUE(faction.battleStatistics.empty());
 }
 
 TEST_F(FactionRecordsTest, StatisticsRecordSurvivesTheSavegameAndAFileWithoutItGetsAFreshOne)
 {
     std::unique_ptr<GameData> match = smallMatch();
     Faction* faction = match->getFaction(1);
-    faction->getStatistics()->raiseMaxCommandPoints(40);
-    faction->getStatistics()->raiseMaxCommandPoints(12);
+    faction->getStatistics()->maxOfficers = 40;
     TiXmlElement element("faction");
     faction->exchange(&element, true);
 
     Faction read(match.get());
     read.exchange(&element, false);
     ASSERT_NE(read.statistics, nullptr);
-    EXPECT_EQ(read.statistics->maxCommandPoints, 40);
-    EXPECT_EQ(read.statistics->name, L"Brood");
+    EXPECT_EQ(read.statistics->maxOfficers, 40);
+    EXPECT_EQ(read.statistics->factionName, L"Brood");
 
     element.RemoveChild(element.FirstChildElement("statistics"));
     Faction fresh(match.get());
     fresh.exchange(&element, false);
     ASSERT_NE(fresh.statistics, nullptr);
     EXPECT_EQ(fresh.statistics->factionID, 1);
-    EXPECT_EQ(fresh.statistics->race, 1);
-    EXPECT_EQ(fresh.statistics->maxCommandPoints, 0);
+    EXPECT_EQ(fresh.statistics->racetype, 1);
+    EXPECT_EQ(fresh.statistics->maxOfficers, 0);
 }
 
 TEST_F(FactionRecordsTest, PlanetOwnersAndLaneKnowledge)

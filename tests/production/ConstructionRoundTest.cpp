@@ -67,7 +67,7 @@ TEST_F(ConstructionRoundTest, CompletedComponentFinishesItsSlotAndAnswersKindEig
     EXPECT_EQ(world.recorder.last()->command.mResultCode, 8);
     EXPECT_EQ(world.recorder.last()->command.mConstructionId, entryId);
     EXPECT_EQ(world.recorder.last()->command.mDefinitionName, "T/Mine");
-    EXPECT_EQ(world.statistics->counts["component"], 1);
+    EXPECT_EQ(world.counted.count("component"), 1);
 }
 
 TEST_F(ConstructionRoundTest, PausedEntryIsPassedOverAndAnUnownedPlanetSpendsOnePoint)
@@ -123,8 +123,13 @@ TEST_F(ConstructionRoundTest, CompletedColonyRaisesMoraleAndPopulation)
 
     EXPECT_EQ(world.recorder.last()->command.mResultCode, 9);
     EXPECT_FLOAT_EQ(world.free->getDynamics()->moral, 1.0f);
-    EXPECT_EQ(world.statistics->counts["colony"], 1);
-    EXPECT_EQ(world.statistics->counts["colonised"], 1);
+    EXPECT_EQ(world.counted.count("colony"), 1);
+    EXPECT_EQ(world.counted.count("colonised"), 1);
+    // Both records of the founder.
+    const FactionStatistics* managed = StatisticsManager::getSingleton()->getFactionStatistics(0, false);
+    EXPECT_EQ(managed->constructedColonies, 1);
+    EXPECT_EQ(managed->colonizedStarsystems, 1);
+    EXPECT_EQ(world.gameData.getFaction(0)->getStatistics()->constructedColonies, 1);
 }
 
 TEST_F(ConstructionRoundTest, InvasionStartsOnceThenAddsTroopsAndIsResolvedAtRoundEnd)
@@ -158,7 +163,7 @@ TEST_F(ConstructionRoundTest, InvasionStartsOnceThenAddsTroopsAndIsResolvedAtRou
     EXPECT_FALSE(world.enemy->invasionInProgress);
     EXPECT_EQ(world.enemy->getDynamics()->invasionEnemyFactionId, -1);
     EXPECT_EQ(world.enemy->factionID, 1);
-    EXPECT_EQ(world.statistics->counts["repelled"], 1);
+    EXPECT_EQ(world.counted.count("repelled"), 1);
 
     world.enemy->invasionInProgress = true;
     world.enemy->getDynamics()->invasionEnemyFactionId = 0;
@@ -167,7 +172,9 @@ TEST_F(ConstructionRoundTest, InvasionStartsOnceThenAddsTroopsAndIsResolvedAtRou
     world.manager->processRound();
     EXPECT_EQ(world.enemy->factionID, 0);
     EXPECT_FALSE(world.enemy->invasionInProgress);
-    EXPECT_EQ(world.statistics->counts["seized"], 1);
+    EXPECT_EQ(world.counted.count("seized"), 1);
+    EXPECT_EQ(world.gameData.getFaction(0)->getStatistics()->seizedPlanets, 1);
+    EXPECT_EQ(world.gameData.getFaction(1)->getStatistics()->lostPlanets, 1);
 }
 
 TEST_F(ConstructionRoundTest, InvasionModuleOnOwnPlanetAddsDefenders)
@@ -212,7 +219,13 @@ TEST_F(ConstructionRoundTest, ShipIsBuiltAtTwiceItsCostAndDeliveredWithTheReserv
     EXPECT_EQ(world.home->getConstructionQueue().size(), 0u);
     EXPECT_EQ(world.recorder.last()->command.mResultCode, 2);
     EXPECT_EQ(world.recorder.last()->command.mLayoutId, ProductionWorld::SHIP_LAYOUT);
-    EXPECT_EQ(world.statistics->counts["ship"], 1);
+    EXPECT_EQ(world.counted.count("ship"), 1);
+    // Counted by the hull's ship class, the layout remembered in the match totals only.
+    const LayoutStatistics& own = *world.gameData.getFaction(0)->getStatistics();
+    EXPECT_EQ(own.constructedShips, (FactionStatistics::CountMap{{5, 1}}));
+    EXPECT_TRUE(own.containsLayout(ProductionWorld::SHIP_LAYOUT));
+    EXPECT_EQ(StatisticsManager::getSingleton()->getFactionStatistics(0, false)->constructedShips,
+              (FactionStatistics::CountMap{{5, 1}}));
 }
 
 TEST_F(ConstructionRoundTest, AbortedShipTakesItsPlaceholderAwayAndRefunds)

@@ -1,8 +1,8 @@
 #pragma once
 // Test helpers of the production tests: fixture hulls behind the hull directory, planet component
 // definitions registered under "PlanetComponents", a server game data with two factions, their layouts and
-// planets with slots, the construction manager pointed at it with a recorder of its answers, and a
-// statistics manager that counts its hooks.
+// planets with slots, the construction manager pointed at it with a recorder of its answers, and the match
+// statistics switched on as on the server.
 #include <map>
 #include <memory>
 #include <string>
@@ -35,7 +35,9 @@
 #include "ships/Spaceship.h"
 #include "ships/SpaceshipLayout.h"
 #include "gamedata/SpecialComponentDefinition.h"
+#include "statistics/LayoutStatistics.h"
 #include "statistics/StatisticsManager.h"
+#include "statistics/StatisticsTracker.h"
 
 // The hulls of the fixtures while the object lives.
 class FixtureHulls {
@@ -48,6 +50,7 @@ public:
         yard.category = 2;
         yard.texture = "Icon/Hull/Shipyard";
         yard.hitpoints = 400;
+        yard.shipClass = 40;
         yard.namedPoints["dockpos"] = Ogre::Vector3(10.0f, 0.0f, -4.0f);
         HullFacts& station = hulls["Test/Structure/Station"];
         station.id = "Test/Structure/Station";
@@ -55,6 +58,7 @@ public:
         station.category = 2;
         station.texture = "Icon/Hull/Station";
         station.hitpoints = 300;
+        station.shipClass = 60;
         HullFacts& corvette = hulls["Test/ShipHull/Corvette"];
         corvette.id = "Test/ShipHull/Corvette";
         corvette.name = L"Corvette";
@@ -62,6 +66,7 @@ public:
         corvette.targettype = 3;
         corvette.texture = "Icon/Hull/Corvette";
         corvette.hitpoints = 100;
+        corvette.shipClass = 5;
         corvette.modelExchangeDelay = 1.5f;
         corvette.wreckParts = {HullWreckPart{0, Ogre::Vector3::ZERO, nullptr},
                                HullWreckPart{1, Ogre::Vector3(0.0f, 0.0f, 5.0f), nullptr}};
@@ -76,6 +81,7 @@ public:
             hull->hulltype = entry.second.category;
             hull->icon = entry.second.texture;
             hull->hitpoints = entry.second.hitpoints;
+            hull->shipclass = entry.second.shipClass;
             ResourceMananger::getSingleton()->addResource<ShipHull>("ShipHulls", entry.first, hull);
         }
     }
@@ -91,17 +97,33 @@ public:
     std::map<std::string, HullFacts> hulls;
 };
 
-// Counts of the construction hooks.
-class CountingStatistics : public StatisticsManager {
+// What the construction hooks counted, summed over the tracked factions' match totals.
+class CountedStatistics {
 public:
-    void updateStatPlanetComponentConstructed(int32_t, int32_t) override { ++counts["component"]; }
-    void updateStatShipConstructed(int32_t, int32_t, int32_t) override { ++counts["ship"]; }
-    void updateStatColonizedStarsystem(int32_t) override { ++counts["colonised"]; }
-    void updateStatColonyConstructed(int32_t) override { ++counts["colony"]; }
-    void updateStatRepelledInvasion(int32_t) override { ++counts["repelled"]; }
-    void updateStatSeizedPlanet(int32_t, int32_t) override { ++counts["seized"]; }
-    void updateStatConstructionPayed(int32_t) override { ++counts["payed"]; }
-    std::map<std::string, int> counts;
+    explicit CountedStatistics(const GameData& gameData) : gameData(gameData) {}
+    int count(const std::string& what) const
+    {
+        int sum = 0;
+        for (const auto& entry : gameData.getStatistics()->records) {
+            const LayoutStatistics& r = *entry.second;
+            if (what == "component")
+                for (const auto& built : r.constructedPlanetComponents)
+                    sum += built.second;
+            if (what == "ship")
+                for (const auto* map : {&r.constructedShips, &r.constructedDeepspaceStructures})
+                    for (const auto& built : *map)
+                        sum += built.second;
+            sum += what == "colonised" ? r.colonizedStarsystems : 0;
+            sum += what == "colony" ? r.constructedColonies : 0;
+            sum += what == "repelled" ? r.repelledInvasions : 0;
+            sum += what == "seized" ? r.seizedPlanets : 0;
+            sum += what == "lost" ? r.lostPlanets : 0;
+        }
+        return sum;
+    }
+
+private:
+    const GameData& gameData;
 };
 
 // The answers of the construction manager, in order.
@@ -145,11 +167,15 @@ public:
     ProductionWorld()
     {
         SpaceUnitIDManager::reset();
-        statistics = new CountingStatistics();
-        StatisticsManager::replaceSingleton(statistics);
+        StatisticsManager::replaceSingleton(new StatisticsManager());
         registerDefinitions();
         for (int32_t id : {0, 1})
             addFaction(id);
+        // Counting as on the server, with a manager record for each faction.
+        for (int32_t id : {0, 1})
+            StatisticsManager::getSingleton()->createFactionStatistics(id, L"", 0);
+        gameData.getStatistics()->enabled = true;
+        gameData.getStatistics()->registerFactions();
         home = addPlanet(20000, 0);
         free = addPlanet(20001, -1);
         enemy = addPlanet(20002, 1);
@@ -309,7 +335,7 @@ public:
 
     TempProfile profile{true};
     FixtureHulls hulls;
-    CountingStatistics* statistics = nullptr;
+    CountedStatistics counted{gameData};
     GameData gameData{"Server"};
     PlanetConstructionManager* manager = nullptr;
     ResultRecorder recorder;

@@ -5,10 +5,9 @@
 #include <filesystem>
 
 #include "RoundWorld.h"
-#include "gamedata/BattleStatisticsRecord.h"
 #include "gamedata/DeepSpaceConstructionTracker.h"
 #include "gamedata/DeepSpaceStructure.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "gamedata/SaveGameFile.h"
 #include "gamedata/Technology.h"
 #include "platform/Paths.h"
@@ -111,6 +110,8 @@ TEST_F(EndRoundTest, TheRoundsStepsRunInOrder)
     attachPlayer(*server, first, 0, 0);
     attachPlayer(*server, second, 1, 1);
     StatisticsManager::getSingleton()->createFactionStatistics(0, L"mine", 0);
+    match->getStatistics()->enabled = true;
+    match->getStatistics()->registerFactions();
     // A structure one step from completion, and a builder.
     auto* structure = new DeepSpaceStructure(650, 0, EAST, Ogre::Vector3::ZERO, &outpost, 0.75f);
     match->addSpaceUnit(structure, false);
@@ -121,9 +122,8 @@ TEST_F(EndRoundTest, TheRoundsStepsRunInOrder)
     server->runEndRound();
     mine.actualResearch = nullptr;
 
-    const std::vector<std::string> chain = {"132 u650", "structure f0", "140 u700 1", "income f0", "research f0",
-                                            "population f0", "population f2", "193", "194 f0", "194 f1",
-                                            "189 f2", "played 3", "198 c0 f0", "199 c0", "close"};
+    const std::vector<std::string> chain = {"132 u650", "140 u700 1", "193", "194 f0", "194 f1",
+                                            "189 f2", "198 c0 f0", "199 c0", "close"};
     long previous = -1;
     for (const std::string& step : chain) {
         const long at = lastIndexOf(events, step);
@@ -131,6 +131,12 @@ TEST_F(EndRoundTest, TheRoundsStepsRunInOrder)
         previous = at;
     }
     EXPECT_EQ(lastIndexOf(events, "194 f2"), -1);
+    // The round was counted before the send, and the manager's counts start again after it.
+    ASSERT_NE(network->lastSent, nullptr);
+    EXPECT_EQ(network->lastSent->playedRounds, 1);
+    EXPECT_EQ(StatisticsManager::getSingleton()->getFactionStatistics(0, false)->playedRounds, 0);
+    for (int32_t faction : {0, 1, 2})
+        EXPECT_EQ(match->getFaction(faction)->getStatistics()->playedRounds, 1) << faction;
     EXPECT_TRUE(server->tracker().getTracked().count(650) == 0);
     EXPECT_EQ(mine.guildsAccessCounter[1], 4);
     EXPECT_TRUE(autosaveExists("skirmish\\autosave.xml"));
@@ -202,8 +208,8 @@ protected:
         other.statistics = nullptr;
         for (int32_t faction : {0, 1, 2})
             for (auto keys : {std::make_pair(3, 5), std::make_pair(1, 2), std::make_pair(3, 4)})
-                match->getFaction(faction)->registerBattleRecord(
-                    new BattleStatisticsRecord(faction, keys.first, keys.second), keys.first, keys.second);
+                match->getFaction(faction)->setBattleStatistics(
+                    std::make_shared<FactionStatistics>(faction, L"", 99), keys.first, keys.second);
     }
 
     // The participants leave before the server goes.
@@ -227,15 +233,34 @@ TEST_F(StatisticsSendTest, HumanParticipantsGetTheirRecordsAndTheEntriesAreEmpti
     EXPECT_EQ(network->sends, (std::vector<std::string>{"198 c0 f0", "199 c0", "200 c0 1 2", "200 c0 3 4",
                                                         "200 c0 3 5"}));
     for (int32_t faction : {0, 1, 2})
-        EXPECT_TRUE(match->getFaction(faction)->battleRecords.empty());
+        EXPECT_TRUE(match->getFaction(faction)->battleStatistics.empty());
     EXPECT_EQ(events, std::vector<std::string>{"close"});
+}
+
+TEST_F(StatisticsSendTest, ASecondSendWithoutAnEventBetweenSendsZeroCountsAndTheTotalsStay)
+{
+    match->getStatistics()->enabled = true;
+    match->getStatistics()->registerFactions();
+    match->getStatistics()->updateStatConstructedColonies(0);
+    // The battle table holds the manager's own record: the send lets go of it without freeing it.
+    std::shared_ptr<FactionStatistics> shared = StatisticsManager::getSingleton()->shareFactionStatistics(0);
+    mine().setBattleStatistics(shared, 9, 0);
+    server->runStatistics();
+    ASSERT_NE(network->lastSent, nullptr);
+    EXPECT_EQ(network->lastSent->constructedColonies, 1);
+    EXPECT_EQ(StatisticsManager::getSingleton()->getFactionStatistics(0, false), shared.get());
+    EXPECT_EQ(shared->constructedColonies, 0);
+    server->runStatistics();
+    EXPECT_EQ(network->lastSent->constructedColonies, 0);
+    EXPECT_EQ(network->lastSent->factionName, L"zero");
+    EXPECT_EQ(mine().getStatistics()->constructedColonies, 1);
 }
 
 TEST_F(StatisticsSendTest, WithoutAFrontEndNothingIsSentOrEmptied)
 {
     server->setNetwork(nullptr);
     server->runStatistics();
-    EXPECT_EQ(mine().battleRecords.size(), 2u);
+    EXPECT_EQ(mine().battleStatistics.size(), 2u);
     EXPECT_TRUE(events.empty());
 }
 

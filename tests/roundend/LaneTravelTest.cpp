@@ -78,13 +78,17 @@ TEST_F(LaneTravelTest, AConvoyWithOneStepLeftArrivesFiveUnitsInsideTheGate)
 
 TEST_F(LaneTravelTest, AnArrivalCountsAnExploredSystemOnlyOnce)
 {
-    std::vector<std::string> events;
-    StatisticsManager::replaceSingleton(new RecordingStatistics(events));
+    StatisticsManager::replaceSingleton(new StatisticsManager());
+    StatisticsManager::getSingleton()->createFactionStatistics(0, L"", 0);
+    match->getStatistics()->enabled = true;
+    match->getStatistics()->registerFactions();
     match->getFaction(1)->exploredStarsystems.insert(EAST);
     addTraveller(500, 0, Ogre::Vector3(99.0f, 0.0f, 0.0f), EAST, 1.0f);
     addTraveller(501, 1, Ogre::Vector3(99.0f, 0.0f, 0.0f), EAST, 1.0f);
     server->runLaneTravel();
-    EXPECT_EQ(events, std::vector<std::string>{"explored f0"});
+    EXPECT_EQ(match->getFaction(0)->getStatistics()->exploredStarsystems, 1);
+    EXPECT_EQ(StatisticsManager::getSingleton()->getFactionStatistics(0, false)->exploredStarsystems, 1);
+    EXPECT_EQ(match->getFaction(1)->getStatistics()->exploredStarsystems, 0);
 }
 
 TEST_F(LaneTravelTest, ASecondJumpIsOrderedAgainAndItsRouteSent)

@@ -1,7 +1,7 @@
 #pragma once
 // Test helpers of the lane travel and the round end: a front end that records the match-state sends as short
 // texts, a server whose round work the test calls directly and that records the orders handed to it, a
-// statistics manager that records its round hooks, and a match of three factions with two star systems
+// statistics manager that notes its reset after the sends, and a match of three factions with two star systems
 // joined by one lane.
 #include <gtest/gtest.h>
 
@@ -29,6 +29,9 @@
 #include "server/ServerTestSupport.h"
 #include "ships/MoveUnitsMessage.h"
 #include "ships/Spaceship.h"
+#include "statistics/FactionStatistics.h"
+#include "statistics/LayoutStatistics.h"
+#include "statistics/StatisticsTracker.h"
 
 inline std::string idList(const std::vector<const SpaceUnit*>& units)
 {
@@ -76,12 +79,13 @@ public:
     void sendStatistics(int32_t clientId, const FactionStatistics& record) override
     {
         note("198 c" + std::to_string(clientId) + " f" + std::to_string(record.factionID));
+        lastSent = std::make_unique<FactionStatistics>(record);
     }
-    void sendFactionStatistics(int32_t clientId, const FactionLayoutStatistics&) override
+    void sendFactionStatistics(int32_t clientId, const LayoutStatistics&) override
     {
         note("199 c" + std::to_string(clientId));
     }
-    void sendStatisticsReport(int32_t clientId, int32_t group, int32_t entry, const BattleStatisticsRecord&) override
+    void sendStatisticsReport(int32_t clientId, int32_t group, int32_t entry, const FactionStatistics&) override
     {
         note("200 c" + std::to_string(clientId) + " " + std::to_string(group) + " " + std::to_string(entry));
     }
@@ -98,6 +102,8 @@ public:
 
     std::map<int32_t, std::vector<UnitVisibilityRecord>> records;
     std::vector<std::string>* events = nullptr;
+    // The record of the latest 198, as it was when sent.
+    std::unique_ptr<FactionStatistics> lastSent;
 
 private:
     void note(const std::string& text)
@@ -108,28 +114,14 @@ private:
     }
 };
 
-// The round hooks as texts in the shared event log.
+// The manager's reset after the statistics sends as "close" in the shared event log.
 class RecordingStatistics : public StatisticsManager {
 public:
     explicit RecordingStatistics(std::vector<std::string>& events) : events(events) {}
-    void updateStatExploredStarsystems(int32_t factionId) override { add("explored f" + std::to_string(factionId)); }
-    void updateStatMaxEmpirePopulation(int32_t factionId, int64_t) override
+    void resetAll() override
     {
-        add("population f" + std::to_string(factionId));
-    }
-    void updateStatPlayedRounds(const std::vector<int32_t>& factionIds) override
-    {
-        add("played " + std::to_string(factionIds.size()));
-    }
-    void closeRound() override { add("close"); }
-    void updateStatDeepSpaceStructureConstructed(int32_t factionId) override
-    {
-        add("structure f" + std::to_string(factionId));
-    }
-    void updateStatNetIncome(int32_t factionId, int32_t) override { add("income f" + std::to_string(factionId)); }
-    void updateStatMaxResearchOutput(int32_t factionId, int32_t) override
-    {
-        add("research f" + std::to_string(factionId));
+        add("close");
+        StatisticsManager::resetAll();
     }
 
 private:

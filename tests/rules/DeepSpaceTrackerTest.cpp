@@ -5,7 +5,11 @@
 #include "core/MessageReceiver.h"
 #include "gamedata/DeepSpaceConstructionTracker.h"
 #include "gamedata/DeepSpaceStructure.h"
+#include "gamedata/HullDirectory.h"
+#include "gamedata/HullFacts.h"
 #include "gamedata/NetworkCommand.h"
+#include "ships/ShipHull.h"
+#include "ships/SpaceshipLayout.h"
 
 namespace {
 
@@ -27,16 +31,26 @@ protected:
     {
         world.addFaction(2);
         tracker.addReceiver(&log, false);
+        // A station hull of ship class 60, which the statistics count as a deep-space structure.
+        stationFacts.id = "Test/Station";
+        stationFacts.shipClass = 60;
+        stationHull.shipclass = 60;
+        HullDirectory::setResolver([this](const std::string& id) -> const HullFacts* {
+            return id == stationFacts.id ? &stationFacts : nullptr;
+        });
     }
+    ~DeepSpaceTrackerTest() override { HullDirectory::setResolver(nullptr); }
     DeepSpaceStructure* addStructure(int32_t id)
     {
-        auto* structure = new DeepSpaceStructure();
-        structure->id = id;
-        structure->factionID = 2;
+        auto* structure = new DeepSpaceStructure(id, 2, -1, Ogre::Vector3::ZERO, &stationLayout, 0.0f);
         world.gameData.addSpaceUnit(structure, false);
         return structure;
     }
 
+    // Declared first: the structures of the world's match refer to the hull until the match goes.
+    HullFacts stationFacts;
+    ShipHull stationHull{"Test/Station"};
+    SpaceshipLayout stationLayout{L"Station", 70, &stationHull};
     RulesWorld world;
     CommandLog log;
     std::vector<int32_t> sent;
@@ -53,14 +67,15 @@ TEST_F(DeepSpaceTrackerTest, CompletesOnTheFourthRoundAnnouncingEachRound)
         tracker.advance();
         EXPECT_EQ(1u, tracker.getTracked().count(40000)) << round;
     }
-    EXPECT_TRUE(world.statistics->lines.empty());
+    EXPECT_TRUE(world.own(2).constructedDeepspaceStructures.empty());
     tracker.advance();
     EXPECT_TRUE(tracker.getTracked().empty());
     EXPECT_FLOAT_EQ(1.0f, structure->progress);
     EXPECT_EQ(std::vector<int32_t>(4, 40000), sent);
     ASSERT_EQ(4u, log.entries.size());
     EXPECT_EQ((std::vector<int32_t>{8, 40000, 2}), log.entries[3]);
-    EXPECT_EQ(std::vector<std::string>{"deepspace 2 0"}, world.statistics->lines);
+    for (FactionStatistics* record : {static_cast<FactionStatistics*>(&world.own(2)), &world.managed(2)})
+        EXPECT_EQ((FactionStatistics::CountMap{{60, 1}}), record->constructedDeepspaceStructures);
 }
 
 TEST_F(DeepSpaceTrackerTest, GoneOrOtherUnitsAreDroppedSilently)

@@ -83,8 +83,12 @@ TEST_F(DiplomacyTest, CeasefireAskedByBothSidesFormsOnceAtRoundEnd)
     EXPECT_EQ(0, request(2, 1));
     const std::vector<std::vector<int32_t>> formed = {{11, 1, 2, 1}};
     EXPECT_EQ(formed, log.events);
-    const std::vector<std::string> reports = {"armistice 1 0", "armistice 2 0"};
-    EXPECT_EQ(reports, world.statistics->lines);
+    for (int32_t id : {1, 2})
+        for (FactionStatistics* record : {static_cast<FactionStatistics*>(&world.own(id)), &world.managed(id)}) {
+            EXPECT_EQ(1, record->armistice) << id;
+            EXPECT_EQ(0, record->peace + record->war) << id;
+        }
+    EXPECT_EQ(0, world.own(3).armistice);
 }
 
 TEST_F(DiplomacyTest, WarIsDeclaredOneWayAndBeginsBothWays)
@@ -146,8 +150,13 @@ TEST_F(DiplomacyTest, GiftToAGuildWithRemoveFactor)
     EXPECT_EQ(10, giver.guildsReputation[4]);
     const std::vector<std::vector<int32_t>> events = {{7, 1, -1, 1}};
     EXPECT_EQ(events, log.events);
-    const std::vector<std::string> reports = {"choxid 1 100", "payed3 1 100", "reputation3 1 100"};
-    EXPECT_EQ(reports, world.statistics->lines);
+    for (FactionStatistics* record : {static_cast<FactionStatistics*>(&world.own(1)), &world.managed(1)}) {
+        EXPECT_EQ(100, record->usedChoxid);
+        EXPECT_EQ(100, record->llell_payed_choxid);
+        EXPECT_EQ(100, record->llell_max_reputation);
+        EXPECT_EQ(0, record->mekmeran_payed_choxid + record->krogul_payed_choxid + record->xelshok_payed_choxid);
+        EXPECT_EQ(0, record->mekmeran_max_reputation + record->krogul_max_reputation + record->xelshok_max_reputation);
+    }
 }
 
 TEST_F(DiplomacyTest, GiftsBeyondTheStockOrOutOfRulesChangeNothing)
@@ -180,7 +189,9 @@ TEST_F(DiplomacyTest, GuildBonusOnlyForTheCurrentReadyLevel)
     guild(8, 2, 2, 1);
     const std::vector<std::vector<int32_t>> events = {{8, 2, -1, 1}};
     EXPECT_EQ(events, log.events);
-    EXPECT_EQ(std::vector<std::string>{"bonus2 2 0"}, world.statistics->lines);
+    EXPECT_EQ(1, world.own(2).krogul_used_bonus);
+    EXPECT_EQ(1, world.managed(2).krogul_used_bonus);
+    EXPECT_EQ(0, world.own(2).mekmeran_used_bonus + world.own(2).llell_used_bonus + world.own(2).xelshok_used_bonus);
 }
 
 TEST_F(DiplomacyTest, AGrantedGuildBonusWaitsItsRoundsAgain)
@@ -192,7 +203,9 @@ TEST_F(DiplomacyTest, AGrantedGuildBonusWaitsItsRoundsAgain)
     for (int claim = 0; claim < 3; ++claim)
         guild(8, 2, 2, 1);
     EXPECT_EQ(log.events.size(), 1u) << "granted once";
-    EXPECT_EQ(std::vector<std::string>{"bonus2 2 0"}, world.statistics->lines);
+    EXPECT_EQ(1, world.own(2).krogul_used_bonus);
+    EXPECT_EQ(1, world.managed(2).krogul_used_bonus);
+    EXPECT_EQ(0, world.own(2).mekmeran_used_bonus + world.own(2).llell_used_bonus + world.own(2).xelshok_used_bonus);
     EXPECT_EQ(user.guildsAccessCounter[2], 0);
     EXPECT_TRUE(RulesWorld::logHas("log.txt", "DiplomacyManager: guild bonus from 2 to -1 refused: not ready"));
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "RulesWorld.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "gamedata/GameSettings.h"
 #include "gamedata/PlanetSliderChangeMessage.h"
 
@@ -107,18 +107,34 @@ TEST_F(EconomyTest, RoundBookingOfTwoPlanets)
     EXPECT_EQ(45.0f, economy->resources.get(RACE1));
     // Capacity: 2 x trunc(10.9); minus the ship: negative, and kept so.
     EXPECT_EQ(20.0f - 25.0f, economy->resources.get(RACE2));
-    EXPECT_EQ(20, faction->getStatistics()->maxCommandPoints);
-    const std::vector<std::string> expected = {"net 3 40", "farmed 3 40", "used 3 0"};
-    EXPECT_EQ(expected, std::vector<std::string>(world.statistics->lines.begin(), world.statistics->lines.begin() + 3));
+    EXPECT_EQ(20, faction->getStatistics()->maxOfficers);
+    // One income, no spending: the difference is the income.
+    for (FactionStatistics* record : {static_cast<FactionStatistics*>(&world.own(3)), &world.managed(3)}) {
+        EXPECT_EQ(40, record->maxTaxDifference);
+        EXPECT_EQ(40, record->farmedTax);
+        EXPECT_EQ(0, record->usedTax);
+    }
+}
+
+TEST_F(EconomyTest, PaidCostsCountTheHeldResourcesTruncatedAsUsedTax)
+{
+    economy->resources.set(ORE, 100.0f);
+    ResourceSet costs;
+    costs.set(ORE, 40.7f);
+    costs.set(6, 50.0f); // not a resource of the stock
+    ASSERT_TRUE(manager->payConstructionCosts(3, costs));
+    EXPECT_EQ(40, world.own(3).usedTax);
+    EXPECT_EQ(40, world.managed(3).usedTax);
+    EXPECT_EQ(0, world.own(4).usedTax);
 }
 
 TEST_F(EconomyTest, MissionAddsCommandPointsAndTheMaximumOnlyRises)
 {
     MissionQuery::install([] { return true; });
-    faction->getStatistics()->raiseMaxCommandPoints(50);
+    faction->getStatistics()->maxOfficers = 50;
     EconomyManager::endRoundEconomy(*faction);
     EXPECT_EQ(20.0f + 150.0f, economy->resources.get(RACE2));
-    EXPECT_EQ(50, faction->getStatistics()->maxCommandPoints);
+    EXPECT_EQ(50, faction->getStatistics()->maxOfficers);
     // race1 is inserted at 0 before booking.
     EXPECT_EQ(40.0f, economy->resources.get(RACE1));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Test helpers of the rules tests: a temporary profile with logging, globals from text, a server game data
 // with a galaxy of star systems, factions with real bonus holders and economies, planets with set figures,
-// ships of a fixed command-point cost, and a statistics manager that records the hooks it is given.
+// ships of a fixed command-point cost, and the match statistics switched on as on the server.
 #include <map>
 #include <string>
 #include <vector>
@@ -29,32 +29,10 @@
 #include "gamedata/SpecialAbility.h"
 #include "gamedata/Starsystem.h"
 #include "gamedata/Technology.h"
+#include "statistics/LayoutStatistics.h"
 #include "statistics/StatisticsManager.h"
+#include "statistics/StatisticsTracker.h"
 
-// Records the economy and diplomacy hooks as "name faction value" lines.
-class RecordingStatistics : public StatisticsManager {
-public:
-    void updateStatNetIncome(int32_t f, int32_t v) override { add("net", f, v); }
-    void updateStatFarmedTax(int32_t f, int32_t v) override { add("farmed", f, v); }
-    void updateStatUsedTax(int32_t f, int32_t v) override { add("used", f, v); }
-    void updateStatDeepSpaceStructureConstructed(int32_t f) override { add("deepspace", f, 0); }
-    void updateStatUsedChoxid(int32_t f, int32_t v) override { add("choxid", f, v); }
-    void updateStatGuildPayedChoxid(int32_t f, int32_t g, int32_t v) override { add("payed" + std::to_string(g), f, v); }
-    void updateStatGuildMaxReputation(int32_t f, int32_t g, int32_t v) override
-    {
-        add("reputation" + std::to_string(g), f, v);
-    }
-    void updateStatGuildUsedBonus(int32_t f, int32_t g) override { add("bonus" + std::to_string(g), f, 0); }
-    void updateStatPeace(int32_t f) override { add("peace", f, 0); }
-    void updateStatArmistice(int32_t f) override { add("armistice", f, 0); }
-    void updateStatWar(int32_t f) override { add("war", f, 0); }
-
-    void add(const std::string& name, int32_t faction, int32_t value)
-    {
-        lines.push_back(name + " " + std::to_string(faction) + " " + std::to_string(value));
-    }
-    std::vector<std::string> lines;
-};
 
 // A unit of kind 2 whose command-point cost is fixed.
 class CostedShip : public SpaceUnit {
@@ -71,8 +49,9 @@ class RulesWorld {
 public:
     explicit RulesWorld(const std::string& globals = std::string()) : profile(true), gameData("Server")
     {
-        statistics = new RecordingStatistics();
-        StatisticsManager::replaceSingleton(statistics);
+        // The match counts as the server's does: every faction added is tracked and has a manager record.
+        StatisticsManager::replaceSingleton(new StatisticsManager());
+        gameData.getStatistics()->enabled = true;
         if (!globals.empty())
             loadGlobals(globals);
         gameData.setGalaxy(new GalaxyData(&gameData));
@@ -116,6 +95,8 @@ public:
         faction->resources->faction = faction;
         faction->passiveBonuses = new PassiveBonusHolder(faction);
         gameData.addFaction(faction);
+        gameData.getStatistics()->registerFactions();
+        StatisticsManager::getSingleton()->createFactionStatistics(id, faction->name, race);
         return faction;
     }
 
@@ -162,6 +143,8 @@ public:
 
     TempProfile profile;
     GameData gameData;
-    RecordingStatistics* statistics = nullptr;
+    // A faction's match totals and its counts in the statistics manager.
+    LayoutStatistics& own(int32_t id) { return *gameData.getFaction(id)->getStatistics(); }
+    FactionStatistics& managed(int32_t id) { return *StatisticsManager::getSingleton()->getFactionStatistics(id, false); }
     int32_t nextNumber = 1;
 };

@@ -11,6 +11,9 @@
 #include "gamedata/SpaceUnitType.h"
 #include "network/BattleRecord.h"
 #include "network/GamePhase.h"
+#include "network/ServerMiningServices.h"
+#include "statistics/LayoutStatistics.h"
+#include "statistics/StatisticsTracker.h"
 
 namespace {
 
@@ -130,6 +133,29 @@ TEST_F(LifecycleTest, StatisticsRecordsLiveFromFinishInitToTheServersEnd)
         EXPECT_EQ(L"faction 1", record->factionName);
         EXPECT_EQ(2, record->racetype);
         EXPECT_EQ(nullptr, statistics->getFactionStatistics(2, false));
+
+        // The server's match now counts for every faction, played or not, into both records.
+        StatisticsTracker* tracker = server.getGameData()->getStatistics();
+        ASSERT_NE(nullptr, tracker);
+        EXPECT_TRUE(tracker->enabled);
+        EXPECT_EQ(server.getGameData()->getFactions().size(), tracker->records.size());
+        tracker->updateStatConstructedColonies(1);
+        tracker->updateStatConstructedColonies(2);
+        EXPECT_EQ(1, server.getGameData()->getFaction(1)->getStatistics()->constructedColonies);
+        EXPECT_EQ(1, server.getGameData()->getFaction(2)->getStatistics()->constructedColonies);
+        EXPECT_EQ(1, record->constructedColonies);
+
+        // Mined choxid and boronium reach both records, one printed line each; other resources count nothing.
+        ServerMiningServices mining(server);
+        testing::internal::CaptureStdout();
+        mining.recordFarmed(1, 2, 6);
+        mining.recordFarmed(1, 1, 4);
+        mining.recordFarmed(1, 0, 9);
+        EXPECT_EQ("Resource(STAT-Choxid)   : : 6\nResource(STAT-Choxid)   : : 6\n"
+                  "Resource(STAT-Boronium) : : 4\nResource(STAT-Boronium) : : 4\n",
+                  testing::internal::GetCapturedStdout());
+        EXPECT_EQ(6, record->farmedChoxid);
+        EXPECT_EQ(4, server.getGameData()->getFaction(1)->getStatistics()->farmedBoronium);
     }
     EXPECT_EQ(0u, statistics->getFactionStatisticsCount());
 }

@@ -9,7 +9,9 @@
 #include "gamedata/GameData.h"
 #include "gamedata/TEchnologyManager.h"
 #include "gamedata/TechSelectionMessage.h"
+#include "statistics/LayoutStatistics.h"
 #include "statistics/StatisticsManager.h"
+#include "statistics/StatisticsTracker.h"
 
 namespace {
 class FixedResearchEconomy : public Economy {
@@ -17,18 +19,6 @@ public:
     explicit FixedResearchEconomy(int32_t perRound) : Economy(nullptr, nullptr), perRound(perRound) {}
     int32_t getResearchPointsPerRound() const override { return perRound; }
     int32_t perRound;
-};
-
-class RecordingStatistics : public StatisticsManager {
-public:
-    void updateStatMaxResearchOutput(int32_t faction, int32_t output) override
-    {
-        calls.push_back("max " + std::to_string(faction) + " " + std::to_string(output));
-    }
-    void updateStatMainTechs(int32_t faction) override { calls.push_back("main " + std::to_string(faction)); }
-    void updateStatExtraTechs(int32_t faction) override { calls.push_back("extra " + std::to_string(faction)); }
-    void updateStatOverallTechs(int32_t faction) override { calls.push_back("overall " + std::to_string(faction)); }
-    std::vector<std::string> calls;
 };
 
 // "faction:number@channel/second" for every technology message it sees.
@@ -48,7 +38,9 @@ class TEchnologyManagerTest : public TechnologyTest {
 protected:
     TEchnologyManagerTest()
     {
-        StatisticsManager::replaceSingleton(statistics);
+        StatisticsManager::replaceSingleton(new StatisticsManager());
+        // Counting as on the server.
+        data.getStatistics()->enabled = true;
         manager.setGameData(&data);
         manager.addReceiver(&announcements, false);
         requests.addReceiver(&manager, false);
@@ -64,6 +56,8 @@ protected:
         delete faction->resources;
         faction->resources = new FixedResearchEconomy(researchPerRound);
         data.addFaction(faction);
+        data.getStatistics()->registerFactions();
+        StatisticsManager::getSingleton()->createFactionStatistics(id, L"", race);
         return faction;
     }
     Technology* add(const std::string& id, int32_t numberId, int32_t core, int32_t level, int32_t points = 100)
@@ -86,7 +80,17 @@ protected:
         return std::to_string(faction) + ":" + std::to_string(numberId) + "@1/1";
     }
 
-    RecordingStatistics* statistics = new RecordingStatistics();
+    // The research counts of a faction's match totals, equal in its manager record: max output, main,
+    // extra and overall technologies.
+    std::vector<int32_t> research(int32_t id) const
+    {
+        const LayoutStatistics& own = *data.getFaction(id)->getStatistics();
+        const FactionStatistics& managed = *StatisticsManager::getSingleton()->getFactionStatistics(id, false);
+        EXPECT_EQ(own.maxResearchOutput, managed.maxResearchOutput);
+        EXPECT_EQ(own.overallTechs, managed.overallTechs);
+        return {own.maxResearchOutput, own.mainTechs, own.extraTechs, own.overallTechs};
+    }
+
     GameData data;
     TEchnologyManager manager;
     Announcements announcements;
@@ -108,7 +112,7 @@ TEST_F(TEchnologyManagerTest, ATargetCompletesOnceItsPointsAreReachedAndTheRestI
     EXPECT_EQ(120, faction->researchProgress[target]);
     EXPECT_EQ(nullptr, faction->actualResearch);
     EXPECT_EQ(std::vector<std::string>{said(3, 10)}, announcements.seen);
-    EXPECT_EQ((std::vector<std::string>{"max 3 60", "max 3 60", "main 3", "overall 3"}), statistics->calls);
+    EXPECT_EQ((std::vector<int32_t>{60, 1, 0, 1}), research(3));
 }
 
 TEST_F(TEchnologyManagerTest, OnlyFactionsWithATargetResearchAndJunctionsComeWithTheirTechnology)
@@ -128,7 +132,8 @@ TEST_F(TEchnologyManagerTest, OnlyFactionsWithATargetResearchAndJunctionsComeWit
     EXPECT_EQ((std::vector<Technology*>{target, junction}), busy->technologies);
     EXPECT_EQ((std::vector<std::string>{said(2, 11), said(2, 10)}), announcements.seen);
     // Xor's own tree is 0; this target is of the human tree.
-    EXPECT_EQ((std::vector<std::string>{"max 2 500", "extra 2", "overall 2"}), statistics->calls);
+    EXPECT_EQ((std::vector<int32_t>{500, 0, 1, 1}), research(2));
+    EXPECT_EQ((std::vector<int32_t>{0, 0, 0, 0}), research(1));
 }
 
 TEST_F(TEchnologyManagerTest, StatisticsCountMainAndExtraTechnologiesOnlyForThePlayableRaces)
@@ -144,13 +149,10 @@ TEST_F(TEchnologyManagerTest, StatisticsCountMainAndExtraTechnologiesOnlyForTheP
         ++id;
         Faction* faction = addFaction(id, c.race, 1000);
         faction->actualResearch = add("T" + std::to_string(id), id, c.core, 1);
-        statistics->calls.clear();
         manager.processResearch();
-        std::vector<std::string> expected{"max " + std::to_string(id) + " 1000"};
-        if (c.kind)
-            expected.push_back(std::string(c.kind) + " " + std::to_string(id));
-        expected.push_back("overall " + std::to_string(id));
-        EXPECT_EQ(expected, statistics->calls) << c.race << "/" << c.core;
+        const bool main = c.kind && std::string(c.kind) == "main";
+        const bool extra = c.kind && std::string(c.kind) == "extra";
+        EXPECT_EQ((std::vector<int32_t>{1000, main ? 1 : 0, extra ? 1 : 0, 1}), research(id)) << c.race << "/" << c.core;
     }
 }
 

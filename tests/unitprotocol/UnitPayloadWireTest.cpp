@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "gamedata/Asteroid.h"
-#include "gamedata/BattleStatisticsRecord.h"
 #include "gamedata/Economy.h"
 #include "gamedata/Faction.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "gamedata/GameCreationParameters.h"
 #include "gamedata/GameData.h"
 #include "gamedata/Planet.h"
@@ -270,19 +269,19 @@ std::vector<Layout> layouts()
                      }});
     table.push_back({"199 faction statistics",
                      [](BitStream& s) {
-                         FactionLayoutStatistics statistics(1, L"Ny", 2);
-                         statistics.maxCommandPoints = 17;
+                         LayoutStatistics statistics(1, L"Ny", 2);
+                         statistics.maxOfficers = 17;
                          UnitPayloads::writeFactionStatistics(s, statistics);
                      },
                      Wire().u8(199).i32(1).text("Ny").i32(2).i32(17), [](BitStream& s) {
-                         FactionLayoutStatistics statistics(-1, L"", 0);
+                         LayoutStatistics statistics(-1, L"", 0);
                          return UnitPayloads::readFactionStatistics(s, statistics);
                      }});
     table.push_back({"200 statistics report",
-                     [](BitStream& s) { UnitPayloads::writeStatisticsReport(s, 3, 8, BattleStatisticsRecord(1, 0, 0)); },
+                     [](BitStream& s) { UnitPayloads::writeStatisticsReport(s, 3, 8, FactionStatistics(1, L"", 99)); },
                      Wire().u8(200).i32(3).i32(8).i32(1), [](BitStream& s) {
                          int32_t key1 = 0, key2 = 0;
-                         BattleStatisticsRecord record(-1, -1, -1);
+                         FactionStatistics record(-1, L"", 99);
                          return UnitPayloads::readStatisticsReport(s, key1, key2, record);
                      }});
     return table;
@@ -440,13 +439,13 @@ TEST(UnitPayloadWire, ValuesComeBackOutOfAWholeMessage)
     EXPECT_EQ(6, read.extra);
 
     BitStream report;
-    UnitPayloads::writeStatisticsReport(report, 3, 8, BattleStatisticsRecord(1, 0, 0));
+    UnitPayloads::writeStatisticsReport(report, 3, 8, FactionStatistics(1, L"", 99));
     int32_t key1 = 0, key2 = 0;
-    BattleStatisticsRecord record(-1, -1, -1);
+    FactionStatistics record(-1, L"", 99);
     ASSERT_TRUE(UnitPayloads::readStatisticsReport(report, key1, key2, record));
     EXPECT_EQ(1, record.factionID);
-    EXPECT_EQ(3, record.key1);
-    EXPECT_EQ(8, record.key2);
+    EXPECT_EQ(3, key1);
+    EXPECT_EQ(8, key2);
 }
 
 TEST(UnitPayloadWire, TheRoundEndFactionReachesTheEconomyOnlyWhenWhole)

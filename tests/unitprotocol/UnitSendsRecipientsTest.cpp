@@ -8,8 +8,8 @@
 #include <string>
 
 #include "gamedata/Asteroid.h"
-#include "gamedata/BattleStatisticsRecord.h"
-#include "gamedata/FactionLayoutStatistics.h"
+#include "statistics/FactionStatistics.h"
+#include "statistics/LayoutStatistics.h"
 #include "network/CommandPayloads.h"
 #include "network/UnitPayloads.h"
 #include "ships/MoveUnitsMessage.h"
@@ -114,12 +114,12 @@ TEST_F(UnitSendsTest, EachMessageReachesExactlyTheRecipientsOfItsKind)
          [&] { front().sendStatistics(clientIds[1], FactionStatistics(stranger, L"Bob", 0)); }, {1}},
         {"199", ID_FACTION_STATISTICS_MSG,
          [&] {
-             front().sendFactionStatistics(clientIds[2], FactionLayoutStatistics(ally, L"Cid", 0));
+             front().sendFactionStatistics(clientIds[2], LayoutStatistics(ally, L"Cid", 0));
          },
          {2}},
         {"200", ID_STATISTICS_REPORT_MSG,
          [&] {
-             front().sendStatisticsReport(clientIds[0], 1, 2, BattleStatisticsRecord(owner, 1, 2));
+             front().sendStatisticsReport(clientIds[0], 1, 2, FactionStatistics(owner, L"", 99));
          },
          {0}},
         {"153 to the players of the layout's faction", ID_ADD_SHIPLAYOUT_MSG,
