@@ -187,11 +187,8 @@ Scene* VardaneApp::createGalaxyMapScene(GameData* data)
 {
     auto* scene = new GalaxyMapScene(root, data);
     scene->build();
-    // The start view over the galaxy until the map's camera control places it.
-    if (scene->createCamera() && scene->getCameraNode()) {
-        scene->getCameraNode()->setPosition(0.0f, 2000.0f, 400.0f);
-        scene->getCameraNode()->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
-    }
+    // The view's controller places the camera.
+    scene->createCamera();
     return scene;
 }
 
