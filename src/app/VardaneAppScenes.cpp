@@ -121,7 +121,12 @@ void VardaneApp::takeDownScene(int old, int view)
     if (old == BATTLE)
         unloadRaceModels();
     if (view == IDLE) {
-        // Back in the main menu no galaxy map is kept, shown or not.
+        // Back in the main menu no galaxy map is kept, shown or not; a controller still bound to the kept map
+        // lets go of its queries and camera first.
+        for (int map : {GALAXY_MAP, GALAXY_MAP_EDITOR})
+            if (SceneController* galaxy = findSceneController(map))
+                if (galaxyMapScene && galaxy->getScene() == galaxyMapScene)
+                    galaxy->detachScene();
         delete galaxyMapScene;
         galaxyMapScene = nullptr;
     }
