@@ -132,6 +132,8 @@ def main():
     png(os.path.join(target, "ExplosionFlare.png"), SIZE, SIZE, flare)
     png(os.path.join(target, "ExplosionSmoke.png"), SIZE, SIZE, smoke)
     png(os.path.join(target, "WhiteSelectionCircle.png"), SIZE, SIZE, soft_dot)
+    # The box-selection rectangle's tint: white at a third (84 of 255).
+    png(os.path.join(target, "SelectionTint.png"), 8, 8, lambda x, y: (255, 255, 255, 84))
     suns = {"Yellow": (1.0, 0.85, 0.3), "Blue": (0.4, 0.6, 1.0), "White": (0.9, 0.9, 1.0),
             "Red": (1.0, 0.3, 0.2), "Orange": (1.0, 0.55, 0.15)}
     for name, tint in suns.items():

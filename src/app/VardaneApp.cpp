@@ -461,6 +461,10 @@ void VardaneApp::shutdown()
 
 void VardaneApp::destroyOwnedObjects()
 {
+    // A controller whose scene is kept off screen (the galaxy map) still holds its queries: they go first.
+    for (auto& entry : sceneControllers)
+        if (entry.second)
+            entry.second->detachScene();
     // The kept galaxy map may be the scene on screen: delete it once.
     if (galaxyMapScene != currentScene)
         delete galaxyMapScene;

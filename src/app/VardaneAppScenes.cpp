@@ -121,7 +121,12 @@ void VardaneApp::takeDownScene(int old, int view)
     if (old == BATTLE)
         unloadRaceModels();
     if (view == IDLE) {
-        // Back in the main menu no galaxy map is kept, shown or not.
+        // Back in the main menu no galaxy map is kept, shown or not; a controller still bound to the kept map
+        // lets go of its queries and camera first.
+        for (int map : {GALAXY_MAP, GALAXY_MAP_EDITOR})
+            if (SceneController* galaxy = findSceneController(map))
+                if (galaxyMapScene && galaxy->getScene() == galaxyMapScene)
+                    galaxy->detachScene();
         delete galaxyMapScene;
         galaxyMapScene = nullptr;
     }
@@ -187,11 +192,8 @@ Scene* VardaneApp::createGalaxyMapScene(GameData* data)
 {
     auto* scene = new GalaxyMapScene(root, data);
     scene->build();
-    // The start view over the galaxy until the map's camera control places it.
-    if (scene->createCamera() && scene->getCameraNode()) {
-        scene->getCameraNode()->setPosition(0.0f, 2000.0f, 400.0f);
-        scene->getCameraNode()->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
-    }
+    // The view's controller places the camera.
+    scene->createCamera();
     return scene;
 }
 

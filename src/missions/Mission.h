@@ -22,6 +22,11 @@ public:
     std::string raceName;
     // Whether the player may pause the game while the mission runs.
     bool allowPause = true;
+    // Whether the player may go to the galaxy map: when clear, zooming out of a star system stops at
+    // "sceneVariables"/"starsystem"/"backToGalaxyMapDistance".
+    bool galaxyMapAllowed = true;
+    // The cut-scene letterbox is shown: the views refuse selection changes meanwhile.
+    bool cinemaMood = false;
     // The folder of the graph file with its closing backslash (empty without one), the galaxy file the
     // match starts from (under the folder's "galaxies\") and whether the scenario needs that file.
     std::string directory;
