@@ -66,6 +66,8 @@ public:
     void updatePlanetFactions(int32_t starsystemID);
     // Both ends explored and the lane not hidden from the faction.
     bool knowsStarlane(const Starlane& lane) const;
+    // The star system is in the explored set.
+    bool hasExplored(int32_t starsystemID) const { return exploredStarsystems.count(starsystemID) != 0; }
 
     // False (the caller keeps and deletes the record) when key2 is taken under key1.
     bool registerBattleRecord(BattleStatisticsRecord* record, int32_t key1, int32_t key2);
