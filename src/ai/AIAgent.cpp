@@ -9,6 +9,7 @@
 
 #include <tinyxml.h>
 
+#include "ai/AIFactGatherer.h"
 #include "ai/modules/AIEconomyModule.h"
 #include "ai/modules/AIMapModule.h"
 #include "ai/modules/AIResearchModule.h"
@@ -18,6 +19,7 @@
 #include "core/XmlDocumentLoader.h"
 #include "gamedata/Economy.h"
 #include "gamedata/Faction.h"
+#include "gamedata/GalaxyData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/NetworkCommand.h"
 #include "network/SessionPlayer.h"
@@ -101,6 +103,8 @@ bool AIAgent::readDefinitionFrom(const TiXmlElement& agent)
 void AIAgent::think()
 {
     sampleEconomy();
+    if (gameData)
+        AIFactGatherer::gatherFacts(facts, this, gameData->getFaction(getFactionId()), gameData->getGalaxy());
     for (int i = 0; i < WORLD_MODULE_COUNT; ++i)
         if (modules[i])
             modules[i]->update(this);

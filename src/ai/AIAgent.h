@@ -48,7 +48,8 @@ public:
     // file does not load, its top element is not "agent" or it has no "worldValues".
     bool readDefinition();
 
-    // One round's thinking: economy samples, the world modules 0, 1, 2, the running plans, then the goals.
+    // One round's thinking: economy samples, fact gathering, the world modules 0, 1, 2, the running plans,
+    // then the goals.
     virtual void think();
 
     // The configured cost times the action's scale, truncated; 0 when the scale is not above 0. The

@@ -66,6 +66,8 @@ public:
     void updatePlanetFactions(int32_t starsystemID);
     // Both ends explored and the lane not hidden from the faction.
     bool knowsStarlane(const Starlane& lane) const;
+    // The star system is in the explored set.
+    bool hasExplored(int32_t starsystemID) const { return exploredStarsystems.count(starsystemID) != 0; }
 
     // Stores one battle's record of a faction under the star system of the battle. A place already taken
     // keeps its record and the call prints a warning: false then, nothing stored.

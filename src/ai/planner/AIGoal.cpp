@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include "ai/planner/AIFact.h"
+#include "ai/planner/AIFactStore.h"
 #include "core/XmlExchange.h"
 
 namespace {
@@ -42,3 +44,21 @@ bool AIGoal::bind(AIActionContext&)
 void AIGoal::release(AIActionContext&, bool) { --references; }
 
 void AIGoal::desiredState(AIActionContext&, AIWorldState&) {}
+
+bool AIGoal::inStarSystemWithId(const AIFact& fact)
+{
+    return fact.has(AIFact::FIELD_LOCATION | AIFact::FIELD_ID) && fact.location.type == 0;
+}
+
+void AIGoal::collectShips(AIFactStore& facts, int32_t faction, std::vector<AIFact*>& out)
+{
+    AIFact pattern;
+    pattern.flags = AIFact::FIELD_CATEGORY | AIFact::FIELD_FACTION;
+    pattern.category = WMFC_SHIP;
+    pattern.faction = faction;
+    std::vector<AIFact*> all;
+    facts.collect(pattern, all, true);
+    for (AIFact* fact : all)
+        if (inStarSystemWithId(*fact))
+            out.push_back(fact);
+}

@@ -2,9 +2,13 @@
 // Something a computer faction wants: how relevant it is now, how it binds a target into a plan's
 // blackboard and gives it back, and the world state it wants the planner to reach. This base answers its
 // configured relevance, counts references and wants nothing. One shared instance per goal index.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class AIAgent;
+class AIFact;
+class AIFactStore;
 class AIWorldState;
 class TiXmlElement;
 struct AIActionContext;
@@ -52,6 +56,13 @@ public:
     int getReferences() const { return references; }
 
 protected:
+    // The goals' shared queries. A fact lies in a star system when its location is known and of type 0.
+    static bool inStarSystemWithId(const AIFact& fact);
+    // The faction's ship facts without the used mark that lie in a star system and have an id, in store order.
+    static void collectShips(AIFactStore& facts, int32_t faction, std::vector<AIFact*>& out);
+    // Relevance is asked through a const agent; the queries of the fact store are not const.
+    static AIAgent* mutableAgent(const AIAgent* agent) { return const_cast<AIAgent*>(agent); }
+
     float configuredRelevance = 0.0f;
     int references = 0;
 

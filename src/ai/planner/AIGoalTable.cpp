@@ -2,12 +2,26 @@
 
 #include <tinyxml.h>
 
+#include "ai/planner/AIGoalAttack.h"
+#include "ai/planner/AIGoalColonizePlanet.h"
+#include "ai/planner/AIGoalCreateInfrastructure.h"
+#include "ai/planner/AIGoalExplore.h"
+#include "ai/planner/AIGoalHarvestResources.h"
+#include "ai/planner/AIGoalProtect.h"
+#include "ai/planner/AIGoalShipNeed.h"
 #include "core/XmlDocumentLoader.h"
 
 AIGoalTable::AIGoalTable()
 {
-    for (int i = 0; i < AI_GOAL_COUNT; ++i)
-        goals[i].reset(new AIGoal(i));
+    goals[AI_GOAL_EMPTY].reset(new AIGoal(AI_GOAL_EMPTY));
+    goals[AI_GOAL_COLONIZE_PLANET].reset(new AIGoalColonizePlanet());
+    goals[AI_GOAL_EXPLORE].reset(new AIGoalExplore());
+    goals[AI_GOAL_ATTACK].reset(new AIGoalAttack());
+    goals[AI_GOAL_HARVEST_RESOURCES].reset(new AIGoalHarvestResources());
+    goals[AI_GOAL_CREATE_INFRASTRUCTURE].reset(new AIGoalCreateInfrastructure());
+    goals[AI_GOAL_PROTECT].reset(new AIGoalProtect());
+    goals[AI_GOAL_REINFORCE].reset(new AIGoalShipNeed(AI_GOAL_REINFORCE));
+    goals[AI_GOAL_BUILD_COLONIZER].reset(new AIGoalShipNeed(AI_GOAL_BUILD_COLONIZER));
 }
 
 AIGoalTable::~AIGoalTable()

@@ -8,7 +8,7 @@
 
 class AIGoalTable {
 public:
-    // The nine goals in index order with their built-in defaults.
+    // The nine goals in index order, each with its own rules, relevance 0 until configured.
     AIGoalTable();
     // The highest index goes first.
     ~AIGoalTable();

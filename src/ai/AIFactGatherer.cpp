@@ -1,0 +1,249 @@
+#include "ai/AIFactGatherer.h"
+
+#include <vector>
+
+#include "ai/AIAgent.h"
+#include "ai/modules/AIEconomyModule.h"
+#include "ai/planner/AIFactStore.h"
+#include "gamedata/Asteroid.h"
+#include "gamedata/AsteroidField.h"
+#include "gamedata/Faction.h"
+#include "gamedata/GalaxyData.h"
+#include "gamedata/GameData.h"
+#include "gamedata/Planet.h"
+#include "gamedata/PlanetBalance.h"
+#include "gamedata/PlanetBuildingEvent.h"
+#include "gamedata/PlanetComponentDefinition.h"
+#include "gamedata/PlanetComponentOrder.h"
+#include "gamedata/PlanetDynamics.h"
+#include "gamedata/SpaceUnitType.h"
+#include "gamedata/Starlane.h"
+#include "gamedata/Starsystem.h"
+
+namespace {
+const ResourceType BORONIUM = 1;
+
+AIFactLocation locationOf(const SpaceUnit& unit)
+{
+    AIFactLocation location;
+    location.type = unit.locationType;
+    location.id = unit.locationID;
+    location.x = unit.position.x;
+    location.y = unit.position.y;
+    location.z = unit.position.z;
+    return location;
+}
+
+// Each write marks the field known and sets changed only when the value differs.
+void writeFaction(AIFact& fact, int32_t faction)
+{
+    if (!fact.has(AIFact::FIELD_FACTION) || fact.faction != faction)
+        fact.changed = 1;
+    fact.flags |= AIFact::FIELD_FACTION;
+    fact.faction = faction;
+}
+
+void writeValue(AIFact& fact, float value)
+{
+    if (!fact.has(AIFact::FIELD_VALUE) || fact.value != value)
+        fact.changed = 1;
+    fact.flags |= AIFact::FIELD_VALUE;
+    fact.value = value;
+}
+
+void writeClass(AIFact& fact, int32_t value)
+{
+    if (!fact.has(AIFact::FIELD_CLASS) || fact.factClass != value)
+        fact.changed = 1;
+    fact.flags |= AIFact::FIELD_CLASS;
+    fact.factClass = value;
+}
+
+const PlanetComponentDefinition* slotComponent(const PlanetBuildingEvent& slot)
+{
+    const auto* order = dynamic_cast<const PlanetComponentOrder*>(slot.getOrder());
+    return order ? order->component : nullptr;
+}
+} // namespace
+
+AIFact* AIFactGatherer::findOrCreate(AIFactStore& facts, int32_t category, int32_t id, bool& created)
+{
+    AIFact pattern;
+    pattern.flags = AIFact::FIELD_CATEGORY | AIFact::FIELD_ID;
+    pattern.category = category;
+    pattern.id = id;
+    AIFact* fact = facts.findFirst(pattern, false);
+    created = fact == nullptr;
+    return fact ? fact : facts.addCopy(pattern);
+}
+
+void AIFactGatherer::gatherFacts(AIFactStore& facts, AIAgent* agent, const Faction* faction, const GalaxyData* galaxy)
+{
+    if (!faction || !galaxy)
+        return;
+    gatherShips(facts, *faction);
+    gatherStarsystems(facts, agent, *faction, *galaxy);
+    for (int32_t systemId : faction->exploredStarsystems)
+        if (const Starsystem* system = galaxy->getStarsystem(systemId))
+            planetPass(facts, agent, *faction, *system);
+}
+
+void AIFactGatherer::gatherShips(AIFactStore& facts, const Faction& faction)
+{
+    for (const auto& entry : faction.getRegisteredUnits()) {
+        const SpaceUnit* unit = entry.second;
+        if (!unit || unit->unitType != SPACEUNIT_SPACESHIP)
+            continue;
+        bool created = false;
+        AIFact* fact = findOrCreate(facts, WMFC_SHIP, unit->id, created);
+        if (!fact)
+            continue;
+        writeFaction(*fact, unit->factionID);
+        fact->setLocation(locationOf(*unit));
+    }
+}
+
+void AIFactGatherer::gatherStarsystems(AIFactStore& facts, AIAgent* agent, const Faction& faction,
+                                       const GalaxyData& galaxy)
+{
+    AIFact pattern;
+    pattern.flags = AIFact::FIELD_CATEGORY;
+    pattern.category = WMFC_STARSYSTEM;
+    std::vector<AIFact*> known;
+    facts.collect(pattern, known, false);
+    if (known.empty()) {
+        // The first gathering: every explored system, in ascending id order (the set's order).
+        for (int32_t systemId : faction.exploredStarsystems) {
+            const Starsystem* system = galaxy.getStarsystem(systemId);
+            if (!system)
+                continue;
+            bool created = false;
+            AIFact* fact = findOrCreate(facts, WMFC_STARSYSTEM, systemId, created);
+            if (!fact)
+                continue;
+            if (created)
+                fact->setLocation(locationOf(*system));
+            writeValue(*fact, 1.0f);
+            newlyExplored(facts, agent, faction, galaxy, *system);
+        }
+        return;
+    }
+    // The later walk: ids first, as the newly-explored step adds facts and may move the records.
+    std::vector<int32_t> ids;
+    for (auto it = known.rbegin(); it != known.rend(); ++it)
+        if (!(*it)->has(AIFact::FIELD_VALUE) || !((*it)->value > 0.0f))
+            ids.push_back((*it)->has(AIFact::FIELD_ID) ? (*it)->id : -1);
+    for (int32_t systemId : ids) {
+        if (systemId == -1 || !faction.hasExplored(systemId))
+            continue;
+        bool created = false;
+        AIFact* fact = findOrCreate(facts, WMFC_STARSYSTEM, systemId, created);
+        if (fact)
+            writeValue(*fact, 1.0f);
+        if (const Starsystem* system = galaxy.getStarsystem(systemId))
+            newlyExplored(facts, agent, faction, galaxy, *system);
+    }
+}
+
+void AIFactGatherer::newlyExplored(AIFactStore& facts, AIAgent* agent, const Faction& faction,
+                                   const GalaxyData& galaxy, const Starsystem& system)
+{
+    const int32_t systemId = system.id;
+    for (const auto& entry : system.starlanes) {
+        const Starlane* lane = entry.second;
+        if (!lane || faction.knowsStarlane(*lane))
+            continue;
+        const int32_t otherId = lane->from != systemId ? lane->from : lane->to;
+        bool created = false;
+        AIFact* fact = findOrCreate(facts, WMFC_STARSYSTEM, otherId, created);
+        if (fact && created)
+            if (const Starsystem* other = galaxy.getStarsystem(otherId))
+                fact->setLocation(locationOf(*other));
+    }
+    for (size_t i = 0; i < system.asteroidFields.size(); ++i) {
+        const AsteroidField* field = system.asteroidFields[i];
+        const float boronium = field ? fieldBoronium(system.getGameData(), *field) : 0.0f;
+        if (!(boronium > 0.0f))
+            continue;
+        AIFact* fact = facts.add(WMFC_ASTEROIDS);
+        if (!fact)
+            continue;
+        fact->flags |= AIFact::FIELD_ID | AIFact::FIELD_INDEX | AIFact::FIELD_FACTION | AIFact::FIELD_VALUE;
+        fact->id = systemId;
+        fact->index = static_cast<int32_t>(i);
+        fact->faction = -1;
+        fact->value = boronium;
+        AIFactLocation location;
+        location.type = 0;
+        location.id = systemId;
+        location.x = field->center.x;
+        location.y = field->center.y;
+        location.z = field->center.z;
+        fact->setLocation(location);
+    }
+    planetPass(facts, agent, faction, system);
+}
+
+float AIFactGatherer::fieldBoronium(const GameData* gameData, const AsteroidField& field)
+{
+    if (!gameData)
+        return 0.0f;
+    float sum = 0.0f;
+    for (int32_t id : field.asteroidIDs) {
+        const SpaceUnit* unit = gameData->getSpaceUnit(id);
+        const auto* asteroid = unit && unit->unitType == SPACEUNIT_ASTEROID ? dynamic_cast<const Asteroid*>(unit)
+                                                                                  : nullptr;
+        if (asteroid)
+            sum += asteroid->getResource(BORONIUM);
+    }
+    return sum;
+}
+
+void AIFactGatherer::planetPass(AIFactStore& facts, AIAgent* agent, const Faction& faction, const Starsystem& system)
+{
+    AIEconomyModule* economy = agent ? agent->getEconomyModule() : nullptr;
+    for (const Planet* planet : system.planets) {
+        if (!planet)
+            continue;
+        const int32_t planetId = planet->id;
+        bool created = false;
+        AIFact* fact = findOrCreate(facts, WMFC_PLANET, planetId, created);
+        if (!fact)
+            continue;
+        if (created)
+            fact->setLocation(locationOf(*planet));
+        writeFaction(*fact, planet->factionID);
+        if (!fact->has(AIFact::FIELD_CLASS) && planet->factionID == faction.id) {
+            if (economy) {
+                economy->addNeed(AI_NEED_INDUSTRIAL, planetId);
+                fact = findOrCreate(facts, WMFC_PLANET, planetId, created); // the addition may move records
+                if (!fact)
+                    continue;
+            }
+            bool orbital = false;
+            for (const auto& slot : planet->getSlots()) {
+                const PlanetComponentDefinition* component = slot.second ? slotComponent(*slot.second) : nullptr;
+                if (component && component->category == COMPONENT_CLASS_ORBITAL)
+                    orbital = true;
+            }
+            writeClass(*fact, orbital ? AI_ROLE_MIX : AI_ROLE_CIVIL);
+        }
+        writeValue(*fact, planetValue(*planet, faction));
+    }
+}
+
+float AIFactGatherer::planetValue(const Planet& planet, const Faction& faction)
+{
+    float value = 0.0f;
+    for (const auto& slot : planet.getSlots())
+        if (slot.second && slot.second->buildingFinished && slotComponent(*slot.second))
+            value += 1.0f;
+    if (const PlanetDynamics* state = planet.getDynamics()) {
+        value += state->productivity + static_cast<float>(computePlanetBalance(*state, faction.resources, &faction));
+        if (state->mainPlanet)
+            value *= 1.5f;
+    }
+    if (planet.factionID == faction.id)
+        return 2.0f * (value > 1.0f ? value : 1.0f);
+    return value;
+}
