@@ -168,23 +168,6 @@ bool GameWindowRig::moveTo(int x, int y)
     return std::system(command.c_str()) == 0;
 }
 
-bool GameWindowRig::drag(int fromX, int fromY, int toX, int toY)
-{
-    if (!moveTo(fromX, fromY))
-        return false;
-    const std::string move = "mousemove --window " + std::to_string(gameWindow) + " ";
-    std::string command = "xdotool mousedown 1 sleep 0.3";
-    // Several steps, so the GUI sees a drag start and then the pointer over the target.
-    const int steps = 6;
-    for (int i = 1; i <= steps; ++i) {
-        const int x = fromX + (toX - fromX) * i / steps;
-        const int y = fromY + (toY - fromY) * i / steps;
-        command += " " + move + std::to_string(x) + " " + std::to_string(y) + " sleep 0.15";
-    }
-    command += " sleep 0.4 mouseup 1 sleep 0.3";
-    return std::system(command.c_str()) == 0;
-}
-
 bool GameWindowRig::type(const std::string& text)
 {
     const std::string id = std::to_string(gameWindow);

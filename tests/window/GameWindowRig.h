@@ -33,8 +33,6 @@ public:
     bool releaseButton();
     // Moves the pointer there (pinned as for a click) without pressing a button.
     bool moveTo(int x, int y);
-    // Presses the left button at the first point, moves in steps to the second and releases it there.
-    bool drag(int fromX, int fromY, int toX, int toY);
     // Types the text into the focused element (the window gets the keyboard focus first).
     bool type(const std::string& text);
     // Presses and releases one key by its X name ("F9", "Escape") in the focused window.
