@@ -342,11 +342,21 @@ TEST_F(ScenarioB, AHostilePeersBadInputChangesNothingAndItsFactionPlaysOn)
     ASSERT_EQ(strategyMains(), 1) << where();
 
     // The honest players go on.
+    // The child's faction is taken as the server holds it at the end of the update that starts the round:
+    // the child writes its digest when that phase reaches it and leaves in its last round, after which a
+    // computer opponent plays its faction on and chooses a research the child never saw.
     for (int round = 2; round <= 1 + ROUNDS_AFTER; ++round) {
         host->pressReadyButton();  // the round button
-        ASSERT_TRUE(run([&] { return strategyMains() == round; })) << "towards round " << round << "; " << where();
+        bool leftRound = false;
+        ASSERT_TRUE(run([&] {
+            const int phase = host->getServer()->getPhase();
+            leftRound = leftRound || phase != PHASE_STRATEGY_MAIN;
+            if (leftRound && phase == PHASE_STRATEGY_MAIN && childViews.count(round) == 0)
+                childViews[round] = viewDigest(serverMatch(), childFaction);
+            return strategyMains() == round;
+        })) << "towards round " << round << "; " << where();
+        ASSERT_EQ(childViews.count(round), 1u) << "the server's start of round " << round << " was not seen";
         runFrames(DRAIN_FRAMES);
-        childViews[round] = viewDigest(serverMatch(), childFaction);
         expectEqualViews("round " + std::to_string(round));
         expectLoadableAutosave("after round " + std::to_string(round - 1));
     }
