@@ -156,11 +156,12 @@ function(vr_library name)
   endif()
 endfunction()
 
-# vr_test(name [SOURCES ...] [SOURCES_DIR dir] LIBS ... [WINDOW]): a GoogleTest program discovered by CTest.
-# Without SOURCES it takes every .cpp of SOURCES_DIR (default: the calling folder). WINDOW marks tests that
-# need a display.
+# vr_test(name [SOURCES ...] [SOURCES_DIR dir] LIBS ... [WINDOW [OWN_DISPLAY]]): a GoogleTest program
+# discovered by CTest. Without SOURCES it takes every .cpp of SOURCES_DIR (default: the calling folder). WINDOW
+# marks tests that need a display; OWN_DISPLAY those that start an X server of their own and so run beside
+# each other.
 function(vr_test name)
-  cmake_parse_arguments(VR "WINDOW" "SOURCES_DIR" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(VR "WINDOW;OWN_DISPLAY" "SOURCES_DIR" "SOURCES;LIBS" ${ARGN})
   if(NOT VR_SOURCES_DIR)
     set(VR_SOURCES_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -177,7 +178,12 @@ function(vr_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   vr_use_test_paths(${name})
   vr_warnings(${name})
-  if(VR_WINDOW)
+  if(VR_WINDOW AND VR_OWN_DISPLAY)
+    gtest_discover_tests(${name}
+      WORKING_DIRECTORY ${VR_TEST_FIXTURES_MIRROR}
+      PROPERTIES LABELS window
+      DISCOVERY_TIMEOUT 60)
+  elseif(VR_WINDOW)
     # Window tests share one display (windows found by title, keyboard focus): one at a time.
     gtest_discover_tests(${name}
       WORKING_DIRECTORY ${VR_TEST_FIXTURES_MIRROR}

@@ -1,6 +1,8 @@
 #include "app/Tarvik.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <exception>
 
 #include <OgreConfigFile.h>
@@ -136,6 +138,23 @@ bool Tarvik::initRenderer()
     return true;
 }
 
+// Window tests on small machines run several games beside each other under a software renderer: a cap on
+// the frame rate ("VARDANE_FRAME_CAP", frames per second) keeps an idle menu from taking a whole core.
+// Unset, 0 or not a number in 1..1000: no cap.
+unsigned long Tarvik::frameFloorFromEnvironment()
+{
+    const char* text = std::getenv("VARDANE_FRAME_CAP");
+    if (!text || !*text)
+        return 0;
+    char* end = nullptr;
+    const long fps = std::strtol(text, &end, 10);
+    if (*end != '\0' || fps < 1 || fps > 1000) {
+        writeLog("Ignoring VARDANE_FRAME_CAP '" + std::string(text) + "': not a frame rate of 1 to 1000", "log.txt");
+        return 0;
+    }
+    return static_cast<unsigned long>(1000 / fps);
+}
+
 void Tarvik::renderLoop()
 {
     root->getRenderSystem()->_initRenderTargets();
@@ -143,7 +162,15 @@ void Tarvik::renderLoop()
     Ogre::Timer timer;
     VardaneApp* app = VardaneApp::getSingleton();
     WindowEventPump events(window);
+    const unsigned long frameFloorMs = frameFloorFromEnvironment();
+    Ogre::Timer frameTimer;
     for (;;) {
+        if (frameFloorMs > 0) {
+            const unsigned long spent = frameTimer.getMilliseconds();
+            if (spent < frameFloorMs)
+                std::this_thread::sleep_for(std::chrono::milliseconds(frameFloorMs - spent));
+            frameTimer.reset();
+        }
         events.pump();
         updateStats();
         if (window->isClosed())

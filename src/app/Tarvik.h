@@ -36,6 +36,8 @@ public:
     static uint32_t startupSeed(const StartupOptions& options);
     // The settings file the renderer is configured from: the profile's when it opens, else the default.
     static std::string rendererSettingsFile();
+    // The shortest frame in milliseconds that "VARDANE_FRAME_CAP" asks for; 0 for none.
+    static unsigned long frameFloorFromEnvironment();
 
 private:
     Ogre::Root* root = nullptr;

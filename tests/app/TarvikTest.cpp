@@ -1,5 +1,7 @@
-// The engine host's pieces that need no window: the title and the start-up seed.
+// The engine host's pieces that need no window: the title, the start-up seed and the frame cap.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "core/StartupOptions.h"
 #include "core/Utilities.h"
@@ -36,6 +38,23 @@ TEST(Tarvik, MemoryLeakHuntingSeedsAFixedValue)
     for (int i = 0; i < 8; ++i)
         second.push_back(randomInt(0, 1000000));
     EXPECT_EQ(first, second);
+}
+
+TEST(Tarvik, TheFrameCapIsReadOnlyWhenItIsAFrameRate)
+{
+    struct Case {
+        const char* value;  // nullptr: unset
+        unsigned long floorMs;
+    };
+    for (const Case c : {Case{nullptr, 0}, Case{"", 0}, Case{"30", 33}, Case{"1000", 1}, Case{"1", 1000},
+                         Case{"0", 0}, Case{"-5", 0}, Case{"1001", 0}, Case{"30fps", 0}, Case{"abc", 0}}) {
+        if (c.value)
+            setenv("VARDANE_FRAME_CAP", c.value, 1);
+        else
+            unsetenv("VARDANE_FRAME_CAP");
+        EXPECT_EQ(Tarvik::frameFloorFromEnvironment(), c.floorMs) << (c.value ? c.value : "(unset)");
+    }
+    unsetenv("VARDANE_FRAME_CAP");
 }
 
 } // namespace

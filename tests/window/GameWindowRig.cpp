@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <X11/Xutil.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +56,7 @@ GameWindowRig::~GameWindowRig()
     }
     if (display)
         XCloseDisplay(display);
+    stopOwnDisplay();
     if (!userFolder.empty())
         std::filesystem::remove_all(userFolder);
 }
@@ -63,12 +65,15 @@ bool GameWindowRig::open(const std::string& name)
 {
     if (!std::getenv("DISPLAY"))
         return false;
-    display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
     userFolder = std::filesystem::temp_directory_path() / ("vr-rig-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(userFolder);
     std::filesystem::create_directories(userFolder);
+    // A display of the test's own lets window tests run side by side (the pointer, the keyboard focus and the
+    // window found by title are per display); without Xvfb the given display serves.
+    startOwnDisplay();
+    display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
     shotFolder = std::filesystem::path(VR_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(shotFolder);
     return true;
@@ -77,6 +82,60 @@ bool GameWindowRig::open(const std::string& name)
 std::filesystem::path GameWindowRig::userFiles() const
 {
     return userFolder / "Documents/My Games/Halcyrex Studios/Vardane Reach";
+}
+
+void GameWindowRig::startOwnDisplay()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    server = fork();
+    if (server < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        server = -1;
+        return;
+    }
+    if (server == 0) {
+        close(fds[0]);
+        const std::string errors = (userFolder / "xvfb.txt").string();
+        if (!std::freopen(errors.c_str(), "w", stderr))
+            _exit(92);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
+        _exit(91);
+    }
+    close(fds[1]);
+    // Xvfb writes the number it chose once it accepts connections.
+    std::string number;
+    pollfd wait{fds[0], POLLIN, 0};
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
+        if (poll(&wait, 1, 200) <= 0)
+            continue;
+        char buffer[32];
+        const ssize_t got = read(fds[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        number.append(buffer, static_cast<size_t>(got));
+    }
+    close(fds[0]);
+    const size_t end = number.find('\n');
+    if (end == std::string::npos || end == 0) {
+        stopOwnDisplay();
+        return;
+    }
+    setenv("DISPLAY", (":" + number.substr(0, end)).c_str(), 1);
+}
+
+void GameWindowRig::stopOwnDisplay()
+{
+    if (server <= 0)
+        return;
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    server = -1;
 }
 
 bool GameWindowRig::start(const std::vector<std::string>& switches)
@@ -90,6 +149,8 @@ bool GameWindowRig::start(const std::vector<std::string>& switches)
         setenv("USERPROFILE", userFolder.c_str(), 1);
         setenv("USERNAME", "windowtest", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
+        // A menu drawn as fast as the software renderer goes takes a core and more from the games beside it.
+        setenv("VARDANE_FRAME_CAP", "30", 1);
         for (const auto& variable : environment)
             setenv(variable.first.c_str(), variable.second.c_str(), 1);
         const std::string errors = (userFolder / "stderr.txt").string();

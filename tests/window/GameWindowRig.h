@@ -60,7 +60,11 @@ public:
     Window window() const { return gameWindow; }
 
 private:
+    void startOwnDisplay();
+    void stopOwnDisplay();
+
     Display* display = nullptr;
+    pid_t server = -1;  // the test's own X server, when Xvfb is there
     Window gameWindow = 0;
     pid_t child = -1;
     std::filesystem::path userFolder;
