@@ -156,12 +156,13 @@ function(vr_library name)
   endif()
 endfunction()
 
-# vr_test(name [SOURCES ...] [SOURCES_DIR dir] LIBS ... [WINDOW [OWN_DISPLAY]]): a GoogleTest program
-# discovered by CTest. Without SOURCES it takes every .cpp of SOURCES_DIR (default: the calling folder). WINDOW
-# marks tests that need a display; OWN_DISPLAY those that start an X server of their own and so run beside
-# each other.
+# vr_test(name [SOURCES ...] [SOURCES_DIR dir] LIBS ... [WINDOW [OWN_DISPLAY]] [PER_TEST]): a GoogleTest
+# program discovered by CTest. Without SOURCES it takes every .cpp of SOURCES_DIR (default: the calling
+# folder). WINDOW marks tests that need a display; OWN_DISPLAY those that start an X server of their own and so
+# run beside each other. In the sanitizer build a program is one CTest test unless PER_TEST (for programs
+# whose tests are long enough to be worth spreading over the cores).
 function(vr_test name)
-  cmake_parse_arguments(VR "WINDOW;OWN_DISPLAY" "SOURCES_DIR" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(VR "WINDOW;OWN_DISPLAY;PER_TEST" "SOURCES_DIR" "SOURCES;LIBS" ${ARGN})
   if(NOT VR_SOURCES_DIR)
     set(VR_SOURCES_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -189,12 +190,29 @@ function(vr_test name)
       WORKING_DIRECTORY ${VR_TEST_FIXTURES_MIRROR}
       PROPERTIES LABELS window RESOURCE_LOCK display
       DISCOVERY_TIMEOUT 60)
+  elseif(VR_SANITIZE AND NOT VR_PER_TEST)
+    # Under the sanitizers a process costs half a second before its first test (relocations, shadow memory,
+    # the runtime's globals): the program runs its tests in one process, in order, which also shows a test
+    # that leaves state behind for the next. The plain build keeps one process per test.
+    # Registered once every folder is read: a folder adds programs to the suite by hand after vr_test, and a
+    # program the suite does not build gets no test.
+    vr_sanitizer_suite_add(${name} ${VR_LIBS})
+    # (A deferred call reads its arguments when it runs: EVAL puts the values in now.)
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL vr_whole_program_test [[${name}]] [[${VR_TEST_FIXTURES_MIRROR}]])")
   else()
     vr_sanitizer_suite_add(${name} ${VR_LIBS})
     gtest_discover_tests(${name}
       WORKING_DIRECTORY ${VR_TEST_FIXTURES_MIRROR}
       PROPERTIES LABELS headless
       DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
+
+function(vr_whole_program_test name folder)
+  get_target_property(suite vr_sanitizer_suite MANUALLY_ADDED_DEPENDENCIES)
+  if(suite AND name IN_LIST suite)
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${folder})
+    set_tests_properties(${name} PROPERTIES LABELS headless)
   endif()
 endfunction()
 
