@@ -751,6 +751,9 @@ def research(folder):
     for name, (fill, edge) in RESEARCH_CARD.items():
         research_card(fill, edge).save(os.path.join(folder, "ResearchTech" + name + ".png"))
     Picture(8, 8, (70, 170, 90, 110)).save(os.path.join(folder, "ResearchTechProgress.png"))
+    column = Picture(16, 16, (8, 14, 26, 200))
+    column.frame(0, 0, 16, 16, 2, (60, 80, 120, 255))
+    column.save(os.path.join(folder, "ResearchClassBackground.png"))
     for name, mark in SHIP_CLASS_MARKS.items():
         class_icon((50, 90, 160), mark).save(os.path.join(folder, "ResearchShipClass" + name + ".png"))
     for name, mark in PLANET_CLASS_MARKS.items():

@@ -1,5 +1,6 @@
 #include "screens/ResearchControl.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -228,12 +229,8 @@ void ResearchControl::buildShipTechnologies()
             if (Panel* panel = element(name))
                 addTechnologyPanel(technology, panel);
     }
-    for (const char* name : kShipPanels) {
-        if (Panel* panel = element(name))
-            panel->pack(true, false);
-        if (Panel* background = element(std::string(name) + "/Background"))
-            background->pack(true, false);
-    }
+    for (const char* name : kShipPanels)
+        packClassPanel(name);
 }
 
 void ResearchControl::buildEmpireTechnologies()
@@ -245,11 +242,21 @@ void ResearchControl::buildEmpireTechnologies()
             if (Panel* panel = element(name))
                 addTechnologyPanel(technology, panel);
     }
-    for (const char* name : kEmpirePanels) {
-        if (Panel* panel = element(name))
-            panel->pack(true, false);
-        if (Panel* background = element(std::string(name) + "/Background"))
-            background->pack(true, false);
+    for (const char* name : kEmpirePanels)
+        packClassPanel(name);
+}
+
+void ResearchControl::packClassPanel(const std::string& name)
+{
+    Panel* panel = element(name);
+    if (!panel)
+        return;
+    panel->pack(true, false);
+    // The background frames the cards: as high as the class panel and its margin.
+    if (Panel* background = element(name + "/Background")) {
+        background->pack(true, false);
+        const int margin = 2 * (panel->getPosition().first - background->getPosition().first);
+        background->setSize(background->getSize().first, panel->getOuterSize().second + margin);
     }
 }
 
@@ -317,6 +324,8 @@ void ResearchControl::showFollowups(Technology* technology, bool replace)
             auto* row = new Panel("techNameBack" + required->id, "techNameBack" + required->id,
                                   std::make_unique<BorderLayout>(true, true, false, margins),
                                   {1, scaled(25, s)}, std::string());
+            // The card's layout does not stretch its rows: a row takes the card's inner width itself.
+            row->setSize(std::max(1, card->getContentSize().first), scaled(25, s));
             auto* icon = new Panel("techclassIcon/" + required->id, "techclassIcon/" + required->id);
             icon->setSize(scaled(25, s), scaled(25, s));
             setTechClassIcon(icon, required->techClass);

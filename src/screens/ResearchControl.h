@@ -65,6 +65,8 @@ public:
 
 private:
     Panel* element(const std::string& name) const;
+    // The class panel packed to its cards, its background to the panel.
+    void packClassPanel(const std::string& name);
     void showTab(int which);
     void print(const std::wstring& text) const;
     void sendTechnology(int channel, int value, int techCore);
