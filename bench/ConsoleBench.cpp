@@ -1,5 +1,6 @@
 // The console keeps every line it printed: one more line with 100, 1,000 and 10,000 lines already in its
-// pane, on the shipped GUI files. The time per added line should stay about flat as the pane fills.
+// pane, on the shipped GUI files. The time per added line should stay about flat as the pane fills; the
+// frame that follows lays the pane out and scrolls it once (the second benchmark), whatever came in it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -93,5 +94,22 @@ void BM_AddLineToAFullPane(benchmark::State& state)
 }
 
 BENCHMARK(BM_AddLineToAFullPane)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameAfterALine(benchmark::State& state)
+{
+    ConsoleSetup& s = setup();
+    const size_t already = static_cast<size_t>(state.range(0));
+    s.fillTo(already);
+    s.console->update(0.05f);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.fillTo(already - 1);
+        s.console->addLine(L"--- tech not found");
+        state.ResumeTiming();
+        s.console->update(0.05f);
+    }
+}
+
+BENCHMARK(BM_FrameAfterALine)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

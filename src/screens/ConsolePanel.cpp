@@ -105,13 +105,30 @@ void ConsolePanel::appendLine(TextArea* line)
         return;
     }
     inner->add(line, -1, true);
+    // Laying the pane out and scrolling moves every line: done once per frame, however many lines came.
+    mScrollPending = true;
+    ++sConsoleLineCounter;
+}
+
+bool ConsolePanel::update(float dt)
+{
+    GuiControl::update(dt);
+    if (mScrollPending)
+        scrollToLastLine();
+    return true;
+}
+
+void ConsolePanel::scrollToLastLine()
+{
+    mScrollPending = false;
+    Panel* inner = mGuiManager ? mGuiManager->getElement(INNER) : nullptr;
+    auto* pane = mGuiManager ? dynamic_cast<ScrollPane*>(mGuiManager->getElement(SCROLL_PANE)) : nullptr;
+    if (!inner || !pane)
+        return;
     // The inner panel grows with its lines, so the pane has a range to scroll.
     inner->pack(true, false);
-    if (auto* pane = dynamic_cast<ScrollPane*>(mGuiManager->getElement(SCROLL_PANE))) {
-        pane->layout();
-        pane->scrollTo(1.0f);
-    }
-    ++sConsoleLineCounter;
+    pane->layout();
+    pane->scrollTo(1.0f);
 }
 
 bool ConsolePanel::runCommandLine(const std::wstring& line)

@@ -26,13 +26,17 @@ public:
     void init() override;
     void release() override;
     void setActive(bool active) override;
+    // Scrolls to the last line when lines came since the last frame.
+    bool update(float dt) override;
     void handleAction(ActionEvent& event) override;
     void textChanged(TextBoxEvent& event) override;
 
     // A new line with the text (keys in brackets are localised), appended at the bottom.
     void addLine(const std::wstring& text) override;
-    // Names the line after the process-wide counter, adds it below the others and scrolls to it.
+    // Names the line after the process-wide counter and adds it below the others; the pane scrolls to it
+    // in this frame's update.
     void appendLine(TextArea* line);
+    void scrollToLastLine();
     // The typed line split at white space: the first word is the command, the rest its arguments; offered
     // to the console command listeners in registration order. False when the line is empty or no listener
     // took it.
@@ -43,4 +47,5 @@ public:
 
 private:
     static int sConsoleLineCounter;
+    bool mScrollPending = false;
 };

@@ -61,6 +61,7 @@ TEST_F(ConsolePanelTest, LinesAreNamedByTheProcessCounterInOrderAndThePaneShowsT
     // Enough lines to scroll: the last one stays inside the pane.
     for (int i = 0; i < 40; ++i)
         getConsole()->addLine(L"line " + std::to_wstring(i));
+    console->update(0.05f);
     Panel* pane = element(ConsolePanel::SCROLL_PANE);
     const GuiRect paneRect = pane->getScreenRect();
     const GuiRect lastRect = inner()->getChildren().back()->asPanel()->getScreenRect();
