@@ -685,6 +685,83 @@ def pre_battle(folder):
     sign.save(os.path.join(folder, "ReadySignNotReady.png"))
 
 
+# The research screen: the technology card's three backgrounds (framed; hovered lighter, selected amber) and
+# its translucent progress fill, the twelve technology class icons (ship classes blue, planet classes green,
+# each with its own mark) and the eight tech core icons that the race cores do not already have.
+RESEARCH_CARD = {"Normal": ((18, 28, 48, 235), (90, 120, 170, 255)),
+                 "Hovered": ((30, 46, 76, 240), (150, 180, 230, 255)),
+                 "Selected": ((52, 40, 14, 240), (240, 190, 60, 255))}
+SHIP_CLASS_MARKS = {"ShipConstructions": "frame", "Energy": "bolt", "Weapon": "cross", "Electronics": "dots",
+                    "Defense": "shield", "Special": "ring"}
+PLANET_CLASS_MARKS = {"Industry": "bars", "Culture": "ring", "Research": "dots", "Defense": "shield",
+                      "Orbital": "orbit", "Special": "cross"}
+CORE_MARKS = {"LaserWeapons": ((200, 40, 40), "bar"), "IonWeapons": ((60, 140, 220), "dots"),
+              "AntimatterWeapons": ((150, 60, 200), "ring"), "PlasmaWeapons": ((230, 130, 30), "cross"),
+              "BasicComponents1": ((120, 120, 130), "1"), "BasicComponents2": ((110, 170, 120), "2"),
+              "BasicComponents3": ((170, 110, 90), "3"), "BasicComponents4": ((170, 160, 80), "4")}
+
+
+def research_card(fill, edge):
+    picture = Picture(32, 32, fill)
+    picture.frame(0, 0, 32, 32, 2, edge)
+    return picture
+
+
+def class_mark(picture, mark, light):
+    if mark == "frame":
+        picture.frame(9, 9, 14, 14, 3, light)
+    elif mark == "bolt":
+        for i in range(14):
+            picture.rect(18 - i // 2, 8 + i, 3, 1, light)
+        picture.rect(12, 15, 9, 2, light)
+    elif mark == "cross":
+        picture.rect(14, 8, 4, 16, light)
+        picture.rect(8, 14, 16, 4, light)
+    elif mark == "dots":
+        for cx, cy in ((10, 10), (19, 10), (10, 19), (19, 19)):
+            picture.rect(cx, cy, 4, 4, light)
+    elif mark == "shield":
+        for y in range(8, 24):
+            half = 7 if y < 16 else max(1, 7 - (y - 16))
+            picture.rect(16 - half, y, 2 * half, 1, light)
+    elif mark == "ring":
+        disc(picture, light, 8)
+        disc(picture, (0, 0, 0, 0), 5)
+    elif mark == "bars":
+        for i, h in enumerate((8, 12, 16)):
+            picture.rect(8 + i * 6, 24 - h, 4, h, light)
+    elif mark == "orbit":
+        disc(picture, light, 4)
+        picture.frame(6, 6, 20, 20, 2, light)
+    elif mark == "bar":
+        picture.rect(7, 14, 18, 4, light)
+    elif mark in "1234":
+        for k in range(int(mark)):
+            picture.rect(8 + k * 5, 9, 3, 14, light)
+
+
+def class_icon(colour, mark):
+    picture = Picture(32, 32)
+    disc(picture, colour + (255,), 14)
+    class_mark(picture, mark, (240, 240, 240, 255))
+    return picture
+
+
+def research(folder):
+    for name, (fill, edge) in RESEARCH_CARD.items():
+        research_card(fill, edge).save(os.path.join(folder, "ResearchTech" + name + ".png"))
+    Picture(8, 8, (70, 170, 90, 110)).save(os.path.join(folder, "ResearchTechProgress.png"))
+    column = Picture(16, 16, (8, 14, 26, 200))
+    column.frame(0, 0, 16, 16, 2, (60, 80, 120, 255))
+    column.save(os.path.join(folder, "ResearchClassBackground.png"))
+    for name, mark in SHIP_CLASS_MARKS.items():
+        class_icon((50, 90, 160), mark).save(os.path.join(folder, "ResearchShipClass" + name + ".png"))
+    for name, mark in PLANET_CLASS_MARKS.items():
+        class_icon((50, 130, 70), mark).save(os.path.join(folder, "ResearchPlanetClass" + name + ".png"))
+    for name, (colour, mark) in CORE_MARKS.items():
+        class_icon(colour, mark).save(os.path.join(folder, "Techcore" + name + ".png"))
+
+
 def main():
     initial = os.path.join(ROOT, "content", "gui", "initial")
     not_found().save(os.path.join(initial, "NotFound.png"))
@@ -711,6 +788,7 @@ def main():
     planet_management(os.path.join(ROOT, "content", "gui", "general"))
     diplomacy(os.path.join(ROOT, "content", "gui", "general"))
     pre_battle(os.path.join(ROOT, "content", "gui", "general"))
+    research(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

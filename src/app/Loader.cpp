@@ -49,6 +49,8 @@
 #include "screens/PlanetManagementControl.h"
 #include "screens/BattleControl.h"
 #include "screens/PreBattleControl.h"
+#include "screens/ConsolePanel.h"
+#include "screens/ResearchControl.h"
 #include "ships/ExplosionTemplates.h"
 #include "ships/FormationTemplates.h"
 #include "ships/ShipComponentLoader.h"
@@ -74,6 +76,7 @@ const char* const Loader::SCREENS[SCREEN_COUNT] = {
     "MainBarAndButtons", "IngameMainMenu", "Research", "PlanetManagement", "Lobby", "PreBattle", "Battle",
     "LoadingScreen", "DebugStarsystem", "Tutorial", "MessageTicker", "Empire", "Diplomacy", "BattleLog",
     "GalaxyMap", "ReportLog", "FleetManager", "ColorChooser", "Credits", "MatchStatistics",
+    "Console",
 };
 
 const char* const Loader::HULL_CACHE = "data\\SpaceshipHulls.bin";
@@ -473,6 +476,8 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
         {"Diplomacy", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new DiplomacyControl(gui, overlay); }},
         {"PreBattle", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new PreBattleControl(gui, overlay); }},
         {"Battle", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new BattleControl(gui, overlay); }},
+        {"Research", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new ResearchControl(gui, overlay); }},
+        {"Console", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new ConsolePanel(gui, overlay); }},
     };
     return table;
 }

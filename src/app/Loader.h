@@ -15,7 +15,7 @@ class Loader {
 public:
     static const int RESOURCE_GROUP_COUNT = 21;
     static const char* const RESOURCE_GROUPS[RESOURCE_GROUP_COUNT];
-    static const int SCREEN_COUNT = 29;
+    static const int SCREEN_COUNT = 30;
     static const char* const SCREENS[SCREEN_COUNT];
     static const char* const HULL_CACHE;
     // The screen factory's rows: the control class of a screen by its overlay name.

@@ -30,6 +30,8 @@
 #include "editor/Editor.h"
 #include "gui/GuiFont.h"
 #include "gui/GuiFontBuilder.h"
+#include "gamedata/ConsoleCommandListener.h"
+#include "gamedata/DiplomacyManager.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GameData.h"
 #include "gamedata/LocalFaction.h"
@@ -314,8 +316,11 @@ bool VardaneApp::update(float dt)
     if (client)
         client->update(dt);
     runPendingMissionNow();
-    if (server)
+    if (server) {
         server->update(dt);
+        // The hosted match's diplomacy manager takes console commands; it leaves the list when it goes.
+        ConsoleCommandListener::registerListener(server->getDiplomacyManager());
+    }
     if (audioSystem)
         audioSystem->tick();
     SceneRequestListener::processMessages();

@@ -279,6 +279,15 @@ void DiplomacyManager::resolveRequests()
                 entry.second->guildsAccessCounter[guild] += 1;
 }
 
+bool DiplomacyManager::consoleCommand(const std::string& word, const std::vector<std::string>& arguments)
+{
+    std::vector<std::wstring> wide;
+    wide.reserve(arguments.size());
+    for (const std::string& argument : arguments)
+        wide.push_back(utf8ToWide(argument));
+    return consoleCommand(utf8ToWide(word), wide);
+}
+
 bool DiplomacyManager::consoleCommand(const std::wstring& name, const std::vector<std::wstring>& arguments)
 {
     if (name != L"diplomacy")

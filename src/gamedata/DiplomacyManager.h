@@ -9,11 +9,12 @@
 
 #include "core/DiplomacyListener.h"
 #include "core/EventSource.h"
+#include "gamedata/ConsoleCommandListener.h"
 
 class Faction;
 class GameData;
 
-class DiplomacyManager : public DiplomacyListener, public EventSource {
+class DiplomacyManager : public DiplomacyListener, public EventSource, public ConsoleCommandListener {
 public:
     explicit DiplomacyManager(GameData* match);
     ~DiplomacyManager() override;
@@ -38,6 +39,8 @@ public:
     void resolveRequests();
     // "diplomacy" id id relation; false for another command name.
     virtual bool consoleCommand(const std::wstring& name, const std::vector<std::wstring>& arguments);
+    // The console's typed line (UTF-8 words), handed to the wide form.
+    bool consoleCommand(const std::string& word, const std::vector<std::string>& arguments) override;
 
     float guildsXpRemoveFactor;
 

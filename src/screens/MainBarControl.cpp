@@ -31,6 +31,7 @@
 #include "network/ServerBase.h"
 #include "network/SessionPlayer.h"
 #include "screens/IngameMainMenuControl.h"
+#include "screens/ConsolePanel.h"
 #include "screens/ScreenHost.h"
 
 namespace {
@@ -209,6 +210,11 @@ bool MainBarControl::keyUp(GameMessage& message)
         sendReady();
         return true;
     }
+    // The console has no key action of its own: its key is fixed.
+    if (key->keyCode == ConsolePanel::TOGGLE_KEY) {
+        ScreenManager::getSingleton()->toggleScreen(ConsolePanel::SCREEN);
+        return true;
+    }
     return key->keyCode == ESCAPE_KEY && handleEscape();
 }
 
@@ -326,8 +332,9 @@ int MainBarControl::researchRoundsTotal(const Technology* technology) const
 
 void MainBarControl::setResearchTechnology(Technology* technology)
 {
+    // The research screen's choice shows at once, before the server's confirmation sets the faction's.
     mResearchTechnology = technology;
-    updateResearchBar();
+    drawResearchBar();
 }
 
 void MainBarControl::updateResearchBar()
@@ -335,13 +342,20 @@ void MainBarControl::updateResearchBar()
     ScreenHost* host = ScreenHost::get();
     Faction* faction = host ? host->getLocalFaction() : nullptr;
     mResearchTechnology = faction ? faction->actualResearch : nullptr;
+    drawResearchBar();
+}
+
+void MainBarControl::drawResearchBar()
+{
+    ScreenHost* host = ScreenHost::get();
+    Faction* faction = host ? host->getLocalFaction() : nullptr;
     Panel* bar = element(kResearchBar);
     Panel* light = element(kFillLight);
     Panel* dark = element(kFillDark);
     TextArea* label = textArea(kResearchLabel);
     if (!bar || !light || !dark || !label)
         return;
-    Technology* technology = mResearchTechnology;
+    Technology* technology = faction ? mResearchTechnology : nullptr;
     if (!technology) {
         light->setVisible(false, false);
         dark->setVisible(false, false);

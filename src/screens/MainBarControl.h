@@ -53,6 +53,8 @@ public:
     static const int ESCAPE_KEY = 49;
 
 private:
+    // The research bar for mResearchTechnology.
+    void drawResearchBar();
     void sendReady();
     bool handleEscape();
     Panel* element(const std::string& name) const;

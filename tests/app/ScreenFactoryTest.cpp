@@ -15,6 +15,7 @@
 #include "gui/GuiControl.h"
 #include "gui/GuiManager.h"
 #include "gui/ScreenManager.h"
+#include "screens/ResearchControl.h"
 
 namespace {
 
@@ -90,9 +91,10 @@ TEST_F(ScreenFactory, ScreensWithARowGetTheirOwnClassTheRestAPlainControl)
     EXPECT_NE(dynamic_cast<MainMenuControl*>(screens->getScreen("MainMenu")), nullptr);
     EXPECT_NE(dynamic_cast<LobbyControl*>(screens->getScreen("Lobby")), nullptr);
     EXPECT_NE(dynamic_cast<LoadingScreenControl*>(screens->getScreen("LoadingScreen")), nullptr);
-    GuiControl* research = screens->getScreen("Research");
-    ASSERT_NE(research, nullptr);
-    EXPECT_EQ(typeid(*research), typeid(GuiControl));
+    EXPECT_NE(dynamic_cast<ResearchControl*>(screens->getScreen("Research")), nullptr);
+    GuiControl* galaxyMap = screens->getScreen("GalaxyMap");
+    ASSERT_NE(galaxyMap, nullptr);
+    EXPECT_EQ(typeid(*galaxyMap), typeid(GuiControl));
     EXPECT_EQ(screens->getScreen("Tutorial"), nullptr) << "no overlay, no screen";
 }
 
