@@ -14,9 +14,9 @@ class KeyFrameEditor;
 class CutSceneEditorController : public SceneController {
 public:
     // Program key codes of R and Z, held together to turn.
-    static const int32_t KEY_TURN_FIRST = 17;
-    static const int32_t KEY_TURN_SECOND = 24;
-    static const int32_t CAMERA_KIND = 2;
+    static constexpr int32_t KEY_TURN_FIRST = 17;
+    static constexpr int32_t KEY_TURN_SECOND = 24;
+    static constexpr int32_t CAMERA_KIND = 2;
 
     CutSceneEditorController(Scene* scene, KeyFrameEditor* editor);
     ~CutSceneEditorController() override;

@@ -9,8 +9,8 @@
 
 class QuitRequestMessage : public QuitRequestMessageBase {
 public:
-    static const int32_t MODE_QUIT = 0;
-    static const int32_t MODE_PENDING_MISSION = 1;
+    static constexpr int32_t MODE_QUIT = 0;
+    static constexpr int32_t MODE_PENDING_MISSION = 1;
 
     explicit QuitRequestMessage(int32_t mode = MODE_QUIT) : mode(mode) {}
     QuitRequestMessage(const QuitRequestMessage&) = default;
