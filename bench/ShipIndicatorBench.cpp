@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <OgreBillboardSet.h>
@@ -42,6 +43,13 @@ struct Engine {
     std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
 };
 
+// One engine root for every benchmark of the program: the engine allows one.
+Engine& engine()
+{
+    static Engine shared;
+    return shared;
+}
+
 // Ships at mixed speeds and health, each with its visual, glow and bars.
 struct Fleet {
     explicit Fleet(Ogre::Root* root, int count) : scene(std::make_unique<BenchScene>(root)), exhausts("humans/EngineGlow", true)
@@ -63,8 +71,9 @@ struct Fleet {
             ship->shield = new ShipShield(ship.get());
             ship->shield->capacity = 500;
             ship->shield->energy = static_cast<float>((i * 13) % 500);
+            // The glow's set is named after the node, so every ship's node has its own name.
             Ogre::SceneNode* node = manager->getRootSceneNode()->createChildSceneNode(
-                Ogre::Vector3(static_cast<float>(i), 0.0f, 0.0f),
+                "ship" + std::to_string(i), Ogre::Vector3(static_cast<float>(i), 0.0f, 0.0f),
                 Ogre::Quaternion(Ogre::Degree(static_cast<float>(i)), Ogre::Vector3::UNIT_Y));
             visuals.push_back(std::make_unique<SpaceUnitVisual>(ship.get(), scene.get(), node, nullptr));
             glows.push_back(std::make_unique<EngineGlow>(&exhausts, visuals.back().get(), node, manager));
@@ -90,8 +99,7 @@ struct Fleet {
 
 void BM_EngineGlowUpdate(benchmark::State& state)
 {
-    static Engine engine;
-    Fleet fleet(engine.root.get(), static_cast<int>(state.range(0)));
+    Fleet fleet(engine().root.get(), static_cast<int>(state.range(0)));
     for (auto _ : state)
         for (const auto& glow : fleet.glows)
             benchmark::DoNotOptimize(glow->update());
@@ -100,8 +108,7 @@ void BM_EngineGlowUpdate(benchmark::State& state)
 
 void BM_HealthIndicatorUpdate(benchmark::State& state)
 {
-    static Engine engine;
-    Fleet fleet(engine.root.get(), static_cast<int>(state.range(0)));
+    Fleet fleet(engine().root.get(), static_cast<int>(state.range(0)));
     for (auto _ : state)
         for (const auto& bar : fleet.bars)
             bar->update();

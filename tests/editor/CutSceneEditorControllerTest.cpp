@@ -3,6 +3,7 @@
 // camera dummy following it, the selection on release, and units that go from the scene mid-drag.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,23 @@ TEST_F(CutSceneEditorControllerTest, AReleaseOverNothingClearsTheSelectionAndThe
     EXPECT_TRUE(selection().empty());
     EXPECT_FALSE(ship->selected);
     EXPECT_EQ(nullptr, editorController->getCameraControl()->getFocus());
+}
+
+TEST_F(CutSceneEditorControllerTest, ACursorRayThatMeetsNoGroundLeavesTheObjectWhereItIs)
+{
+    CubeVisual* ship = cube(10, Ogre::Vector3::ZERO);
+    SpaceUnit* unit = ship->getSpaceUnit();
+    startLeftDrag(pixelOf(Ogre::Vector3::ZERO));
+    dragBy(5, 0, 4);
+    ASSERT_EQ(ship, editorController->getGrabbedVisual());
+    const Ogre::Vector3 placed = unit->position;
+    // The camera turned to look up at the sky: no ray through the window meets the ground in front.
+    editorController->getCameraControl()->setPositionAndLookAt(Ogre::Vector3(0.0f, 10.0f, 0.0f),
+                                                               Ogre::Vector3(0.0f, 1000.0f, 10.0f));
+    dragBy(5, 0, 3);
+    EXPECT_EQ(placed, unit->position);
+    EXPECT_TRUE(std::isfinite(unit->position.x));
+    input.mouseReleased(0);
 }
 
 TEST_F(CutSceneEditorControllerTest, ADeadObjectIsNotMoved)

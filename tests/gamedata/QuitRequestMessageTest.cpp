@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "gamedata/QuitRequestMessage.h"
+#include "gamedata/SubscriptionListener.h"
 
 namespace {
 
@@ -35,6 +36,22 @@ TEST(QuitRequestMessageTest, ACloneKeepsModeAndIdsAndIsSeenThroughItsBase)
     QuitRequestMessage copy(request);
     EXPECT_EQ(1, copy.getMode());
     EXPECT_EQ(12, copy.firstId);
+}
+
+TEST(QuitRequestMessageTest, ThePlainSubscriptionListenerLeavesTheMessageAsItIs)
+{
+    // The participants and the server carry the interface without acting on any of its four notifications.
+    class Plain : public SubscriptionListener {};
+    Plain listener;
+    QuitRequestMessage request(QuitRequestMessage::MODE_PENDING_MISSION);
+    request.firstId = 4;
+    listener.onNotification0(request);
+    listener.onNotification1(request);
+    listener.onNotification2(request);
+    listener.onNotification3(request);
+    EXPECT_EQ(4, request.firstId);
+    EXPECT_EQ(-1, request.channel);
+    EXPECT_EQ(1, request.getMode());
 }
 
 } // namespace

@@ -93,8 +93,10 @@ protected:
         health.reset();
         visual.reset();
         scene.reset();
-        Ogre::MaterialManager::getSingleton().remove("HealthFixture", "General");
-        Ogre::TextureManager::getSingleton().remove("HealthFixture", "General");
+        if (Ogre::MaterialManager::getSingleton().resourceExists("HealthFixture", "General"))
+            Ogre::MaterialManager::getSingleton().remove("HealthFixture", "General");
+        if (Ogre::TextureManager::getSingleton().resourceExists("HealthFixture", "General"))
+            Ogre::TextureManager::getSingleton().remove("HealthFixture", "General");
         setGuiRenderWindow(nullptr);
         if (shaders)
             ShaderSystemSetup::shutdown();
