@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the textures of the 3-D views into content/media/textures/scene: the flare and smoke sprites the
 explosion particle systems draw with, the soft dot of selection rings, waypoints and markers, and the
-galaxy map's suns, rings, dummy star, lane dashes, route arrows, spiral and sky faces. Standard library only; the output is committed next to this tool.
+galaxy map's suns, rings, dummy star, lane dashes, route arrows, spiral and sky faces, the ships' engine
+glows and the health-bar cells. Standard library only; the output is committed next to this tool.
 
     python3 tools/make_scene_images.py [output folder]
 """
@@ -125,6 +126,48 @@ def sky(seed):
     return pixel
 
 
+def engine_glow(tint):
+    # A hot white core in the race's colour, fading to the edge: drawn stretched along the ship's axis.
+    def pixel(x, y):
+        d = radial(x, y)
+        core = max(0.0, 1.0 - d / 0.3) ** 1.5
+        glow = max(0.0, 1.0 - d) ** 1.6
+        return tuple(int(round(255 * min(1.0, core + glow * t))) for t in tint) + (int(round(255 * min(1.0, glow))),)
+    return pixel
+
+
+HEALTH_SIZE = 256
+HEALTH_CELL = 0.1875
+HEALTH_FIRST_ROW = 0.0625
+
+
+def health_bars(x, y):
+    # Cells of 0.1875 square, five a row from v = 0.0625: 0-11 the hull bar from full to nearly empty
+    # (green to red), 12-23 the shield bar (blue); the two bars lie in different bands of a cell, so the
+    # two billboards at one place show both. Everything else, the empty rectangle too, is clear.
+    u = (x + 0.5) / HEALTH_SIZE
+    v = (y + 0.5) / HEALTH_SIZE - HEALTH_FIRST_ROW
+    if v < 0.0:
+        return (0, 0, 0, 0)
+    column, row = int(u / HEALTH_CELL), int(v / HEALTH_CELL)
+    cell = row * 5 + column
+    if column >= 5 or cell >= 24:
+        return (0, 0, 0, 0)
+    fx, fy = u / HEALTH_CELL - column, v / HEALTH_CELL - row
+    level = cell % 12
+    filled = (12 - level) / 12.0
+    hull = cell < 12
+    band = (0.70, 0.78) if hull else (0.82, 0.90)
+    if not (0.1 <= fx <= 0.9 and band[0] <= fy <= band[1]):
+        return (0, 0, 0, 0)
+    inside = (fx - 0.1) / 0.8 <= filled
+    if not inside:
+        return (40, 40, 40, 160)
+    if hull:
+        return (int(round(255 * (1.0 - filled))), int(round(255 * filled)), 40, 255)
+    return (60, 140, 255, 255)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "content", "media", "textures", "scene")
@@ -145,6 +188,10 @@ def main():
     png(os.path.join(target, "GalaxyMapSpiral.png"), 256, 256, spiral)
     for number, face in enumerate(["fr", "bk", "lf", "rt", "up", "dn"]):
         png(os.path.join(target, "GalaxyMapSky_" + face + ".png"), 128, 128, sky(number + 1))
+    glows = {"Humans": (0.45, 0.65, 1.0), "Xor": (0.5, 1.0, 0.45), "Arthrox": (1.0, 0.55, 0.2)}
+    for race, tint in glows.items():
+        png(os.path.join(target, "EngineGlow" + race + ".png"), SIZE, SIZE, engine_glow(tint))
+    png(os.path.join(target, "HealthBars.png"), HEALTH_SIZE, HEALTH_SIZE, health_bars)
 
 
 if __name__ == "__main__":

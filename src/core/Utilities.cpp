@@ -236,3 +236,13 @@ bool readWideString(std::FILE* file, std::wstring& out) {
     out = decodeUtf16(units);
     return true;
 }
+
+void eraseFirstInt(int32_t value, std::vector<int32_t>& values)
+{
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (*it == value) {
+            values.erase(it);
+            return;
+        }
+    }
+}

@@ -51,3 +51,6 @@ const uint32_t kMaxWideStringUnits = 2048;
 // Reads a 32-bit little-endian count and that many UTF-16 units; false on a short file or a count >= 2048.
 // Surrogate pairs become one code point; the text is cut at the first zero unit. out is set only on success.
 bool readWideString(std::FILE* file, std::wstring& out);
+
+// Removes the first element equal to the value; the later ones move down in order, later equal ones stay.
+void eraseFirstInt(int32_t value, std::vector<int32_t>& values);

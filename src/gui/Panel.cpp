@@ -14,6 +14,7 @@
 #include "gui/GuiRenderer.h"
 #include "gui/GuiTextureInfo.h"
 #include "gui/Tooltip.h"
+#include "gui/UVRect.h"
 
 int Panel::nextSerialNumber = 0;
 
@@ -30,6 +31,7 @@ Panel::Panel(const std::string& id, const std::string& name)
       mousePart(*this),
       layout(std::make_unique<AbsoluteLayout>())
 {
+    resetUVRect(uvRect);
     layout->setContainer(this);
 }
 

@@ -160,7 +160,7 @@ public:
     bool beingDragged = false;
     bool dragCopy = false;
     int dragClass = -1;
-    float uvRect[4] = {0, 0, 1, 1};
+    float uvRect[4];  // the whole texture (resetUVRect) until a texture rectangle is set
     int positionType = 0;  // 0 absolute, 1 relative, 2 alignment
     int sizeType = 0;      // 0 absolute, 1 relative
     bool overlappingAllowed = false;

@@ -12,6 +12,7 @@
 
 #include "core/Logging.h"
 #include "core/SequenceNumber.h"
+#include "core/Utilities.h"
 #include "core/ValueMessage.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GameData.h"
@@ -55,13 +56,6 @@ std::vector<int> idsOf(const Container& battles)
     for (const auto& entry : battles)
         ids.push_back(entry.first);
     return ids;
-}
-
-void eraseFirst(std::vector<int>& values, int value)
-{
-    const auto found = std::find(values.begin(), values.end(), value);
-    if (found != values.end())
-        values.erase(found);
 }
 
 bool containsValue(const std::vector<int>& values, int value)
@@ -347,7 +341,7 @@ void Server::leaveOtherBattles(int clientId, int factionId, int battleId)
         BattleRecord* other = otherId != battleId ? findBattle(otherId) : nullptr;
         if (!other)
             continue;
-        eraseFirst(other->clients, clientId);
+        eraseFirstInt(clientId, other->clients);
         other->setReady(factionId, false);
     }
     const bool inBattle = containsValue(entry->second, battleId);
@@ -360,7 +354,7 @@ void Server::leaveBattle(int clientId, int battleId)
 {
     const auto entry = mBattleMemberships.find(clientId);
     if (entry != mBattleMemberships.end())
-        eraseFirst(entry->second, battleId);
+        eraseFirstInt(battleId, entry->second);
 }
 
 void Server::onFactionReady(ValueMessage& message)

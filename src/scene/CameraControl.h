@@ -137,6 +137,8 @@ public:
     float getPanVelocityX() const { return panVelocityX; }
     float getPanVelocityZ() const { return panVelocityZ; }
     bool isPanActive() const { return panActive; }
+    // A two-button drag is moving the camera (until the frame after its release).
+    bool isPanDragging() const { return panDrag; }
     bool isSoundPlaying() const { return soundPlaying; }
     float getFadeTimer() const { return fadeTimer; }
     const std::deque<float>& getSpeedSamples() const { return speedSamples; }

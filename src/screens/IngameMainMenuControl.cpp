@@ -6,7 +6,7 @@
 #include "core/Logging.h"
 #include "core/PlayerProfile.h"
 #include "core/Utilities.h"
-#include "gamedata/QuitRequestMessageBase.h"
+#include "gamedata/QuitRequestMessage.h"
 #include "gui/ActionEvent.h"
 #include "gui/GuiManager.h"
 #include "gui/Panel.h"
@@ -70,7 +70,7 @@ void IngameMainMenuControl::handleAction(ActionEvent& event)
         showElement(kMainPanel, true);
     } else if (command == "quit") {
         // The client is subscribed under its key: it adds its id, tells the server and quits.
-        QuitRequestMessageBase quit;
+        QuitRequestMessage quit(QuitRequestMessage::MODE_QUIT);
         subscriptions.dispatch(ChannelSubscriptions::TARGET_KEYED_LISTS, quit);
     } else if (command == "continue_game") {
         screens->hideScreen(kScreen);

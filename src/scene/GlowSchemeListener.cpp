@@ -1,0 +1,17 @@
+#include "scene/GlowSchemeListener.h"
+
+#include <OgreTechnique.h>
+
+const char* const GlowSchemeListener::SCHEME = "Glow";
+
+GlowSchemeListener::GlowSchemeListener(const Ogre::MaterialPtr& glowMaterial) : glowMaterial(glowMaterial) {}
+
+GlowSchemeListener::~GlowSchemeListener() { glowMaterial.reset(); }
+
+Ogre::Technique* GlowSchemeListener::handleSchemeNotFound(unsigned short, const Ogre::String& schemeName,
+                                                          Ogre::Material*, unsigned short, const Ogre::Renderable*)
+{
+    if (schemeName != SCHEME || !glowMaterial || glowMaterial->getNumTechniques() == 0)
+        return nullptr;
+    return glowMaterial->getTechnique(0);
+}
