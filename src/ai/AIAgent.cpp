@@ -10,6 +10,7 @@
 #include <tinyxml.h>
 
 #include "ai/AIFactGatherer.h"
+#include "ai/AIUnitOrderSink.h"
 #include "ai/modules/AIEconomyModule.h"
 #include "ai/modules/AIMapModule.h"
 #include "ai/modules/AIResearchModule.h"
@@ -169,6 +170,12 @@ int AIAgent::getOwnerClientId() const { return owner ? owner->mClientId : -1; }
 int32_t AIAgent::getFactionId() const { return owner ? owner->mFactionId : -1; }
 
 EventSource* AIAgent::getConstructionSource() const { return owner ? &owner->constructionSource : nullptr; }
+
+void AIAgent::sendUnitOrder(const MoveUnitsMessage& order)
+{
+    if (unitOrders)
+        unitOrders->sendUnitOrder(order);
+}
 
 EventSource* AIAgent::getTechnologySource() const { return owner ? &owner->technologySource : nullptr; }
 

@@ -19,6 +19,8 @@ class AIEconomyModule;
 class AIGoal;
 class AIGoalTable;
 class AIMapModule;
+class AIUnitOrderSink;
+class MoveUnitsMessage;
 class AIWorldModule;
 class EventSource;
 class GameData;
@@ -73,6 +75,10 @@ public:
     // Null without an owner.
     EventSource* getConstructionSource() const;
     EventSource* getTechnologySource() const;
+    // The unit-order interface: orders go to the sink (not owned); without one they are dropped.
+    void setUnitOrderSink(AIUnitOrderSink* sink) { unitOrders = sink; }
+    AIUnitOrderSink* getUnitOrderSink() const { return unitOrders; }
+    void sendUnitOrder(const MoveUnitsMessage& order);
 
     GameData* getGameData() const { return gameData; }
     const std::string& getDefinitionPath() const { return definitionPath; }
@@ -106,4 +112,5 @@ private:
     AIPlanner planner;
     AIPlanPool plans;
     SessionPlayer* owner = nullptr;
+    AIUnitOrderSink* unitOrders = nullptr;
 };

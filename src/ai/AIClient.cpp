@@ -1,14 +1,22 @@
 #include "ai/AIClient.h"
 
+#include <limits>
+#include <map>
 #include <vector>
 
 #include "ai/AIAgent.h"
 #include "ai/AISystem.h"
 #include "core/ValueMessage.h"
+#include "gamedata/Faction.h"
+#include "gamedata/GameData.h"
 #include "gamedata/PlayerReadyMessage.h"
+#include "gamedata/SpaceUnit.h"
+#include "gamedata/SpaceUnitType.h"
+#include "gamedata/UnitCommandType.h"
 #include "network/BattleRecord.h"
 #include "network/GamePhase.h"
-#include "network/ServerBase.h"
+#include "network/Server.h"
+#include "ships/MoveUnitsMessage.h"
 
 namespace {
 const int BATTLE_READY_TO_RUMBLE = 2;
@@ -16,12 +24,20 @@ const int BATTLE_FACTION_READY = 3;
 const int BATTLE_RESUME = 8;
 // Battle requests of a participant carry this origin; the server checks them against the sender's faction.
 const int ORIGIN_PARTICIPANT = 5;
-}
+const int DIPLOMACY_WAR = 4;
 
-AIClient::AIClient(const std::wstring& name) : SessionPlayer(name, COMPUTER_PLAYER) {}
+bool isArmedKind(int32_t unitType)
+{
+    return unitType == SPACEUNIT_SPACESHIP || unitType == SPACEUNIT_STRUCTURE ||
+           unitType == SPACEUNIT_DEEPSPACESTRUCTURE;
+}
+} // namespace
+
+AIClient::AIClient(const std::wstring& name) : SessionPlayer(name, COMPUTER_PLAYER), orderRoute(*this) {}
 
 AIClient::~AIClient()
 {
+    unitCommandSource.removeReceiver(&orderRoute);
     if (AIAgent* own = currentAgent())
         AISystem::getInstance()->removeAgent(own);
 }
@@ -39,7 +55,9 @@ AIAgent* AIClient::currentAgent() const
 void AIClient::update(float)
 {
     ++updateCount;
-    playBattles();
+    leadBattles();
+    if (mPhase == PHASE_BATTLE_MAIN)
+        fight();
     if (holdingReady && !inUnfinishedBattle()) {
         holdingReady = false;
         sendReady();
@@ -50,14 +68,18 @@ void AIClient::registerWithAISystem()
 {
     if (!currentAgent() && AISystem::exists())
         agent = AISystem::getInstance()->createAgent(this);
+    if (AIAgent* own = currentAgent())
+        own->setUnitOrderSink(this);
 }
 
 bool AIClient::phaseHook(PhaseMessage& message)
 {
     mPhase = message.channel;
     // The battles of a cycle end with the battle phases.
-    if (mPhase != PHASE_BATTLE_PRE && mPhase != PHASE_BATTLE_MAIN)
+    if (mPhase != PHASE_BATTLE_PRE && mPhase != PHASE_BATTLE_MAIN) {
         battles.clear();
+        doneSent.clear();
+    }
     // A ready now would end battle_main at the next tick, and the battles with it, unfought.
     holdingReady = mPhase == PHASE_BATTLE_MAIN && inUnfinishedBattle();
     if (!holdingReady)
@@ -89,38 +111,125 @@ bool AIClient::BattleListenerNewBattle(ValueMessage& message)
     return false;
 }
 
-void AIClient::playBattles()
+bool AIClient::BattleListenerNoMoreBattles(ValueMessage&)
+{
+    sendReady();
+    return false;
+}
+
+bool AIClient::BattleListenerInitBattle(ValueMessage& message)
+{
+    unitCommandSource.addReceiver(&orderRoute, false);
+    sendBattleEvent(BATTLE_FACTION_READY, message.value2);
+    return false;
+}
+
+bool AIClient::BattleListenerStartBattle(ValueMessage& message)
+{
+    sendBattleEvent(BATTLE_FACTION_READY, message.value2);
+    return false;
+}
+
+bool AIClient::BattleListenerEndBattle(ValueMessage& message)
+{
+    forgetBattle(message.value2);
+    // Another battle of this side still being fought keeps the ready held (see phaseHook).
+    if (holdingReady && inUnfinishedBattle())
+        return false;
+    holdingReady = false;
+    sendReady();
+    return false;
+}
+
+void AIClient::forgetBattle(int battleId)
+{
+    battles.erase(battleId);
+    doneSent.erase(battleId);
+    if (battles.empty())
+        unitCommandSource.removeReceiver(&orderRoute);
+}
+
+void AIClient::sendUnitOrder(const MoveUnitsMessage& order)
+{
+    if (auto* server = dynamic_cast<Server*>(mServer))
+        server->handleMoveUnits(order, mClientId);
+}
+
+void AIClient::leadBattles()
 {
     // A copy: an answer may end a battle, and the server's answers may reach this participant again.
     const std::vector<int> ids(battles.begin(), battles.end());
     for (int battleId : ids) {
         const BattleRecord* battle = findBattle(battleId);
-        if (!battle || humanTakesPart(*battle)) {
-            // The human leads (or the record is out of sight): this side is always ready, so the human's "done"
-            // ends the battle.
-            sendBattleEvent(BATTLE_FACTION_READY, battleId);
+        if (!battle) {
+            forgetBattle(battleId);
             continue;
         }
-        switch (battle->state) {
-        case BattleRecord::STATE_CREATED:
-        case BattleRecord::STATE_INITIALISED:
+        const bool human = humanTakesPart(*battle);
+        if (battle->state == BattleRecord::STATE_PAUSED && !human && mPhase == PHASE_BATTLE_MAIN) {
+            // Every battle starts paused; nobody else would resume one without humans.
+            sendBattleEvent(BATTLE_RESUME, battleId);
+        } else if (battle->state == BattleRecord::STATE_RUNNING && !doneSent.count(battleId) &&
+                   (human || battle->elapsed >= BATTLE_DONE_SECONDS)) {
+            // Once: where a human leads, this side is done at once, so the human's "done" ends the battle;
+            // without humans, after the full time, so ships that cannot reach each other never hold the round
+            // for ever. The mark stays until the battle's state changes.
+            doneSent.insert(battleId);
             sendBattleEvent(BATTLE_FACTION_READY, battleId);
-            break;
-        case BattleRecord::STATE_PAUSED:
-            // Every battle starts paused; nobody else would resume this one. The server takes it in battle_main.
-            if (mPhase == PHASE_BATTLE_MAIN)
-                sendBattleEvent(BATTLE_RESUME, battleId);
-            break;
-        case BattleRecord::STATE_RUNNING:
-            // Done once the fight is over (the battle then ends by itself) or has gone on for its full time:
-            // ships that cannot reach each other would otherwise hold the round for ever. Earlier, a ready
-            // mark would end the battle at once.
-            if (battle->elapsed >= BATTLE_DONE_SECONDS)
-                sendBattleEvent(BATTLE_FACTION_READY, battleId);
-            break;
-        default:
-            break;
         }
+    }
+}
+
+void AIClient::fight()
+{
+    const std::vector<int> ids(battles.begin(), battles.end());
+    for (int battleId : ids) {
+        const BattleRecord* battle = findBattle(battleId);
+        if (!battle) {
+            forgetBattle(battleId);
+            continue;
+        }
+        if (battle->state == BattleRecord::STATE_RUNNING)
+            fightBattle(*battle);
+    }
+}
+
+void AIClient::fightBattle(const BattleRecord& battle)
+{
+    GameData* match = mServer ? mServer->getGameData() : nullptr;
+    const Faction* own = match ? match->getFaction(mFactionId) : nullptr;
+    if (!own)
+        return;
+    GameData::UnitMap units;
+    match->getSpaceUnitsInStarsystem(units, battle.starsystemId);
+    std::map<int32_t, const SpaceUnit*> mine;
+    std::map<int32_t, const SpaceUnit*> hostile;
+    for (const auto& entry : units) {
+        const SpaceUnit* unit = entry.second;
+        if (!unit || unit->destroyed)
+            continue;
+        if (unit->factionID == mFactionId)
+            mine[entry.first] = unit;
+        else if (unit->factionID != -1 && own->getDiplomacyStatusTo(unit->factionID) == DIPLOMACY_WAR)
+            hostile[entry.first] = unit;
+    }
+    if (hostile.empty())
+        return;
+    for (const auto& entry : mine) {
+        const SpaceUnit* unit = entry.second;
+        if (!isArmedKind(unit->unitType) || !unit->isCommandAllowed(UNITCOMMAND_ATTACK))
+            continue;
+        const SpaceUnit* nearest = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (const auto& candidate : hostile) {
+            const float distance = unit->position.squaredDistance(candidate.second->position);
+            if (!nearest || distance < best) {
+                nearest = candidate.second;
+                best = distance;
+            }
+        }
+        MoveUnitsMessage attack(false, mClientId, unit->id, UNITCOMMAND_ATTACK, nearest->id);
+        sendMessage(attack, unitCommandSource);
     }
 }
 

@@ -225,7 +225,7 @@ public:
     static constexpr size_t MAX_ORDER_UNITS = 1024;
     // A player's order (141): only the sender's own living units whose queue takes the kind keep it. Unqueued
     // moves and jumps become the group placement's orders alone; unqueued builds and repairs follow them.
-    void handleMoveUnits(const MoveUnitsMessage& order, int clientId);
+    virtual void handleMoveUnits(const MoveUnitsMessage& order, int clientId);
     // The same for an order the server itself gives the units of one faction (spawned fleets).
     void handleFactionMoveUnits(const MoveUnitsMessage& order, int32_t factionId);
     // Puts the order into the queues of the listed units that take it and sends it as 141.

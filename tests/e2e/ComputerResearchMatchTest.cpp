@@ -87,14 +87,17 @@ TEST_F(ComputerResearchMatch, EachComputerFactionResearchesFromTheFirstRoundAndF
     }
 
     // Round after round until each has finished a technology, within the bound; every phase completes.
-    const bool learned = match->runUntil([&] {
-        if (match->script().round() > MAX_ROUNDS)
+    // Their fleets now go out and may meet: a battle between computers may last its full time.
+    const bool learned = match->runUntil(
+        [&] {
+            if (match->script().round() > MAX_ROUNDS)
+                return true;
+            for (int32_t id : computers)
+                if (!learnedSomething(id))
+                    return false;
             return true;
-        for (int32_t id : computers)
-            if (!learnedSomething(id))
-                return false;
-        return true;
-    });
+        },
+        ComputerMatch::BATTLE_BUDGET);
     EXPECT_TRUE(learned) << "a phase stalled; phases: " << match->host().describePhases();
     for (int32_t id : computers)
         EXPECT_TRUE(learnedSomething(id)) << "faction " << id << " finished no technology in " << MAX_ROUNDS

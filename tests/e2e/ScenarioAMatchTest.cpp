@@ -28,6 +28,7 @@
 #include "e2e/support/AutosaveCheck.h"
 #include "e2e/support/BattleScript.h"
 #include "e2e/support/E2eEnvironment.h"
+#include "e2e/support/BattlesOnlyOpponents.h"
 #include "e2e/support/E2eHost.h"
 #include "e2e/support/HeadlessPlayerProcess.h"
 #include "e2e/support/MasterListing.h"
@@ -155,6 +156,10 @@ protected:
     void startHost(bool childRemote)
     {
         host = std::make_unique<E2eHost>(environment);
+        // The computer slot stays home and only fights: its agent's colonies and new ships would change the
+        // second battle this scenario checks.
+        if (!childRemote)
+            BattlesOnlyOpponents::install();
         E2eLobbySetup setup;
         setup.humanSlots = childRemote ? 2 : 1;
         setup.computerSlots = childRemote ? 0 : 1;

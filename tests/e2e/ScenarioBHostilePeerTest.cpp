@@ -26,6 +26,7 @@
 #include "client/Client.h"
 #include "client/RemoteServer.h"
 #include "core/MessageDispatcher.h"
+#include "e2e/support/BattlesOnlyOpponents.h"
 #include "e2e/support/E2eEnvironment.h"
 #include "e2e/support/E2eHost.h"
 #include "e2e/support/HeadlessPlayerProcess.h"
@@ -124,6 +125,9 @@ protected:
     void hostLobby(int slots)
     {
         host = std::make_unique<E2eHost>(environment);
+        // The opponent that takes a faction over stays home and only fights: its agent's own orders would
+        // change the match this scenario compares.
+        BattlesOnlyOpponents::install();
         ASSERT_TRUE(host->host(PASSWORD, slots)) << host->error();
         ASSERT_TRUE(host->runUntilPhase(PHASE_PREGAME_LOBBY, PHASE_BUDGET)) << where();
     }
@@ -318,8 +322,8 @@ TEST_F(ScenarioB, AHostilePeersBadInputChangesNothingAndItsFactionPlaysOn)
     // Nothing else: the honest players are still connected.
     EXPECT_EQ(factionOfPlayer(HeadlessPlayerProcess::PLAYER_NAME), childFaction) << where();
     EXPECT_TRUE(host->getClient()->getRemoteServer()->isConnected()) << where();
-    // The faction's slot (name, player type, status) is all the takeover changes, but for the research the
-    // computer opponent chooses as it enters strategy_main.
+    // The faction's slot (name, player type, status) is all the takeover changes: the opponent that takes over
+    // stays home and only fights (no agent), so the research stays the one the peer left.
     Faction* slot = serverMatch().getFaction(faction);
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->name, L"AIClient " + std::to_wstring(faction));
@@ -328,7 +332,7 @@ TEST_F(ScenarioB, AHostilePeersBadInputChangesNothingAndItsFactionPlaysOn)
     const int takenType = slot->playerType;
     const int takenStatus = slot->slotStatus;
     Technology* const chosen = slot->actualResearch;
-    EXPECT_NE(chosen, nullptr) << "the computer opponent researches from its first think";
+    EXPECT_EQ(chosen, humanResearch) << "an opponent without agent chooses no research";
     slot->name = humanName;
     slot->playerType = humanType;
     slot->slotStatus = humanStatus;

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "core/RaceTypes.h"
+#include "core/ResourceMananger.h"
+#include "gamedata/UnitCommandType.h"
+#include "ships/OrbitalModuleComponent.h"
 #include "core/Utilities.h"
 #include "e2e/support/MatchBuilder.h"
 #include "gamedata/Faction.h"
@@ -44,6 +47,13 @@ void collectUnresearched(const SpaceshipLayout& layout, const Faction& faction, 
             out.push_back(name + ": a placement without component");
         else if (component->getTechnology() && !faction.hasTechnology(component->getTechnology()))
             out.push_back(name + ": component " + component->id);
+        // The server's own checks of a layout a player stores: a registered component that is in play.
+        else if (!component->ingame)
+            out.push_back(name + ": component " + component->id + " not in play");
+        else if (!placement->holdsOwnComponent() &&
+                 ResourceMananger::getSingleton()->getResource<ShipComponent>("ShipComponents", component->id) !=
+                     component)
+            out.push_back(name + ": component " + component->id + " unknown");
     }
     for (const auto& module : layout.getModules())
         if (module && module->getSubLayout())
@@ -89,6 +99,28 @@ TEST_F(StartingLayoutsTest, EveryRaceBuildsItsLayoutsFromWhatItHasResearchedAtTh
 
         // What the start needs is among them.
         EXPECT_TRUE(armedShip) << "an armed ship";
+        // The player's own designs, where the computer opponents choose: a colony ship whose orbital module
+        // founds the race's colony, and a warship.
+        const ShipLayoutCategory* own = faction.layoutCategories.getCategories().count("_user_spaceships")
+                                            ? faction.layoutCategories.getCategories().at("_user_spaceships")
+                                            : nullptr;
+        ASSERT_NE(own, nullptr);
+        bool colonyShip = false;
+        bool warship = false;
+        for (const auto& entry : own->layouts) {
+            std::vector<ComponentPlacement*> modules;
+            entry.second->collectComponents(modules, SHIP_COMPONENT_ORBITAL);
+            for (const ComponentPlacement* module : modules) {
+                const auto* orbital = dynamic_cast<const OrbitalModuleComponent*>(module->component);
+                colonyShip = colonyShip ||
+                             (orbital && orbital->hasUnitCommand(UNITCOMMAND_COLONIZE) &&
+                              orbital->planetComponentId.find("/Internal/OrbitalModule/Colony1") !=
+                                  std::string::npos);
+            }
+            warship = warship || isArmedShip(*entry.second);
+        }
+        EXPECT_TRUE(colonyShip) << "a colony ship among the own designs";
+        EXPECT_TRUE(warship) << "a warship among the own designs";
         const SpaceshipLayout* scv = faction.findLayoutByName(L"[scv]");
         ASSERT_NE(scv, nullptr);
         const DeepSpaceStructureComponent* outpost = scv->findDeepSpaceStructureComponent();

@@ -247,4 +247,33 @@ TEST(AISettings, NamesPastTheTableAndRoundTrip)
     EXPECT_EQ(2, received.suggestibility);
 }
 
+// Settings from a peer or a savegame may hold any value: both forms carry it, and the names fall back.
+TEST(AISettings, OutOfTableValuesTravelBothFormsAndNameTheirFallBacks)
+{
+    for (int value : {2147483647, -5}) {
+        AISettings sent;
+        sent.playStyle = sent.strength = sent.behaviour = sent.suggestibility = value;
+        BitStream stream;
+        sent.write(stream);
+        AISettings received;
+        ASSERT_TRUE(received.read(stream)) << value;
+        EXPECT_EQ(value, received.playStyle);
+        EXPECT_EQ(value, received.suggestibility);
+        EXPECT_EQ("balanced", AISettings::playStyleToString(received.playStyle));
+        EXPECT_EQ("normal", AISettings::strengthToString(received.strength));
+        EXPECT_EQ("balanced", AISettings::behaviourToString(received.behaviour));
+        EXPECT_EQ("normal", AISettings::suggestibilityToString(received.suggestibility));
+
+        TiXmlElement element("AICreationParameters");
+        sent.exchange(&element, true);
+        EXPECT_STREQ("normal", element.FirstChildElement("AIStrength")->GetText()) << value;
+        AISettings read;
+        read.exchange(&element, false);
+        EXPECT_EQ(1, read.playStyle) << "written by name, read back as the fall-back's value";
+        EXPECT_EQ(2, read.strength);
+        EXPECT_EQ(1, read.behaviour);
+        EXPECT_EQ(1, read.suggestibility);
+    }
+}
+
 }  // namespace

@@ -219,11 +219,21 @@ TEST_F(LifecycleTest, AComputerOpponentAnswersEveryPhaseAndEveryBattleStep)
         server.update(0.1f);
     EXPECT_EQ(PHASE_STRATEGY_PRE_REFRESH, server.getPhase()) << "the computer faction never holds the match up";
 
+    // The handshake: announced on a new battle (channel 2), ready (channel 3) on initialisation and on start,
+    // nothing in between.
     ValueMessage newBattle(MSG_BATTLE_VALUE, -1, 3, -1, 12);
     server.battleSource.sendToKey(newBattle, 0, 0);
     opponent.update(0.1f);
-    EXPECT_EQ(1, server.battleRequests) << "faction ready on channel 3 for the battle it was told of";
+    EXPECT_EQ(0, server.battleRequests) << "no ready mark before the battle is set up";
     EXPECT_EQ(1, opponent.getUpdateCount());
+    ValueMessage init(MSG_BATTLE_VALUE, -1, 3, -1, 12);
+    server.battleSource.sendToKey(init, 4, 0);
+    EXPECT_EQ(1, server.battleRequests);
+    ValueMessage start(MSG_BATTLE_VALUE, -1, 3, -1, 12);
+    server.battleSource.sendToKey(start, 5, 0);
+    EXPECT_EQ(2, server.battleRequests);
+    opponent.update(0.1f);
+    EXPECT_EQ(2, server.battleRequests) << "no answers per update";
 }
 
 TEST_F(LifecycleTest, AComputerOpponentFightsOutABattleNoHumanTakesPart)
@@ -256,16 +266,22 @@ TEST_F(LifecycleTest, AComputerOpponentFightsOutABattleNoHumanTakesPart)
     EXPECT_EQ(BattleRecord::STATE_RUNNING, alone->state);
     EXPECT_EQ(BattleRecord::STATE_PAUSED, withHuman->state) << "the human resumes its own battle";
 
-    // Running: no ready mark that would end the computers' battle at once; the human's battle keeps getting one.
+    // Running: no ready mark that would end the computers' battle at once. Once the human's battle runs, this
+    // side is done there once (the mark stays while it runs), so the human's own "done" ends it.
     const int requests = server.battleRequests;
     opponent.update(0.1f);
-    EXPECT_EQ(requests + 1, server.battleRequests);
+    EXPECT_EQ(requests, server.battleRequests);
     EXPECT_TRUE(opponent.isHoldingReady());
+    withHuman->state = BattleRecord::STATE_RUNNING;
+    opponent.update(0.1f);
+    opponent.update(0.1f);
+    EXPECT_EQ(requests + 1, server.battleRequests);
 
-    // After its full time the computers' side is done too.
+    // After its full time the computers' side is done too, once.
     alone->elapsed = AIClient::BATTLE_DONE_SECONDS;
     opponent.update(0.1f);
-    EXPECT_EQ(requests + 3, server.battleRequests);
+    opponent.update(0.1f);
+    EXPECT_EQ(requests + 2, server.battleRequests);
 
     // Both over: the held ready goes out.
     alone->state = BattleRecord::STATE_ENDED;

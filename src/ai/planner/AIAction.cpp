@@ -127,6 +127,11 @@ void AIAction::projectEffects(AIWorldState& state, const AIWorldState& condition
 
 bool AIAction::prepare(AIActionContext&, const AIWorldState&, bool) { return true; }
 
+AIAction::Completion AIAction::completion(AIActionContext& context)
+{
+    return isComplete(context) ? COMPLETE : RUNNING;
+}
+
 int32_t AIAction::cost(const AIAgent* agent) const
 {
     if (agent)

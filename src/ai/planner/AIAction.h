@@ -59,6 +59,10 @@ public:
     virtual bool prepare(AIActionContext& context, const AIWorldState& stepState, bool testOnly);
     // The order has taken effect.
     virtual bool isComplete(AIActionContext& context) = 0;
+    // What the plan runner asks: still running, complete, or failed for good (the plan then ends with
+    // failure). The base answers from isComplete and never fails.
+    enum Completion { RUNNING = 0, COMPLETE = 1, FAILED = 2 };
+    virtual Completion completion(AIActionContext& context);
     // The step cost the search adds: the agent's scaled cost (the configured one without an agent).
     virtual int32_t cost(const AIAgent* agent) const;
 

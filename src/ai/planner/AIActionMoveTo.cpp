@@ -1,14 +1,63 @@
 #include "ai/planner/AIActionMoveTo.h"
 
+#include "ai/AIAgent.h"
+#include "ai/modules/AIMapModule.h"
+#include "ai/planner/AIActionContext.h"
+#include "ai/planner/AIBlackboard.h"
+#include "ai/planner/AITask.h"
+
 AIActionMoveTo::AIActionMoveTo() : AIAction(AI_ACTION_MOVE_TO)
 {
     preconditions.setSlot(0, 2, 0);
     effects.setSlot(2, 2, 2);
 }
 
-// Until the action's orders exist it lets every search use it but issues nothing, so no plan acts yet.
 bool AIActionMoveTo::prepare(AIActionContext&, const AIWorldState&, bool) { return true; }
 
-bool AIActionMoveTo::execute(AIActionContext&) { return false; }
+bool AIActionMoveTo::execute(AIActionContext& context)
+{
+    AIBlackboard* board = context.blackboard;
+    if (!board || !context.task || !board->has(AIBlackboard::LOCATION) ||
+        !(board->has(AIBlackboard::SHIP) || board->has(AIBlackboard::GROUP)))
+        return false;
+    const int32_t* ship = board->has(AIBlackboard::SHIP) ? &board->ship : nullptr;
+    const int32_t* group = board->has(AIBlackboard::GROUP) ? &board->group : nullptr;
+    const int32_t planet = board->has(AIBlackboard::PLANET) ? board->planet : -1;
+    return AITask::moveUnits(ship, *context.task, group, board->location, planet);
+}
 
-bool AIActionMoveTo::isComplete(AIActionContext&) { return false; }
+bool AIActionMoveTo::isComplete(AIActionContext& context)
+{
+    const AIBlackboard* board = context.blackboard;
+    if (!board)
+        return false;
+    const bool hasShip = board->has(AIBlackboard::SHIP);
+    if (!hasShip && !board->has(AIBlackboard::GROUP))
+        return false;
+    if (!board->has(AIBlackboard::MOVE_MODE))
+        return true;
+    const AIMapModule* map = context.agent ? context.agent->getMapModule() : nullptr;
+    if (!map)
+        return false;
+    switch (board->moveMode) {
+    case 0:
+        return board->has(AIBlackboard::PLANET) && hasShip && map->isShipNearPlanet(board->ship, board->planet);
+    case 1: {
+        if (!board->has(AIBlackboard::LOCATION) || board->location.type != 0)
+            return false;
+        if (hasShip)
+            return map->getShipSystem(board->ship) == board->location.id;
+        const AIShipGroup* group = const_cast<AIMapModule*>(map)->getShipGroup(board->group);
+        if (!group)
+            return false;
+        for (int32_t member : group->ships)
+            if (map->getShipSystem(member) == board->location.id)
+                return true;
+        return false;
+    }
+    case 2:
+        return board->has(AIBlackboard::INDEX) && hasShip && map->isShipInAsteroidField(board->ship, board->index);
+    default:
+        return false;
+    }
+}

@@ -5,9 +5,9 @@ AIActionSelectStructure::AIActionSelectStructure() : AIAction(AI_ACTION_SELECT_S
     effects.setSlot(1, 2, 1);
 }
 
-// Until the action's orders exist it lets every search use it but issues nothing, so no plan acts yet.
-bool AIActionSelectStructure::prepare(AIActionContext&, const AIWorldState&, bool) { return true; }
+// Never enters a plan: existing structures are not chosen for one.
+bool AIActionSelectStructure::prepare(AIActionContext&, const AIWorldState&, bool) { return false; }
 
-bool AIActionSelectStructure::execute(AIActionContext&) { return false; }
+bool AIActionSelectStructure::execute(AIActionContext&) { return true; }
 
-bool AIActionSelectStructure::isComplete(AIActionContext&) { return false; }
+bool AIActionSelectStructure::isComplete(AIActionContext&) { return true; }

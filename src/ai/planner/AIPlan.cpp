@@ -40,7 +40,12 @@ int AIPlan::step(AIActionContext& context)
         if (current < 0 || current >= static_cast<int>(steps.size()))
             return FAILED;
         AIPlanStep& running = steps[current];
-        if (!running.action || !running.action->isComplete(context))
+        const AIAction::Completion done = running.action ? running.action->completion(context) : AIAction::RUNNING;
+        if (done == AIAction::FAILED) {
+            end(context, false);
+            return FAILED;
+        }
+        if (done != AIAction::COMPLETE)
             return RUNNING;
         if (context.task && context.task->worldState)
             running.action->applyEffects(context, *context.task->worldState, running.requirement);

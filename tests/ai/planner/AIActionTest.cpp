@@ -155,11 +155,13 @@ TEST(AIActionTest, TheEightActionsAndTheirSlotLists)
     EXPECT_EQ(-1, aiActionIndex(""));
     EXPECT_EQ("", actionName(8));
 
-    // Until the actions' orders exist they issue nothing, so no plan acts.
+    // A context without agent, task or blackboard: nothing is bound or ordered, nothing crashes. Only Empty
+    // and MoveTo prepare unconditionally; only SelectStructure "executes" (it orders nothing).
     AIActionContext context;
     for (int i = 0; i < AI_ACTION_COUNT; ++i) {
-        EXPECT_TRUE(table->action(i)->prepare(context, AIWorldState(), true)) << i;
-        EXPECT_FALSE(table->action(i)->execute(context)) << i;
+        const bool prepares = i == AI_ACTION_EMPTY || i == AI_ACTION_MOVE_TO;
+        EXPECT_EQ(prepares, table->action(i)->prepare(context, AIWorldState(), true)) << i;
+        EXPECT_EQ(i == AI_ACTION_SELECT_STRUCTURE, table->action(i)->execute(context)) << i;
     }
 }
 

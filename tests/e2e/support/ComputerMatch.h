@@ -16,6 +16,9 @@ class PlayerScript;
 class ComputerMatch {
 public:
     static constexpr int PHASE_BUDGET = 400;  // frames a phase may stay unchanged (20 simulated seconds)
+    // The same for a battle_main in which computers fight: a battle without humans lasts up to the time after
+    // which its computers report themselves done, and the round goes on some frames later.
+    static constexpr int BATTLE_BUDGET = 2600;
 
     explicit ComputerMatch(E2eEnvironment& environment);
     ~ComputerMatch();

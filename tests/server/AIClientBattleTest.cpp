@@ -1,0 +1,201 @@
+// The computer opponent as a participant: which messages each event it hears makes it send (its battle
+// handshake), and its battle tactics in battle_main — every armed own unit of a running battle ordered at
+// the nearest unit of a faction at war in the same star system, through the server's checked order handler.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ServerTestSupport.h"
+#include "ai/AIClient.h"
+#include "core/MessageReceiver.h"
+#include "gamedata/SpaceUnitType.h"
+#include "gamedata/UnitCommandType.h"
+#include "network/BattleRecord.h"
+#include "network/GamePhase.h"
+#include "ships/MoveUnitsMessage.h"
+
+namespace {
+
+// Records what reaches the server's order handler, then lets the server check and apply it.
+class OrderRecordingServer : public TestServer {
+public:
+    using TestServer::TestServer;
+    void handleMoveUnits(const MoveUnitsMessage& order, int clientId) override
+    {
+        std::string text = "c" + std::to_string(clientId) + " k" + std::to_string(order.commandKind) + " q" +
+                           std::to_string(order.queued) + " u";
+        for (int32_t id : order.unitIds)
+            text += std::to_string(id);
+        text += " t" + std::to_string(order.targetId);
+        orders.push_back(text);
+        TestServer::handleMoveUnits(order, clientId);
+    }
+    std::vector<std::string> takeOrders() { return std::exchange(orders, {}); }
+    std::vector<std::string> orders;
+};
+
+// What the opponent sends: "battle ch<channel> c<client> o<origin> f<faction> b<battle>" and "ready c<client>".
+class Heard : public MessageReceiver {
+public:
+    bool handleMessage(GameMessage& message) override
+    {
+        if (auto* value = dynamic_cast<ValueMessage*>(&message))
+            texts.push_back("battle ch" + std::to_string(message.channel) + " c" + std::to_string(value->firstId) +
+                            " o" + std::to_string(value->secondId) + " f" + std::to_string(value->value1) + " b" +
+                            std::to_string(value->value2));
+        else if (message.typeId == MSG_PLAYER_READY)
+            texts.push_back("ready c" + std::to_string(message.firstId));
+        return false;
+    }
+    std::vector<std::string> take() { return std::exchange(texts, {}); }
+    std::vector<std::string> texts;
+};
+
+const int CLIENT = 4;
+const int OWN = 1;
+const int ENEMY = 2;
+const int ALLY = 3;
+const int TRUCE = 4;
+const int NEUTRAL = 5;
+
+class AIClientBattleTest : public ServerCoreTest {
+protected:
+    AIClientBattleTest()
+        : server(makeMatch({{OWN, 0, OCCUPIED, AI_HARD},
+                            {ENEMY, 0, OCCUPIED, AI_HARD},
+                            {ALLY, 0, OCCUPIED, AI_HARD},
+                            {TRUCE, 0, OCCUPIED, AI_HARD},
+                            {NEUTRAL, 0, OCCUPIED, AI_HARD}}),
+                 true)
+    {
+        server.setClock(new TestClock());
+        // Ahead of the server, which takes the ready it hears.
+        opponent.battleSource.addReceiver(&heard, -2);
+        opponent.gameFlowSource.addReceiver(&heard, false);
+        attachPlayer(server, opponent, CLIENT, OWN);
+        match()->setDiplomacyStatus(OWN, ENEMY, 4);
+        match()->setDiplomacyStatus(OWN, ALLY, 2);
+        match()->setDiplomacyStatus(OWN, TRUCE, 3);
+        match()->setDiplomacyStatus(OWN, NEUTRAL, 1);
+    }
+    ~AIClientBattleTest() override
+    {
+        opponent.battleSource.removeReceiver(&heard);
+        opponent.gameFlowSource.removeReceiver(&heard);
+    }
+
+    GameData* match() { return server.getGameData(); }
+    SpaceUnit* unit(int32_t id, int32_t type, int32_t faction, int32_t system, float x, bool attacks = true)
+    {
+        auto* made = new SpaceUnit(id, type, faction, system, LOCATION_STARSYSTEM, Ogre::Vector3(x, 0.0f, 0.0f));
+        made->commandMask = attacks ? (1u << UNITCOMMAND_ATTACK) | (1u << UNITCOMMAND_MOVE) : 0u;
+        match()->addSpaceUnit(made, false);
+        return made;
+    }
+    // A battle the opponent was told of and set up, running.
+    BattleRecord* runningBattle(int32_t system, const std::set<int32_t>& factions)
+    {
+        BattleRecord* battle = server.addBattle(system, factions);
+        tell(0, battle->id);
+        tell(4, battle->id);
+        battle->state = BattleRecord::STATE_RUNNING;
+        return battle;
+    }
+    void tell(int channel, int battleId)
+    {
+        ValueMessage event(MSG_BATTLE_VALUE, -1, 3, -1, battleId);
+        server.battleSource.sendToKey(event, channel, CLIENT);
+    }
+
+    OrderRecordingServer server;
+    AIClient opponent{L"AIClient 1"};
+    Heard heard;
+};
+
+TEST_F(AIClientBattleTest, EachEventItHearsMakesItSendWhatTheHandshakeNeeds)
+{
+    const struct {
+        int channel;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {0, {"battle ch2 c4 o5 f1 b12"}}, // new battle: announced
+        {1, {"ready c4"}},                 // no more battles
+        {4, {"battle ch3 c4 o5 f1 b12"}}, // initialisation: ready
+        {5, {"battle ch3 c4 o5 f1 b12"}}, // start: ready
+        {7, {}},                           // pause: nothing
+        {8, {}},                           // resume: nothing
+        {6, {"ready c4"}},                 // end: ready, the battle forgotten
+    };
+    heard.take();
+    for (const auto& c : cases) {
+        tell(c.channel, 12);
+        EXPECT_EQ(c.sent, heard.take()) << "channel " << c.channel;
+        if (c.channel == 0)
+            EXPECT_EQ(1u, opponent.getBattles().count(12));
+        if (c.channel == 4)
+            EXPECT_EQ(1u, opponent.unitCommandSource.getReceiverCount()) << "battle orders reach the server";
+    }
+    EXPECT_TRUE(opponent.getBattles().empty());
+    EXPECT_EQ(0u, opponent.unitCommandSource.getReceiverCount());
+
+    // Every phase is answered at once.
+    server.setPhase(PHASE_STRATEGY_MAIN, true);
+    EXPECT_EQ((std::vector<std::string>{"ready c4"}), heard.take());
+}
+
+TEST_F(AIClientBattleTest, ArmedUnitsAttackTheNearestEnemyOfTheirOwnBattleOnly)
+{
+    unit(10, SPACEUNIT_SPACESHIP, OWN, 5, 0.0f);
+    unit(11, SPACEUNIT_STRUCTURE, OWN, 5, 100.0f);
+    unit(12, SPACEUNIT_SPACESHIP, OWN, 5, 0.0f, false);      // cannot attack
+    unit(13, SPACEUNIT_PLANET, OWN, 5, 0.0f);                 // not a fighting kind
+    unit(20, SPACEUNIT_SPACESHIP, ENEMY, 5, 10.0f);
+    unit(21, SPACEUNIT_SPACESHIP, ENEMY, 5, -10.0f);          // as near to 10 as 20: the lower id wins
+    unit(23, SPACEUNIT_SPACESHIP, ENEMY, 5, 0.5f)->destroyed = true;
+    unit(30, SPACEUNIT_SPACESHIP, ALLY, 5, 1.0f);
+    unit(40, SPACEUNIT_SPACESHIP, TRUCE, 5, 1.0f);
+    unit(50, SPACEUNIT_SPACESHIP, NEUTRAL, 5, 1.0f);
+    unit(60, SPACEUNIT_SPACESHIP, -1, 5, 1.0f);
+    unit(14, SPACEUNIT_DEEPSPACESTRUCTURE, OWN, 6, 0.0f);
+    unit(22, SPACEUNIT_SPACESHIP, ENEMY, 6, 500.0f);
+    unit(15, SPACEUNIT_SPACESHIP, OWN, 7, 0.0f);              // a battle without any enemy
+    runningBattle(5, {OWN, ENEMY, ALLY, TRUCE});
+    runningBattle(6, {OWN, ENEMY});
+    runningBattle(7, {OWN, ALLY});
+
+    opponent.update(0.1f);
+    EXPECT_TRUE(server.takeOrders().empty()) << "only in battle_main";
+    server.setPhase(PHASE_BATTLE_MAIN, true);
+    opponent.update(0.1f);
+    EXPECT_EQ((std::vector<std::string>{"c4 k4 q0 u10 t20", "c4 k4 q0 u11 t20", "c4 k4 q0 u14 t22"}),
+              server.takeOrders());
+    opponent.update(0.1f);
+    EXPECT_EQ(3u, server.takeOrders().size()) << "no memory: every update orders again";
+    // The server's checks let the order through to the unit.
+    const auto& queue = match()->getSpaceUnit(10)->getCommands();
+    ASSERT_FALSE(queue.empty());
+    EXPECT_EQ(UNITCOMMAND_ATTACK, queue.front().type);
+    EXPECT_EQ(20, queue.front().targetID);
+}
+
+TEST_F(AIClientBattleTest, OnlyRunningBattlesAreFoughtAndADeletedBattleIsForgotten)
+{
+    unit(10, SPACEUNIT_SPACESHIP, OWN, 5, 0.0f);
+    unit(20, SPACEUNIT_SPACESHIP, ENEMY, 5, 10.0f);
+    BattleRecord* battle = runningBattle(5, {OWN, ENEMY});
+    server.setPhase(PHASE_BATTLE_MAIN, true);
+    battle->state = BattleRecord::STATE_INITIALISED;
+    opponent.update(0.1f);
+    EXPECT_TRUE(server.takeOrders().empty());
+    battle->state = BattleRecord::STATE_RUNNING;
+    opponent.update(0.1f);
+    EXPECT_EQ(1u, server.takeOrders().size());
+
+    server.clearBattles();
+    opponent.update(0.1f);
+    EXPECT_TRUE(server.takeOrders().empty());
+    EXPECT_TRUE(opponent.getBattles().empty());
+    EXPECT_FALSE(opponent.isHoldingReady());
+}
+
+} // namespace
