@@ -685,6 +685,12 @@ def pre_battle(folder):
     sign.save(os.path.join(folder, "ReadySignNotReady.png"))
 
 
+def match_statistics(folder):
+    # The match statistics screen: the see-through blue of its value columns and of the backdrop rows, so
+    # rows and columns that lie over each other show as stripes.
+    Picture(8, 8, (30, 60, 140, 90)).save(os.path.join(folder, "RowBlue.png"))
+
+
 def main():
     initial = os.path.join(ROOT, "content", "gui", "initial")
     not_found().save(os.path.join(initial, "NotFound.png"))
@@ -711,6 +717,7 @@ def main():
     planet_management(os.path.join(ROOT, "content", "gui", "general"))
     diplomacy(os.path.join(ROOT, "content", "gui", "general"))
     pre_battle(os.path.join(ROOT, "content", "gui", "general"))
+    match_statistics(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":
