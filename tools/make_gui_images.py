@@ -686,9 +686,11 @@ def pre_battle(folder):
 
 
 def match_statistics(folder):
-    # The match statistics screen: the see-through blue of its value columns and of the backdrop rows, so
+    # The match statistics screen: its opaque ground, the see-through blue of its value columns and of the backdrop rows, so
     # rows and columns that lie over each other show as stripes.
     Picture(8, 8, (30, 60, 140, 90)).save(os.path.join(folder, "RowBlue.png"))
+    # The opaque ground of the screen: the match it closes is not seen behind it.
+    Picture(8, 8, (8, 12, 26, 255)).save(os.path.join(folder, "MatchStatisticsBackground.png"))
 
 
 def main():

@@ -215,13 +215,13 @@ std::string decimal(int32_t value)
     return buffer;
 }
 
-// "%i" reads as the C conversion does: 0x hexadecimal, a leading 0 octal; anything else unreadable is 0.
-int32_t readPercentI(const char* text)
+// Integers go through the "%i" form both ways: decimal out; in, 0x reads hexadecimal and a leading 0 octal;
+// missing, unreadable or out-of-range text reads as 0.
+void exchangeInteger(TiXmlElement* element, const char* name, int32_t& field, bool write)
 {
-    int value = 0;
-    if (!text || std::sscanf(text, "%i", &value) != 1)
-        return 0;
-    return value;
+    int value = field;
+    xmlExchangeInt(element, name, value, write, 0);
+    field = value;
 }
 
 void exchangeMap(TiXmlElement* parent, const XmlRow& row, Record::CountMap& map, bool write)
@@ -329,24 +329,16 @@ void FactionStatistics::exchange(TiXmlElement* element, bool write)
 {
     if (!element)
         return;
-    auto writeInt = [element](const char* name, int32_t value) {
-        xmlExchangeChild(element, name, true)->InsertEndChild(TiXmlText(decimal(value)));
-    };
-    if (write)
-        writeInt("factionID", factionID);
-    else
-        factionID = readPercentI(textOf(element, "factionID"));
+    exchangeInteger(element, "factionID", factionID, write);
     xmlExchangeWideString(element, "factionName", factionName, write, factionName);
     if (write)
-        writeInt("racetype", racetype);
+        exchangeInteger(element, "racetype", racetype, true);
     for (const XmlRow& row : xmlRows()) {
         switch (row.kind) {
         case XmlKind::Int:
         case XmlKind::Ignored:
-            if (write)
-                writeInt(row.element, this->*row.integer);
-            else if (row.kind == XmlKind::Int)
-                this->*row.integer = readPercentI(textOf(element, row.element));
+            if (write || row.kind == XmlKind::Int)
+                exchangeInteger(element, row.element, this->*row.integer, write);
             break;
         case XmlKind::Float: {
             float value = this->*row.real;
@@ -359,11 +351,6 @@ void FactionStatistics::exchange(TiXmlElement* element, bool write)
     }
 }
 
-const char* FactionStatistics::textOf(TiXmlElement* parent, const char* name)
-{
-    TiXmlElement* child = parent ? parent->FirstChildElement(name) : nullptr;
-    return child ? child->GetText() : nullptr;
-}
 
 void FactionStatistics::submit() { reset(); }
 

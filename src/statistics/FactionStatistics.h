@@ -131,5 +131,4 @@ public:
 protected:
     // The stream form read into this record with the merge rules; may stop half way.
     bool readFields(BitStream& stream);
-    static const char* textOf(TiXmlElement* parent, const char* name);
 };

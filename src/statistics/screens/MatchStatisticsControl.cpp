@@ -28,6 +28,8 @@ const char* const kSubHeadline = "MatchStatistics/TopPanel/SubHeadLine";
 const char* const kFactionsPanel = "MatchStatistics/MainPanel/Center/Factions";
 const char* const kContentPanel = "MatchStatistics/MainPanel/Center/ScrollPane/Content";
 const int kColumnHeight = 3000;
+// Floats turned into counters stay inside the int32 range.
+const float kBound = 2.0e9f;
 
 const Ogre::ColourValue kHighlight(0.56f, 0.93f, 0.56f, 1.0f);
 
@@ -314,6 +316,8 @@ void MatchStatisticsControl::buildFactionPanels()
 TextArea* MatchStatisticsControl::createValueText(const std::string& name, const std::string& text, bool local)
 {
     auto* cell = new TextArea(name, name, "Default/Caption2");
+    // Every cell keeps the row height, so the rows of the columns and the backdrop line up.
+    cell->mAutoSize = false;
     cell->setSize(mColumnWidth, mRowHeight);
     cell->mHorizontalAlignment = 0;
     cell->mVerticalAlignment = 0;
@@ -360,13 +364,12 @@ void MatchStatisticsControl::buildMilitaryValues(int index, const LayoutStatisti
     row(sumOf(r.shipLosses), -10);
     row(sumOf(r.shipKills), 10);
     // The strength row: its float times ten joins the value in floating point, then the sum is truncated.
-    const float strength = std::isfinite(r.bestBattleStrength) ? r.bestBattleStrength : 0.0f;
-    const double shownStrength = std::trunc(static_cast<double>(strength));
-    addValueText(MILITARY_VALUES, index, tab, std::to_string(clamped(static_cast<int64_t>(
-                                                  std::max(-2147483648.0, std::min(2147483647.0, shownStrength))))),
-                 local);
+    // A strength from the host may be anything: bounded, and not a number counts as 0.
+    const float strength =
+        std::isfinite(r.bestBattleStrength) ? std::max(-kBound, std::min(kBound, r.bestBattleStrength)) : 0.0f;
+    addValueText(MILITARY_VALUES, index, tab, std::to_string(static_cast<int>(strength)), local);
     const float mixed = strength * 10.0f + static_cast<float>(clamped(value));
-    value = static_cast<int64_t>(std::max(-2147483648.0f, std::min(2147483520.0f, mixed)));
+    value = static_cast<int64_t>(std::max(-kBound, std::min(kBound, mixed)));
     row(sumOf(r.constructedDeepspaceStructures), 10);
     row(sumOf(r.deepspaceLosses), -10);
     row(sumOf(r.deepspaceKills), 10);
@@ -525,10 +528,13 @@ void MatchStatisticsControl::buildCategoryColumn()
         ++mNameCounter;
         const std::string name = "ListID" + std::to_string(mNameCounter) + kCategoryNames[mCurrentTab];
         auto* text = new TextArea(name, name, "Default/Text");
+        text->mAutoSize = false;
         text->setSize(mColumnWidth, mRowHeight);
         text->mMultiLine = true;
         text->setTextUtf8(label);
         text->setModel("Default/Caption2");
+        // The model's text measure leaves the label one line high: it takes the row height again.
+        text->setSize(mColumnWidth, mRowHeight);
         mCategoryColumn->add(text);
     }
     mCategoryColumn->pack(true, false);
@@ -556,6 +562,7 @@ void MatchStatisticsControl::buildRowBackdrop()
         mRowBackdrop->removeAllChildren(true);
     }
     const int width = mContentPanel->getOuterSize().first;
+    mRowBackdrop->setSize(width, mContentPanel->getOuterSize().second);
     for (int row = 1; row <= BACKDROP_ROWS; ++row) {
         const std::string name = "DesignPanel" + std::to_string(row);
         auto* panel = new Panel(name, name);
