@@ -760,6 +760,12 @@ def research(folder):
         class_icon((50, 130, 70), mark).save(os.path.join(folder, "ResearchPlanetClass" + name + ".png"))
     for name, (colour, mark) in CORE_MARKS.items():
         class_icon(colour, mark).save(os.path.join(folder, "Techcore" + name + ".png"))
+def match_statistics(folder):
+    # The match statistics screen: its opaque ground, the see-through blue of its value columns and of the backdrop rows, so
+    # rows and columns that lie over each other show as stripes.
+    Picture(8, 8, (30, 60, 140, 90)).save(os.path.join(folder, "RowBlue.png"))
+    # The opaque ground of the screen: the match it closes is not seen behind it.
+    Picture(8, 8, (8, 12, 26, 255)).save(os.path.join(folder, "MatchStatisticsBackground.png"))
 
 
 def main():
@@ -789,6 +795,7 @@ def main():
     diplomacy(os.path.join(ROOT, "content", "gui", "general"))
     pre_battle(os.path.join(ROOT, "content", "gui", "general"))
     research(os.path.join(ROOT, "content", "gui", "general"))
+    match_statistics(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

@@ -51,6 +51,7 @@
 #include "screens/PreBattleControl.h"
 #include "screens/ConsolePanel.h"
 #include "screens/ResearchControl.h"
+#include "statistics/screens/MatchStatisticsControl.h"
 #include "ships/ExplosionTemplates.h"
 #include "ships/FormationTemplates.h"
 #include "ships/ShipComponentLoader.h"
@@ -478,6 +479,8 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
         {"Battle", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new BattleControl(gui, overlay); }},
         {"Research", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new ResearchControl(gui, overlay); }},
         {"Console", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new ConsolePanel(gui, overlay); }},
+        {"MatchStatistics",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new MatchStatisticsControl(gui, overlay); }},
     };
     return table;
 }

@@ -595,44 +595,47 @@ PacketResult handleWarp(RemoteServer& server, BitStream& in, bool start)
     return PacketResult::Handled;
 }
 
-PacketResult handleStatistics(RemoteServer& server, BitStream& in)
+PacketResult handleStatistics(RemoteServer& /*server*/, BitStream& in)
 {
-    FactionStatistics read(-1, std::wstring(), 99);
-    if (!UnitPayloads::readStatistics(in, read))
-        return PacketResult::Malformed;
     // The counts since the last send are the person's at this computer: they go to the local record, which
     // hands them on and starts again. The manager's faction records are the server's and stay untouched.
     StatisticsManager* manager = StatisticsManager::getSingletonPtr();
-    if (FactionStatistics* local = manager ? manager->getLocalStatistics() : nullptr) {
-        local->factionID = read.factionID;
-        local->factionName = read.factionName;
-        local->racetype = read.racetype;
-        local->galaxySize = read.galaxySize;
+    FactionStatistics* local = manager ? manager->getLocalStatistics() : nullptr;
+    FactionStatistics scratch(-1, std::wstring(), 99);
+    if (!UnitPayloads::readStatistics(in, local ? *local : scratch))
+        return PacketResult::Malformed;
+    if (local)
         local->submit();
-    }
     return PacketResult::Handled;
 }
 
 PacketResult handleFactionStatistics(RemoteServer& server, BitStream& in)
 {
-    LayoutStatistics read(-1, std::wstring(), 99);
-    if (!UnitPayloads::readFactionStatistics(in, read))
+    // The host's match totals of this computer's faction; the record keeps what the message does not name.
+    Faction* faction = localFaction(server);
+    LayoutStatistics scratch(-1, std::wstring(), 99);
+    if (!UnitPayloads::readFactionStatistics(in, faction ? *faction->getStatistics() : scratch))
         return PacketResult::Malformed;
-    if (Faction* faction = localFaction(server))
-        *faction->getStatistics() = read;
     return PacketResult::Handled;
 }
 
 PacketResult handleStatisticsReport(RemoteServer& server, BitStream& in)
 {
-    int32_t firstKey = 0;
-    int32_t secondKey = 0;
+    int32_t starsystemId = 0;
+    int32_t factionId = 0;
     auto record = std::make_shared<FactionStatistics>(-1, std::wstring(), 99);
-    if (!UnitPayloads::readStatisticsReport(in, firstKey, secondKey, *record))
+    if (!UnitPayloads::readStatisticsReport(in, starsystemId, factionId, *record))
         return PacketResult::Malformed;
+    GameData* data = server.getGameData();
+    GalaxyData* galaxy = data ? data->getGalaxy() : nullptr;
+    if (!data || !data->getFaction(factionId) || !galaxy || !galaxy->getStarsystem(starsystemId)) {
+        logNetwork("Client(RemoteServer):: battle statistics for faction " + std::to_string(factionId) +
+                   " in star system " + std::to_string(starsystemId) + " dropped: not in this match");
+        return PacketResult::Handled;
+    }
     // The table holds what arrived; a repeated place keeps the first record and this one goes.
     if (Faction* faction = localFaction(server))
-        faction->setBattleStatistics(std::move(record), firstKey, secondKey);
+        faction->setBattleStatistics(std::move(record), starsystemId, factionId);
     return PacketResult::Handled;
 }
 

@@ -55,27 +55,6 @@ bool readTwoInts(BitStream& stream, uint8_t messageId, int32_t& first, int32_t& 
     return true;
 }
 
-// Both statistics messages carry a faction's id, its name and two numbers.
-void writeNamedHeader(BitStream& stream, uint8_t messageId, int32_t factionId, const std::wstring& name,
-                      int32_t first, int32_t second)
-{
-    PayloadReading::writeFramedId(stream, messageId, factionId);
-    stream.writeCompressedWideString(name);
-    stream.writeInt32(first);
-    stream.writeInt32(second);
-}
-
-// Reads into the caller's stand-in; consumes nothing when the message does not read whole.
-bool readNamedHeader(BitStream& stream, uint8_t messageId, int32_t& factionId, std::wstring& name, int32_t& first,
-                     int32_t& second)
-{
-    const size_t start = stream.getReadOffset();
-    if (!ProtocolFrame::open(stream, messageId) || !stream.readInt32(factionId) ||
-        !stream.readCompressedWideString(name) || !stream.readInt32(first) || !stream.readInt32(second))
-        return ProtocolFrame::fail(stream, start);
-    return true;
-}
-
 } // namespace
 
 // ---- orders and routes ---------------------------------------------------------------------------------
@@ -480,57 +459,49 @@ bool UnitPayloads::readRoundEndFaction(BitStream& stream, Faction& faction)
 
 void UnitPayloads::writeStatistics(BitStream& stream, const FactionStatistics& record)
 {
-    writeNamedHeader(stream, ID_STATISTICS_MSG, record.factionID, record.factionName, record.racetype,
-                     record.galaxySize);
+    stream.writeUInt8(ID_STATISTICS_MSG);
+    record.writeStream(stream);
 }
 
 bool UnitPayloads::readStatistics(BitStream& stream, FactionStatistics& record)
 {
-    FactionStatistics read(-1, std::wstring(), 99);
-    if (!readNamedHeader(stream, ID_STATISTICS_MSG, read.factionID, read.factionName, read.racetype, read.galaxySize))
-        return false;
-    record.factionID = read.factionID;
-    record.factionName = read.factionName;
-    record.racetype = read.racetype;
-    record.galaxySize = read.galaxySize;
+    const size_t start = stream.getReadOffset();
+    if (!ProtocolFrame::open(stream, ID_STATISTICS_MSG) || !record.readStream(stream))
+        return ProtocolFrame::fail(stream, start);
     return true;
 }
 
 void UnitPayloads::writeFactionStatistics(BitStream& stream, const LayoutStatistics& statistics)
 {
-    writeNamedHeader(stream, ID_FACTION_STATISTICS_MSG, statistics.factionID, statistics.factionName,
-                     statistics.racetype, statistics.maxOfficers);
+    stream.writeUInt8(ID_FACTION_STATISTICS_MSG);
+    statistics.writeStream(stream);
 }
 
 bool UnitPayloads::readFactionStatistics(BitStream& stream, LayoutStatistics& statistics)
 {
-    LayoutStatistics read(-1, std::wstring(), 99);
-    if (!readNamedHeader(stream, ID_FACTION_STATISTICS_MSG, read.factionID, read.factionName, read.racetype,
-                         read.maxOfficers))
-        return false;
-    statistics = read;
+    const size_t start = stream.getReadOffset();
+    if (!ProtocolFrame::open(stream, ID_FACTION_STATISTICS_MSG) || !statistics.readStream(stream))
+        return ProtocolFrame::fail(stream, start);
     return true;
 }
 
-void UnitPayloads::writeStatisticsReport(BitStream& stream, int32_t firstKey, int32_t secondKey,
+void UnitPayloads::writeStatisticsReport(BitStream& stream, int32_t starsystemId, int32_t factionId,
                                          const FactionStatistics& record)
 {
-    writeTwoInts(stream, ID_STATISTICS_REPORT_MSG, firstKey, secondKey);
-    stream.writeInt32(record.factionID);
+    writeTwoInts(stream, ID_STATISTICS_REPORT_MSG, starsystemId, factionId);
+    record.writeStream(stream);
 }
 
-bool UnitPayloads::readStatisticsReport(BitStream& stream, int32_t& firstKey, int32_t& secondKey,
+bool UnitPayloads::readStatisticsReport(BitStream& stream, int32_t& starsystemId, int32_t& factionId,
                                         FactionStatistics& record)
 {
     const size_t start = stream.getReadOffset();
-    int32_t key1 = 0;
-    int32_t key2 = 0;
-    int32_t factionId = 0;
-    if (!ProtocolFrame::open(stream, ID_STATISTICS_REPORT_MSG) || !stream.readInt32(key1) || !stream.readInt32(key2) ||
-        !stream.readInt32(factionId))
+    int32_t system = 0;
+    int32_t faction = 0;
+    if (!ProtocolFrame::open(stream, ID_STATISTICS_REPORT_MSG) || !stream.readInt32(system) ||
+        !stream.readInt32(faction) || !record.readStream(stream))
         return ProtocolFrame::fail(stream, start);
-    firstKey = key1;
-    secondKey = key2;
-    record.factionID = factionId;
+    starsystemId = system;
+    factionId = faction;
     return true;
 }

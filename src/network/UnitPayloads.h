@@ -139,15 +139,17 @@ public:
     static void writeWarpEnd(BitStream& stream, int32_t unitId);
     static bool readWarpEnd(BitStream& stream, int32_t& unitId);
 
-    // 198: the faction's statistics record (faction id, name, race, galaxy size).
+    // 198: a faction's counts since the last send, in the record's stream form.
     static void writeStatistics(BitStream& stream, const FactionStatistics& record);
+    // The readers read into the caller's record with its merge rules; a message that does not read whole
+    // changes nothing and consumes nothing.
     static bool readStatistics(BitStream& stream, FactionStatistics& record);
-    // 199: the faction's own statistics object (faction id, name, race, largest command-point capacity).
+    // 199: a faction's match totals with its built layouts.
     static void writeFactionStatistics(BitStream& stream, const LayoutStatistics& statistics);
     static bool readFactionStatistics(BitStream& stream, LayoutStatistics& statistics);
-    // 200: the star system id and the faction id of a battle, then the record (its faction id).
-    static void writeStatisticsReport(BitStream& stream, int32_t firstKey, int32_t secondKey,
+    // 200: one record of a faction's battle table: star system id, faction id, then the record.
+    static void writeStatisticsReport(BitStream& stream, int32_t starsystemId, int32_t factionId,
                                       const FactionStatistics& record);
-    static bool readStatisticsReport(BitStream& stream, int32_t& firstKey, int32_t& secondKey,
+    static bool readStatisticsReport(BitStream& stream, int32_t& starsystemId, int32_t& factionId,
                                      FactionStatistics& record);
 };

@@ -16,9 +16,13 @@ public:
     FactionStatistics(int32_t factionID, const std::wstring& factionName, int32_t racetype);
     virtual ~FactionStatistics() = default;
 
-    // The record's transfer forms; for now they carry the identity (id, name, race).
+    // The network form: identity, maps as flagged blocks, counters, four spare bits. Reading replaces the
+    // identity and every counter, replaces map counts per key (keys not named stay), raises
+    // bestBattleStrength only; a form that does not read whole changes nothing and consumes nothing.
     virtual void writeStream(BitStream& stream) const;
     virtual bool readStream(BitStream& stream);
+    // The savegame form ("statistics" of a faction): integers "%i" both ways, floats "%f"; a missing or
+    // unreadable number reads as 0, a missing map leaves its map; "racetype" and "galaxySize" are written only.
     virtual void exchange(TiXmlElement* element, bool write);
     // Hands the content on; a plain record has nowhere to hand it and just starts again.
     virtual void submit();
@@ -40,6 +44,10 @@ public:
     // Totals come back from savegames as any int32: additions stop at the limits instead of wrapping.
     static int32_t saturatedAdd(int32_t total, int64_t amount);
     static void addTo(CountMap& map, int32_t key, int32_t amount);
+
+    // A hostile host cannot make a map grow past this per message; a file keeps its first entries.
+    static constexpr size_t MAX_STREAM_MAP_ENTRIES = 256;
+    static constexpr size_t MAX_XML_MAP_ENTRIES = 1024;
 
     std::wstring factionName;
     int32_t racetype;
@@ -119,4 +127,8 @@ public:
     int32_t xenoTechs = 0;
     int32_t overallTechs = 0;
     int32_t timePlayed = 0;
+
+protected:
+    // The stream form read into this record with the merge rules; may stop half way.
+    bool readFields(BitStream& stream);
 };

@@ -10,6 +10,12 @@ class LayoutStatistics : public FactionStatistics {
 public:
     LayoutStatistics(int32_t factionID, const std::wstring& factionName, int32_t racetype);
 
+    // The most layout ids one message may carry.
+    static constexpr size_t MAX_STREAM_LAYOUTS = 65536;
+
+    // The base forms, then the built layouts ("constructedLayouts" in the file, a flagged block on the
+    // stream); reading only adds layouts.
+
     void writeStream(BitStream& stream) const override;
     bool readStream(BitStream& stream) override;
     void exchange(TiXmlElement* element, bool write) override;

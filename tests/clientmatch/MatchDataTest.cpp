@@ -471,17 +471,44 @@ TEST_F(MatchDataTest, StatisticsReachTheLocalRecordAndTheOwnFactionsBattleTable)
     EXPECT_EQ(manager->getFactionStatistics(LOCAL, false)->factionName, L"server side");
     EXPECT_EQ(manager->getFactionStatistics(LOCAL, false)->wonBattles, 4);
 
+    // 199: the host's totals of the own faction, merged into its record.
+    LayoutStatistics* totals = match()->getFaction(LOCAL)->getStatistics();
+    totals->bestBattleStrength = 50.0f;
+    ASSERT_EQ(feed([](BitStream& s) {
+                  LayoutStatistics sent(LOCAL, L"Ada", 1);
+                  sent.wonBattles = 3;
+                  sent.bestBattleStrength = 20.0f;
+                  sent.addLayout(12);
+                  UnitPayloads::writeFactionStatistics(s, sent);
+              }),
+              PacketResult::Handled);
+    EXPECT_EQ(totals->wonBattles, 3);
+    EXPECT_EQ(totals->bestBattleStrength, 50.0f);
+    EXPECT_TRUE(totals->containsLayout(12));
+
     // 200 twice for one place: the first record stays, the second is dropped with the warning.
-    ASSERT_EQ(feed([](BitStream& s) { UnitPayloads::writeStatisticsReport(s, 3, 8, FactionStatistics(5, L"", 99)); }),
-              PacketResult::Handled);
+    const int32_t home = match()->getFaction(LOCAL)->homeSystemID;
+    auto report = [home](int32_t system, int32_t faction, int32_t won) {
+        return [=](BitStream& s) {
+            FactionStatistics record(faction, L"", 99);
+            record.wonBattles = won;
+            UnitPayloads::writeStatisticsReport(s, system, faction, record);
+        };
+    };
+    ASSERT_EQ(feed(report(home, OTHER, 5)), PacketResult::Handled);
     testing::internal::CaptureStdout();
-    ASSERT_EQ(feed([](BitStream& s) { UnitPayloads::writeStatisticsReport(s, 3, 8, FactionStatistics(6, L"", 99)); }),
-              PacketResult::Handled);
+    ASSERT_EQ(feed(report(home, OTHER, 6)), PacketResult::Handled);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "THIS SHOULD NOT HAPPEN!\n");
+    // A faction or a star system this match does not have is logged and dropped.
+    const int dropped = networkLines("not in this match");
+    ASSERT_EQ(feed(report(home, 77, 1)), PacketResult::Handled);
+    ASSERT_EQ(feed(report(999999, OTHER, 1)), PacketResult::Handled);
+    EXPECT_EQ(networkLines("not in this match"), dropped + 2);
     const Faction* own = match()->getFaction(LOCAL);
-    ASSERT_EQ(own->battleStatistics.count(3), 1u);
-    ASSERT_EQ(own->battleStatistics.at(3).size(), 1u);
-    EXPECT_EQ(own->battleStatistics.at(3).at(8)->factionID, 5);
+    ASSERT_EQ(own->battleStatistics.size(), 1u);
+    ASSERT_EQ(own->battleStatistics.at(home).size(), 1u);
+    EXPECT_EQ(own->battleStatistics.at(home).at(OTHER)->wonBattles, 5);
+    EXPECT_EQ(own->battleStatistics.at(home).at(OTHER)->racetype, 99);
     StatisticsManager::destroySingleton();
 }
 
@@ -668,6 +695,11 @@ TEST_F(MatchDataTest, CutMessagesLeaveTheMatchAsItWas)
     add([](BitStream& s) { UnitPayloads::writeStatistics(s, FactionStatistics(LOCAL, L"Ada", 1)); });
     add([](BitStream& s) { UnitPayloads::writeFactionStatistics(s, LayoutStatistics(LOCAL, L"Ada", 1)); });
     add([](BitStream& s) { UnitPayloads::writeStatisticsReport(s, 1, 2, FactionStatistics(LOCAL, L"", 99)); });
+    add([](BitStream& s) {
+        FactionStatistics record(LOCAL, L"Ada", 1);
+        record.shipKills = {{2, 3}, {4, 1}};
+        UnitPayloads::writeStatisticsReport(s, 1, 2, record);
+    });
     messages.pop_back();
 
     GameData* before = match();

@@ -56,6 +56,27 @@ public:
             u8(static_cast<uint8_t>(c));
         return *this;
     }
+    // A statistics record with empty maps and zero counters: identity, three map ends, four counters,
+    // seven map ends, three floats, the planet and star-system counters, the domination ratio, twelve
+    // counters with the galaxy size in the eleventh, four spare bits, then thirty-three counters.
+    Wire& record(int32_t id, int32_t race, const std::string& name, int32_t galaxySize)
+    {
+        i32(id).i32(race).text(name);
+        for (int i = 0; i < 3; ++i)
+            bit(false);
+        for (int i = 0; i < 4; ++i)
+            i32(0);
+        for (int i = 0; i < 7; ++i)
+            bit(false);
+        f32(0).f32(0).f32(0).i32(0).i32(0).i32(0).i32(0).f32(0);
+        for (int i = 0; i < 12; ++i)
+            i32(i == 10 ? galaxySize : 0);
+        for (int i = 0; i < 4; ++i)
+            bit(false);
+        for (int i = 0; i < 33; ++i)
+            i32(0);
+        return *this;
+    }
     size_t size() const { return out.size(); }
     std::vector<uint8_t> bytes() const
     {
@@ -263,23 +284,23 @@ std::vector<Layout> layouts()
                          record.galaxySize = 30;
                          UnitPayloads::writeStatistics(s, record);
                      },
-                     Wire().u8(198).i32(1).text("Ny").i32(2).i32(30), [](BitStream& s) {
+                     Wire().u8(198).record(1, 2, "Ny", 30), [](BitStream& s) {
                          FactionStatistics record(-1, L"", 0);
                          return UnitPayloads::readStatistics(s, record);
                      }});
     table.push_back({"199 faction statistics",
                      [](BitStream& s) {
                          LayoutStatistics statistics(1, L"Ny", 2);
-                         statistics.maxOfficers = 17;
+                         statistics.addLayout(7);
                          UnitPayloads::writeFactionStatistics(s, statistics);
                      },
-                     Wire().u8(199).i32(1).text("Ny").i32(2).i32(17), [](BitStream& s) {
+                     Wire().u8(199).record(1, 2, "Ny", -1).bit(true).i32(7).bit(false), [](BitStream& s) {
                          LayoutStatistics statistics(-1, L"", 0);
                          return UnitPayloads::readFactionStatistics(s, statistics);
                      }});
     table.push_back({"200 statistics report",
                      [](BitStream& s) { UnitPayloads::writeStatisticsReport(s, 3, 8, FactionStatistics(1, L"", 99)); },
-                     Wire().u8(200).i32(3).i32(8).i32(1), [](BitStream& s) {
+                     Wire().u8(200).i32(3).i32(8).record(1, 99, "", -1), [](BitStream& s) {
                          int32_t key1 = 0, key2 = 0;
                          FactionStatistics record(-1, L"", 99);
                          return UnitPayloads::readStatisticsReport(s, key1, key2, record);

@@ -1,0 +1,117 @@
+// The end of a match on the real game window: a skirmish whose lobby keeps the player alone (the computer
+// slot closed) is won as soon as the victory monitor looks; the match statistics open on the general tab with
+// the player's column in light green, the military tab changes the sub-headline and Back closes the screen.
+// Each stop is kept as a screenshot in the build folder ("matchstatistics-*").
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "GameWindowRig.h"
+
+namespace {
+
+// Element centres and areas of the reference layout (1280 x 720, the window's size).
+const int kFirstMenuButton[] = {240, 232};  // "Single player", then "New skirmish" in its place
+const int kLobbyStart[] = {1140, 652};
+// The second slot's configuration box and, in its open list, "[close]" below "[open]".
+const int kSecondSlotBox[] = {397, 224};
+const int kCloseItem[] = {397, 272};
+const int kMilitaryTab[] = {375, 669};
+const int kBackButton[] = {1135, 669};
+const int kSubHeadline[] = {60, 62, 600, 28};   // x, y, width, height
+const int kOwnColumnHead[] = {227, 114, 175, 50};
+const int kHeadline[] = {60, 24, 1160, 36};
+
+void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
+
+// Pixels of the highlight green (0.56, 0.93, 0.56) the text of the local faction is drawn in.
+int greenPixels(const GameWindowRig& rig, const int (&area)[4])
+{
+    int green = 0;
+    for (int y = area[1]; y < area[1] + area[3]; ++y)
+        for (int x = area[0]; x < area[0] + area[2]; ++x) {
+            const GameWindowRig::Colour c = rig.pixel(x, y);
+            green += c.g > 150 && c.g > c.r + 50 && c.g > c.b + 50 ? 1 : 0;
+        }
+    return green;
+}
+
+int brightPixels(const GameWindowRig& rig, const int (&area)[4])
+{
+    int bright = 0;
+    for (int y = area[1]; y < area[1] + area[3]; ++y)
+        for (int x = area[0]; x < area[0] + area[2]; ++x) {
+            const GameWindowRig::Colour c = rig.pixel(x, y);
+            bright += c.r > 140 && c.g > 140 && c.b > 140 ? 1 : 0;
+        }
+    return bright;
+}
+
+long areaSignature(const GameWindowRig& rig, const int (&area)[4])
+{
+    long signature = 0;
+    for (int y = area[1]; y < area[1] + area[3]; ++y)
+        for (int x = area[0]; x < area[0] + area[2]; ++x) {
+            const GameWindowRig::Colour c = rig.pixel(x, y);
+            signature = signature * 31 + c.r * 7 + c.g * 3 + c.b;
+        }
+    return signature;
+}
+
+TEST(MatchStatisticsWindow, ALoneSkirmishIsWonAndItsStatisticsShowTheTabs)
+{
+    GameWindowRig rig;
+    if (!rig.open("MatchStatisticsWindow"))
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    ASSERT_TRUE(rig.start({"-log"}));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
+        << rig.log("log.txt");
+    settle();
+    ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
+    settle();
+    settle();
+    // A click while the menu still blends in is not taken: clicked again until the lobby opens.
+    bool inLobby = false;
+    for (int attempt = 0; attempt < 6 && !inLobby; ++attempt) {
+        ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
+        inLobby = rig.waitFor([&] { return rig.logHas("logNetwork.txt", "phase changed to pregame_lobby"); }, 5);
+    }
+    ASSERT_TRUE(inLobby);
+    settle();
+    settle();
+
+    // The computer opponent's slot is closed: the player stays alone in the match.
+    ASSERT_TRUE(rig.click(kSecondSlotBox[0], kSecondSlotBox[1]));
+    settle();
+    rig.screenshot("matchstatistics-0-slot-box");
+    ASSERT_TRUE(rig.click(kCloseItem[0], kCloseItem[1]));
+    settle();
+    rig.screenshot("matchstatistics-1-lobby-alone");
+    ASSERT_TRUE(rig.click(kLobbyStart[0], kLobbyStart[1]));
+
+    // The victory monitor looks five seconds into the match and declares the last faction the winner.
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logNetwork.txt", "Client: incoming packet [202]"); }, 90))
+        << (rig.running() ? "the game still runs" : "the game ended");
+    ASSERT_TRUE(rig.waitFor([&] { return greenPixels(rig, kOwnColumnHead) > 20; }, 10)) << "no highlighted column";
+    settle();
+    rig.screenshot("matchstatistics-2-general");
+    EXPECT_GT(brightPixels(rig, kHeadline), 20) << "no headline";
+
+    const long general = areaSignature(rig, kSubHeadline);
+    ASSERT_TRUE(rig.click(kMilitaryTab[0], kMilitaryTab[1]));
+    EXPECT_TRUE(rig.waitFor([&] { return areaSignature(rig, kSubHeadline) != general; }, 10))
+        << "the military tab left the sub-headline";
+    settle();
+    rig.screenshot("matchstatistics-3-military");
+
+    ASSERT_TRUE(rig.click(kBackButton[0], kBackButton[1]));
+    EXPECT_TRUE(rig.waitFor([&] { return greenPixels(rig, kOwnColumnHead) == 0; }, 10)) << "Back left the screen open";
+    settle();
+    rig.screenshot("matchstatistics-4-closed");
+    EXPECT_TRUE(rig.running());
+    if (HasFailure())
+        rig.keepLogs("MatchStatisticsWindow");
+}
+
+} // namespace
