@@ -441,6 +441,7 @@ void PlanetManagementControl::updateEastPanel()
         pane->layout();
     Panel* view = element(kShipComponents);
     setShown(kNoElements, units == 0 && view && view->isVisible());
+    logGui("PlanetManagement: " + std::to_string(units) + " own units with orbital modules in orbit");
 }
 
 void PlanetManagementControl::switchToPlanetaryComponents()
