@@ -231,7 +231,9 @@ ComponentInfoPanel* PlanetManagementControl::createComponentInfoPanel(PlanetComp
         playersWords = true;
     }
 
-    auto* entry = new ComponentInfoPanel(producible->id, producible, title, slotCellSize, slotCellSize, key);
+    // Siblings need names of their own: two units may carry the same module.
+    const std::string entryName = module ? producible->id + "/" + std::to_string(module->unitId) : producible->id;
+    auto* entry = new ComponentInfoPanel(entryName, producible, title, slotCellSize, slotCellSize, key);
     if (playersWords) {
         if (TextArea* label = entry->getLabel()) {
             label->mLocalize = false;

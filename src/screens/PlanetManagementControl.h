@@ -1,9 +1,9 @@
 #pragma once
 // The planet management screen, controller of the overlay "PlanetManagement": one planet's information and
 // attributes, its economy in six overview panels with a live preview of the five budget shifts, renaming,
-// the previous and next planet of its star system, the editor's properties panel and the planet's ambient
-// sounds. Built by the screen factory, owned by the screen manager; planet, star system and game data are
-// borrowed from the match.
+// the previous and next planet of its star system, the editor's properties panel, the planet's ambient
+// sounds and the list of what can be built there. Built by the screen factory, owned by the screen manager;
+// planet, star system and game data are borrowed from the match.
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -525,10 +525,11 @@ TEST_F(PlanetComponentListTest, OwnShipsInOrbitListEachKindOfModuleOnce)
     ship(3, planet + Ogre::Vector3(0, 60, 0), {});
     ship(4, Ogre::Vector3(std::numeric_limits<float>::quiet_NaN(), 0, 0), {colonyModule});
     ship(5, planet, {brokenModule});
+    ship(6, planet + Ogre::Vector3(0, -99, 0), {colonyModule});
 
     showPlanet(own);
     PlanetManagementControl::OrbitalModuleMap units;
-    EXPECT_EQ(screen->collectOrbitalModules(units), 2);
+    EXPECT_EQ(screen->collectOrbitalModules(units), 3);
     ASSERT_EQ(units.count(1), 1u);
     EXPECT_EQ(units[1][colonyModule], 2);
     EXPECT_EQ(units[1][invasionModule], 1);
@@ -536,7 +537,8 @@ TEST_F(PlanetComponentListTest, OwnShipsInOrbitListEachKindOfModuleOnce)
 
     command("SwitchToShipComponents");
     EXPECT_FALSE(shown(kNoElements));
-    EXPECT_EQ(moduleEntries(), (std::vector<std::string>{"Ship 1 ([T/Colony])", "Ship 1 ([T/Factory1])"}))
+    EXPECT_EQ(moduleEntries(), (std::vector<std::string>{"Ship 1 ([T/Colony])", "Ship 1 ([T/Factory1])",
+                                                         "Ship 6 ([T/Colony])"}))
         << "by unit, then by module id";
     // Modules of ships are no planet entries.
     EXPECT_EQ(screen->getInfoPanels().size(), 6u);
