@@ -122,15 +122,21 @@ protected:
         screen->init();
     }
 
+    // Ships and layouts go while their hulls and components exist; the records before the fixture drops
+    // the registry.
     void TearDown() override
     {
         StartupOptions::getSingleton()->editor = false;
-        ScreensFixture::TearDown();
+        for (int id : ships)
+            data.removeAndDestroySpaceUnit(id, false);
+        if (local)
+            local->layoutCategories.clear();
         ResourceMananger* registry = ResourceMananger::getSingleton();
         registry->releaseCategory("PlanetComponentGroups", true);
         registry->releaseCategory("PlanetComponents", true);
         registry->releaseCategory("ShipComponents", true);
         registry->releaseCategory("ShipHulls", true);
+        ScreensFixture::TearDown();
         Globals::destroySingleton();
     }
 
@@ -228,6 +234,7 @@ protected:
         made->name = L"Ship " + std::to_wstring(id);
         data.addSpaceUnit(made, false);
         local->registerSpaceUnit(made);
+        ships.push_back(id);
         return made;
     }
 
@@ -275,6 +282,7 @@ protected:
 
     std::vector<std::unique_ptr<Technology>> technologies;
     std::vector<Technology*> technologies_;
+    std::vector<int> ships;
     Faction* local = nullptr;
     Faction* foreign = nullptr;
     Planet* own = nullptr;
