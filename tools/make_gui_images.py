@@ -766,6 +766,91 @@ def match_statistics(folder):
     Picture(8, 8, (30, 60, 140, 90)).save(os.path.join(folder, "RowBlue.png"))
     # The opaque ground of the screen: the match it closes is not seen behind it.
     Picture(8, 8, (8, 12, 26, 255)).save(os.path.join(folder, "MatchStatisticsBackground.png"))
+# The planet components' icons: one 64 x 64 picture per "iconTexture" of the component file (a shape per
+# kind of building on a tinted plate), a variant per race for components of a shared research tree, and
+# the generation badges of the component list; with their texture bank, written here too.
+PLANET_COMPONENT_COLOURS = {
+    "Defense": (170, 60, 50), "Research": (60, 110, 190), "Industrial": (180, 130, 40),
+    "Culture": (150, 70, 160), "Colony": (60, 150, 90), "Shipyard": (90, 110, 130),
+    "RepairDock": (70, 140, 150), "PlanetaryShield": (60, 150, 190), "XenoResearcher": (120, 160, 60),
+    "Invasion": (160, 80, 40), "XenoRuin": (120, 110, 90),
+}
+RACE_TINTS = {"humans": (1.0, 1.0, 1.0), "xor": (0.8, 1.0, 0.8), "arthrox": (1.0, 0.85, 0.7)}
+
+
+def planet_component_icon(kind, tint=(1.0, 1.0, 1.0)):
+    base = PLANET_COMPONENT_COLOURS.get(kind, (110, 110, 120))
+    colour = tuple(min(255, int(c * t)) for c, t in zip(base, tint))
+    dark = tuple(c // 3 for c in colour) + (255,)
+    light = tuple(min(255, c + 90) for c in colour) + (255,)
+    picture = Picture(64, 64, dark)
+    picture.frame(0, 0, 64, 64, 3, colour + (255,))
+    # A building silhouette: a wide base, a tower whose height tells the kind apart, a light window row.
+    height = 14 + (sum(ord(ch) for ch in kind) % 5) * 6
+    picture.rect(12, 48, 40, 6, colour + (255,))
+    picture.rect(22, 48 - height, 20, height, colour + (255,))
+    for x in range(25, 40, 5):
+        picture.rect(x, 52 - height, 3, 4, light)
+    disc(picture, light, 5, centre=13.5)
+    return picture
+
+
+def stage_badge(stage):
+    picture = Picture(16, 16)
+    disc(picture, (230, 190, 60, 255), 7, centre=7.5)
+    for i in range(stage):
+        picture.rect(4 + i * 3, 5, 2, 6, (60, 40, 10, 255))
+    return picture
+
+
+def planet_component_icon_ids():
+    import re
+    with open(os.path.join(ROOT, "content", "data", "PlanetComponents.xml"), encoding="utf-8") as data:
+        text = data.read()
+    shared_trees = []
+    tech = os.path.join(ROOT, "content", "techxml")
+    for name in sorted(os.listdir(tech)):
+        if name.startswith("Techtree") and name not in ("TechtreeHumans.xml", "TechtreeXor.xml",
+                                                        "TechtreeArthrox.xml"):
+            with open(os.path.join(tech, name), encoding="utf-8") as tree:
+                shared_trees.append(tree.read())
+    icons = []
+    for block in re.findall(r"<(pc[a-z]+)>(.*?)</\1>", text, re.S):
+        body = block[1]
+        icon = re.search(r"<iconTexture>([^<]+)</iconTexture>", body)
+        ident = re.search(r"<id>([^<]+)</id>", body)
+        if not icon or not ident:
+            continue
+        shared = any("planetcomponent " + ident.group(1) + "<" in tree for tree in shared_trees)
+        for race in (RACE_TINTS if shared else [None]):
+            entry = (icon.group(1), race)
+            if entry not in icons:
+                icons.append(entry)
+    return icons
+
+
+def planet_components(folder):
+    entries = []
+    for icon, race in planet_component_icon_ids():
+        kind = icon.split("/")[-1]
+        file_name = "PlanetComponent" + kind + ("_" + race if race else "") + ".png"
+        texture_id = icon + ("/" + race if race else "")
+        planet_component_icon(kind, RACE_TINTS.get(race, (1.0, 1.0, 1.0))).save(os.path.join(folder, file_name))
+        entries.append((texture_id, file_name, 64))
+    for stage in (2, 3):
+        file_name = "ComponentStage%d.png" % stage
+        stage_badge(stage).save(os.path.join(folder, file_name))
+        entries.append(("Icon/ShipComponentInfo/Stage%d" % stage, file_name, 16))
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             "<!-- The planet components' icons and the generation badges of the planet screen's component list.",
+             "     Written by tools/make_gui_images.py with its images (TEXTURES_GUI_GENERAL). -->",
+             "<textures>", '  <textureBank id="General/PlanetComponents">']
+    for texture_id, file_name, size in entries:
+        lines += ["    <texture>", "      <id>%s</id>" % texture_id, "      <image>%s</image>" % file_name,
+                  '      <size width="%d" height="%d"/>' % (size, size), "    </texture>"]
+    lines += ["  </textureBank>", "</textures>", ""]
+    with open(os.path.join(folder, "Gui_PlanetComponentTextures.xml"), "w", encoding="utf-8") as bank:
+        bank.write("\n".join(lines))
 
 
 def main():
@@ -796,6 +881,7 @@ def main():
     pre_battle(os.path.join(ROOT, "content", "gui", "general"))
     research(os.path.join(ROOT, "content", "gui", "general"))
     match_statistics(os.path.join(ROOT, "content", "gui", "general"))
+    planet_components(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

@@ -17,6 +17,7 @@
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/NetworkCommand.h"
+#include "gamedata/OrbitComponentDefinition.h"
 #include "gamedata/Planet.h"
 #include "gamedata/PlanetDynamics.h"
 #include "gamedata/PlanetModelSolid.h"
@@ -39,6 +40,7 @@
 #include "gui/TextArea.h"
 #include "scene/Scene.h"
 #include "scene/SceneController.h"
+#include "screens/ComponentInfoPanel.h"
 #include "screens/PlanetManagementView.h"
 #include "screens/ScreenHost.h"
 
@@ -210,7 +212,10 @@ void PlanetManagementControl::release()
     ScreenHost* host = ScreenHost::get();
     if (mView && host && mView->getFrameListener())
         host->removeFrameListener(mView->getFrameListener());
+    // The GUI's release takes the entries with it.
+    mInfoPanels.clear();
     GuiControl::release();
+    mOrbitDefinitions.clear();
     if (mEditNameDialog) {
         mEditNameDialog->setVisible(false, false);
         if (mGuiManager)
@@ -371,7 +376,8 @@ void PlanetManagementControl::showPlanet(int32_t planetId, Starsystem* starsyste
         return;
 
     mStarsystem = starsystem;
-    mSamePlanet = mPlanetObject && mPlanetId == planetId;
+    // The planet shown last, whether or not the view has an object of it (the component tab stays).
+    mSamePlanet = mPlanet && mPlanetId == planetId;
     mPlanet = planet;
     mPlanetId = planetId;
     Scene* scene = mScene ? mScene : (host ? host->getCurrentScene() : nullptr);
@@ -399,6 +405,8 @@ void PlanetManagementControl::showPlanet(int32_t planetId, Starsystem* starsyste
 
     refreshPlanetInfo();
     rebuildSlots();
+    buildComponentList();
+    updateEastPanel();
     if (editorMode())
         showPropertiesPanel();
     else if (mOwnPlanet)
@@ -458,6 +466,15 @@ void PlanetManagementControl::handleAction(ActionEvent& event)
             mEditNameDialog->showAsPopup(true);
     } else if (command == kEditNameDialog) {
         answerRename(event.mText);
+    } else if (command == "PlanetComponentScreenChanged") {
+        mComponentTab = event.mText;
+        previewInfoPanels();
+    } else if (command == "cmd_expand_tier_list") {
+        expandTier(event.mText);
+    } else if (command == "SwitchToPlanetaryComponents") {
+        switchToPlanetaryComponents();
+    } else if (command == "SwitchToShipComponents") {
+        switchToShipComponents();
     } else {
         for (const char* property : kPropertyCommands)
             if (command == property)

@@ -1,10 +1,11 @@
 #pragma once
 // The planet management screen, controller of the overlay "PlanetManagement": one planet's information and
 // attributes, its economy in six overview panels with a live preview of the five budget shifts, renaming,
-// the previous and next planet of its star system, the editor's properties panel and the planet's ambient
-// sounds. Built by the screen factory, owned by the screen manager; planet, star system and game data are
-// borrowed from the match.
+// the previous and next planet of its star system, the editor's properties panel, the planet's ambient
+// sounds and the list of what can be built there. Built by the screen factory, owned by the screen manager;
+// planet, star system and game data are borrowed from the match.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,14 +18,19 @@
 #include "gui/SliderListener.h"
 #include "screens/MatchScreen.h"
 
+class ComponentInfoPanel;
 class Faction;
 class GameData;
 class MessageDialog;
+class OrbitComponentDefinition;
 class Panel;
+class PlanetComponentDefinition;
 class Planet;
 class PlanetDynamics;
 class PlanetManagementView;
 class Scene;
+class ScrollPane;
+class ShipComponent;
 class SpaceUnitVisual;
 class Starsystem;
 class TextArea;
@@ -64,10 +70,30 @@ public:
     void showPlanet(int32_t planetId, Starsystem* starsystem);
     void refreshPlanetInfo();
     void refreshEconomyPanel();
-    // The construction queue views and component info panels land with their panels; until then there are
-    // none to give the preview.
+    // The construction queue views land with their panel; until then there are none to give the preview.
     void previewQueueViews() {}
-    void previewInfoPanels() {}
+    // The entries of the shown tab show the rounds to build with the preview state.
+    void previewInfoPanels();
+
+    // ---- the component list (PlanetManagementComponents.cpp) ----
+    // Unit id -> (orbital module -> how many the unit carries).
+    using OrbitalModuleMap = std::map<int32_t, std::map<const ShipComponent*, int>>;
+    // Refills the category tabs with what the owner can build and selects the tab.
+    void buildComponentList();
+    void clearComponentCategory(int32_t category);
+    // name: the carrying unit's name for an orbital module, else empty.
+    ComponentInfoPanel* createComponentInfoPanel(PlanetComponentDefinition* producible, const std::wstring& name);
+    // The three east-panel buttons and which view shows, by the planet's owner; refills the module view.
+    void updateEastPanel();
+    // Returns the number of units found.
+    int fillShipComponentList(Panel* list);
+    int collectOrbitalModules(OrbitalModuleMap& units) const;
+    // The content container of a category tab's scroll pane; null when the tab has none.
+    Panel* componentTabContent(const std::string& category) const;
+    ScrollPane* componentTabPane(const std::string& category) const;
+    const std::vector<ComponentInfoPanel*>& getInfoPanels() const { return mInfoPanels; }
+    const std::string& getComponentTab() const { return mComponentTab; }
+    bool isTierExpanded(const std::string& tier) const;
     void addAttributeIcon(const std::string& attribute);
     void showInvasionTroops();
     void showPropertiesPanel();
@@ -119,6 +145,10 @@ private:
     void stopObjectSounds(float value);
     void closeOtherPanels(const std::string& opened);
     void rebuildSlots() {}
+    void expandTier(const std::string& tier);
+    void switchToPlanetaryComponents();
+    void switchToShipComponents();
+    void releaseOrbitDefinitions();
     void openHomePlanetOnRequest();
 
     EventSource mCommandSource;
@@ -151,4 +181,10 @@ private:
     float mAmbientTime = 0.0f;
     std::vector<float> mAppearanceParams;
     bool mSoundsAttached = false;
+
+    std::vector<ComponentInfoPanel*> mInfoPanels;
+    std::string mComponentTab;
+    std::map<std::string, bool> mExpandedTiers;
+    // The orbital modules of the units in orbit as the module view lists them; freed with the view.
+    std::vector<std::unique_ptr<OrbitComponentDefinition>> mOrbitDefinitions;
 };

@@ -353,6 +353,7 @@ TEST_F(LoaderTest, TheShippedIndexFilesLoadWithoutComplaint)
                                         "guiloader: init texture bank: 'General/Fleets'",
                                         "guiloader: init texture bank: 'General/SpaceshipSchemes'",
                                         "guiloader: init texture bank: 'General/PlanetManagement'",
+                                        "guiloader: init texture bank: 'General/PlanetComponents'",
                                         "guiloader: init texture bank: 'General/Diplomacy'",
                                         "guiloader: init texture bank: 'General/Battle'",
                                         "guiloader: init texture bank: 'General/Research'",
