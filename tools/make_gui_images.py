@@ -685,6 +685,19 @@ def pre_battle(folder):
     sign.save(os.path.join(folder, "ReadySignNotReady.png"))
 
 
+def empire(folder):
+    # The Empire screen's row plates: the row itself, the own planet's figures and the stranger's plate.
+    row = Picture(16, 16, (14, 22, 40, 230))
+    row.frame(0, 0, 16, 16, 2, (70, 100, 150, 255))
+    row.save(os.path.join(folder, "EmpireRow.png"))
+    points = Picture(16, 16, (24, 48, 40, 235))
+    points.frame(0, 0, 16, 16, 1, (80, 150, 110, 255))
+    points.save(os.path.join(folder, "EmpireRowPoints.png"))
+    unknown = Picture(16, 16, (30, 30, 36, 220))
+    unknown.frame(0, 0, 16, 16, 1, (80, 80, 90, 255))
+    unknown.save(os.path.join(folder, "EmpireRowUnknown.png"))
+
+
 def main():
     initial = os.path.join(ROOT, "content", "gui", "initial")
     not_found().save(os.path.join(initial, "NotFound.png"))
@@ -711,6 +724,7 @@ def main():
     planet_management(os.path.join(ROOT, "content", "gui", "general"))
     diplomacy(os.path.join(ROOT, "content", "gui", "general"))
     pre_battle(os.path.join(ROOT, "content", "gui", "general"))
+    empire(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

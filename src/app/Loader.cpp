@@ -49,6 +49,7 @@
 #include "screens/PlanetManagementControl.h"
 #include "screens/BattleControl.h"
 #include "screens/PreBattleControl.h"
+#include "screens/EmpireControl.h"
 #include "ships/ExplosionTemplates.h"
 #include "ships/FormationTemplates.h"
 #include "ships/ShipComponentLoader.h"
@@ -473,6 +474,7 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
         {"Diplomacy", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new DiplomacyControl(gui, overlay); }},
         {"PreBattle", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new PreBattleControl(gui, overlay); }},
         {"Battle", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new BattleControl(gui, overlay); }},
+        {"Empire", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new EmpireControl(gui, overlay); }},
     };
     return table;
 }
