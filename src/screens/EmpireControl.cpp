@@ -13,6 +13,7 @@
 #include "gamedata/PlanetSliderChangeMessage.h"
 #include "gui/ActionEvent.h"
 #include "gui/GuiManager.h"
+#include "gui/Layout.h"
 #include "gui/ScreenManager.h"
 #include "gui/ScrollPane.h"
 #include "gui/Slider.h"
@@ -190,13 +191,22 @@ bool EmpireControl::update(float)
     return true;
 }
 
+void EmpireControl::emptyPane(ScrollPane& scroll)
+{
+    // Removed one by one, the rows would be laid out again after each removal (quadratic in the rows): the
+    // rows' panel first gets a fresh copy of its layout that holds none of them.
+    Panel* rows = scroll.getInnerPanel();
+    if (rows && rows->getLayout())
+        rows->setLayout(rows->getLayout()->clone(VardaneContainer::CopyMapping(), rows));
+    scroll.clearContent(false);
+    scroll.layout();
+}
+
 void EmpireControl::emptyPanes()
 {
     for (const char* id : {OVERVIEW_PANE, CHARACTERISTICS_PANE})
-        if (ScrollPane* scroll = pane(id)) {
-            scroll->clearContent(false);
-            scroll->layout();
-        }
+        if (ScrollPane* scroll = pane(id))
+            emptyPane(*scroll);
     mShownRows.clear();
 }
 

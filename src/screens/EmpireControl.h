@@ -94,6 +94,8 @@ private:
     bool isChecked(const std::string& id) const;
     void sendSlider(const std::string& command);
     void emptyPanes();
+    // Empties the pane without deleting its rows and lays it out again.
+    static void emptyPane(ScrollPane& pane);
     void deleteRows();
     PlanetViewPanel* cachedRow(RowCache& cache, Planet* planet, int form);
     bool ownRow(const PlanetViewPanel* row) const;

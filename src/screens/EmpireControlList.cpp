@@ -160,8 +160,7 @@ void EmpireControl::rebuildPlanetList()
     ScrollPane* target = pane(overview ? OVERVIEW_PANE : CHARACTERISTICS_PANE);
     if (!target)
         return;
-    target->clearContent(false);
-    target->layout();
+    emptyPane(*target);
     std::vector<Panel*> rows(mShownRows.begin(), mShownRows.end());
     target->addPanels(rows);
 }
