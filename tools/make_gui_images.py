@@ -851,6 +851,17 @@ def planet_components(folder):
     lines += ["  </textureBank>", "</textures>", ""]
     with open(os.path.join(folder, "Gui_PlanetComponentTextures.xml"), "w", encoding="utf-8") as bank:
         bank.write("\n".join(lines))
+def empire(folder):
+    # The Empire screen's row plates: the row itself, the own planet's figures and the stranger's plate.
+    row = Picture(16, 16, (14, 22, 40, 230))
+    row.frame(0, 0, 16, 16, 2, (70, 100, 150, 255))
+    row.save(os.path.join(folder, "EmpireRow.png"))
+    points = Picture(16, 16, (24, 48, 40, 235))
+    points.frame(0, 0, 16, 16, 1, (80, 150, 110, 255))
+    points.save(os.path.join(folder, "EmpireRowPoints.png"))
+    unknown = Picture(16, 16, (30, 30, 36, 220))
+    unknown.frame(0, 0, 16, 16, 1, (80, 80, 90, 255))
+    unknown.save(os.path.join(folder, "EmpireRowUnknown.png"))
 
 
 def main():
@@ -882,6 +893,7 @@ def main():
     research(os.path.join(ROOT, "content", "gui", "general"))
     match_statistics(os.path.join(ROOT, "content", "gui", "general"))
     planet_components(os.path.join(ROOT, "content", "gui", "general"))
+    empire(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

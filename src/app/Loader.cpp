@@ -52,6 +52,7 @@
 #include "screens/ConsolePanel.h"
 #include "screens/ResearchControl.h"
 #include "statistics/screens/MatchStatisticsControl.h"
+#include "screens/EmpireControl.h"
 #include "ships/ExplosionTemplates.h"
 #include "ships/FormationTemplates.h"
 #include "ships/ShipComponentLoader.h"
@@ -481,6 +482,7 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
         {"Console", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new ConsolePanel(gui, overlay); }},
         {"MatchStatistics",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new MatchStatisticsControl(gui, overlay); }},
+        {"Empire", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new EmpireControl(gui, overlay); }},
     };
     return table;
 }

@@ -97,6 +97,7 @@ public:
     ApplicationSettings* getApplicationSettings() override { return settings; }
     void saveApplicationSettings() override;
     void changeScene(const ValueMessage& message) override { onSceneChange(message); }
+    MessageReceiver* getSceneRequestReceiver() override { return static_cast<SceneRequestListener*>(this); }
     const GameStartParameters* getStartParameters() const override { return &startParameters; }
     GameCreationParameters* getServerGameCreationParameters() const override;
     void connectClientToScreens();

@@ -93,6 +93,12 @@ std::string formatGrouped(int value) {
     return stream.str();
 }
 
+std::string formatPercent(float fraction) {
+    const double percent = (static_cast<double>(fraction) + static_cast<double>(0.005f)) * 100.0;
+    const bool representable = std::isfinite(percent) && percent > -2147483648.0 && percent < 2147483648.0;
+    return std::to_string(representable ? static_cast<int>(percent) : 0) + "[abbreviation_percent]";
+}
+
 int splitString(const std::string& text, const std::string& delimiter, std::vector<std::string>& out) {
     out.clear();
     out.push_back(text);

@@ -12,6 +12,10 @@ std::string intToString(int value);
 std::string floatToString(float value);
 // Digits grouped by three with "," between the groups: -1234567 gives "-1,234,567".
 std::string formatGrouped(int value);
+// A fraction as a whole percentage: (x + 0.005f) x 100 in double precision, truncated toward zero, then
+// "[abbreviation_percent]" (0.125 gives "12[abbreviation_percent]": the float 0.005 lies just below 0.005).
+// A value that is not finite, or beyond the int range, shows as 0.
+std::string formatPercent(float fraction);
 // Returns the number of delimiters found (empty pieces are skipped but their delimiters counted).
 // Without a delimiter in the text, out holds the whole text and 0 is returned.
 int splitString(const std::string& text, const std::string& delimiter, std::vector<std::string>& out);

@@ -16,6 +16,7 @@ class GameData;
 class GameCreationParameters;
 class GameStartParameters;
 class KeyEventListener;
+class MessageReceiver;
 class MouseEventListener;
 class PlanetManagementControl;
 class PlanetManagementView;
@@ -52,6 +53,8 @@ public:
     virtual AudioSystem* getAudioSystem() const { return nullptr; }
     // Hands a scene-change message straight to the application's scene-change receiver.
     virtual void changeScene(const ValueMessage& message) = 0;
+    // The application's scene-request receiver, for senders that deliver to it directly (null: none).
+    virtual MessageReceiver* getSceneRequestReceiver() { return nullptr; }
 
     // The match. Each is null (or does nothing) while no match runs.
     virtual Faction* getLocalFaction() const { return nullptr; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -58,6 +59,17 @@ TEST(FormatTest, NumbersAsText) {
     EXPECT_EQ(intToString(-2147483647 - 1), "-2147483648");
     EXPECT_EQ(floatToString(0.1f), "0.1");
     EXPECT_EQ(floatToString(1234567.0f), "1.23457e+06");
+}
+
+TEST(FormatTest, PercentOfAFractionIsTruncatedAfterTheFloatHalfPercent) {
+    const struct {
+        float fraction;
+        const char* shown;
+    } cases[] = {{0.5f, "50"}, {0.996f, "100"}, {0.125f, "12"}, {-0.2f, "-19"}, {0.0f, "0"}, {0.3f, "30"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(formatPercent(c.fraction), std::string(c.shown) + "[abbreviation_percent]") << c.fraction;
+    EXPECT_EQ(formatPercent(std::numeric_limits<float>::quiet_NaN()), "0[abbreviation_percent]");
+    EXPECT_EQ(formatPercent(1e30f), "0[abbreviation_percent]");
 }
 
 TEST(FormatTest, ParseFloatOfNoNumberIsZero) {

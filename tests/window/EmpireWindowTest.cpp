@@ -1,0 +1,144 @@
+// The Empire screen in a running skirmish on the real game window: the main bar's button opens it with the
+// finance panel and the own planets; dragging the tax slider changes its percentage at once and shows the
+// round's starting rate in brackets (the figures that follow it are the headless tests' part); the release sends it, and the round's end
+// takes the new rate as the round's own (the brackets empty again); a row's goto button opens that planet in
+// the planet management screen. Each stop is kept as a screenshot in the build folder.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "GameWindowRig.h"
+
+namespace {
+
+// Element centres and areas of the reference layout (1280 x 720, the window's size).
+const int kFirstMenuButton[] = {240, 232};  // "Single player", then "New skirmish" in its place
+const int kStartScreen[] = {640, 500};
+const int kLobbyStart[] = {1140, 652};
+const int kNextRound[] = {1184, 695};
+const int kEmpireButton[] = {202, 696};
+const int kWorkPlaneEdge[] = {41, 300};
+// The finance panel's elements start at (70, 138) (the frames' borders included): the tax row is 40 below,
+// its slider spans x 198..310.
+const int kTaxSliderFrom[] = {270, 189};
+const int kTaxSliderTo[] = {200, 189};
+const int kTaxPercent[] = {314, 178, 46, 22};  // x, y, width, height
+const int kTaxLastPercent[] = {360, 178, 58, 22};
+// The overview rows start at (508, 172); the first row's goto button is 4, 20 into the row (52 x 32).
+const int kFirstGoto[] = {538, 208};
+const int kFirstRowName[] = {614, 176, 170, 22};
+const int kPlanetManagementName[] = {50, 48, 220, 26};
+const int kAway[] = {700, 620};
+
+const GameWindowRig::Colour kFrameEdge{120, 150, 200};
+
+void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
+
+// Pixels of text over the panel (the panel is see-through: the moving sky behind it stays below the bound).
+int brightPixels(const GameWindowRig& rig, const int (&area)[4], int bound = 300)
+{
+    int bright = 0;
+    for (int y = area[1]; y < area[1] + area[3]; ++y)
+        for (int x = area[0]; x < area[0] + area[2]; ++x) {
+            const GameWindowRig::Colour c = rig.pixel(x, y);
+            bright += c.r + c.g + c.b > bound ? 1 : 0;
+        }
+    return bright;
+}
+
+// The grey of the previous rate's brackets.
+int greyPixels(const GameWindowRig& rig, const int (&area)[4]) { return brightPixels(rig, area, 200); }
+
+int occurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+class EmpireWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!rig.open(::testing::UnitTest::GetInstance()->current_test_info()->name()))
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        ASSERT_TRUE(rig.start({"-log"}));
+        ASSERT_TRUE(rig.waitFor([this] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
+            << rig.log("log.txt");
+        settle();
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure() && !rig.home().empty())
+            rig.keepLogs(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+
+    int rounds() { return occurrences(rig.log("logNetwork.txt"), "Client: phase changed to strategy_main"); }
+    bool frameShown() const { return near(rig.pixel(kWorkPlaneEdge[0], kWorkPlaneEdge[1]), kFrameEdge, 14); }
+
+    GameWindowRig rig;
+};
+
+TEST_F(EmpireWindow, TheMainBarOpensTheEmpireWhereTheTaxIsDraggedSentAndAPlanetOpened)
+{
+    ASSERT_TRUE(rig.click(kStartScreen[0], kStartScreen[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logNetwork.txt", "phase changed to pregame_lobby"); }, 30));
+    settle();
+    ASSERT_TRUE(rig.click(kLobbyStart[0], kLobbyStart[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return rounds() >= 1; }, 60)) << (rig.running() ? "the game still runs" : "the game ended");
+    settle();
+
+    ASSERT_TRUE(rig.click(kEmpireButton[0], kEmpireButton[1]));
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return frameShown(); }, 10)) << "the screen's frame";
+    ASSERT_TRUE(rig.waitFor([&] { return brightPixels(rig, kTaxPercent) > 20; }, 10)) << "the tax rate";
+    settle();
+    rig.screenshot("empire-1-opened");
+    EXPECT_GT(brightPixels(rig, kFirstRowName), 20) << "the first own planet's row";
+    EXPECT_EQ(greyPixels(rig, kTaxLastPercent), 0) << "the rate is the round's own";
+    const int percentBefore = brightPixels(rig, kTaxPercent);
+
+    // Held down and moved to the track's start: the percentage follows at once and the round's starting rate
+    // appears in brackets.
+    ASSERT_TRUE(rig.drag(kTaxSliderFrom[0], kTaxSliderFrom[1], kTaxSliderTo[0], kTaxSliderTo[1], false));
+    ASSERT_TRUE(rig.waitFor([&] { return brightPixels(rig, kTaxPercent) != percentBefore; }, 10))
+        << "the percentage follows the slider";
+    ASSERT_TRUE(rig.waitFor([&] { return greyPixels(rig, kTaxLastPercent) > 10; }, 10))
+        << "the round's starting rate in brackets";
+    settle();
+    rig.screenshot("empire-2-dragged");
+    const int percentDragged = brightPixels(rig, kTaxPercent);
+
+    // Let go: the value is sent; the server's answer keeps it, and the round's end makes it the round's own.
+    ASSERT_TRUE(rig.releaseButton());
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    settle();
+    EXPECT_EQ(brightPixels(rig, kTaxPercent), percentDragged) << "the released rate stays";
+    EXPECT_GT(greyPixels(rig, kTaxLastPercent), 10) << "the round's starting rate until the round ends";
+    ASSERT_TRUE(rig.click(kNextRound[0], kNextRound[1]));
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return rounds() >= 2; }, 60)) << "the round did not advance";
+    ASSERT_TRUE(rig.waitFor([&] { return frameShown() && greyPixels(rig, kTaxLastPercent) == 0; }, 10))
+        << "after the round the rate is the round's own";
+    settle();
+    rig.screenshot("empire-3-next-round");
+    EXPECT_EQ(brightPixels(rig, kTaxPercent), percentDragged) << "the server kept the rate";
+
+    // A row's goto: the planet management screen opens on that planet, the Empire screen closes.
+    ASSERT_TRUE(rig.click(kFirstGoto[0], kFirstGoto[1]));
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return brightPixels(rig, kPlanetManagementName) > 20; }, 20))
+        << "the planet management screen";
+    settle();
+    rig.screenshot("empire-4-planet");
+    EXPECT_FALSE(frameShown()) << "the Empire screen is closed";
+    EXPECT_EQ(rig.closeAndWait(), 0);
+}
+
+} // namespace
