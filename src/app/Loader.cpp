@@ -41,6 +41,7 @@
 #include "scene/ShipModel.h"
 #include "scene/ShipModelRecord.h"
 #include "scene/ShipModels.h"
+#include "editor/Editor.h"
 #include "screens/FleetManagerControl.h"
 #include "screens/DiplomacyControl.h"
 #include "scene/StarsystemModels.h"
@@ -473,6 +474,7 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
         {"Diplomacy", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new DiplomacyControl(gui, overlay); }},
         {"PreBattle", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new PreBattleControl(gui, overlay); }},
         {"Battle", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new BattleControl(gui, overlay); }},
+        {"Editor", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new Editor(gui, overlay); }},
     };
     return table;
 }

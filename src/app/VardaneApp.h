@@ -97,6 +97,7 @@ public:
     ApplicationSettings* getApplicationSettings() override { return settings; }
     void saveApplicationSettings() override;
     void changeScene(const ValueMessage& message) override { onSceneChange(message); }
+    MessageReceiver* getSceneRequestReceiver() override { return static_cast<SceneRequestListener*>(this); }
     const GameStartParameters* getStartParameters() const override { return &startParameters; }
     GameCreationParameters* getServerGameCreationParameters() const override;
     void connectClientToScreens();
@@ -200,7 +201,7 @@ protected:
     // Unloads and rebuilds the whole GUI from its loaded files.
     virtual void unloadGui();
     // The editor's savegame writer.
-    virtual bool writeEditorSavegame(const std::string& name);
+    bool writeEditorSavegame(const std::string& name) override;
 
     void shutdownSteamAndLanguage() override;
 
