@@ -410,7 +410,10 @@ void Loader::createSceneControllers()
     application->registerControllerKeyListener();
     // The scene controllers of the views are plain controllers until the view controllers exist.
     if (editorMode()) {
-        application->setSceneController(GALAXY_MAP_EDITOR, new SceneController());
+        // Until the galaxy map editor's own controller exists its view gets the game's camera over the galaxy.
+        application->setSceneController(GALAXY_MAP_EDITOR, new FreeCameraController(GALAXY_MAP_EDITOR,
+                                                                                    Ogre::Vector3(0.0f, 2000.0f, 400.0f),
+                                                                                    Ogre::Vector3::ZERO));
         application->setSceneController(STARSYSTEM_EDITOR, new SceneController());
         return;
     }

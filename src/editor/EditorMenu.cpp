@@ -424,9 +424,19 @@ void Editor::clearCombo(ComboBox* box)
 
 void Editor::selectComboRow(ComboBox* box, const std::string& name)
 {
-    box->selectItem(name);
     List* list = box->getList();
-    mComboSelections[box->getId()] = list && list->findItem(name) ? name : std::string();
+    const bool found = list && !name.empty() && list->findItem(name);
+    mComboSelections[box->getId()] = found ? name : std::string();
+    if (found) {
+        box->selectItem(name);
+        return;
+    }
+    // No row is selected: the box shows none (adding rows shows the first).
+    if (Button* caption = box->getCaptionButton()) {
+        caption->caption.clear();
+        if (TextArea* area = caption->getCaption())
+            area->setText(std::wstring());
+    }
 }
 
 ListRow* Editor::comboSelection(ComboBox* box) const
