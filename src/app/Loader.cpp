@@ -41,6 +41,7 @@
 #include "scene/ShipModel.h"
 #include "scene/ShipModelRecord.h"
 #include "scene/ShipModels.h"
+#include "editor/Editor.h"
 #include "screens/FleetManagerControl.h"
 #include "screens/DiplomacyControl.h"
 #include "scene/StarsystemModels.h"
@@ -414,7 +415,10 @@ void Loader::createSceneControllers()
     application->registerControllerKeyListener();
     // The scene controllers of the views are plain controllers until the view controllers exist.
     if (editorMode()) {
-        application->setSceneController(GALAXY_MAP_EDITOR, new SceneController());
+        // Until the galaxy map editor's own controller exists its view gets the game's camera over the galaxy.
+        application->setSceneController(GALAXY_MAP_EDITOR, new FreeCameraController(GALAXY_MAP_EDITOR,
+                                                                                    Ogre::Vector3(0.0f, 2000.0f, 400.0f),
+                                                                                    Ogre::Vector3::ZERO));
         application->setSceneController(STARSYSTEM_EDITOR, new SceneController());
         return;
     }
@@ -483,6 +487,7 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
         {"MatchStatistics",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new MatchStatisticsControl(gui, overlay); }},
         {"Empire", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new EmpireControl(gui, overlay); }},
+        {"Editor", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new Editor(gui, overlay); }},
     };
     return table;
 }

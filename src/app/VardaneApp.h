@@ -201,7 +201,7 @@ protected:
     // Unloads and rebuilds the whole GUI from its loaded files.
     virtual void unloadGui();
     // The editor's savegame writer.
-    virtual bool writeEditorSavegame(const std::string& name);
+    bool writeEditorSavegame(const std::string& name) override;
 
     void shutdownSteamAndLanguage() override;
 

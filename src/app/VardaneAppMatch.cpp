@@ -245,8 +245,11 @@ void VardaneApp::setControllerListeners(bool attached)
 
 bool VardaneApp::writeEditorSavegame(const std::string& name)
 {
-    GameData* data = getServerGameData();
-    return data && writeSaveGame(data, name);
+    // The edited galaxy goes where the editor and the mission loader read it: under the working folder.
+    SaveGameRequest request;
+    request.gameData = getServerGameData();
+    request.name = name;
+    return writeSaveGameAt(request);
 }
 
 // A campaign mission starts over two frames: the main menu goes first, so a frame without it is drawn

@@ -1,6 +1,139 @@
 #include "editor/Editor.h"
 
+#include "core/InputCore.h"
+#include "gamedata/GameData.h"
+#include "gui/ActionEvent.h"
+#include "gui/Button.h"
+#include "gui/ComboBox.h"
+#include "gui/ContentPane.h"
+#include "gui/ContentPanel.h"
+#include "gui/GuiManager.h"
+#include "gui/List.h"
+#include "gui/Panel.h"
+#include "gui/ScreenManager.h"
+#include "gui/Slider.h"
+#include "gui/TextBox.h"
+#include "missions/MissionManager.h"
+#include "screens/ScreenHost.h"
+
+const char* const Editor::SCREEN_NAME = "Editor";
+
+namespace {
+const char* const kContextSliders[] = {
+    "PlanetContextMenu/Fill/Slider",       "PlanetContextMenu/Ice/Slider",
+    "PlanetContextMenu/Water/Slider",      "PlanetContextMenu/Temperatur/Slider",
+    "PlanetContextMenu/Vegetation/Slider", "PlanetContextMenu/PopulationHuman/Slider",
+    "PlanetContextMenu/Size/Slider",       "PlanetContextMenu/NativePopulation/Slider",
+    "SpaceshipContextPanel/Hitpoints/Slider",
+};
+const char* const kModalPanels[] = {"Editor/SaveRequestPanel", "Editor/SaveGamePanel", "Editor/LoadGameDataPanel",
+                                    "Editor/GalaxySettings"};
+} // namespace
+
+Editor::Editor(GuiManager* manager, ContentPane* overlay) : GuiControl(manager, overlay)
+{
+    mGameCreationParameters.multiplayer = false;
+    MissionManager::getSingleton()->setScenario("", "null");
+}
+
+// The game data stays: the application may still read it while the screens go.
+Editor::~Editor() = default;
+
 Editor* Editor::findScreen()
 {
-    return nullptr;
+    ScreenManager* screens = ScreenManager::getSingletonPtr();
+    return screens ? dynamic_cast<Editor*>(screens->getScreen(SCREEN_NAME)) : nullptr;
+}
+
+void Editor::init()
+{
+    GuiControl::init();
+    if (!mGuiManager)
+        return;
+    buildGalaxySettings();
+    fillSkyboxList();
+    for (const char* name : kContextSliders)
+        if (Slider* slider = mGuiManager->getSlider(name))
+            slider->addSliderListener(this);
+    for (const char* name : kModalPanels)
+        showPanel(name, false);
+    if (ScreenHost* host = ScreenHost::get())
+        mEventSource.addReceiver(host->getSceneRequestReceiver(), false);
+    setGalaxyMapTogglesEnabled(false);
+    setStarsystemTogglesEnabled(false);
+    mSpawnPanel = mGuiManager->getElement("Editor/SpawnSpaceUnit");
+    mFleetPanel = mGuiManager->getElement("Editor/FleetManagement");
+    mWaypointPanel = mGuiManager->getElement("Editor/WaypointPanel");
+    for (const char* name : {"Editor/WaypointPanel/WaypointLists/List", "Editor/WaypointPanel/Waypoints/List"})
+        if (List* list = mGuiManager->getList(name))
+            list->addActionListener(this);
+    if (Button* properties = mGuiManager->getButton("Editor/Buttons/Properties"))
+        properties->setEnabled(false);
+    if (ComboBox* campaigns = mGuiManager->getComboBox("Editor/LoadGameDataPanel/CampaignName/ComboBox"))
+        campaigns->addActionListener(this);
+    if (TextBox* alias = mGuiManager->getTextBox("Editor/MarkerAliasRequestPanel/Alias/TextBox"))
+        alias->addTextListener(this);
+    buildColourChooser();
+    // Drawn above every other overlay.
+    Panel* context = mGuiManager->getElement("SpaceshipContextPanel");
+    ContentPane* glass = mGuiManager->getOverlay(GuiManager::GLASS_PANE);
+    if (context && glass && context->getParent()) {
+        context->getParent()->removeChild(context, false);
+        glass->getContentPanel()->add(context, context->layoutConstraint, true);
+    }
+}
+
+void Editor::release()
+{
+    if (ScreenHost* host = ScreenHost::get())
+        mEventSource.removeReceiver(host->getSceneRequestReceiver());
+    GuiControl::release();
+}
+
+void Editor::setActive(bool active)
+{
+    GuiControl::setActive(active);
+    if (!active)
+        releaseLayoutCategories();
+}
+
+bool Editor::update(float)
+{
+    // The panels these rebuild arrive with their own features; until then the requests are only taken.
+    if (mFactionPanelDirty) {
+        rebuildFactionPanels();
+        mFactionPanelDirty = false;
+    }
+    mFleetPanelDirty = false;
+    mSpawnPanelDirty = false;
+    return true;
+}
+
+void Editor::handleCommand(ActionEvent& event)
+{
+    if (handleMenuCommand(event))
+        return;
+    GuiControl::handleAction(event);
+}
+
+// The panels these serve (planet and ship context, marker alias, skybox, colours, faction settings, object
+// contexts) arrive with their own features.
+void Editor::onSliderChanged(SliderEvent&) {}
+void Editor::onTextChanged(TextBoxEvent&) {}
+void Editor::fillSkyboxList() {}
+void Editor::buildColourChooser() {}
+void Editor::setUpNewFactions() {}
+void Editor::rebuildFactionPanels() {}
+void Editor::hideObjectContexts() {}
+
+void Editor::showPanel(const std::string& name, bool shown)
+{
+    if (Panel* panel = mGuiManager ? mGuiManager->getElement(name) : nullptr)
+        panel->setVisible(shown, true);
+}
+
+void Editor::quitProgram()
+{
+    if (ScreenHost* host = ScreenHost::get())
+        host->quit();
 }

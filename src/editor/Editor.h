@@ -1,12 +1,174 @@
 #pragma once
-// The editor screen "Editor": in editor mode its game data serves as the server's and the client's.
-// For now no editor screen exists, so there is no editor game data.
-class GameData;
+// The one screen of editor mode ("Editor"): holds the edited galaxy (its game data, the ships, fleets and
+// groups outside factions, the layout categories), the file menu with its save request, load, save and
+// galaxy settings panels, and the selection the editor's panels work on. Built by the screen factory only
+// when the editor's GUI file is loaded; owned by the screen manager. It owns the game data it edits.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
 
-class Editor {
+#include "gamedata/GameCreationParameters.h"
+#include "gamedata/ShipLayoutCategories.h"
+#include "gui/GuiControl.h"
+#include "gui/SliderListener.h"
+#include "gui/TextBoxListener.h"
+#include "network/GameEventSource.h"
+#include "ships/Fleetmanager.h"
+
+class AsteroidField;
+class ComboBox;
+class FleetSpawnObject;
+class GameData;
+class List;
+class ListRow;
+class Marker;
+class Panel;
+class ShipLayoutCategory;
+class SpaceUnit;
+class SpaceshipLayout;
+class Starlane;
+class Starsystem;
+class StarsystemEditorController;
+
+class Editor : public GuiControl, public SliderListener, public TextBoxListener {
 public:
-    virtual ~Editor() = default;
-    virtual GameData* getGameData() const { return nullptr; }
+    static const char* const SCREEN_NAME;  // "Editor"
+
+    Editor(GuiManager* manager, ContentPane* overlay);
+    ~Editor() override;
+
     // The registered "Editor" screen, or null.
     static Editor* findScreen();
+    virtual GameData* getGameData() const { return mGameData; }
+
+    void handleAction(ActionEvent& event) override { handleCommand(event); }
+    void init() override;
+    void release() override;
+    void setActive(bool active) override;
+    bool update(float dt) override;
+
+    // The menu and file commands first; the rest of the editor's commands follow them.
+    void handleCommand(ActionEvent& event);
+    // True when the command is one of the menu's, the file panels' or the galaxy settings'.
+    bool handleMenuCommand(ActionEvent& event);
+
+    void valueChanged(SliderEvent& event) override { onSliderChanged(event); }
+    void textChanged(TextBoxEvent& event) override { onTextChanged(event); }
+    void onSliderChanged(SliderEvent& event);
+    void onTextChanged(TextBoxEvent& event);
+
+    // Menu and panels.
+    void askSaveBeforeNew();
+    void newGalaxy();
+    void openLoadPanel();
+    void fillLoadScenarioList();
+    void fillLoadFileList();
+    void openSavePanel();
+    void fillSaveCampaignList();
+    void fillSaveScenarioList();
+    void fillSaveFileList();
+    void updateTitle();
+    void setGalaxyMapTogglesEnabled(bool enabled);
+    void setStarsystemTogglesEnabled(bool enabled);
+    void buildGalaxySettings();
+    void fillSkyboxList();
+    void buildColourChooser();
+    void setUpNewFactions();
+    void rebuildFactionPanels();
+    void hideObjectContexts();
+
+    // The combo box's selected row (selected by name or picked), null for none.
+    ListRow* comboSelection(ComboBox* box) const;
+
+    // Files.
+    void closeGalaxy();
+    void clearFleetCollections();
+    void loadGameData(const std::string& campaign, const std::string& scenario, const std::string& file);
+    // False (with the reason) when nothing or not everything was written; an empty name pair is a failure.
+    bool saveGameData(const std::string& campaign, const std::string& scenario, const std::string& file,
+                      std::string* reason = nullptr);
+    // The editor's layout categories from the mission editor's layout file, then one per faction.
+    void loadShipLayoutManagement();
+    void buildShipLayoutCategories(GameData* data);
+    // Fleet spawners whose faction is not in the game data are deleted.
+    void removeOrphanFleetSpawnObjects();
+    void removeFactionFleetSpawnObjects(int32_t factionId);
+    // Unlinked from its star system and destroyed; the fleet spawn panel lets go of it.
+    void deleteFleetSpawnObject(FleetSpawnObject* spawner);
+
+    GameEventSource mEventSource;
+    bool mSpawnPanelDirty = false;
+    ShipLayoutCategories mLayoutCategories;
+    ShipLayoutCategory* mCurrentLayoutCategory = nullptr;
+    std::map<std::string, List*> mLayoutListsByCategory;
+    Panel* mSpawnPanel = nullptr;
+    Panel* mFleetPanel = nullptr;
+    Fleetmanager::FleetTable mFleets;
+    Fleetmanager::GroupTable mGroups;
+    Fleetmanager::UnitTable mSpaceships;
+    bool mFleetPanelDirty = false;
+    bool mGalaxyOpen = false;
+    bool mNewGalaxyPending = false;
+    bool mQuitPending = false;
+    std::string mSelectedCampaign;
+    std::string mSelectedScenario;
+    std::string mSelectedFile;
+    std::string mCurrentCampaign;
+    std::string mCurrentScenario;
+    std::string mCurrentFile;
+    GameCreationParameters mGameCreationParameters;
+    GameData* mGameData = nullptr;
+    StarsystemEditorController* mStarsystemEditorController = nullptr;
+    FleetSpawnObject* mCurrentFleetSpawner = nullptr;
+    std::string mCurrentWaypointList;
+    Panel* mWaypointPanel = nullptr;
+    int mPlayerFactionId = -1;
+    std::map<int, Panel*> mFactionPanels;
+    bool mFactionPanelDirty = false;
+    std::map<int, Panel*> mPrimaryColourButtons;
+    std::map<int, Panel*> mSecondaryColourButtons;
+    SpaceshipLayout* mSpawnLayout = nullptr;
+    bool mCreatingMode = false;
+    bool mAddingMode = false;
+    SpaceUnit* mSelectedUnit = nullptr;
+    Starsystem* mSelectedStarsystem = nullptr;
+    int mSelectedPlanetId = -1;
+    AsteroidField* mSelectedAsteroidField = nullptr;
+    Marker* mSelectedMarker = nullptr;
+    Starlane* mSelectedStarlane = nullptr;
+    int mSelectedWaypointIndex = -1;
+
+private:
+    // Both groups of view toggles by element name.
+    void setTogglesEnabled(const char* const* names, bool enabled);
+    void showPanel(const std::string& name, bool shown);
+    void quitProgram();
+    void requestScene(int sceneType);
+    // Runs after a save: a pending quit, else a pending new galaxy.
+    void followUpAfterSave();
+    // Saves with the names; a failure is shown and logged, and answers false.
+    bool saveAndReport(const std::string& campaign, const std::string& scenario, const std::string& file);
+    // A refused name: logged and shown; answers false.
+    bool acceptName(const std::string& name);
+    // The combo boxes' selections by element id: a row selected by name or picked; none after a clear or
+    // a name no row has.
+    void clearCombo(ComboBox* box);
+    void selectComboRow(ComboBox* box, const std::string& name);
+    void fillFolderRows(ComboBox* box, const std::string& folder, bool skipSingleMissions);
+    void fillFileRows(ComboBox* box, const std::string& folder);
+    void setTextBox(const std::string& name, const std::string& text);
+    std::string textBoxText(const std::string& name) const;
+    // Layouts shared between the editor's categories and the factions' leave the factions' side before
+    // either side deletes them, so each layout is deleted once.
+    void detachSharedLayouts();
+    void releaseLayoutCategories();
+    void takeOverSpawnerCategories();
+    void handBackSpawnerCategories();
+    bool writeShipsFile(const std::string& path, std::string* reason);
+    void readShipsFile(const std::string& path, const std::string& fallback);
+    // Fleets, free groups and the ships only the editor holds are deleted, then the tables emptied.
+    void deleteFleetCollections();
+
+    std::map<std::string, std::string> mComboSelections;
 };

@@ -13,6 +13,7 @@
 #include "gamedata/GameData.h"
 #include "missions/MissionManager.h"
 #include "platform/Environment.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "ships/FleetSpawnManager.h"
 
@@ -56,9 +57,11 @@ void buildDocument(TiXmlDocument& document, const SaveGameRequest& request, cons
     FleetSpawnManager::getSingleton()->exchange(spawning, true, request.gameData);
 }
 
+} // namespace
+
 // The whole text reaches the disk before the old file is replaced, so a failed or interrupted write never
 // costs the previous save.
-bool writeReplacing(const std::string& posixPath, const std::string& text)
+bool writeFileReplacing(const std::string& posixPath, const std::string& text)
 {
     const std::string temporary = posixPath + ".tmp";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
@@ -72,7 +75,6 @@ bool writeReplacing(const std::string& posixPath, const std::string& text)
     }
     return true;
 }
-} // namespace
 
 std::string saveGameFileName(const std::string& path)
 {
@@ -123,8 +125,31 @@ bool writeSaveGame(const SaveGameRequest& request)
     buildDocument(document, request, path);
     TiXmlPrinter printer;
     document.Accept(&printer);
-    if (!writeReplacing(toPosixPath(file), printer.Str())) {
+    if (!writeFileReplacing(toPosixPath(file), printer.Str())) {
         logSaveGame("writeSaveGame: could not write " + file);
+        return false;
+    }
+    return true;
+}
+
+bool writeSaveGameAt(const SaveGameRequest& request)
+{
+    if (!request.gameData || !isSafeSaveGameName(request.name)) {
+        logSaveGame("writeSaveGameAt: refused " + request.name);
+        return false;
+    }
+    const std::string file = saveGameFileName(request.name);
+    const std::string posix = toPosixPath(file);
+    if (!createDirectoriesLevelByLevel(posix)) {
+        logSaveGame("writeSaveGameAt: no folder for " + file);
+        return false;
+    }
+    TiXmlDocument document;
+    buildDocument(document, request, std::string());
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    if (!writeFileReplacing(posix, printer.Str())) {
+        logSaveGame("writeSaveGameAt: could not write " + file);
         return false;
     }
     return true;

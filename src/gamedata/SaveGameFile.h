@@ -20,6 +20,12 @@ struct SaveGameRequest {
 bool writeSaveGame(const SaveGameRequest& request);
 // The same with two empty mission texts (the autosave's and the server's save on request).
 bool writeSaveGame(GameData* match, const std::string& name);
+// The editor's galaxy written at a path relative to the working folder (game spelling, ".xml" rule), with an
+// empty head name; folders are created level by level and the file replaced only when complete. False (logged)
+// for an empty or unsafe path, no match or a failed write.
+bool writeSaveGameAt(const SaveGameRequest& request);
+// The text written beside the file and renamed over it only when complete; false when it could not be.
+bool writeFileReplacing(const std::string& posixPath, const std::string& text);
 // A new match read from the file, with the mission state when asked; null (logged) for an empty path, a
 // file that cannot be read or is above the size cap, or one without a "savegame" element holding "gamedata".
 // The path is used as given, after the ".xml" rule.

@@ -89,4 +89,8 @@ public:
     virtual int32_t getCurrentBattleId() const { return -1; }
     // Asks the server to let that battle (-1: the current one) run on; nothing without a client.
     virtual void resumeBattle(int32_t /*battleId*/) {}
+    // The receiver of scene-change requests (channel 0), for senders of their own such as the editor's.
+    virtual MessageReceiver* getSceneRequestReceiver() { return nullptr; }
+    // Editor mode: the edited galaxy written at once at the path under the working folder; false when not.
+    virtual bool writeEditorSavegame(const std::string& /*path*/) { return false; }
 };

@@ -364,7 +364,10 @@ TEST_F(LoaderTest, TheShippedIndexFilesLoadWithoutComplaint)
                                         "guiloader: init texture bank: 'Xor/Panels'",
                                         "guiloader: init texture bank: 'SharedXor/Emblems'",
                                         "guiloader: init texture bank: 'Arthrox/Panels'",
-                                        "guiloader: init texture bank: 'SharedArthrox/Emblems'"}));
+                                        "guiloader: init texture bank: 'SharedArthrox/Emblems'",
+                                        // The editor's index lists the general banks it draws with again.
+                                        "guiloader: init texture bank: 'General/Controls'",
+                                        "guiloader: init texture bank: 'General/FrontEnd'"}));
     const CursorInfo* cursor = record<CursorInfo>("Gui/CursorInfos", "Default");
     ASSERT_NE(cursor, nullptr);
     ASSERT_NE(cursor->movingTexture, nullptr);

@@ -16,12 +16,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 const char* const kTitle = "VaR 1.0.0.3960 2012/08/10 19:09:10";
+const char* const kEditorTitle = "VaR Editor";
 
 Window findByTitle(Display* display, Window start)
 {
     char* name = nullptr;
     if (XFetchName(display, start, &name) && name) {
-        const bool match = std::string(kTitle) == name;
+        const bool match = std::string(kTitle) == name || std::string(kEditorTitle) == name;
         XFree(name);
         if (match)
             return start;
@@ -144,7 +145,7 @@ bool GameWindowRig::start(const std::vector<std::string>& switches)
     if (child < 0)
         return false;
     if (child == 0) {
-        if (chdir(VR_CONTENT_DIR) != 0)
+        if (chdir(workingFolder.empty() ? VR_CONTENT_DIR : workingFolder.c_str()) != 0)
             _exit(90);
         setenv("USERPROFILE", userFolder.c_str(), 1);
         setenv("USERNAME", "windowtest", 1);

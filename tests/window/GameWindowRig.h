@@ -55,6 +55,9 @@ public:
     // A variable the game gets on top of the rig's own (set before start; ALSOFT_DRIVERS is "null" otherwise).
     void setEnvironment(const std::string& name, const std::string& value) { environment.push_back({name, value}); }
 
+    // The game's working folder (its install root) instead of content/, such as a temporary copy of it.
+    void setWorkingFolder(const std::filesystem::path& folder) { workingFolder = folder; }
+
     const std::filesystem::path& home() const { return userFolder; }
     std::filesystem::path userFiles() const;
     Window window() const { return gameWindow; }
@@ -69,6 +72,7 @@ private:
     pid_t child = -1;
     std::filesystem::path userFolder;
     std::filesystem::path shotFolder;
+    std::filesystem::path workingFolder;
     std::vector<std::pair<std::string, std::string>> environment;
 };
 

@@ -1,0 +1,132 @@
+// The editor on the real game window, started with -editor in a temporary copy of content/: New and OK show a
+// galaxy whose suns are drawn, Save as with typed names writes the galaxy under the working folder, Open and
+// Load bring it back with its title, and Quit with No ends the program. Each stop is kept as a screenshot.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "GameWindowRig.h"
+
+namespace {
+
+// Element centres of the reference layout (1280 x 720, the window's size), from gui/overlays/Editor.xml.
+const int kNew[] = {60, 24};
+const int kOpen[] = {172, 24};
+const int kSaveAs[] = {396, 24};
+const int kQuit[] = {508, 24};
+const int kSettingsOk[] = {570, 458};
+const int kSaveScenarioBox[] = {814, 324};
+const int kSaveFileBox[] = {814, 368};
+const int kSaveButton[] = {570, 440};
+const int kLoadButton[] = {570, 432};
+const int kRequestNo[] = {640, 402};
+
+void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
+
+// Lit points of the map between the menu bar and the galaxy size panel: suns and their rings.
+int litPoints(const GameWindowRig& rig)
+{
+    int lit = 0;
+    for (int y = 80; y < 650; y += 6)
+        for (int x = 330; x < 1270; x += 6) {
+            const GameWindowRig::Colour c = rig.pixel(x, y);
+            if (c.r + c.g + c.b > 240)
+                ++lit;
+        }
+    return lit;
+}
+
+int countOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+class ContentCopy {
+public:
+    ContentCopy()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vr-editor-content-XXXXXX").string();
+        if (mkdtemp(&pattern[0]))
+            root = pattern;
+        std::filesystem::copy(VR_CONTENT_DIR, root, std::filesystem::copy_options::recursive);
+    }
+    ~ContentCopy()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    std::filesystem::path root;
+};
+
+} // namespace
+
+TEST(EditorWindow, NewGalaxySaveOpenAndQuit)
+{
+    GameWindowRig rig;
+    if (!rig.open("EditorWindow"))
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    ContentCopy content;
+    rig.setWorkingFolder(content.root);
+    ASSERT_TRUE(rig.start({"-editor", "-log"}));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
+        << rig.log("log.txt");
+    settle();
+    rig.screenshot("editor-0-start");
+    const int litBefore = litPoints(rig);
+
+    ASSERT_TRUE(rig.click(kNew[0], kNew[1]));
+    settle();
+    rig.screenshot("editor-1-settings");
+    ASSERT_TRUE(rig.click(kSettingsOk[0], kSettingsOk[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to GALAXY_MAP"); }, 30)) << rig.log("log.txt");
+    ASSERT_TRUE(rig.waitFor([&] { return litPoints(rig) > litBefore + 10; }, 20)) << "no suns drawn";
+    rig.screenshot("editor-2-galaxy");
+
+    ASSERT_TRUE(rig.click(kSaveAs[0], kSaveAs[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kSaveScenarioBox[0], kSaveScenarioBox[1]));
+    settle();
+    ASSERT_TRUE(rig.type("Frontier"));
+    settle();
+    // The first click outside a focused box only takes its focus away.
+    ASSERT_TRUE(rig.click(kSaveFileBox[0], kSaveFileBox[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kSaveFileBox[0], kSaveFileBox[1]));
+    settle();
+    ASSERT_TRUE(rig.type("mapone"));
+    settle();
+    rig.screenshot("editor-3-save-panel");
+    // The box still has the focus: the first click takes it, the second presses Save.
+    ASSERT_TRUE(rig.click(kSaveButton[0], kSaveButton[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kSaveButton[0], kSaveButton[1]));
+    const std::filesystem::path saved = content.root / "data/missions/single_missions/Frontier/galaxies/mapone.xml";
+    ASSERT_TRUE(rig.waitFor([&] { return std::filesystem::exists(saved); }, 20)) << rig.log("log.txt");
+    EXPECT_TRUE(std::filesystem::exists(content.root / "data/missions/single_missions/Frontier/spaceships.xml"));
+    settle();
+    rig.screenshot("editor-4-saved");
+
+    ASSERT_TRUE(rig.click(kOpen[0], kOpen[1]));
+    settle();
+    rig.screenshot("editor-5-open-panel");
+    const int mapsBefore = countOf(rig.log("log.txt"), "to GALAXY_MAP");
+    ASSERT_TRUE(rig.click(kLoadButton[0], kLoadButton[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return countOf(rig.log("log.txt"), "to GALAXY_MAP") > mapsBefore; }, 30))
+        << rig.log("log.txt");
+    ASSERT_TRUE(rig.waitFor([&] { return litPoints(rig) > litBefore + 10; }, 20)) << "no suns after the load";
+    settle();
+    rig.screenshot("editor-6-loaded");
+
+    ASSERT_TRUE(rig.click(kQuit[0], kQuit[1]));
+    settle();
+    rig.screenshot("editor-7-save-request");
+    ASSERT_TRUE(rig.click(kRequestNo[0], kRequestNo[1]));
+    const int code = rig.waitForExit(30);
+    if (code != 0)
+        rig.keepLogs("EditorWindow");
+    EXPECT_EQ(code, 0);
+}
