@@ -53,7 +53,8 @@ public:
     virtual AudioSystem* getAudioSystem() const { return nullptr; }
     // Hands a scene-change message straight to the application's scene-change receiver.
     virtual void changeScene(const ValueMessage& message) = 0;
-    // The application's scene-request receiver, for senders that deliver to it directly (null: none).
+    // The application's scene-request receiver (channel 0), for senders of their own such as the editor's
+    // and the empire screen's planet rows (null: none).
     virtual MessageReceiver* getSceneRequestReceiver() { return nullptr; }
 
     // The match. Each is null (or does nothing) while no match runs.
@@ -89,8 +90,6 @@ public:
     virtual int32_t getCurrentBattleId() const { return -1; }
     // Asks the server to let that battle (-1: the current one) run on; nothing without a client.
     virtual void resumeBattle(int32_t /*battleId*/) {}
-    // The receiver of scene-change requests (channel 0), for senders of their own such as the editor's.
-    virtual MessageReceiver* getSceneRequestReceiver() { return nullptr; }
     // Editor mode: the edited galaxy written at once at the path under the working folder; false when not.
     virtual bool writeEditorSavegame(const std::string& /*path*/) { return false; }
 };
