@@ -355,6 +355,7 @@ TEST_F(LoaderTest, TheShippedIndexFilesLoadWithoutComplaint)
                                         "guiloader: init texture bank: 'General/PlanetManagement'",
                                         "guiloader: init texture bank: 'General/Diplomacy'",
                                         "guiloader: init texture bank: 'General/Battle'",
+                                        "guiloader: init texture bank: 'General/GalaxyMap'",
                                         "guiloader: init texture bank: 'Humans/Panels'",
                                         "guiloader: init texture bank: 'SharedHumans/Emblems'",
                                         "guiloader: init texture bank: 'Xor/Panels'",
