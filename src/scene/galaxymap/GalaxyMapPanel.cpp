@@ -246,9 +246,17 @@ void GalaxyMapPanel::rebuild()
         groupPanels.emplace_back(group, panel);
         panel->setColour(Ogre::ColourValue(0.1f, 0.1f, 0.1f, 0.3f), true);
     }
+    // The own home system's panel goes last, so it is drawn over a close neighbour's.
+    std::vector<Starsystem*> order;
     if (local)
-        for (Starsystem* system : galaxy->getStarsystems()) {
-            if (!system || !Faction::canUseAnyStarlane(*system, *local))
+        for (Starsystem* system : galaxy->getStarsystems())
+            if (system && system->id != local->homeSystemID)
+                order.push_back(system);
+    if (local && galaxy->getStarsystem(local->homeSystemID))
+        order.push_back(galaxy->getStarsystem(local->homeSystemID));
+    if (local)
+        for (Starsystem* system : order) {
+            if (!Faction::canUseAnyStarlane(*system, *local))
                 continue;
             auto* panel = new StarsystemInfoPanel(system, local->id, gameData, content());
             panel->addActionListener(this);
