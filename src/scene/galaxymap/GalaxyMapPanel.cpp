@@ -141,26 +141,29 @@ GalaxyMapPanel::GalaxyMapPanel(const std::string& name, SelectionList* selection
 
 GalaxyMapPanel::~GalaxyMapPanel()
 {
-    if (!destroying)
-        clear();
-    else
-        clearShipIcons();
     if (MessageReceiver* sounds = getSoundManagerReceiver())
         soundDispatcher.removeReceiver(sounds);
-    // Everything the panel put into the element goes with it; the element itself belongs to the overlay.
+    // Everything the panel put into the element goes with it; the element itself belongs to the overlay. A
+    // GUI rebuilt meanwhile has deleted the old element with all of it: nothing of it may be touched then.
     Panel* root = guiManager && guiManager->getElement(elementName) == element ? element : nullptr;
     if (root) {
+        if (!destroying)
+            clear();
+        else
+            clearShipIcons();
         closeShipList();
         hideStarlaneMovementInfo();
         root->removeAllChildren(true);
-    } else {
-        delete extendedPanel;
-        delete shipList;
-        delete movementInfo;
     }
+    shipIcons.clear();
+    groupPanels.clear();
+    infoPanels.clear();
+    iconFans.clear();
+    singleSystems.clear();
     extendedPanel = nullptr;
     shipList = nullptr;
     movementInfo = nullptr;
+    listAnchor = nullptr;
     selectedShipIds.clear();
 }
 
