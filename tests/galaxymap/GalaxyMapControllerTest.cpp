@@ -503,3 +503,35 @@ TEST_F(GalaxyMapControllerTest, AShipIconIsGreenOrRedWhiteUnderTheMouseAndHidden
 }
 
 } // namespace
+
+namespace {
+
+class GalaxyMapControllerScaledTest : public GalaxyMapControllerWorld {
+protected:
+    GalaxyMapControllerScaledTest() : GalaxyMapControllerWorld(galaxyMapKeys("2")) {}
+};
+
+TEST_F(GalaxyMapControllerScaledTest, ALaneIsPickedWhereItIsDrawnAtTheScenesScale)
+{
+    chain(3);
+    exploreAll();
+    bind();
+    // Drawn at twice the stored positions: systems at 200, 400 and 600 on the x axis.
+    controller->getCameraControl()->setPositionAndLookAt(Ogre::Vector3(400.0f, 1800.0f, 600.0f),
+                                                         Ogre::Vector3(400.0f, 0.0f, 0.0f));
+    Spaceship* ship = spaceship(500, 1);
+    ship->addCommand(UNITCOMMAND_JUMP, gateOf(1, 0)->id, Ogre::Vector3::ZERO, -1, false);
+    scene->refreshMovementLines();
+    const std::pair<int, int> one = screenOf(1);
+    const std::pair<int, int> two = screenOf(2);
+    controller->onMouseMoved(*mouse({(one.first + two.first) / 2, (one.second + two.second) / 2}, 1));
+    ASSERT_EQ(controller->getHoveredStarlane(), galaxy->getStarlane(0));
+    ASSERT_NE(panel().getMovementInfo(), nullptr);
+    EXPECT_EQ(panel().getMovementInfo()->getChildCount(), 1u);
+    // Off the lane the info goes.
+    controller->onMouseMoved(*mouse({(one.first + two.first) / 2, (one.second + two.second) / 2 + 80}, 1));
+    EXPECT_EQ(controller->getHoveredStarlane(), nullptr);
+    EXPECT_EQ(panel().getMovementInfo(), nullptr);
+}
+
+} // namespace
