@@ -35,6 +35,7 @@
 #include "gui/ResourceGroupLoader.h"
 #include "gui/ScreenManager.h"
 #include "gui/TextArea.h"
+#include "scene/FreeCameraController.h"
 #include "scene/galaxymap/GalaxyMapController.h"
 #include "scene/SceneController.h"
 #include "core/SceneType.h"

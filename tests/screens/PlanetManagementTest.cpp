@@ -25,6 +25,7 @@
 #include "gui/GuiManager.h"
 #include "gui/GuiTextureInfo.h"
 #include "gui/MessageDialog.h"
+#include "gui/ScreenManager.h"
 #include "gui/Slider.h"
 #include "gui/SliderEvent.h"
 #include "gui/SlidingPanel.h"
