@@ -36,7 +36,6 @@
 #include "gui/ScreenManager.h"
 #include "gui/TextArea.h"
 #include "scene/FreeCameraController.h"
-#include "scene/galaxymap/GalaxyMapController.h"
 #include "scene/SceneController.h"
 #include "core/SceneType.h"
 #include "scene/ShipModel.h"
@@ -423,7 +422,9 @@ void Loader::createSceneControllers()
         application->setSceneController(STARSYSTEM_EDITOR, new SceneController());
         return;
     }
-    application->setSceneController(GALAXY_MAP, new GalaxyMapController());
+    // Until the galaxy map's own controller exists its view gets a camera over the galaxy.
+    application->setSceneController(
+        GALAXY_MAP, new FreeCameraController(GALAXY_MAP, Ogre::Vector3(0.0f, 2000.0f, 400.0f), Ogre::Vector3::ZERO));
     SceneController* starsystem = new SceneController();
     application->setSceneController(STARSYSTEM, starsystem);
     application->setSceneController(BATTLE, starsystem);
