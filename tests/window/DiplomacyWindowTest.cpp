@@ -12,9 +12,6 @@
 namespace {
 
 // Element centres and areas of the reference layout (1280 x 720, the window's size).
-const int kFirstMenuButton[] = {240, 232};  // "Single player", then "New skirmish" in its place
-const int kStartScreen[] = {640, 500};
-const int kLobbyStart[] = {1140, 652};
 const int kDiplomacyButton[] = {598, 696};
 // The first row's buttons: fill panel (68, 136, inside the screen's frame) + the row's frame (8, 8) + centre
 // (104, 0) + group (0, 30) + panel (148 or 296, 0) + button (4, 4), 138 x 28.
@@ -56,8 +53,7 @@ protected:
     {
         if (!rig.open(::testing::UnitTest::GetInstance()->current_test_info()->name()))
             GTEST_SKIP() << "no display: run under xvfb-run";
-        ASSERT_TRUE(rig.start({"-log"}));
-        ASSERT_TRUE(rig.waitFor([this] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
+        ASSERT_TRUE(rig.startToMainMenu({"-log"}))
             << rig.log("log.txt");
         settle();
     }
@@ -73,17 +69,7 @@ protected:
 
 TEST_F(DiplomacyWindow, TheMainBarOpensDiplomacyWhereACeasefireIsOfferedAndWarDeclared)
 {
-    ASSERT_TRUE(rig.click(kStartScreen[0], kStartScreen[1]));
-    settle();
-    ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
-    settle();
-    ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
-    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logNetwork.txt", "phase changed to pregame_lobby"); }, 30));
-    settle();
-    ASSERT_TRUE(rig.click(kLobbyStart[0], kLobbyStart[1]));
-    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logNetwork.txt", "Client: phase changed to strategy_main"); }, 60))
-        << (rig.running() ? "the game still runs" : "the game ended");
-    settle();
+    ASSERT_TRUE(rig.enterSkirmish()) << (rig.running() ? "the game still runs" : "the game ended");
 
     ASSERT_TRUE(rig.click(kDiplomacyButton[0], kDiplomacyButton[1]));
     settle();

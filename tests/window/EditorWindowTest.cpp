@@ -71,8 +71,7 @@ TEST(EditorWindow, NewGalaxySaveOpenAndQuit)
         GTEST_SKIP() << "no display: run under xvfb-run";
     ContentCopy content;
     rig.setWorkingFolder(content.root);
-    ASSERT_TRUE(rig.start({"-editor", "-log"}));
-    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
+    ASSERT_TRUE(rig.startToMainMenu({"-editor", "-log"}))
         << rig.log("log.txt");
     settle();
     rig.screenshot("editor-0-start");

@@ -12,9 +12,6 @@
 namespace {
 
 // Element centres and areas of the reference layout (1280 x 720, the window's size).
-const int kFirstMenuButton[] = {240, 232};  // "Single player", then "New skirmish" in its place
-const int kStartScreen[] = {640, 500};
-const int kLobbyStart[] = {1140, 652};
 const int kNextRound[] = {1184, 695};
 const int kEmpireButton[] = {202, 696};
 const int kWorkPlaneEdge[] = {41, 300};
@@ -63,8 +60,7 @@ protected:
     {
         if (!rig.open(::testing::UnitTest::GetInstance()->current_test_info()->name()))
             GTEST_SKIP() << "no display: run under xvfb-run";
-        ASSERT_TRUE(rig.start({"-log"}));
-        ASSERT_TRUE(rig.waitFor([this] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
+        ASSERT_TRUE(rig.startToMainMenu({"-log"}))
             << rig.log("log.txt");
         settle();
     }
@@ -83,14 +79,8 @@ protected:
 
 TEST_F(EmpireWindow, TheMainBarOpensTheEmpireWhereTheTaxIsDraggedSentAndAPlanetOpened)
 {
-    ASSERT_TRUE(rig.click(kStartScreen[0], kStartScreen[1]));
-    settle();
-    ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
-    settle();
-    ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
-    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logNetwork.txt", "phase changed to pregame_lobby"); }, 30));
-    settle();
-    ASSERT_TRUE(rig.click(kLobbyStart[0], kLobbyStart[1]));
+    ASSERT_TRUE(rig.enterLobby()) << "the skirmish lobby";
+    ASSERT_TRUE(rig.pressLobbyStart());
     ASSERT_TRUE(rig.waitFor([&] { return rounds() >= 1; }, 60)) << (rig.running() ? "the game still runs" : "the game ended");
     settle();
 

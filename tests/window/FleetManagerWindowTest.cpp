@@ -11,9 +11,6 @@ namespace {
 
 // Element centres and areas of the reference layout (1280 x 720, the window's size). The screen's frame
 // lies at (40, 76).
-const int kFirstMenuButton[] = {240, 232};
-const int kStartScreen[] = {640, 500};
-const int kLobbyStart[] = {1140, 652};
 const int kFleetManagerButton[] = {730, 696};
 const int kNewFleetButton[] = {200, 614};
 const int kNewGroupButton[] = {500, 614};
@@ -44,8 +41,7 @@ protected:
     {
         if (!rig.open(::testing::UnitTest::GetInstance()->current_test_info()->name()))
             GTEST_SKIP() << "no display: run under xvfb-run";
-        ASSERT_TRUE(rig.start({"-log"}));
-        ASSERT_TRUE(rig.waitFor([this] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
+        ASSERT_TRUE(rig.startToMainMenu({"-log"}))
             << rig.log("log.txt");
         settle();
     }
@@ -58,17 +54,7 @@ protected:
 
     void startSkirmish()
     {
-        ASSERT_TRUE(rig.click(kStartScreen[0], kStartScreen[1]));
-        settle();
-        ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
-        settle();
-        ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
-        ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logNetwork.txt", "phase changed to pregame_lobby"); }, 30));
-        settle();
-        ASSERT_TRUE(rig.click(kLobbyStart[0], kLobbyStart[1]));
-        ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logNetwork.txt", "Client: phase changed to strategy_main"); }, 60))
-            << (rig.running() ? "the game still runs" : "the game ended");
-        settle();
+        ASSERT_TRUE(rig.enterSkirmish()) << (rig.running() ? "the game still runs" : "the game ended");
     }
 
     // A name dialog: its input has the focus; Return answers OK.

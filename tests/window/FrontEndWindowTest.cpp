@@ -23,8 +23,7 @@ protected:
     {
         if (!rig.open(::testing::UnitTest::GetInstance()->current_test_info()->name()))
             GTEST_SKIP() << "no display: run under xvfb-run";
-        ASSERT_TRUE(rig.start({"-log"}));
-        ASSERT_TRUE(rig.waitFor([this] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
+        ASSERT_TRUE(rig.startToMainMenu({"-log"}))
             << rig.log("log.txt");
         settle();
     }

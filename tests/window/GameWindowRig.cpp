@@ -256,6 +256,23 @@ GameWindowRig::Colour GameWindowRig::pixel(int x, int y) const
     return colour;
 }
 
+std::vector<GameWindowRig::Colour> GameWindowRig::pixels(int x, int y, int width, int height) const
+{
+    std::vector<Colour> area;
+    XImage* image = XGetImage(display, gameWindow, x, y, width, height, AllPlanes, ZPixmap);
+    if (!image)
+        return area;
+    area.reserve(static_cast<size_t>(width) * height);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const unsigned long value = XGetPixel(image, column, row);
+            area.push_back({static_cast<int>((value >> 16) & 0xff), static_cast<int>((value >> 8) & 0xff),
+                            static_cast<int>(value & 0xff)});
+        }
+    XDestroyImage(image);
+    return area;
+}
+
 std::string GameWindowRig::screenshot(const std::string& name) const
 {
     XWindowAttributes attributes;
@@ -335,6 +352,54 @@ int GameWindowRig::closeAndWait()
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return -1;
+}
+
+namespace {
+
+const int kStartScreen[] = {640, 500};
+const int kFirstMenuButton[] = {240, 232};  // "Single player", then "New skirmish" in its place
+const int kLobbyStart[] = {1140, 652};
+
+// What a click leaves to the game before the next: the menus slide and fade.
+void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(800)); }
+
+} // namespace
+
+bool GameWindowRig::startToMainMenu(const std::vector<std::string>& switches)
+{
+    return start(switches) &&
+           waitFor([this] { return logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120);
+}
+
+bool GameWindowRig::enterLobby()
+{
+    if (!click(kStartScreen[0], kStartScreen[1]))
+        return false;
+    settle();
+    if (!click(kFirstMenuButton[0], kFirstMenuButton[1]))
+        return false;
+    settle();
+    if (!click(kFirstMenuButton[0], kFirstMenuButton[1]))
+        return false;
+    if (!waitFor([this] { return logHas("logNetwork.txt", "phase changed to pregame_lobby"); }, 30))
+        return false;
+    settle();
+    return true;
+}
+
+bool GameWindowRig::pressLobbyStart()
+{
+    return click(kLobbyStart[0], kLobbyStart[1]);
+}
+
+bool GameWindowRig::enterSkirmish()
+{
+    if (!enterLobby() || !pressLobbyStart())
+        return false;
+    if (!waitFor([this] { return logHas("logNetwork.txt", "Client: phase changed to strategy_main"); }, 60))
+        return false;
+    settle();
+    return true;
 }
 
 void GameWindowRig::keepLogs(const std::string& name) const

@@ -26,6 +26,8 @@ public:
     bool open(const std::string& name);
     // Starts the game with the switches; the window must appear within a minute.
     bool start(const std::vector<std::string>& switches);
+    // Starts it and waits up to two minutes for the main menu (the general GUI textures loaded).
+    bool startToMainMenu(const std::vector<std::string>& switches);
     bool click(int x, int y);
     // Presses the left button at the first point and moves in small steps to the second; releases it there
     // unless told to hold it (releaseButton ends such a drag).
@@ -38,6 +40,8 @@ public:
     // Presses and releases one key by its X name ("F9", "Escape") in the focused window.
     bool key(const std::string& name);
     Colour pixel(int x, int y) const;
+    // The pixels of an area, row by row, read at once (empty when the area cannot be read).
+    std::vector<Colour> pixels(int x, int y, int width, int height) const;
     // The window's picture as a binary PPM in the screenshot folder; the path written.
     std::string screenshot(const std::string& name) const;
     // The text of a log file of the per-user folder ("log.txt", "logNetwork.txt").
@@ -49,6 +53,12 @@ public:
     int closeAndWait();
     // Waits for the game to end by itself; its exit code, -1 when it still runs after the seconds.
     int waitForExit(int seconds);
+    // The road most screens start from, at the 1280 x 720 layout: from the start screen through "Single player"
+    // and "New skirmish" into the skirmish lobby (true once the client is in it), the lobby's Start (true once
+    // clicked), and both with the wait for the match's first round (the client in strategy_main).
+    bool enterLobby();
+    bool pressLobbyStart();
+    bool enterSkirmish();
     // Copies the game's log folder and its standard error next to the screenshots (for a failed road).
     void keepLogs(const std::string& name) const;
     bool running();

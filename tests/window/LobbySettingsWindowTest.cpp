@@ -24,8 +24,7 @@ TEST(LobbySettingsWindow, TheGalaxyTypeButtonTurnsASpiralIntoADisc)
     GameWindowRig rig;
     if (!rig.open("LobbySettingsWindow"))
         GTEST_SKIP() << "no display: run under xvfb-run";
-    ASSERT_TRUE(rig.start({"-log"}));
-    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
+    ASSERT_TRUE(rig.startToMainMenu({"-log"}))
         << rig.log("log.txt");
     settle();
     ASSERT_TRUE(rig.click(kStartScreen[0], kStartScreen[1]));

@@ -90,8 +90,7 @@ TEST(MenuMusicWindow, TheMenuThemePlaysOnceTheMainMenuIsUp)
                           << capture.string() << "\n";
     rig.setEnvironment("ALSOFT_CONF", config.string());
     rig.setEnvironment("ALSOFT_DRIVERS", "wave");
-    ASSERT_TRUE(rig.start({"-log"}));
-    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
+    ASSERT_TRUE(rig.startToMainMenu({"-log"}))
         << rig.log("log.txt");
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     // Past the start screen to the main menu (its first button's face), where the menu theme goes on.

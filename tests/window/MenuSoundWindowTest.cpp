@@ -110,8 +110,7 @@ TEST(MenuSoundWindow, HoveringAndClickingAMainMenuButtonSoundTheGuiBank)
                           << capture.string() << "\n";
     rig.setEnvironment("ALSOFT_CONF", config.string());
     rig.setEnvironment("ALSOFT_DRIVERS", "wave");
-    ASSERT_TRUE(rig.start({"-log"}));
-    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
+    ASSERT_TRUE(rig.startToMainMenu({"-log"}))
         << rig.log("log.txt");
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ASSERT_TRUE(rig.click(640, 500));

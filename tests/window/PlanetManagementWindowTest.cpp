@@ -11,9 +11,6 @@
 
 namespace {
 
-const int kFirstMenuButton[] = {240, 232};
-const int kStartScreen[] = {640, 500};
-const int kLobbyStart[] = {1140, 652};
 const int kNextRound[] = {1184, 695};
 // The west panel of the reference layout (the morale panel open): the name row, the finances panel, then,
 // with finances open, the tax shift slider from its pusher at step 4 to past its end (step 8), its label,
@@ -54,8 +51,7 @@ protected:
         if (!rig.open(::testing::UnitTest::GetInstance()->current_test_info()->name()))
             GTEST_SKIP() << "no display: run under xvfb-run";
         rig.setEnvironment("VARDANE_OPEN_HOME_PLANET", "1");
-        ASSERT_TRUE(rig.start({"-log"}));
-        ASSERT_TRUE(rig.waitFor([this] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
+        ASSERT_TRUE(rig.startToMainMenu({"-log"}))
             << rig.log("log.txt");
         settle();
     }
@@ -73,14 +69,8 @@ protected:
 
 TEST_F(PlanetManagementWindow, TheHomePlanetsTaxShiftIsDraggedSentAndConfirmed)
 {
-    ASSERT_TRUE(rig.click(kStartScreen[0], kStartScreen[1]));
-    settle();
-    ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
-    settle();
-    ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
-    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logNetwork.txt", "phase changed to pregame_lobby"); }, 30));
-    settle();
-    ASSERT_TRUE(rig.click(kLobbyStart[0], kLobbyStart[1]));
+    ASSERT_TRUE(rig.enterLobby()) << "the skirmish lobby";
+    ASSERT_TRUE(rig.pressLobbyStart());
     ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logGui.txt", "PlanetManagement: opened for the home planet"); }, 90))
         << "the screen did not open";
     settle();

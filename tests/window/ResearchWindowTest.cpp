@@ -12,9 +12,6 @@
 namespace {
 
 // Element centres and areas of the reference layout (1280 x 720, the window's size).
-const int kFirstMenuButton[] = {240, 232};  // "Single player", then "New skirmish" in its place
-const int kStartScreen[] = {640, 500};
-const int kLobbyStart[] = {1140, 652};
 const int kResearchButton[] = {334, 696};
 // The screen's frame (40, 72, inside its 8-pixel border) holds the tab page at (16, 100); the class columns
 // are 192 apart, their cards start at (12, 38) of the page. A human faction starts with one ship technology
@@ -56,8 +53,7 @@ protected:
     {
         if (!rig.open(::testing::UnitTest::GetInstance()->current_test_info()->name()))
             GTEST_SKIP() << "no display: run under xvfb-run";
-        ASSERT_TRUE(rig.start({"-log"}));
-        ASSERT_TRUE(rig.waitFor([this] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
+        ASSERT_TRUE(rig.startToMainMenu({"-log"}))
             << rig.log("log.txt");
         settle();
     }
@@ -78,17 +74,7 @@ protected:
 
 TEST_F(ResearchWindow, TheMainBarOpensResearchWhereACardIsChosenAndTheConsoleGivesEveryTechnology)
 {
-    ASSERT_TRUE(rig.click(kStartScreen[0], kStartScreen[1]));
-    settle();
-    ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
-    settle();
-    ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
-    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logNetwork.txt", "phase changed to pregame_lobby"); }, 30));
-    settle();
-    ASSERT_TRUE(rig.click(kLobbyStart[0], kLobbyStart[1]));
-    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logNetwork.txt", "Client: phase changed to strategy_main"); }, 60))
-        << (rig.running() ? "the game still runs" : "the game ended");
-    settle();
+    ASSERT_TRUE(rig.enterSkirmish()) << (rig.running() ? "the game still runs" : "the game ended");
 
     ASSERT_TRUE(rig.click(kResearchButton[0], kResearchButton[1]));
     ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));

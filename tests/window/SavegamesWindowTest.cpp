@@ -30,8 +30,7 @@ TEST(SavegamesWindow, TheLobbyListsTheSkirmishSavesAndDeletesOne)
     std::filesystem::create_directories(folder);
     for (const char* name : {"alpha.xml", "beta.xml"})
         std::ofstream(folder / name) << "<savegame/>";
-    ASSERT_TRUE(rig.start({"-log"}));
-    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
+    ASSERT_TRUE(rig.startToMainMenu({"-log"}))
         << rig.log("log.txt");
     settle();
     ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));

@@ -173,8 +173,7 @@ protected:
             GTEST_SKIP() << "no display: run under xvfb-run";
         // The game's own connection settings: this process answers and listens on the same LAN port.
         ASSERT_TRUE(Globals::getSingleton()->load(std::string(VR_CONTENT_DIR) + "/data/VardaneGlobals.xml"));
-        ASSERT_TRUE(rig.start({"-log"}));
-        ASSERT_TRUE(rig.waitFor([this] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
+        ASSERT_TRUE(rig.startToMainMenu({"-log"}))
             << rig.log("log.txt");
         settle();
     }
