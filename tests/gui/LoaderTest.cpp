@@ -54,7 +54,8 @@ protected:
             delete entry.second;  // the shipped index files now build overlays
         ResourceMananger* registry = ResourceMananger::getSingleton();
         for (const char* category : {"Gui/Templates", "Gui/Textures", "Gui/TextureBank", "Gui/CursorInfos", "Gui/Clickshapes",
-                                     "Gui/ScrollbarModels", "Gui/TextareaModels", "ogreimages", "fonts"})
+                                     "Gui/ScrollbarModels", "Gui/TextareaModels", "ToggleButtonGroups", "ogreimages",
+                                     "fonts"})
             registry->releaseCategory(category, true);
         ResourceMananger::destroySingleton();
         GuiTest::TearDown();
