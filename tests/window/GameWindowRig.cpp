@@ -256,23 +256,6 @@ GameWindowRig::Colour GameWindowRig::pixel(int x, int y) const
     return colour;
 }
 
-std::vector<GameWindowRig::Colour> GameWindowRig::pixels(int x, int y, int width, int height) const
-{
-    std::vector<Colour> area;
-    XImage* image = XGetImage(display, gameWindow, x, y, width, height, AllPlanes, ZPixmap);
-    if (!image)
-        return area;
-    area.reserve(static_cast<size_t>(width) * height);
-    for (int row = 0; row < height; ++row)
-        for (int column = 0; column < width; ++column) {
-            const unsigned long value = XGetPixel(image, column, row);
-            area.push_back({static_cast<int>((value >> 16) & 0xff), static_cast<int>((value >> 8) & 0xff),
-                            static_cast<int>(value & 0xff)});
-        }
-    XDestroyImage(image);
-    return area;
-}
-
 std::string GameWindowRig::screenshot(const std::string& name) const
 {
     XWindowAttributes attributes;

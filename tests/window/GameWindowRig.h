@@ -40,8 +40,6 @@ public:
     // Presses and releases one key by its X name ("F9", "Escape") in the focused window.
     bool key(const std::string& name);
     Colour pixel(int x, int y) const;
-    // The pixels of an area, row by row, read at once (empty when the area cannot be read).
-    std::vector<Colour> pixels(int x, int y, int width, int height) const;
     // The window's picture as a binary PPM in the screenshot folder; the path written.
     std::string screenshot(const std::string& name) const;
     // The text of a log file of the per-user folder ("log.txt", "logNetwork.txt").
