@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -580,4 +581,20 @@ TEST_F(TimedSoundCueTest, MadePerRequestOutsideThePoolAndGoneAfterItsFadeOut)
     EXPECT_EQ(channel->getActiveCount(), 0u);
     EXPECT_EQ(channel->getPoolSize(), 2u);
     EXPECT_TRUE(sound->isFinished());
+}
+
+TEST_F(TimedSoundCueTest, ZeroFadeTimesAndANonNumberTriggerNeverDivideByZeroOrPoisonTheLevel)
+{
+    start(timedCue(0, 0, 50, true));
+    settleFadeIn();
+    trigger(0.5f);
+    tick();
+    EXPECT_FLOAT_EQ(cue()->getLevel(), 0.5f) << "a fade-in of 0 reaches the intensity at once";
+    for (int i = 0; i < 8; ++i)
+        tick();
+    EXPECT_EQ(cue()->getLevel(), 0.0f) << "a fade-out of 0 falls at once after the hold";
+    trigger(std::nanf(""));
+    tick();
+    EXPECT_TRUE(std::isfinite(cue()->getLevel()));
+    EXPECT_TRUE(std::isfinite(sound->getVolume()));
 }
