@@ -1,5 +1,6 @@
 // The sound manager's step with every channel of the shipped presets and 100 to 2,000 active cues (time per
-// step, which should grow linearly with the cues), and the play path of a pooled cue. Run from the checkout.
+// step, which should grow linearly with the cues), the play path of a pooled cue and the camera's timed cue
+// (made per request, triggered every frame). Run from the checkout.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -84,5 +85,30 @@ void SoundManagerPlay(benchmark::State& state)
     }
 }
 BENCHMARK(SoundManagerPlay);
+
+// The camera's road: a timed cue made for its play request, then a trigger and a step a frame.
+void SoundManagerTimedCue(benchmark::State& state)
+{
+    Rig rig;
+    int object = 100000;
+    for (auto _ : state) {
+        SoundMessage play(object, "camera", "camera_movement", 44);
+        play.channel = SoundMessage::PLAY_CUE;
+        rig.manager->getSoundReceiver()->handleMessage(play);
+        for (int frame = 0; frame < 10; ++frame) {
+            SoundMessage motion(object, "camera", "camera_movement", 0.5f);
+            motion.channel = SoundMessage::TRIGGER_CUE;
+            rig.manager->getSoundReceiver()->handleMessage(motion);
+            rig.manager->step(15.0f);
+        }
+        state.PauseTiming();
+        SoundMessage stop(object++, 1.0f);
+        rig.manager->stopObjectSounds(stop);
+        rig.manager->step(1000.0f);
+        rig.manager->step(15.0f);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(SoundManagerTimedCue);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <OgreResourceGroupManager.h>
 
 #include "audio/AudioManagers.h"
+#include "audio/AudioSystem.h"
 #include "audio/MusicMessage.h"
 #include "audio/SoundMessage.h"
 #include "core/KeyConfig.h"
@@ -252,6 +253,9 @@ void Loader::loadProfile()
         loadProfileFiles(*profile);
     else
         KeyConfig::getSingleton()->loadDefaults();
+    // The stored volumes are heard from the start, not only once the options screen has been opened.
+    if (AudioSystem* audio = profile ? application->getAudioSystem() : nullptr)
+        audio->applyProfileVolumes(*profile);
 }
 
 void Loader::selectRaceAudio()

@@ -9,6 +9,7 @@
 #include "audio/AudioManagers.h"
 #include "audio/sound/SoundManager.h"
 #include "core/Logging.h"
+#include "core/PlayerProfile.h"
 
 namespace {
 
@@ -144,6 +145,14 @@ void AudioSystem::setUserVolume(VolumeFader* fader, float value, const char* wha
 void AudioSystem::setMusicVolume(float value) { setUserVolume(musicFader.get(), value, "music"); }
 void AudioSystem::setSpeechVolume(float value) { setUserVolume(speechFader.get(), value, "speech"); }
 void AudioSystem::setSoundVolume(float value) { setUserVolume(soundFader.get(), value, "sound"); }
+
+void AudioSystem::applyProfileVolumes(const PlayerProfile& profile)
+{
+    setMasterVolume(profile.masterVolumeOff ? 0.0f : profile.masterVolume);
+    setMusicVolume(profile.musicVolumeOff ? 0.0f : profile.musicVolume);
+    setSpeechVolume(profile.speechVolumeOff ? 0.0f : profile.speechVolume);
+    setSoundVolume(profile.soundFxOff ? 0.0f : profile.soundVolume);
+}
 
 void AudioSystem::setListener(const Ogre::Vector3& position, const Ogre::Vector3& lookDirection,
                               const Ogre::Vector3& velocity, const Ogre::Vector3& up)

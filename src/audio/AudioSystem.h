@@ -18,6 +18,8 @@ class MusicCore;
 class MusicManager;
 class SoundManager;
 
+class PlayerProfile;
+
 class AudioSystem {
 public:
     explicit AudioSystem(const std::string& language);
@@ -40,6 +42,8 @@ public:
     void setMusicVolume(float value);
     void setSpeechVolume(float value);
     void setSoundVolume(float value);
+    // The profile's four volumes, each 0 while its off flag is set: at start-up, before any options screen.
+    void applyProfileVolumes(const PlayerProfile& profile);
     void setListener(const Ogre::Vector3& position, const Ogre::Vector3& lookDirection,
                      const Ogre::Vector3& velocity, const Ogre::Vector3& up);
     void setFocusPoint(const Ogre::Vector3& position);

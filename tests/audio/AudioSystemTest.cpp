@@ -13,6 +13,7 @@
 #include "audio/music/MusicManager.h"
 #include "audio/music/RecordingMusicCore.h"
 #include "core/MessageDispatcher.h"
+#include "core/PlayerProfile.h"
 
 namespace {
 
@@ -125,6 +126,30 @@ TEST_F(AudioSystemTest, VolumeCommandsClampTheUserSettingsAndMasterScalesEveryKi
     for (VolumeFader* fader : {audio->getMusicFader(), audio->getSpeechFader(), audio->getSoundFader()})
         EXPECT_FLOAT_EQ(2.0f, fader->effective);
     EXPECT_FLOAT_EQ(2.0f, core->volume);
+}
+
+TEST_F(AudioSystemTest, TheProfilesVolumesApplyWithTheirOffFlags)
+{
+    PlayerProfile profile;
+    profile.masterVolume = 0.8f;
+    profile.musicVolume = 0.5f;
+    profile.speechVolume = 0.25f;
+    profile.soundVolume = 0.6f;
+    profile.soundFxOff = true;
+    auto audio = make();
+    audio->applyProfileVolumes(profile);
+    EXPECT_FLOAT_EQ(0.8f, audio->getMasterVolume());
+    EXPECT_FLOAT_EQ(0.5f, audio->getMusicFader()->user);
+    EXPECT_FLOAT_EQ(0.4f, audio->getMusicFader()->effective);
+    EXPECT_FLOAT_EQ(0.4f, core->volume) << "the music is heard at the stored level";
+    EXPECT_FLOAT_EQ(0.25f, audio->getSpeechFader()->user);
+    EXPECT_FLOAT_EQ(0.0f, audio->getSoundFader()->effective) << "sound effects switched off";
+    profile.soundFxOff = false;
+    profile.masterVolumeOff = true;
+    audio->applyProfileVolumes(profile);
+    EXPECT_FLOAT_EQ(0.6f, audio->getSoundFader()->user);
+    for (VolumeFader* fader : {audio->getMusicFader(), audio->getSpeechFader(), audio->getSoundFader()})
+        EXPECT_FLOAT_EQ(0.0f, fader->effective);
 }
 
 TEST_F(AudioSystemTest, IdsPastTheTableAndNonFiniteValuesChangeNothing)

@@ -5,11 +5,13 @@
 //   /tmp/make_audio content/media/audio/music
 //   /tmp/make_audio --tone tests/fixtures/audio/tone_440.ogg     (the tests' one-second 440 Hz tone)
 //   /tmp/make_audio --gui-sounds content/media/audio/sounds/gui  (the race GUI banks' clicks and hovers)
+//   /tmp/make_audio --world-sounds content/media/audio/sounds  (battle, camera and planet sounds, in sub-folders)
 #include <vorbis/vorbisenc.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -291,6 +293,156 @@ int writeGuiSounds(const std::string& folder)
     return 0;
 }
 
+
+// ---- the world's sounds: battle, camera motion and planets (all mono, so the 3-D ones are placed) ----
+
+// A one-pole low-pass over a buffer; run twice over a loop, so its end meets its start.
+void lowPass(std::vector<float>& samples, double cutoffHz, bool ring)
+{
+    const double a = 1.0 - std::exp(-2.0 * kPi * cutoffHz / kRate);
+    double state = 0.0;
+    for (int pass = ring ? 0 : 1; pass < 2; ++pass)
+        for (float& s : samples) {
+            state += a * (s - state);
+            if (pass == 1)
+                s = static_cast<float>(state);
+        }
+}
+
+// A beam: a falling sweep with an upper partial and a little hiss, decaying over the length.
+Track beamSweep(double fromHz, double toHz, double length)
+{
+    Track track(length, false);
+    double phase = 0.0;
+    for (size_t i = 0; i < track.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double f = fromHz + (toHz - fromHz) * t / length;
+        phase += 2 * kPi * f / kRate;
+        const double envelope = std::min(1.0, t / 0.01) * std::exp(-t * 3.0 / length);
+        track.samples[i] = static_cast<float>(envelope * (std::sin(phase) + 0.35 * std::sin(2.0 * phase) + 0.08 * noise()));
+    }
+    return track;
+}
+
+// A burst of filtered noise with a sharp attack (shots, impacts, blasts); body adds a low thump at bodyHz.
+Track noiseBurst(double length, double decayMs, double cutoffHz, double bodyHz, double body)
+{
+    Track track(length, false);
+    for (float& s : track.samples)
+        s = noise();
+    lowPass(track.samples, cutoffHz, false);
+    for (size_t i = 0; i < track.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double envelope = std::min(1.0, t / 0.003) * std::exp(-t * 1000.0 / decayMs);
+        const double thump = body * std::sin(2 * kPi * bodyHz * t * (1.0 - 0.3 * t / length));
+        track.samples[i] = static_cast<float>(envelope * (track.samples[i] * 3.0 + thump));
+    }
+    return track;
+}
+
+// A launch: noise that swells and falls with a rising tone under it.
+Track whoosh(double length, double hz)
+{
+    Track track(length, false);
+    for (float& s : track.samples)
+        s = noise();
+    lowPass(track.samples, 1800.0, false);
+    double phase = 0.0;
+    for (size_t i = 0; i < track.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        phase += 2 * kPi * hz * (1.0 + t / length) / kRate;
+        const double envelope = std::sin(kPi * std::min(1.0, t / length)) * std::exp(-t * 2.0 / length);
+        track.samples[i] = static_cast<float>(envelope * (track.samples[i] * 2.5 + 0.4 * std::sin(phase)));
+    }
+    return track;
+}
+
+// A warp flash: a fast upward sweep over a noise tail.
+Track warpSweep(double length)
+{
+    Track track(length, false);
+    for (float& s : track.samples)
+        s = noise();
+    lowPass(track.samples, 2500.0, false);
+    double phase = 0.0;
+    for (size_t i = 0; i < track.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        phase += 2 * kPi * (120.0 + 1600.0 * t / length) / kRate;
+        const double envelope = std::min(1.0, t / 0.02) * std::exp(-t * 2.5 / length);
+        track.samples[i] = static_cast<float>(envelope * (0.6 * std::sin(phase) + 1.5 * track.samples[i]));
+    }
+    return track;
+}
+
+// A seamless hum: whole-cycle partials of hz over the loop, a slow throb and filtered noise.
+Track hum(double hz, double length, double throbHz, double noiseLevel, double cutoffHz)
+{
+    Track track(length, true);
+    const double cycles = std::max(1.0, std::round(hz * length));
+    const double f = cycles / length;
+    const double throb = std::max(1.0, std::round(throbHz * length)) / length;
+    std::vector<float> hiss(track.samples.size());
+    for (float& s : hiss)
+        s = noise();
+    lowPass(hiss, cutoffHz, true);
+    for (size_t i = 0; i < track.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double tone = std::sin(2 * kPi * f * t) + 0.5 * std::sin(4 * kPi * f * t) + 0.25 * std::sin(6 * kPi * f * t);
+        const double wobble = 0.75 + 0.25 * std::sin(2 * kPi * throb * t);
+        track.samples[i] = static_cast<float>(wobble * (0.5 * tone + noiseLevel * 3.0 * hiss[i]));
+    }
+    return track;
+}
+
+int writeWorldSounds(const std::string& root)
+{
+    struct Race {
+        const char* name;
+        double hz;
+    } races[] = {{"humans", 1.0}, {"xor", 1.25}, {"arthrox", 0.8}};
+    struct Output {
+        std::string path;
+        Track track;
+    };
+    std::vector<Output> outputs;
+    for (const Race& race : races) {
+        const std::string r = race.name;
+        outputs.push_back({"battle/" + r + "_beam.ogg", beamSweep(1800.0 * race.hz, 700.0 * race.hz, 0.6)});
+        outputs.push_back({"battle/" + r + "_bullet.ogg", noiseBurst(0.14, 35.0, 5000.0 * race.hz, 180.0, 0.3)});
+        outputs.push_back({"battle/" + r + "_rocket.ogg", whoosh(0.7, 220.0 * race.hz)});
+        outputs.push_back({"battle/" + r + "_engine.ogg", hum(55.0 * race.hz, 2.0, 1.5, 0.08, 600.0)});
+        outputs.push_back({"planets/" + r + "_urban.ogg", hum(110.0 * race.hz, 4.0, 0.5, 0.25, 1500.0)});
+    }
+    outputs.push_back({"battle/thruster.ogg", hum(90.0, 2.0, 3.0, 0.2, 1500.0)});
+    outputs.push_back({"battle/drive.ogg", hum(40.0, 2.0, 0.5, 0.1, 400.0)});
+    outputs.push_back({"battle/explosion_small_near.ogg", noiseBurst(1.2, 300.0, 3000.0, 60.0, 0.8)});
+    outputs.push_back({"battle/explosion_small_far.ogg", noiseBurst(1.4, 380.0, 700.0, 50.0, 0.6)});
+    outputs.push_back({"battle/explosion_big_near.ogg", noiseBurst(2.5, 700.0, 2500.0, 40.0, 1.0)});
+    outputs.push_back({"battle/explosion_big_far.ogg", noiseBurst(2.8, 900.0, 500.0, 35.0, 0.8)});
+    outputs.push_back({"battle/explosion_debris.ogg", noiseBurst(1.5, 500.0, 6000.0, 90.0, 0.2)});
+    outputs.push_back({"battle/explosion_fire.ogg", noiseBurst(2.0, 900.0, 1200.0, 70.0, 0.3)});
+    outputs.push_back({"battle/explosion_warp.ogg", warpSweep(1.5)});
+    outputs.push_back({"battle/impact_light.ogg", noiseBurst(0.25, 50.0, 6000.0, 300.0, 0.3)});
+    outputs.push_back({"battle/impact_medium.ogg", noiseBurst(0.4, 90.0, 4000.0, 200.0, 0.5)});
+    outputs.push_back({"battle/impact_heavy.ogg", noiseBurst(0.7, 160.0, 2500.0, 120.0, 0.8)});
+    outputs.push_back({"camera/camera_motion.ogg", hum(70.0, 2.0, 1.0, 0.6, 900.0)});
+    const char* const grounds[][2] = {{"ice", "3200"}, {"rock", "500"}, {"vegetation", "2200"}, {"water", "900"}};
+    for (const auto& ground : grounds)
+        outputs.push_back({std::string("planets/") + ground[0] + ".ogg", hum(30.0, 4.0, 0.25, 0.9, std::atof(ground[1]))});
+    outputs.push_back({"planets/solid.ogg", hum(45.0, 4.0, 0.25, 0.4, 700.0)});
+    outputs.push_back({"planets/gas.ogg", hum(35.0, 4.0, 0.5, 0.8, 1200.0)});
+    outputs.push_back({"planets/pollution.ogg", hum(150.0, 4.0, 2.0, 0.5, 2500.0)});
+    for (const Output& output : outputs) {
+        const std::string path = root + "/" + output.path;
+        if (!writeOgg(path, output.track)) {
+            std::fprintf(stderr, "make_audio: could not write %s\n", path.c_str());
+            return 1;
+        }
+        std::printf("%s\n", path.c_str());
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -304,6 +456,8 @@ int main(int argc, char** argv)
     }
     if (argc == 3 && std::string(argv[1]) == "--gui-sounds")
         return writeGuiSounds(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--world-sounds")
+        return writeWorldSounds(argv[2]);
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_audio <output folder>\n");
         return 2;

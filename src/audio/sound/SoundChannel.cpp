@@ -5,6 +5,7 @@
 #include "audio/ComplexSoundMessage.h"
 #include "audio/SoundMessage.h"
 #include "audio/sound/CueDefinition.h"
+#include "audio/sound/TimedSoundCue.h"
 
 namespace {
 
@@ -57,7 +58,9 @@ size_t SoundChannel::getActiveCount() const
 
 SoundCue* SoundChannel::takeCue(const CueDefinition& definition, bool attached, int instanceId)
 {
-    (void)definition;
+    // A timed cue is made for its request, outside the pool and the cool-down.
+    if (definition.hasSpecialFader)
+        return new TimedSoundCue(engine, manager, *preset, volume, lifeTime);
     if (attached) {
         auto timer = instanceTimers.find(instanceId);
         if (timer != instanceTimers.end() && timer->second < preset->coolDown)

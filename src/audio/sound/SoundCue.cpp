@@ -199,7 +199,8 @@ float SoundCue::cueVolume(size_t i, size_t k) const
                              ? crossfadeWeight(relativeDistances[i], k, chosenFiles[i].size(),
                                                preset.range > 0.0f ? distance / preset.range : 0.0f)
                              : 1.0f;
-    return focusFactor * fallOff * cueFade * manager.soundVolume * layerVolumes[i] * layerFaders[i] * weight;
+    return focusFactor * fallOff * cueFade * manager.soundVolume * layerVolumes[i] * layerFaders[i] * weight *
+           timedLevel;
 }
 
 float SoundCue::crossfadeWeight(const std::vector<float>& r, size_t k, size_t n, float b)

@@ -101,6 +101,8 @@ protected:
     Ogre::Vector3 libraryPosition = Ogre::Vector3::ZERO, libraryVelocity = Ogre::Vector3::ZERO;
     std::vector<std::vector<std::string>> chosenFiles;
     std::vector<std::vector<float>> relativeDistances;
+    // The timed cue's special fader: one more factor of every cue volume, 1 for plain cues.
+    float timedLevel = 1.0f;
 
 private:
     void assign(const CueDefinition& definition, int objectId, int category, const std::vector<float>& volumes,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -8,6 +9,7 @@
 #include "audio/device/RecordingSoundEngine.h"
 #include "audio/sound/SoundChannel.h"
 #include "audio/sound/SoundManager.h"
+#include "audio/sound/TimedSoundCue.h"
 
 namespace {
 
@@ -411,3 +413,188 @@ TEST_F(SoundManagerTest, NoVariantTwiceInARowAndLoopsFadeIn)
 }
 
 } // namespace
+
+// ---- timed cues: the special fader of the camera's motion sound ----
+
+namespace {
+
+std::string timedCue(int fadeIn, int fadeOut, int hold, bool silent, float minPitch = 1.0f, float maxPitch = 1.0f)
+{
+    return "<cue><id>hum</id><sound3D>false</sound3D><minPitch>1</minPitch><maxPitch>1</maxPitch><specialFader>"
+           "<fadeInSpeed>" + std::to_string(fadeIn) + "</fadeInSpeed><fadeOutSpeed>" + std::to_string(fadeOut) +
+           "</fadeOutSpeed><hold>" + std::to_string(hold) + "</hold><silentStart>" + (silent ? "true" : "false") +
+           "</silentStart><minPitch>" + std::to_string(minPitch) + "</minPitch><maxPitch>" +
+           std::to_string(maxPitch) + "</maxPitch></specialFader><layers><layer><loop>true</loop><files>"
+           "<file>tone.ogg</file></files></layer></layers></cue>";
+}
+
+} // namespace
+
+class TimedSoundCueTest : public SoundManagerTest {
+protected:
+    // The looping layer fades in over fadeInMs of the channel.
+    void start(const std::string& definition, int fadeInMs = 10)
+    {
+        bank("cam.xml", "camera", definition);
+        build({"cam.xml"}, preset("generic", "<cueCount>2</cueCount><fadeChangeRate>" + std::to_string(fadeInMs) +
+                                                 "</fadeChangeRate>"));
+        play(7, "camera", "hum", 44);
+        sound = engine.getSounds().back();
+    }
+    void settleFadeIn(int ms = 30)
+    {
+        for (int t = 0; t < ms; t += 10)
+            tick();
+    }
+    // The audio clock and the cue's own clock move together.
+    void tick(int ms = 10)
+    {
+        SteppedClock::advanceMs(ms);
+        manager->step(static_cast<float>(ms));
+    }
+    void trigger(float value)
+    {
+        SoundMessage message(7, "camera", "hum", 44, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO, value);
+        message.channel = SoundMessage::TRIGGER_CUE;
+        manager->getSoundReceiver()->handleMessage(message);
+    }
+    TimedSoundCue* cue() const
+    {
+        const auto& active = manager->getChannel(44)->getActive();
+        auto found = active.find(7);
+        return found == active.end() || found->second.empty() ? nullptr
+                                                                : dynamic_cast<TimedSoundCue*>(found->second[0]);
+    }
+    std::shared_ptr<ISound> sound;
+};
+
+TEST_F(TimedSoundCueTest, TheLevelRisesInTimesSetByTheIntensityAndStopsAtIt)
+{
+    struct Case {
+        float trigger;
+        int atMs;
+        float level;
+    } cases[] = {
+        {1.0f, 100, 0.5f}, {1.0f, 200, 1.0f}, {1.0f, 400, 1.0f},
+        // 1 / (0.5 x 800 + 200) a millisecond, held at 0.5.
+        {0.5f, 300, 0.5f}, {0.5f, 150, 0.25f}, {0.5f, 600, 0.5f},
+        {1.7f, 200, 1.0f}, {1.7f, 100, 0.5f},
+    };
+    for (const Case& c : cases) {
+        start(timedCue(200, 1000, 2000, true));
+        settleFadeIn();
+        ASSERT_NE(cue(), nullptr);
+        EXPECT_EQ(cue()->getLevel(), 0.0f) << "silent until the first trigger";
+        EXPECT_EQ(sound->getVolume(), 0.0f);
+        trigger(c.trigger);
+        EXPECT_EQ(cue()->getIntensity(), std::min(c.trigger, 1.0f));
+        for (int t = 0; t < c.atMs; t += 10)
+            tick();
+        EXPECT_NEAR(cue()->getLevel(), c.level, 1e-3) << c.trigger << " at " << c.atMs;
+        EXPECT_NEAR(sound->getVolume(), c.level, 1e-3) << "the level is a factor of the sound's volume";
+    }
+}
+
+TEST_F(TimedSoundCueTest, AfterTheHoldTheLevelFallsAndItsQuietTailIsEightTimesSlower)
+{
+    start(timedCue(200, 1000, 300, true));
+    settleFadeIn();
+    trigger(1.0f);
+    for (int t = 0; t < 310; t += 10)
+        tick();
+    ASSERT_FALSE(cue()->isRising());
+    EXPECT_FLOAT_EQ(cue()->getLevel(), 1.0f);
+    for (int i = 0; i < 40; ++i)
+        tick();
+    EXPECT_NEAR(cue()->getLevel(), 0.6f, 1e-3) << "1 / fadeOut a millisecond";
+    while (cue()->getLevel() >= 0.2f)
+        tick();
+    const float tail = cue()->getLevel();
+    for (int i = 0; i < 8; ++i)
+        tick();
+    EXPECT_NEAR(tail - cue()->getLevel(), 80.0f / 8000.0f, 1e-4);
+    for (int i = 0; i < 200 && cue()->isActive(); ++i)
+        tick();
+    EXPECT_FALSE(cue()->isActive());
+    EXPECT_FALSE(cue()->isTriggered());
+    EXPECT_EQ(cue()->getLevel(), 0.0f);
+    EXPECT_EQ(sound->getVolume(), 0.0f);
+    EXPECT_FALSE(sound->isFinished()) << "silent, the loop plays on until the cue is stopped";
+    trigger(0.5f);
+    EXPECT_TRUE(cue()->isTriggered()) << "triggered again at the next request";
+}
+
+TEST_F(TimedSoundCueTest, TriggersDuringTheFadeInAreIgnoredAndThePitchFollowsTheIntensityAtOnce)
+{
+    start(timedCue(200, 1000, 2000, true, 0.8f, 1.2f), 300);
+    trigger(0.5f);
+    tick();
+    EXPECT_FALSE(cue()->isActive()) << "the looping layer still fades in";
+    settleFadeIn(300);
+    trigger(0.5f);
+    tick();
+    EXPECT_TRUE(cue()->isActive());
+    EXPECT_FLOAT_EQ(sound->getPlaybackSpeed(), 1.0f);
+    EXPECT_LT(cue()->getLevel(), 0.1f) << "the level is still rising";
+    trigger(1.0f);
+    tick();
+    EXPECT_FLOAT_EQ(sound->getPlaybackSpeed(), 1.2f);
+}
+
+TEST_F(TimedSoundCueTest, WithoutSilentStartItPlaysAtFullLevelUntilAHoldHasPassed)
+{
+    start(timedCue(200, 1000, 300, false));
+    settleFadeIn();
+    EXPECT_FLOAT_EQ(cue()->getLevel(), 1.0f);
+    EXPECT_FLOAT_EQ(sound->getVolume(), 1.0f);
+    for (int i = 0; i < 50; ++i)
+        tick();
+    EXPECT_FLOAT_EQ(cue()->getLevel(), 1.0f) << "no trigger yet: nothing falls";
+    trigger(0.5f);
+    for (int i = 0; i < 10; ++i)
+        tick();
+    EXPECT_NEAR(cue()->getLevel(), 0.9f, 1e-3) << "down toward the intensity at 1 / fadeOut";
+}
+
+TEST_F(TimedSoundCueTest, MadePerRequestOutsideThePoolAndGoneAfterItsFadeOut)
+{
+    start(timedCue(200, 1000, 300, true), 100);
+    SoundChannel* channel = manager->getChannel(44);
+    EXPECT_EQ(channel->getPoolSize(), 2u) << "the pool is untouched";
+    settleFadeIn(100);
+    trigger(1.0f);
+    for (int i = 0; i < 10; ++i)
+        tick();
+    const float level = cue()->getLevel();
+    SoundMessage stop(7, 1.0f);
+    stop.channel = SoundMessage::STOP_OBJECT_SOUNDS;
+    manager->getSoundReceiver()->handleMessage(stop);
+    tick();
+    ASSERT_NE(cue(), nullptr);
+    EXPECT_FALSE(cue()->isActive());
+    EXPECT_FLOAT_EQ(cue()->getLevel(), level) << "the level holds while the cue fades out";
+    trigger(1.0f);
+    EXPECT_FALSE(cue()->isActive()) << "no trigger while fading out";
+    for (int i = 0; i < 15; ++i)
+        tick();
+    EXPECT_EQ(cue(), nullptr);
+    EXPECT_EQ(channel->getActiveCount(), 0u);
+    EXPECT_EQ(channel->getPoolSize(), 2u);
+    EXPECT_TRUE(sound->isFinished());
+}
+
+TEST_F(TimedSoundCueTest, ZeroFadeTimesAndANonNumberTriggerNeverDivideByZeroOrPoisonTheLevel)
+{
+    start(timedCue(0, 0, 50, true));
+    settleFadeIn();
+    trigger(0.5f);
+    tick();
+    EXPECT_FLOAT_EQ(cue()->getLevel(), 0.5f) << "a fade-in of 0 reaches the intensity at once";
+    for (int i = 0; i < 8; ++i)
+        tick();
+    EXPECT_EQ(cue()->getLevel(), 0.0f) << "a fade-out of 0 falls at once after the hold";
+    trigger(std::nanf(""));
+    tick();
+    EXPECT_TRUE(std::isfinite(cue()->getLevel()));
+    EXPECT_TRUE(std::isfinite(sound->getVolume()));
+}
