@@ -26,6 +26,7 @@
 #include "frontend/ServerBrowserControl.h"
 #include "frontend/OptionsControl.h"
 #include "frontend/SavegamesControl.h"
+#include "frontend/CampaignControl.h"
 #include "gamedata/PlanetComponentLoader.h"
 #include "gamedata/PassiveBonusLoader.h"
 #include "gamedata/SpecialAbility.h"
@@ -479,6 +480,8 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
         {"Credits", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new CreditsControl(gui, overlay); }},
         {"MainMenu/Savegames",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new SavegamesControl(gui, overlay); }},
+        {"MainMenu/Campaign",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new CampaignControl(gui, overlay); }},
         {"FleetManager",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new FleetManagerControl(gui, overlay); }},
         {"PlanetManagement",

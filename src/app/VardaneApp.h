@@ -86,7 +86,7 @@ public:
     void pause() override;
     void resume() override;
     void reloadGui() override;
-    void requestMissionStart() { missionStartStep = 0; }
+    void requestMissionStart() override { missionStartStep = 0; }
     int getMissionStartStep() const { return missionStartStep; }
     void requestReturnToMainMenu() { returnToMainMenuRequested = true; }
     void destroyClient();

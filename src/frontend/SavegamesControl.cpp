@@ -158,8 +158,9 @@ void SavegamesControl::select(SavegameEntryPanel* panel)
     if (!panel)
         return;
     selectedPath = panel->getFullPath();
+    // Every other line goes back to its plain look: one still hovered (its exit not yet heard) as well.
     for (const auto& line : entryPanels)
-        if (line.second != panel && line.second->isSelected())
+        if (line.second != panel)
             line.second->deselect();
     enableLoad(true);
 }

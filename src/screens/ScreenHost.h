@@ -76,6 +76,8 @@ public:
     virtual void saveGame(const std::string& /*path*/) {}
     // Back to the main menu: the in-game screens hidden, the match taken down.
     virtual void startPendingMission() {}
+    // A campaign episode starts over the next two frames from the campaign screen's choice.
+    virtual void requestMissionStart() {}
     // The start record of the last start attempt, kept for a retry (a password asked for); null: none.
     virtual const GameStartParameters* getStartParameters() const { return nullptr; }
     // The match settings of the server this process hosts (its announced name among them); null: none.

@@ -10,8 +10,12 @@
 #include "audio/AudioSystemMessage.h"
 #include "audio/MusicMessage.h"
 #include "audio/SpeechMessage.h"
+#include "core/Globals.h"
 #include "core/PlayerProfile.h"
 #include "core/ValueMessage.h"
+#include "frontend/CampaignControl.h"
+#include "gui/ActionEvent.h"
+#include "gui/ContentPane.h"
 #include "missions/Mission.h"
 #include "network/ServerNetwork.h"
 #include "ships/SpaceshipLayout.h"
@@ -296,6 +300,38 @@ TEST_F(ReturnToMainMenu, CampaignMissionStartTakesTwoFrames)
     trace().clear();
     app.runMissionStep();
     EXPECT_TRUE(steps().empty()) << "any other step does nothing";
+}
+
+// What the server is made from: the campaign screen's choice, read at the second frame.
+class CampaignStartApp : public MenuApp {
+public:
+    bool createServer(const std::string& savegame, bool multiplayer, uint16_t port, bool lan,
+                      const std::string& campaign, const std::string& scenario, const std::string& password) override
+    {
+        record("createServer " + savegame + " | " + campaign + " | " + scenario + (multiplayer ? " | multiplayer" : ""));
+        return MenuApp::createServer(savegame, multiplayer, port, lan, campaign, scenario, password);
+    }
+};
+
+TEST_F(ReturnToMainMenu, TheCampaignScreensChoiceReachesTheServer)
+{
+    screens.add("MainMenu")->setActive(true);
+    ContentPane pane("MainMenu/Campaign");
+    auto* campaign = new CampaignControl(nullptr, &pane); // the screen manager owns it
+    Globals* globals = Globals::getSingleton();
+    globals->setStringForTest("missionManager", "campaignPath", "xorEp3", "data\\missions\\xor\\episode-03");
+    globals->setStringForTest("missionManager", "episodeName", "xorEp3", "episode-03");
+    CampaignStartApp app;
+    for (const char* command : {"cmd_select_episode_xor_3", "cmd_campaign_start"}) {
+        ActionEvent event(command, -1, nullptr, std::string(), std::wstring());
+        campaign->handleAction(event);
+    }
+    EXPECT_EQ(app.getMissionStartStep(), 0);
+    trace().clear();
+    app.runMissionStep();
+    app.runMissionStep();
+    EXPECT_LT(indexOf("createServer data\\missions\\xor\\episode-03 | xor | episode-03"), steps().size());
+    Globals::destroySingleton();
 }
 
 TEST_F(ReturnToMainMenu, SavingGoesToTheEditorOrTheServerOrNowhere)

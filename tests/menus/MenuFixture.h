@@ -62,6 +62,7 @@ struct RecordingHost : ScreenHost, GameStartReceiver {
     AudioSystem* getAudioSystem() const override { return audio; }
     void changeScene(const ValueMessage&) override { ++sceneChanges; }
     void startGame(const GameStartParameters& parameters) override { starts.push_back(parameters); }
+    void requestMissionStart() override { ++missionStarts; }
 
     bool serverStarts = true;
     std::vector<ServerRequest> servers;
@@ -69,6 +70,7 @@ struct RecordingHost : ScreenHost, GameStartReceiver {
     std::vector<std::string> loaded;
     int destroyed = 0;
     int quits = 0;
+    int missionStarts = 0;
     int sceneChanges = 0;
     PlayerProfile profile;
     ApplicationSettings settings;

@@ -198,6 +198,11 @@ TEST_F(Savegames, ASecondSelectionDeselectsTheFirstAndASelectedLineKeepsItsHover
     EXPECT_FALSE(first->isSelected());
     EXPECT_EQ(texture(first), SavegameEntryPanel::NORMAL_TEXTURE);
     EXPECT_EQ(screen->getSelectedPath(), second->getFullPath());
+    // The pointer crossed the first line on its way to the second, whose press came before the exit.
+    first->mouseEntered(mouse);
+    second->mousePressed(mouse);
+    EXPECT_EQ(texture(first), SavegameEntryPanel::NORMAL_TEXTURE) << "a line passed over keeps no hover frame";
+    EXPECT_EQ(texture(second), SavegameEntryPanel::HOVERED_TEXTURE);
 }
 
 TEST_F(Savegames, DeletingRemovesFileAndLineAndASelectedFileTakesTheSelectionWithIt)
