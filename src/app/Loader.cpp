@@ -25,6 +25,8 @@
 #include "frontend/ServerBrowserControl.h"
 #include "frontend/OptionsControl.h"
 #include "frontend/SavegamesControl.h"
+#include "frontend/TechnologySelectionControl.h"
+#include "frontend/ColorChooserControl.h"
 #include "gamedata/PlanetComponentLoader.h"
 #include "gamedata/PassiveBonusLoader.h"
 #include "gamedata/SpecialAbility.h"
@@ -488,6 +490,10 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new MatchStatisticsControl(gui, overlay); }},
         {"Empire", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new EmpireControl(gui, overlay); }},
         {"Editor", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new Editor(gui, overlay); }},
+        {"MainMenu/TechnologySelection",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new TechnologySelectionControl(gui, overlay); }},
+        {"ColorChooser",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new ColorChooserControl(gui, overlay); }},
     };
     return table;
 }
