@@ -26,6 +26,11 @@ const int kOwnPrimarySwatch[] = {608, 170};
 // The core selection's first two weapon cores (laser, ions) and its way back to the lobby.
 const int kLaserCore[] = {398, 203};
 const int kIonCore[] = {398, 265};
+// A point of the plasma core's button beside its caption: usable (teal) until two cores are chosen.
+const int kPlasmaFace[] = {230, 312};
+// The technology signs of the own and the computer's slot: lit once the own slot has its cores.
+const int kOwnTechSign[] = {562, 164};
+const int kComputerTechSign[] = {562, 218};
 const int kCoresToLobby[] = {260, 642};
 // The chooser's primary colour buttons: fourteen in rows of seven from the popup's first cell.
 const int kFirstColourCell[] = {454, 212};
@@ -74,15 +79,20 @@ TEST(LobbySettingsWindow, GalaxyTypeCoresAndColoursInTheSkirmishLobby)
     ASSERT_TRUE(rig.moveTo(640, 100));
     settle();
     rig.screenshot("lobbysettings-4-cores");
+    const GameWindowRig::Colour plasmaUsable = rig.pixel(kPlasmaFace[0], kPlasmaFace[1]);
     ASSERT_TRUE(rig.click(kLaserCore[0], kLaserCore[1]));
     settle();
     ASSERT_TRUE(rig.click(kIonCore[0], kIonCore[1]));
     ASSERT_TRUE(rig.moveTo(640, 100));
     settle();
     rig.screenshot("lobbysettings-4b-two-cores");
+    EXPECT_FALSE(near(rig.pixel(kPlasmaFace[0], kPlasmaFace[1]), plasmaUsable, 20))
+        << "two cores chosen: the others are disabled";
     ASSERT_TRUE(rig.click(kCoresToLobby[0], kCoresToLobby[1]));
     settle();
     rig.screenshot("lobbysettings-5-back-in-lobby");
+    EXPECT_FALSE(near(rig.pixel(kOwnTechSign[0], kOwnTechSign[1]), rig.pixel(kComputerTechSign[0], kComputerTechSign[1]), 30))
+        << "the own slot's technology sign is on";
 
     // The colour chooser: the computer's colour greyed beside a free one, then red for the own slot.
     ASSERT_TRUE(rig.click(kOwnColourButton[0], kOwnColourButton[1]));
