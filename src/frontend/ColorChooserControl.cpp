@@ -189,8 +189,10 @@ void ColorChooserControl::takeFromClient()
 {
     Client* client = Client::getSingleton();
     RemoteServer* proxy = client ? client->getRemoteServer() : nullptr;
-    if (proxy)
+    if (proxy) {
         parameters = proxy->getGameCreationParameters();
+        parametersFromClient = true;
+    }
 }
 
 void ColorChooserControl::setActive(bool active)
@@ -206,6 +208,10 @@ void ColorChooserControl::setActive(bool active)
             popup->showAsPopup(false);
     } else if (!active && wasActive) {
         lobby = nullptr;
+        if (parametersFromClient) {
+            parameters = nullptr;
+            parametersFromClient = false;
+        }
         if (popup) {
             mGuiManager->removePopup(popup);
             popup->setVisible(false, false);

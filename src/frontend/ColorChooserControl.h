@@ -61,6 +61,8 @@ private:
 
     LobbyControl* lobby = nullptr;
     GameCreationParameters* parameters = nullptr;
+    // Taken from the client's proxy (not set by a test): forgotten on hiding, as the client may go.
+    bool parametersFromClient = false;
     int factionId = -1;
     std::map<std::string, Ogre::ColourValue> primaryColours;
     std::map<std::string, Ogre::ColourValue> secondaryColours;

@@ -95,8 +95,10 @@ void TechnologySelectionControl::takeFromClient()
 {
     Client* client = Client::getSingleton();
     RemoteServer* proxy = client ? client->getRemoteServer() : nullptr;
-    if (proxy)
+    if (proxy) {
         parameters = proxy->getGameCreationParameters();
+        parametersFromClient = true;
+    }
 }
 
 void TechnologySelectionControl::setActive(bool active)
@@ -106,6 +108,9 @@ void TechnologySelectionControl::setActive(bool active)
         // The lobby's record: the match's own game data only arrives when the match starts.
         takeFromClient();
         reset();
+    } else if (parametersFromClient) {
+        parameters = nullptr;
+        parametersFromClient = false;
     }
     mDirty = true;
 }

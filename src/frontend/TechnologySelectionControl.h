@@ -73,6 +73,8 @@ private:
     GameEventSource definitionSender;
     MainMenuControl* mainMenu = nullptr;
     GameCreationParameters* parameters = nullptr;
+    // Taken from the client's proxy (not set by a test): forgotten on hiding, as the client may go.
+    bool parametersFromClient = false;
     std::array<Button*, TREE_BUTTONS> treeButtons{};
     std::array<Panel*, 8> hoverElements{};
     TextArea* weaponDescription = nullptr;
