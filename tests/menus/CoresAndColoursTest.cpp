@@ -291,3 +291,21 @@ TEST_F(CoresAndColours, ColourButtonsTakeTheGlobalsColourElseTheTableValue)
     EXPECT_EQ(faction(1)->secondary, -3);
     EXPECT_TRUE(sent.seen.empty());
 }
+
+TEST_F(CoresAndColours, TheLobbyOpensTheChooserForTheSlotAndKeepsItsGreysCurrent)
+{
+    ColorChooserControl* chooser = makeChooser();
+    ScreenManager::getSingleton()->hideScreen("ColorChooser");
+    ScreenManager::getSingleton()->showScreen("Lobby");
+    faction(1)->primary = 5;
+    lobbyCommand("faction_color_chooser", std::string(), 1);
+    ASSERT_TRUE(chooser->isActive());
+    EXPECT_EQ(chooser->getFactionId(), 1);
+    EXPECT_TRUE(chooser->getPrimaryButton(5)->isToggled());
+    EXPECT_TRUE(chooser->getPrimaryButton(2)->isEnabled());
+    // Another slot turns into a computer opponent while the chooser is open: its colour greys at once.
+    faction(2)->playerType = 2;
+    TechSelectionMessage changed(3, 2);
+    lobby->onLobbyPlayerSlot(changed);
+    EXPECT_FALSE(chooser->getPrimaryButton(2)->isEnabled());
+}
