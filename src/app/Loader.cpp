@@ -27,6 +27,8 @@
 #include "frontend/OptionsControl.h"
 #include "frontend/SavegamesControl.h"
 #include "frontend/CampaignControl.h"
+#include "frontend/TechnologySelectionControl.h"
+#include "frontend/ColorChooserControl.h"
 #include "gamedata/PlanetComponentLoader.h"
 #include "gamedata/PassiveBonusLoader.h"
 #include "gamedata/SpecialAbility.h"
@@ -495,6 +497,10 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new MatchStatisticsControl(gui, overlay); }},
         {"Empire", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new EmpireControl(gui, overlay); }},
         {"Editor", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new Editor(gui, overlay); }},
+        {"MainMenu/TechnologySelection",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new TechnologySelectionControl(gui, overlay); }},
+        {"ColorChooser",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new ColorChooserControl(gui, overlay); }},
     };
     return table;
 }

@@ -96,8 +96,10 @@ GlobalsSection Globals::readSection(const TiXmlElement& sectionElement)
     for (const TiXmlElement* e = sectionElement.FirstChildElement(); e; e = e->NextSiblingElement()) {
         if (const std::string* value = e->Attribute(std::string("value")))
             section.numbers[e->ValueStr()] = parseValue(*value);
-        else if (const std::string* text = e->Attribute(std::string("string")))
+        else if (const std::string* text = e->Attribute(std::string("string"))) {
             section.strings[e->ValueStr()] = *text;
+            section.orderedStrings.push_back(*text);
+        }
     }
     return section;
 }
@@ -109,6 +111,12 @@ const GlobalsSection* Globals::getSection(const std::string& group, const std::s
         return nullptr;
     const auto s = g->second.find(section);
     return s == g->second.end() ? nullptr : &s->second;
+}
+
+std::vector<std::string> Globals::getStringList(const std::string& group, const std::string& section) const
+{
+    const GlobalsSection* s = getSection(group, section);
+    return s ? s->orderedStrings : std::vector<std::string>();
 }
 
 float Globals::getNumberOrZero(const std::string& group, const std::string& section, const std::string& key) const

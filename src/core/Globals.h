@@ -4,6 +4,7 @@
 // replaces the tables only when the file reads cleanly.
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <OgreColourValue.h>
 
@@ -29,6 +30,8 @@ public:
     // The section's text of that key (a number of that key is not a text): empty when missing.
     static std::string lookupSectionString(const GlobalsSection& section, const std::string& key);
     const GlobalsSection* getSection(const std::string& group, const std::string& section) const;
+    // The section's texts in the file's order (such as "factionEmblems" / "emblemIds"); empty when missing.
+    std::vector<std::string> getStringList(const std::string& group, const std::string& section) const;
     // r, g, b read 0 when missing, a missing or zero alpha reads 1; a missing section is opaque white.
     Ogre::ColourValue getColourValue(const std::string& group, const std::string& section) const;
 

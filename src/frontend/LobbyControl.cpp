@@ -5,6 +5,7 @@
 #include "core/Logging.h"
 #include "core/TextMessage.h"
 #include "core/Utilities.h"
+#include "frontend/ColorChooserControl.h"
 #include "frontend/MainMenuControl.h"
 #include "frontend/SavegamesControl.h"
 #include "gamedata/FactionDefinition.h"
@@ -408,6 +409,9 @@ void LobbyControl::onLobbyPlayerSlot(GameMessage& message)
     const int factionId = changed ? changed->value : message.firstId;
     takeFromClient();
     refreshPlayerSlot(factionId, parameters ? parameters->getFactionDefinition(factionId) : nullptr);
+    if (auto* colours = dynamic_cast<ColorChooserControl*>(ScreenManager::getSingleton()->getScreen("ColorChooser")))
+        if (colours->isActive())
+            colours->refreshAvailability();
     updateReadyButton();
     Client* client = Client::getSingleton();
     if (client && client->getFactionId() == factionId)
@@ -604,9 +608,10 @@ void LobbyControl::handleAction(ActionEvent& event)
             mGuiManager->hide("Lobby");
         }
     } else if (command == "faction_color_chooser") {
-        // The colour chooser comes later; until it is registered nothing opens.
         ScreenManager* screens = ScreenManager::getSingleton();
-        if (screens->getScreen("ColorChooser"))
+        if (auto* colours = dynamic_cast<ColorChooserControl*>(screens->getScreen("ColorChooser"))) {
             screens->showScreen("ColorChooser");
+            colours->openForFaction(event.mValue);
+        }
     }
 }

@@ -45,6 +45,8 @@ public:
     virtual void quit() = 0;
     virtual PlayerProfile* getPlayerProfile() const = 0;
     virtual void saveUserProfile() = 0;
+    // The GUI's race looks switched to the profile's race (nothing without an application).
+    virtual void changeGuiRace() {}
     // The settings of the profile's "Application.xml" as this run holds them (null without), and their
     // write to that file.
     virtual ApplicationSettings* getApplicationSettings() { return nullptr; }

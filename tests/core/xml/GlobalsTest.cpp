@@ -23,6 +23,9 @@ const char* const GLOBALS_FILE = R"(<?xml version="1.0"?>
   <twice><k value="1"/><old value="1"/></twice>
   <twice><k value="2"/></twice>
 </initGameCreationParameter>
+<factionEmblems>
+  <emblemIds><id string="b"/><id string="a"/><other value="3"/><id string="c"/></emblemIds>
+</factionEmblems>
 <hudColors>
   <partial r="ignored"><r value="1"/><g value="0.5"/></partial>
   <zeroAlpha><r value="0.2"/><g value="0.3"/><b value="0.4"/><a value="0"/></zeroAlpha>
@@ -136,6 +139,25 @@ TEST(Globals, TheShippedFileHoldsTheConnectionSettings)
     // No master server is configured by default; its password is set beside the host.
     EXPECT_EQ(globals.lookupString("network", "connection", "remotehost"), "");
     EXPECT_EQ(globals.lookupString("network", "connection", "remotepassword").size(), 16u);
+}
+
+TEST_F(GlobalsFile, AListSectionKeepsItsTextsInTheFilesOrder)
+{
+    ASSERT_TRUE(globals.load(file));
+    // A repeated key is one map entry (the last) but every text stays in the list; numbers are not texts.
+    EXPECT_EQ(globals.getStringList("factionEmblems", "emblemIds"), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(globals.lookupString("factionEmblems", "emblemIds", "id"), "c");
+    EXPECT_TRUE(globals.getStringList("factionEmblems", "missing").empty());
+    EXPECT_TRUE(globals.getStringList("missing", "emblemIds").empty());
+}
+
+TEST(Globals, TheShippedFileListsTheFourEmblems)
+{
+    Globals globals;
+    ASSERT_TRUE(globals.load(std::string(VR_CONTENT_DIR) + "/data/VardaneGlobals.xml"));
+    EXPECT_EQ(globals.getStringList("factionEmblems", "emblemIds"),
+              (std::vector<std::string>{"Icon/FactionEmblem/1", "Icon/FactionEmblem/2", "Icon/FactionEmblem/3",
+                                        "Icon/FactionEmblem/4"}));
 }
 
 TEST(Globals, SingletonLookupsGoThroughTheOneInstance)
