@@ -1,7 +1,8 @@
 // The star-system view of the home system in a running skirmish on the real game window: the Empire screen's
 // first planet row leads into the system (its planet management screen over it, closed with its back button);
-// the sun glows at the centre with its flare over the sky box; wheel and keys move the camera, and once the
-// camera has turned away from the sun no glow is left where it was; the camera-home key brings it back. Each
+// the camera-home key shows the sun glowing at the centre with its flare over the sky box; wheel and keys move
+// the camera, and once the camera has turned away from the sun no glow is left where it was; the camera-home
+// key brings it back. Each
 // stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@ const int kPlanetManagementName[] = {50, 48, 220, 26};
 const int kPlanetManagementBack[] = {1042, 91};
 // The sun lies at the world origin, where the camera looks at first: the window's centre.
 const int kSun[] = {620, 340, 40, 40};
+// Sky above the glow's band, below the research bar.
+const int kSky[] = {560, 120, 160, 40};
 const int kAway[] = {700, 620};
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
@@ -84,11 +87,14 @@ TEST_F(StarsystemViewWindow, TheHomeSystemShowsItsGlowingSunAndTheCameraTurnsAwa
     ASSERT_TRUE(rig.click(kPlanetManagementBack[0], kPlanetManagementBack[1])) << "back to the view";
     ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
 
-    // The sun's disc is seen, so its glow fades in over the sky box.
-    ASSERT_TRUE(rig.waitFor([&] { return brightPixels(rig, kSun, 500) > 200; }, 20)) << "the sun glows";
+    // Camera home (action 15, key C) looks at the sun from above its plane: the sun's disc is seen at the
+    // window's centre, so its glow fades in there over the sky box.
+    ASSERT_TRUE(rig.key("c"));
+    ASSERT_TRUE(rig.waitFor([&] { return brightPixels(rig, kSun, 500) > 1000; }, 20)) << "the sun glows";
     settle();
     rig.screenshot("starsystem-1-home-system");
-    EXPECT_GT(brightPixels(rig, kSun, 500), 200);
+    EXPECT_GT(brightPixels(rig, kSun, 500), 1000);
+    EXPECT_EQ(brightPixels(rig, kSky, 500), 0) << "the sky box around it stays dark";
 
     // The wheel zooms (the glow stays with the sun), the arrow keys move the camera off the sun: the glow
     // and the flare go.
@@ -101,9 +107,9 @@ TEST_F(StarsystemViewWindow, TheHomeSystemShowsItsGlowingSunAndTheCameraTurnsAwa
     rig.screenshot("starsystem-3-turned-away");
     EXPECT_EQ(brightPixels(rig, kSun, 500), 0);
 
-    // Camera home (action 15, key C): the sun is in view again.
+    // Camera home again: the sun is back at the centre.
     ASSERT_TRUE(rig.key("c"));
-    ASSERT_TRUE(rig.waitFor([&] { return brightPixels(rig, kSun, 500) > 100; }, 10)) << "camera home";
+    ASSERT_TRUE(rig.waitFor([&] { return brightPixels(rig, kSun, 500) > 1000; }, 10)) << "camera home";
     settle();
     rig.screenshot("starsystem-4-home");
     EXPECT_EQ(rig.closeAndWait(), 0);
