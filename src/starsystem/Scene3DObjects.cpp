@@ -340,7 +340,9 @@ void Scene3D::reloadSkyboxShader()
         printConsole(L"skybox material not found");
         return;
     }
-    const bool hasProgram = Ogre::GpuProgramManager::getSingleton().resourceExists(
+    // Programs exist only with a render system.
+    Ogre::GpuProgramManager* programs = Ogre::GpuProgramManager::getSingletonPtr();
+    const bool hasProgram = programs && programs->resourceExists(
         "SkyBoxPixelShader", Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
     for (Ogre::Technique* technique : material->getSupportedTechniques())
         for (Ogre::Pass* pass : technique->getPasses()) {

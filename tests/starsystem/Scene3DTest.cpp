@@ -9,6 +9,9 @@
 #include "core/ObjectEventMessage.h"
 #include "core/SceneType.h"
 #include "gamedata/Asteroid.h"
+#include "gamedata/AsteroidField.h"
+#include "gamedata/ConsoleSink.h"
+#include "scene/NamedNode.h"
 #include "gamedata/Stargate.h"
 #include "scene/VisualEventMessage.h"
 #include "starsystem/AsteroidVisual.h"
@@ -18,6 +21,14 @@
 namespace {
 
 class Scene3DTest : public Scene3DWorld {};
+
+// The console as the scene sees it: the lines it prints.
+struct RecordingConsole : ConsoleSink {
+    RecordingConsole() { ConsoleSink::registerSink("Console", this); }
+    ~RecordingConsole() override { ConsoleSink::unregisterSink(this); }
+    void addLine(const std::wstring& text) override { lines.push_back(text); }
+    std::vector<std::wstring> lines;
+};
 
 TEST_F(Scene3DTest, BuildsTheSystemsSceneManagerWithSunSetsAndCamera)
 {
@@ -283,6 +294,38 @@ TEST_F(Scene3DTest, TheTeardownStopsSpeechReturnsFreeEffectsAndLeavesNoSceneMana
     EXPECT_EQ(calls[0].channel, 6);
     EXPECT_FALSE(root->hasSceneManager("Starsystem1"));
     EXPECT_FALSE(ConsoleCommandListener::offerCommand("shadow", {"off"})) << "the console listener left";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Scene3DTest, TheSkyboxReloadSaysWhetherItFoundTheMaterial)
+{
+    Scene3D& view = build();
+    RecordingConsole console;
+    view.reloadSkyboxShader();
+    view.setSkyBox("Skybox/Milkyway");  // unknown here: the default stays
+    EXPECT_EQ(view.getSkyBox(), Scene3D::DEFAULT_SKYBOX);
+    Ogre::MaterialManager::getSingleton().remove(Scene3D::DEFAULT_SKYBOX, Ogre::RGN_DEFAULT);
+    view.reloadSkyboxShader();
+    EXPECT_EQ(console.lines, std::vector<std::wstring>({L"+++ reload done", L"skybox material not found"}));
+}
+
+TEST_F(Scene3DTest, OneAsteroidFieldRadiusCircleAtATime)
+{
+    Scene3D& view = build();
+    AsteroidField first, second;
+    first.center = Ogre::Vector3(100.0f, 0.0f, 0.0f);
+    second.center = Ogre::Vector3(-300.0f, 0.0f, 50.0f);
+    view.setAsteroidFieldRadiusVisible(&first, true);
+    view.setAsteroidFieldRadiusVisible(&second, true);
+    ASSERT_NE(view.getAsteroidFieldRadiusCircle(), nullptr);
+    EXPECT_EQ(view.getAsteroidFieldRadiusCircle()->getNode()->getPosition(), second.center);
+    EXPECT_EQ(view.getAsteroidFieldRadiusCircle()->getNode()->getName(), "nodes/asteroidfield_radius");
+    view.setAsteroidFieldRadiusVisible(&second, false);
+    EXPECT_EQ(view.getAsteroidFieldRadiusCircle(), nullptr);
+    EXPECT_FALSE(view.getSceneManager()->hasSceneNode("nodes/asteroidfield_radius"));
 }
 
 } // namespace
