@@ -309,6 +309,12 @@ void Scene3D::createOverlaySkybox()
     overlaySkyboxNode = manager->getRootSceneNode()->createChildSceneNode();
     overlaySkybox = manager->createEntity("Mesh/overlaySkyboxBox", mesh,
                                           Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+    // The mesh lies in a models group, its material with the scene's materials: found here.
+    const char* material = "Skybox/OverlayFade";
+    if (materialExists(material))
+        overlaySkybox->setMaterialName(material, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+    else
+        writeLog(std::string("Scene3D: material '") + material + "' not found for the overlay sky box", "log.txt");
     overlaySkybox->setRenderQueueGroup(6);
     overlaySkybox->setQueryFlags(0);
     overlaySkyboxNode->attachObject(overlaySkybox);
