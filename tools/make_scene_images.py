@@ -2,7 +2,8 @@
 """Writes the textures of the 3-D views into content/media/textures/scene: the flare and smoke sprites the
 explosion particle systems draw with, the soft dot of selection rings, waypoints and markers, and the
 galaxy map's suns, rings, dummy star, lane dashes, route arrows, spiral and sky faces, the ships' engine
-glows and the health-bar cells. Standard library only; the output is committed next to this tool.
+glows and the health-bar cells, and the star-system view's sun glow and disc, lens flares, orbit rings, sky
+box faces and overlay nebula. Standard library only; the output is committed next to this tool.
 
     python3 tools/make_scene_images.py [output folder]
 """
@@ -192,6 +193,79 @@ def main():
     for race, tint in glows.items():
         png(os.path.join(target, "EngineGlow" + race + ".png"), SIZE, SIZE, engine_glow(tint))
     png(os.path.join(target, "HealthBars.png"), HEALTH_SIZE, HEALTH_SIZE, health_bars)
+    star_system_images(target)
+
+
+def sun_glow(x, y):
+    # A wide horizontal streak with a round core: the star-system sun's glow billboard (4 : 1).
+    w, h = 256, 64
+    dx, dy = (x - (w - 1) / 2.0) / (w / 2.0), (y - (h - 1) / 2.0) / (h / 2.0)
+    streak = max(0.0, 1.0 - abs(dy)) ** 6 * max(0.0, 1.0 - abs(dx)) ** 1.5
+    core = max(0.0, 1.0 - math.hypot(dx * 4.0, dy)) ** 2
+    value = min(1.0, streak + core)
+    level = int(round(255 * value))
+    return (level, int(round(level * 0.95)), int(round(level * 0.8)), level)
+
+
+def sun_disc(x, y):
+    # The occlusion disc: solid white inside the circle.
+    d = radial(x, y)
+    return (255, 255, 255, 255 if d < 0.9 else 0)
+
+
+def lens_flares(x, y):
+    # Four flare shapes side by side (64 x 64 each): a soft dot, a ring, a hexagon and a bright star.
+    cell = x // 64
+    lx, ly = x % 64, y
+    d = radial(lx, ly)
+    if cell == 0:
+        value = max(0.0, 1.0 - d) ** 2
+    elif cell == 1:
+        value = max(0.0, 1.0 - abs(d - 0.8) / 0.12)
+    elif cell == 2:
+        cx = cy = 31.5
+        angle = math.atan2(ly - cy, lx - cx)
+        edge = math.cos(math.pi / 6) / math.cos((angle % (math.pi / 3)) - math.pi / 6)
+        value = 0.6 if d < 0.8 * edge else 0.0
+    else:
+        value = min(1.0, max(0.0, 1.0 - d) ** 3 * 2.0)
+    level = int(round(255 * value * 0.8))
+    return (level, level, level, level)
+
+
+def starsystem_sky(seed, milky):
+    # Black space with stars; the milky way's faces carry a faint band across them.
+    def pixel(x, y):
+        h = (x * 73856093 ^ y * 19349663 ^ seed * 83492791) & 0xFFFFFFFF
+        star = (h % 613) == 0
+        level = 150 + h % 100 if star else 0
+        band = 0.0
+        if milky:
+            band = max(0.0, 1.0 - abs((y - 64) + (x - 64) * 0.3) / 40.0) ** 2 * (0.7 + 0.3 * math.sin(x * 0.21))
+        r = min(255, level + int(22 * band) + 2)
+        g = min(255, level + int(18 * band) + 3)
+        b = min(255, level + int(30 * band) + 8)
+        return (r, g, b, 255)
+    return pixel
+
+
+def overlay_nebula(x, y):
+    # Faint coloured clouds, mostly clear: the parallax sky drawn over the sky box.
+    n = 128
+    v = math.sin(x * 0.09) * math.cos(y * 0.07) + 0.6 * math.sin((x + y) * 0.05 + 1.3)
+    value = max(0.0, v - 0.4) / 1.2
+    return (int(90 * value), int(50 * value), int(120 * value), int(round(160 * min(1.0, value))))
+
+
+def star_system_images(target):
+    png(os.path.join(target, "StarsystemSunGlow.png"), 256, 64, sun_glow)
+    png(os.path.join(target, "StarsystemSunDisc.png"), 32, 32, sun_disc)
+    png(os.path.join(target, "LensFlares.png"), 256, 64, lens_flares)
+    png(os.path.join(target, "StarsystemOverlayNebula.png"), 128, 128, overlay_nebula)
+    for number, face in enumerate(["fr", "bk", "lf", "rt", "up", "dn"]):
+        png(os.path.join(target, "SkyboxGeneral01_" + face + ".png"), 128, 128, starsystem_sky(number + 11, False))
+        png(os.path.join(target, "SkyboxMilkyway_" + face + ".png"), 128, 128,
+            starsystem_sky(number + 21, face in ("fr", "bk", "lf", "rt")))
 
 
 if __name__ == "__main__":

@@ -67,11 +67,12 @@
 #include "ships/ShipHullRecord.h"
 #include "ships/TechnologyLoading.h"
 #include "ships/WeaponTemplates.h"
+#include "starsystem/StrategyStarsystemController.h"
 
 const char* const Loader::RESOURCE_GROUPS[RESOURCE_GROUP_COUNT] = {
     "General",          "SHADERS",          "MODELS_GENERAL",        "MODELS_GENERAL_PLANETS",
     "MODELS_GENERAL_BATTLE", "TEXTURES_SCENE_GENERAL", "MODELS_HUMANS", "MODELS_NPC",
-    "MODELS_XOR",       "MODELS_ARTHROX",   "Compositors",           "PARTICLES",
+    "MODELS_XOR",       "MODELS_ARTHROX",   "Compositors",           "Internal",              "PARTICLES",
     "TEXTURES_INITIAL_GUI", "TEXTURES_GUI_MAINMENU", "TEXTURES_GUI_XOR", "TEXTURES_GUI_HUMANS",
     "TEXTURES_GUI_ARTHROX", "TEXTURES_SHARED_ARTHROX", "TEXTURES_SHARED_XOR", "TEXTURES_SHARED_HUMANS",
     "TEXTURES_GUI_GENERAL",
@@ -432,7 +433,8 @@ void Loader::createSceneControllers()
     // Until the galaxy map's own controller exists its view gets a camera over the galaxy.
     application->setSceneController(
         GALAXY_MAP, new FreeCameraController(GALAXY_MAP, Ogre::Vector3(0.0f, 2000.0f, 400.0f), Ogre::Vector3::ZERO));
-    SceneController* starsystem = new SceneController();
+    // One controller serves the star system and its battles.
+    SceneController* starsystem = new StrategyStarsystemController(application->getSceneRequestReceiver());
     application->setSceneController(STARSYSTEM, starsystem);
     application->setSceneController(BATTLE, starsystem);
 }

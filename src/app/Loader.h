@@ -13,7 +13,7 @@ class VardaneApp;
 
 class Loader {
 public:
-    static const int RESOURCE_GROUP_COUNT = 21;
+    static const int RESOURCE_GROUP_COUNT = 22;
     static const char* const RESOURCE_GROUPS[RESOURCE_GROUP_COUNT];
     static const int SCREEN_COUNT = 30;
     static const char* const SCREENS[SCREEN_COUNT];

@@ -142,6 +142,10 @@ public:
     // The token of the server this process hosts (0 without one): its own client proves it is the host.
     int64_t getHostToken() const override;
     Scene* getCurrentScene() const override { return currentScene; }
+    // The client's battle pause and resume: the flag, and the battle scene's objects paused or running.
+    void onBattlePaused(GameStartParameters& parameters) override;
+    void onBattleResumed(GameStartParameters& parameters) override;
+    bool isBattlePaused() const { return battlePaused; }
     SceneController* getCurrentController() const override { return currentController; }
     AudioSystem* getAudioSystem() const override { return audioSystem; }
     PlayerProfile* getPlayerProfile() const override { return playerProfile; }
@@ -185,7 +189,7 @@ protected:
     void showMessage(const std::string& text) override;
     virtual Client* createClient();
     virtual bool connectClient(const std::string& host, uint16_t port, const std::string& password);
-    // The galaxy-map and star-system views; plain scenes until their classes land.
+    // The galaxy-map and star-system views.
     virtual Scene* createGalaxyMapScene(GameData* data);
     virtual Scene* createStarsystemScene(int starsystem, GameData* data, bool battle);
     // The engine's unload of one resource group; a group the engine does not know is logged and skipped.
@@ -213,6 +217,7 @@ protected:
     AudioSystem* audioSystem = nullptr;
     PlayerProfile* playerProfile = nullptr;
     Scene* currentScene = nullptr;
+    bool battlePaused = false;
     Scene* galaxyMapScene = nullptr;
     PlanetAppearance* planetAppearance = nullptr;
     Loader* loader = nullptr;

@@ -22,8 +22,8 @@
 #include "scene/Scene.h"
 #include "scene/SceneController.h"
 #include "core/SceneType.h"
-#include "scene/PlaceholderScene.h"
 #include "scene/galaxymap/GalaxyMapScene.h"
+#include "starsystem/Scene3D.h"
 #include "screens/MatchScreen.h"
 
 namespace {
@@ -197,8 +197,24 @@ Scene* VardaneApp::createGalaxyMapScene(GameData* data)
     return scene;
 }
 
-Scene* VardaneApp::createStarsystemScene(int, GameData*, bool battle)
+Scene* VardaneApp::createStarsystemScene(int starsystem, GameData* data, bool battle)
 {
-    // The star-system scene replaces this empty view when it lands.
-    return new PlaceholderScene(root, nullptr, battle ? BATTLE : STARSYSTEM);
+    auto* scene = new Scene3D(root, starsystem, data, battle);
+    // The view's controller places the camera.
+    scene->createCamera();
+    return scene;
+}
+
+void VardaneApp::onBattlePaused(GameStartParameters&)
+{
+    battlePaused = true;
+    if (currentScene && currentScene->getViewType() == BATTLE)
+        currentScene->pauseObjects();
+}
+
+void VardaneApp::onBattleResumed(GameStartParameters&)
+{
+    if (currentScene && currentScene->getViewType() == BATTLE)
+        currentScene->resumeObjects();
+    battlePaused = false;
 }

@@ -44,6 +44,7 @@
 #include "scene/SceneController.h"
 #include "core/SceneType.h"
 #include "screens/MatchScreen.h"
+#include "ships/BattleProjectileRegistry.h"
 #include "ships/BulletDatas.h"
 #include "ships/MoveUnitsMessage.h"
 #include "ships/Spaceship.h"
@@ -135,10 +136,12 @@ void setBattleAudioLevel(MessageDispatcher& source, float level)
 // The scene's two battle receivers on (or off) the two event sources of the battle's simulation.
 void connectBattleReceivers(BattleRecord* record, bool connect)
 {
+    // A client's record carries its simulation as the projectile registry: the clock hears its step events,
+    // the effect listener its new projectiles. A scene deleted before the end has left both already.
     Scene* scene = currentScene();
-    if (!scene || !record || !record->physics)
+    if (!scene || !record || !record->projectiles)
         return;
-    MessageDispatcher* sources[2] = {&record->physics->getEventSource(), &record->physics->getRelay()};
+    MessageDispatcher* sources[2] = {&record->projectiles->eventSource, &record->projectiles->dispatcher};
     for (int index = 0; index < 2; ++index) {
         MessageReceiver* receiver = scene->getBattleReceiver(index);
         if (!receiver)

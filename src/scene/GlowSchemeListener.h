@@ -1,8 +1,10 @@
 #pragma once
-// Lets the star-system scene's glow compositor draw every material in its "Glow" scheme: asked for that
-// scheme, it answers the first technique of its one glow material; any other scheme is left to the other
-// material-manager listeners (the shader generator's resolver answers only its own). Made and registered by
-// the scene's glow set-up; holds the glow material until it goes.
+// Lets the star-system scene's glow passes draw every material in one scheme ("Glow" by default, the glow
+// source pass's "GlowSource" too): asked for that scheme, it answers the first technique of its one black
+// material; any other scheme is left to the other material-manager listeners (the shader generator's
+// resolver answers only its own). Made and registered by the scene; holds the material until it goes.
+#include <string>
+
 #include <OgreMaterial.h>
 #include <OgreMaterialManager.h>
 
@@ -10,7 +12,7 @@ class GlowSchemeListener : public Ogre::MaterialManager::Listener {
 public:
     static const char* const SCHEME;
 
-    explicit GlowSchemeListener(const Ogre::MaterialPtr& glowMaterial);
+    explicit GlowSchemeListener(const Ogre::MaterialPtr& glowMaterial, const std::string& scheme = SCHEME);
     ~GlowSchemeListener() override;
     GlowSchemeListener(const GlowSchemeListener&) = delete;
     GlowSchemeListener& operator=(const GlowSchemeListener&) = delete;
@@ -20,7 +22,9 @@ public:
                                           const Ogre::Renderable* renderable) override;
 
     const Ogre::MaterialPtr& getGlowMaterial() const { return glowMaterial; }
+    const std::string& getScheme() const { return scheme; }
 
 private:
     Ogre::MaterialPtr glowMaterial;
+    std::string scheme;
 };

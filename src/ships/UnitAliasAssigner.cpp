@@ -19,6 +19,14 @@ int UnitAliasAssigner::localRace() const
 
 void UnitAliasAssigner::resetCounters() { ownCounter = allianceCounter = ceasefireCounter = warCounter = -1; }
 
+void UnitAliasAssigner::clearLists()
+{
+    own.clear();
+    allied.clear();
+    ceasefire.clear();
+    enemy.clear();
+}
+
 std::vector<SpaceUnitVisualView*>* UnitAliasAssigner::listOf(int status, int*& counter, int& kind)
 {
     switch (status) {

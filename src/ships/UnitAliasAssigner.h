@@ -25,6 +25,8 @@ public:
     int localRace() const;
 
     void resetCounters();
+    // The four relation lists emptied (a star-system view goes with its visuals).
+    void clearLists();
     // A spaceship's visual whose relation is 1 to 4 enters that relation's list and gets the next call sign.
     void assignAlias(SpaceUnitVisualView* visual);
     // Out of the list of its current relation; the call sign stays until the group numbering overwrites it.

@@ -89,25 +89,25 @@ std::vector<std::string> expectedLabels(const std::vector<std::string>& gui, con
     return labels;
 }
 
-TEST(LoaderSteps, HumanStartShowsEveryLabelInOrderAndTakesFortyEightSteps)
+TEST(LoaderSteps, HumanStartShowsEveryLabelInOrderAndTakesFortyNineSteps)
 {
     ModeGuard mode(false);
     QuietLoader loader;
-    // With the creating update, loading ends on the 49th update.
-    EXPECT_EQ(loader.runToEnd(), 48);
+    // With the creating update, loading ends on the 50th update.
+    EXPECT_EQ(loader.runToEnd(), 49);
     EXPECT_EQ(loader.shown, expectedLabels({"GUI Human", "GUI General"}, "Writing ShipHulls ..."));
     EXPECT_EQ(loader.gui, (std::vector<std::string>{"gui\\Gui_Humans.xml", "gui\\Gui_General.xml"}));
-    ASSERT_EQ(loader.initialised.size(), 22u);
+    ASSERT_EQ(loader.initialised.size(), 23u);
     EXPECT_EQ(loader.initialised.front(), "Bootstrap");
     EXPECT_EQ(loader.initialised.back(), "TEXTURES_GUI_GENERAL");
     EXPECT_EQ(loader.loaded, (std::vector<std::string>{"TEXTURES_GUI_HUMANS", "TEXTURES_GUI_GENERAL"}));
 }
 
-TEST(LoaderSteps, EditorStartLoadsOnlyTheEditorGuiAndTakesFortySixSteps)
+TEST(LoaderSteps, EditorStartLoadsOnlyTheEditorGuiAndTakesFortySevenSteps)
 {
     ModeGuard mode(true, false);
     QuietLoader loader;
-    EXPECT_EQ(loader.runToEnd(), 46);
+    EXPECT_EQ(loader.runToEnd(), 47);
     EXPECT_EQ(loader.shown, expectedLabels({"GUI Editor"}, "[loading] ... ShipHulls Binary"));
     EXPECT_EQ(loader.gui, std::vector<std::string>{"gui\\Gui_Editor.xml"});
 }

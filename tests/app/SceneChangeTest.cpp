@@ -9,6 +9,7 @@
 #include "ships/BattleRecord.h"
 #include "MatchScreenRig.h"
 #include "core/ValueMessage.h"
+#include "core/GameStartParameters.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/Starsystem.h"
 #include "gui/Panel.h"
@@ -236,6 +237,27 @@ TEST_F(SceneChange, BattleTakesTheClientsBattleAndTheStarSystemViewLeavesIt)
     EXPECT_EQ(controller->getBattleId(), -1) << "no battle there";
     EXPECT_EQ(count("setScene BATTLE"), 2u) << "the star-system screen is given each star-system scene";
     EXPECT_EQ(count("setScene STARSYSTEM"), 1u);
+}
+
+// The client's battle pause and resume (its observer calls) reach the battle scene's objects.
+TEST_F(SceneChange, TheObserversBattlePauseAndResumeReachTheBattleScene)
+{
+    ScreenRig screens;
+    screens.add("StrategyStarsystem");
+    SceneApp app;
+    GameStartParameters parameters;
+    app.change(STARSYSTEM, 5);
+    app.onBattlePaused(parameters);
+    EXPECT_TRUE(app.isBattlePaused());
+    EXPECT_FALSE(app.getCurrentScene()->isPaused()) << "the strategic view is no battle";
+    app.onBattleResumed(parameters);
+    app.change(BATTLE, 5);
+    app.onBattlePaused(parameters);
+    EXPECT_TRUE(app.isBattlePaused());
+    EXPECT_TRUE(app.getCurrentScene()->isPaused());
+    app.onBattleResumed(parameters);
+    EXPECT_FALSE(app.isBattlePaused());
+    EXPECT_FALSE(app.getCurrentScene()->isPaused());
 }
 
 // The main menu starts with no hover element: the match screen's element under the mouse is hidden now.

@@ -22,6 +22,9 @@
 #include "gamedata/TechnologyMessage.h"
 #include "gamedata/UnitPose.h"
 #include "network/BattleRecord.h"
+#include "core/IntMessage.h"
+#include "core/ObjectEventMessage.h"
+#include "ships/BattleProjectileRegistry.h"
 #include "network/SessionObserver.h"
 #include "core/SceneType.h"
 #include "ships/MoveUnitsMessage.h"
@@ -34,6 +37,14 @@ struct EventScene : Scene {
     Ogre::Camera* createCamera() override { return nullptr; }
     void refreshStarsystemElements() override { traceCall("scene.refreshStarsystemElements"); }
     void refreshMovementLines() override { traceCall("scene.refreshMovementLines"); }
+};
+
+// A battle view whose two battle receivers keep what reaches them: 0 the clock, 1 the effect listener.
+struct BattleScene : Scene {
+    BattleScene() : Scene(nullptr, nullptr, BATTLE) {}
+    Ogre::Camera* createCamera() override { return nullptr; }
+    MessageReceiver* getBattleReceiver(int index) override { return index == 0 ? &clock : &effects; }
+    KeepingReceiver clock, effects;
 };
 
 class ClientReactions : public ::testing::Test {
@@ -313,6 +324,35 @@ TEST_F(ClientReactions, InitBattleRequestsTheBattleSceneAndJoinsTheController)
     rig.client->soundSource.removeReceiver(&sounds);
     rig.client->musicSource.removeReceiver(&music);
     rig.host.controller = nullptr;
+}
+
+TEST_F(ClientReactions, TheBattleViewHearsTheClientsProjectilesFromInitialisationToTheEnd)
+{
+    rig.server()->adoptBattle(new BattleRecord(21, 4, {1, 2}, false, 0.0f, -1.0f, false));
+    BattleProjectileRegistry* projectiles = rig.server()->findBattle(21)->projectiles.get();
+    ASSERT_NE(projectiles, nullptr);
+    auto scene = std::make_unique<BattleScene>();
+    rig.host.scene = scene.get();
+    battleEvent(4, 21);
+    ObjectEventMessage bullet(nullptr);
+    projectiles->dispatcher.broadcast(bullet, BattleProjectileRegistry::BULLET_CHANNEL);
+    IntMessage step(MSG_DATA);
+    projectiles->eventSource.broadcast(step, BattleProjectileRegistry::POSE_CHANNEL);
+    ASSERT_EQ(scene->effects.kept.size(), 1u) << "the client's bullet reaches the view";
+    EXPECT_EQ(scene->effects.kept[0]->channel, BattleProjectileRegistry::BULLET_CHANNEL);
+    EXPECT_EQ(scene->clock.kept.size(), 1u);
+    battleEvent(6, 21);
+    projectiles->dispatcher.broadcast(bullet, BattleProjectileRegistry::BULLET_CHANNEL);
+    EXPECT_EQ(scene->effects.kept.size(), 1u) << "none after the battle's end";
+    // A view deleted before the end leaves both sources.
+    battleEvent(4, 21);
+    EXPECT_TRUE(projectiles->dispatcher.hasReceiver(&scene->effects));
+    scene.reset();
+    rig.host.scene = nullptr;
+    EXPECT_EQ(projectiles->dispatcher.getReceiverCount(), 0u);
+    EXPECT_EQ(projectiles->eventSource.getReceiverCount(), 0u);
+    projectiles->dispatcher.broadcast(bullet, BattleProjectileRegistry::BULLET_CHANNEL);
+    battleEvent(6, 21);
 }
 
 TEST_F(ClientReactions, ReadyToRumbleAndRetreatFromTheLocalViewGoToTheServer)

@@ -284,7 +284,7 @@ TEST_F(GameWindow, LoadingShowsEveryStepThenTheMainMenu)
     for (const char* group :
          {"General", "SHADERS", "MODELS_GENERAL", "MODELS_GENERAL_PLANETS", "MODELS_GENERAL_BATTLE",
           "TEXTURES_SCENE_GENERAL", "MODELS_HUMANS", "MODELS_NPC", "MODELS_XOR", "MODELS_ARTHROX", "Compositors",
-          "PARTICLES", "TEXTURES_INITIAL_GUI", "TEXTURES_GUI_MAINMENU", "TEXTURES_GUI_XOR", "TEXTURES_GUI_HUMANS",
+          "Internal", "PARTICLES", "TEXTURES_INITIAL_GUI", "TEXTURES_GUI_MAINMENU", "TEXTURES_GUI_XOR", "TEXTURES_GUI_HUMANS",
           "TEXTURES_GUI_ARTHROX", "TEXTURES_SHARED_ARTHROX", "TEXTURES_SHARED_XOR", "TEXTURES_SHARED_HUMANS",
           "TEXTURES_GUI_GENERAL"})
         expected.push_back(std::string("[loading] ... ResourceGroup ") + group);

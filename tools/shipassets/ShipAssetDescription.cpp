@@ -125,8 +125,16 @@ bool ShipAssetDescription::read(const std::string& path, std::string& error)
         }
     }
     for (const TiXmlElement* quad = root->FirstChildElement("quad"); quad; quad = quad->NextSiblingElement("quad"))
+    {
+        const std::string shape = attributeText(*quad, "shape");
         quads.push_back(AssetQuad{attributeText(*quad, "id"), attributeText(*quad, "folder"),
-                                  attributeFloat(*quad, "size", 1.0f), attributeText(*quad, "material")});
+                                  attributeFloat(*quad, "size", 1.0f), attributeText(*quad, "material"),
+                                  shape.empty() ? std::string("square") : shape});
+        if (quads.back().shape != "square" && quads.back().shape != "box") {
+            error = "quad " + quads.back().id + ": unknown shape " + shape;
+            return false;
+        }
+    }
     for (const TiXmlElement* graph = root->FirstChildElement("graph"); graph; graph = graph->NextSiblingElement("graph")) {
         AssetGraph parsed;
         parsed.file = attributeText(*graph, "file");

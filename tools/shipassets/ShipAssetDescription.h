@@ -23,12 +23,14 @@ struct AssetModel {
     std::string shape = "box";
 };
 
-// A flat textured square in the x-z plane, facing +y (scene backgrounds such as the galaxy map's spiral).
+// A flat textured square in the x-z plane, facing +y (scene backgrounds such as the galaxy map's spiral), or
+// with shape "box" a cube whose six faces look inwards, each showing the whole texture (sky overlays).
 struct AssetQuad {
     std::string id;
     std::string folder; // under media/models
     float size = 1.0f;  // edge length, centred on the origin
     std::string material;
+    std::string shape = "square";
 };
 
 struct AssetEdge {

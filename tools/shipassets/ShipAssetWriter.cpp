@@ -249,36 +249,62 @@ bool ShipAssetWriter::writeQuad(const AssetQuad& quad, std::string& error) const
         return false;
     }
     const float h = quad.size / 2;
-    // Position, normal (+y) and texture coordinate per corner; both windings, so it shows from below too.
-    const float vertices[] = {-h, 0, -h, 0, 1, 0, 0, 0, h, 0, -h, 0, 1, 0, 1, 0,
-                              h,  0, h,  0, 1, 0, 1, 1, -h, 0, h, 0, 1, 0, 0, 1};
-    const uint16_t indices[] = {0, 3, 2, 0, 2, 1, 0, 1, 2, 0, 2, 3};
+    // Position, normal and texture coordinate per corner.
+    std::vector<float> vertices;
+    std::vector<uint16_t> indices;
+    if (quad.shape == "box") {
+        // Each face: its inward normal and two edge directions; wound to be seen from inside.
+        const float faces[6][9] = {{-1, 0, 0, 0, 0, 1, 0, 1, 0}, {1, 0, 0, 0, 0, -1, 0, 1, 0},
+                                   {0, -1, 0, 1, 0, 0, 0, 0, 1}, {0, 1, 0, 1, 0, 0, 0, 0, -1},
+                                   {0, 0, -1, -1, 0, 0, 0, 1, 0}, {0, 0, 1, 1, 0, 0, 0, 1, 0}};
+        for (const auto& face : faces) {
+            const uint16_t first = uint16_t(vertices.size() / 8);
+            const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (const auto& corner : corners) {
+                for (int axis = 0; axis < 3; ++axis)
+                    vertices.push_back(h * (-face[axis] + corner[0] * face[3 + axis] + corner[1] * face[6 + axis]));
+                for (int axis = 0; axis < 3; ++axis)
+                    vertices.push_back(face[axis]);
+                vertices.push_back((corner[0] + 1) / 2);
+                vertices.push_back((1 - corner[1]) / 2);
+            }
+            for (uint16_t index : {0, 1, 2, 0, 2, 3})
+                indices.push_back(uint16_t(first + index));
+        }
+    } else {
+        // Facing +y; both windings, so it shows from below too.
+        vertices = {-h, 0, -h, 0, 1, 0, 0, 0, h, 0, -h, 0, 1, 0, 1, 0,
+                    h,  0, h,  0, 1, 0, 1, 1, -h, 0, h, 0, 1, 0, 0, 1};
+        indices = {0, 3, 2, 0, 2, 1, 0, 1, 2, 0, 2, 3};
+    }
+    const size_t vertexCount = vertices.size() / 8;
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(quad.id + ".mesh", TOOL_GROUP);
     mesh->load();
     Ogre::SubMesh* sub = mesh->createSubMesh();
     sub->useSharedVertices = false;
     sub->vertexData = new Ogre::VertexData();
-    sub->vertexData->vertexCount = 4;
+    sub->vertexData->vertexCount = vertexCount;
     Ogre::VertexDeclaration* declaration = sub->vertexData->vertexDeclaration;
     declaration->addElement(0, 0, Ogre::VET_FLOAT3, Ogre::VES_POSITION);
     declaration->addElement(0, 12, Ogre::VET_FLOAT3, Ogre::VES_NORMAL);
     declaration->addElement(0, 24, Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES);
     Ogre::HardwareBufferManager& buffers = Ogre::HardwareBufferManager::getSingleton();
     Ogre::HardwareVertexBufferSharedPtr vertexBuffer =
-        buffers.createVertexBuffer(32, 4, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
-    vertexBuffer->writeData(0, vertexBuffer->getSizeInBytes(), vertices, true);
+        buffers.createVertexBuffer(32, vertexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
+    vertexBuffer->writeData(0, vertexBuffer->getSizeInBytes(), vertices.data(), true);
     sub->vertexData->vertexBufferBinding->setBinding(0, vertexBuffer);
     Ogre::HardwareIndexBufferSharedPtr indexBuffer =
-        buffers.createIndexBuffer(Ogre::HardwareIndexBuffer::IT_16BIT, 12, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
-    indexBuffer->writeData(0, indexBuffer->getSizeInBytes(), indices, true);
+        buffers.createIndexBuffer(Ogre::HardwareIndexBuffer::IT_16BIT, indices.size(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
+    indexBuffer->writeData(0, indexBuffer->getSizeInBytes(), indices.data(), true);
     sub->indexData->indexBuffer = indexBuffer;
-    sub->indexData->indexCount = 12;
+    sub->indexData->indexCount = indices.size();
     // The mesh keeps the material's name only for a material that exists: a stand-in lives while it is written.
     Ogre::MaterialPtr standIn;
     if (!quad.material.empty() && !Ogre::MaterialManager::getSingleton().resourceExists(quad.material, TOOL_GROUP))
         standIn = Ogre::MaterialManager::getSingleton().create(quad.material, TOOL_GROUP);
     sub->setMaterialName(quad.material.empty() ? std::string("BaseWhite") : quad.material, TOOL_GROUP);
-    const Ogre::AxisAlignedBox bounds(-h, -0.01f, -h, h, 0.01f, h);
+    const float depth = quad.shape == "box" ? h : 0.01f;
+    const Ogre::AxisAlignedBox bounds(-h, -depth, -h, h, depth, h);
     mesh->_setBounds(bounds);
     mesh->_setBoundingSphereRadius(bounds.getHalfSize().length());
     Ogre::MeshSerializer().exportMesh(mesh.get(), folder + "/" + quad.id + ".mesh");

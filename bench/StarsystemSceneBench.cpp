@@ -1,0 +1,87 @@
+// The star-system scene's frame on a headless engine: Scene3D::update with 100, 1,000 and 5,000 ship
+// visuals spread around the camera, half of them beyond the hide distance, the camera swinging so that ships
+// cross the distance every frame. The frame's time should grow linearly with the visuals.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <OgreDefaultHardwareBufferManager.h>
+#include <OgreLogManager.h>
+#include <OgreMaterialManager.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+#include "BenchGalaxyGlobals.h"
+#include "core/Globals.h"
+#include "core/StartupOptions.h"
+#include "gamedata/GalaxyData.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SpaceUnit.h"
+#include "gamedata/SpaceUnitType.h"
+#include "gamedata/Starsystem.h"
+#include "scene/SpaceUnitVisual.h"
+#include "starsystem/Scene3D.h"
+
+namespace {
+
+struct Engine {
+    Engine()
+    {
+        logs.createLog("", true, false, true);
+        root = std::make_unique<Ogre::Root>("", "", "");
+        buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
+        Ogre::MaterialManager::getSingleton().initialise();
+        Ogre::MaterialManager::getSingleton().create(Scene3D::DEFAULT_SKYBOX, Ogre::RGN_DEFAULT);
+        benchgalaxy::loadGlobals();
+        Globals* globals = Globals::getSingleton();
+        globals->setNumberForTest("sceneVariables", "starsystem", "sceneScale", 1.0f);
+        globals->setNumberForTest("galaxyParameters", "system", "spaceshipHideDistance", 3000.0f);
+        globals->setNumberForTest("galaxyParameters", "system", "planetSightRangeShowDistance", 3000.0f);
+        StartupOptions::getSingleton()->editor = true;
+    }
+    Ogre::LogManager logs;
+    std::unique_ptr<Ogre::Root> root;
+    std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
+};
+
+Engine& engine()
+{
+    static Engine made;
+    return made;
+}
+
+void BM_Scene3DUpdate(benchmark::State& state)
+{
+    Engine& bench = engine();
+    GameData data;
+    auto* galaxy = new GalaxyData(&data);
+    data.setGalaxy(galaxy);
+    galaxy->addStarsystem(new Starsystem(&data, 1, L"Bench"));
+    const int count = int(state.range(0));
+    {
+        Scene3D scene(bench.root.get(), 1, &data, false);
+        scene.createCamera();
+        for (int i = 0; i < count; ++i) {
+            auto* unit = new SpaceUnit(1000 + i, SPACEUNIT_SPACESHIP, 0, 1, LOCATION_STARSYSTEM, Ogre::Vector3::ZERO);
+            data.addSpaceUnit(unit, false);
+            Ogre::SceneNode* node = scene.getSceneManager()->getRootSceneNode()->createChildSceneNode();
+            const float angle = float(i) * 0.37f;
+            const float radius = 500.0f + float(i % 100) * 50.0f;
+            node->setPosition(std::cos(angle) * radius, 0.0f, std::sin(angle) * radius);
+            scene.addObject(new SpaceUnitVisual(unit, &scene, node, nullptr));
+        }
+        float phase = 0.0f;
+        for (auto _ : state) {
+            phase += 0.1f;
+            scene.getCameraNode()->setPosition(std::cos(phase) * 1500.0f, 500.0f, std::sin(phase) * 1500.0f);
+            scene.update(0.016f, &data);
+        }
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_Scene3DUpdate)->Arg(100)->Arg(1000)->Arg(5000)->Complexity(benchmark::oN);
+
+} // namespace

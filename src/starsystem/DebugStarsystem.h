@@ -1,0 +1,68 @@
+#pragma once
+// The controller part that the star-system views of play and of the editor share: it makes the view's camera
+// control when a scene is attached, moves the camera with the mouse and the keys, tracks the selection
+// modifiers, answers the base key actions (camera home, back to the galaxy map, the debug screen) and focuses
+// a unit on request. Never made alone; owned by the application through its subclass.
+#include "core/SceneEventListener.h"
+#include "scene/SceneController.h"
+
+class GameData;
+class MessageReceiver;
+class Scene3D;
+
+class DebugStarsystem : public SceneController {
+public:
+    // Camera parameter set of the star-system views.
+    static constexpr int CAMERA_PARAMETERS = 2;
+    static constexpr int ACTION_CAMERA_CENTER = 15;
+    static constexpr int ACTION_EXIT_STARSYSTEM = 16;
+
+    // The application's scene-request receiver (queued) hears what this controller's event sender says.
+    explicit DebugStarsystem(MessageReceiver* application);
+    ~DebugStarsystem() override;
+
+    void setScene(Scene* scene) override;
+    void detachScene() override;
+    void update(float dt, GameData* gameData) override;
+
+    // The back-to-galaxy operation; the strategy controller fills it.
+    virtual void backToGalaxyMap() {}
+    virtual void resetCamera() {}
+    virtual void createInfoPanel() {}
+    virtual bool onLeftClick(GameMessage& /*event*/) { return false; }
+    virtual bool onMiddleClick(GameMessage& /*event*/) { return false; }
+    virtual bool onRightClick(GameMessage& /*event*/) { return false; }
+
+    bool onMouseReleased(GameMessage& event) override;
+    bool onMouseDragged(GameMessage& event) override;
+    bool onKeyPressed(GameMessage& event) override;
+    bool onKeyReleased(GameMessage& event) override;
+    // Scene-event channel 12: the visual selected alone and the camera at four bounding radii from it.
+    void focusObject(SpaceUnitVisual* visual);
+    void reloadGlowCompositor();
+
+    GameData* getGameData() const { return gameData; }
+    float getHeightOffset() const { return heightOffset; }
+    bool isGlowEnabled() const { return glowEnabled; }
+    MessageReceiver* getSceneEventListener() { return &sceneEventPart; }
+
+private:
+    class SceneEventPart : public SceneEventListener {
+    public:
+        explicit SceneEventPart(DebugStarsystem& owner) : owner(owner) {}
+        bool sceneEventChannel12(GameMessage& message) override;
+
+    private:
+        DebugStarsystem& owner;
+    };
+
+    bool fixedCamera() const;
+    bool galaxyMapAllowed() const;
+
+    SceneEventPart sceneEventPart{*this};
+    GameData* gameData = nullptr;
+    float heightOffset = 0.0f;
+    bool spawnRequest = false;
+    int32_t spawnFactionId = -1;
+    bool glowEnabled = false;
+};

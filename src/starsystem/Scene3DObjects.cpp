@@ -1,0 +1,456 @@
+// The star-system scene's objects: the visual factory, the distance rule, pooled effects and pausing, the
+// sky boxes, the battle events and the console command "shadow".
+#include "starsystem/Scene3D.h"
+
+#include <cmath>
+#include <sstream>
+
+#include <OgreEntity.h>
+#include <OgreException.h>
+#include <OgreGpuProgramManager.h>
+#include <OgreMaterialManager.h>
+#include <OgreMeshManager.h>
+#include <OgrePass.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
+#include <OgreTechnique.h>
+#include <OgreTextureUnitState.h>
+
+#include "core/CameraMessage.h"
+#include "core/Logging.h"
+#include "core/ObjectEventMessage.h"
+#include "core/SceneType.h"
+#include "gamedata/Asteroid.h"
+#include "gamedata/AsteroidField.h"
+#include "gamedata/ConsoleSink.h"
+#include "gamedata/Faction.h"
+#include "gamedata/GameData.h"
+#include "gamedata/LocalFaction.h"
+#include "gamedata/SpaceUnit.h"
+#include "gamedata/SpaceUnitType.h"
+#include "gamedata/Stargate.h"
+#include "gamedata/Starsystem.h"
+#include "scene/NamedNode.h"
+#include "scene/SceneController.h"
+#include "scene/ScenePanel.h"
+#include "scene/SpaceUnitVisual.h"
+#include "scene/StargateVisual.h"
+#include "scene/VisualEventMessage.h"
+#include "starsystem/AsteroidVisual.h"
+#include "starsystem/LevelUpEffect.h"
+#include "starsystem/PlanetSensorMarker.h"
+#include "starsystem/PooledEffect.h"
+
+namespace {
+
+void printConsole(const std::wstring& text)
+{
+    if (ConsoleSink* console = getConsole())
+        console->addLine(text);
+}
+
+bool materialExists(const std::string& name)
+{
+    return Ogre::MaterialManager::getSingleton().resourceExists(
+        name, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+}
+
+bool parseNumber(const std::string& text, float& out)
+{
+    std::istringstream stream(text);
+    stream >> out;
+    return !stream.fail() && std::isfinite(out);
+}
+
+} // namespace
+
+// ---- visuals ----
+
+void Scene3D::createUnitVisualIfSceneShown(SpaceUnit* unit)
+{
+    const int type = getViewType();
+    if (type >= STARSYSTEM && type <= SHIPDESIGNER)
+        createUnitVisual(unit);
+}
+
+void* Scene3D::createUnitVisual(SpaceUnit* unit)
+{
+    if (!unit || unit->getVisual() || unit->locationID != starsystemId || !getSceneManager())
+        return nullptr;
+    SpaceUnitVisual* visual = nullptr;
+    switch (unit->unitType) {
+    case SPACEUNIT_STARGATE:
+        if (auto* stargate = dynamic_cast<Stargate*>(unit))
+            visual = createStargateVisual(this, sceneScale, stargate);
+        break;
+    case SPACEUNIT_ASTEROID:
+        if (auto* asteroid = dynamic_cast<Asteroid*>(unit)) {
+            // The asteroid owns its visual; the scene lets go of it before its scene manager goes.
+            auto* rock = new AsteroidVisual(asteroid, getSceneManager(), sceneScale);
+            asteroidVisuals.emplace_back(asteroid->id, rock);
+            return rock;
+        }
+        break;
+    default:
+        // Ships, planets, structures, rockets, wrecks and nebulae get theirs with their own visuals.
+        break;
+    }
+    if (!visual)
+        return nullptr;
+    addObject(visual);
+    if (SceneController* controller = getController())
+        if (ScenePanel* panel = controller->getPanel())
+            panel->onPanelObject(visual);
+    return visual;
+}
+
+void Scene3D::releaseAsteroidVisuals()
+{
+    GameData* data = getGameData();
+    for (auto& entry : asteroidVisuals) {
+        SpaceUnit* asteroid = data ? data->getSpaceUnit(entry.first) : nullptr;
+        if (asteroid && asteroid->getVisual() == entry.second)
+            asteroid->destroyVisual(false);
+    }
+    asteroidVisuals.clear();
+}
+
+void Scene3D::adoptUnitVisual(SpaceUnit* unit)
+{
+    if (!unit)
+        return;
+    if (auto* visual = findObject(unit->id))
+        visual->setMaterialVariant("");
+}
+
+void Scene3D::setStargateLook(int stargateId, bool) { updateStargateVisibility(stargateId); }
+
+void Scene3D::addObject(SpaceUnitVisual* visual)
+{
+    Scene::addObject(visual);
+}
+
+Scene3D::ObjectsById::iterator Scene3D::removeObject(SpaceUnitVisual* visual)
+{
+    return Scene::removeObject(visual);
+}
+
+void Scene3D::syncSpaceshipVisuals()
+{
+    GameData::UnitMap units;
+    if (GameData* data = getGameData())
+        data->getSpaceUnitsInStarsystem(units, starsystemId);
+    std::vector<SpaceUnitVisual*> gone;
+    for (auto& entry : getObjectsById())
+        if (entry.second->getUnitKind() == SPACEUNIT_SPACESHIP && !units.count(entry.first))
+            gone.push_back(entry.second);
+    for (SpaceUnitVisual* visual : gone)
+        removeObject(visual);
+    for (auto& entry : units) {
+        const int type = entry.second->unitType;
+        if ((type == SPACEUNIT_SPACESHIP || type == SPACEUNIT_DEEPSPACESTRUCTURE) && !entry.second->getVisual())
+            createUnitVisualIfSceneShown(entry.second);
+    }
+}
+
+void Scene3D::refreshAllAppearances()
+{
+    for (auto& entry : getObjectsById())
+        entry.second->setMaterialVariant("");
+}
+
+void Scene3D::updateStargateVisibility(int32_t unitId)
+{
+    SpaceUnitVisual* visual = findObject(unitId);
+    auto* stargate = visual ? dynamic_cast<Stargate*>(visual->getSpaceUnit()) : nullptr;
+    if (!visual || visual->isDead() || visual->getUnitKind() != SPACEUNIT_STARGATE || !stargate)
+        return;
+    const int32_t local = LocalFaction::getId();
+    if (local >= 0 && stargate->lockedFactions.count(local))
+        visual->hide();
+    else
+        visual->show();
+}
+
+void Scene3D::setAsteroidFieldRadiusVisible(AsteroidField* field, bool show)
+{
+    asteroidFieldRadiusCircle.reset();
+    if (show && field && getSceneManager())
+        asteroidFieldRadiusCircle =
+            std::make_unique<NamedNode>("asteroidfield_radius", 200.0f, 100.0f, getSceneManager(), field->center);
+}
+
+// ---- the frame ----
+
+void Scene3D::hideFarShips(float hideDistance, float sensorDistance, float dt)
+{
+    Ogre::SceneNode* cameraNode = getCameraNode();
+    if (!cameraNode)
+        return;
+    const Ogre::Vector3 eye = cameraNode->getPosition();
+    Faction* local = nullptr;
+    if (GameData* data = getGameData())
+        local = LocalFaction::getId() >= 0 ? data->getFaction(LocalFaction::getId()) : nullptr;
+    for (auto& entry : getObjectsById()) {
+        SpaceUnitVisual* visual = entry.second;
+        if (!visual->getNode())
+            continue;
+        const float d = eye.distance(visual->getNode()->getPosition());
+        if (visual->getUnitKind() == SPACEUNIT_SPACESHIP) {
+            const bool far = d > hideDistance;
+            if (far == visual->isVisible()) {
+                far ? visual->hide() : visual->show();
+                VisualEventMessage event(visual);
+                sceneEvents.broadcast(event, far ? CHANNEL_HIDDEN : CHANNEL_SHOWN);
+            }
+        } else if (visual->getUnitKind() == SPACEUNIT_PLANET && local && visual->getSpaceUnit() &&
+                   visual->getSpaceUnit()->factionID == local->id) {
+            auto* marker = dynamic_cast<PlanetSensorMarker*>(visual);
+            if (!marker || !visual->isVisible())
+                continue;
+            if (sensorDistance < d) {
+                if (!marker->isSensorMarkerShown())
+                    marker->showSensorMarker();
+                marker->rotateSensorMarker(dt * 14.4f);
+            } else if (marker->isSensorMarkerShown()) {
+                marker->hideSensorMarker();
+            }
+        }
+    }
+}
+
+void Scene3D::stepEffects(float dt, GameData* data)
+{
+    for (std::vector<ToggleableEffect*>* list : {&beams, &rockets})
+        for (auto it = list->begin(); it != list->end();) {
+            if (!(*it)->update(dt, data)) {
+                delete *it;
+                it = list->erase(it);
+            } else {
+                ++it;
+            }
+        }
+    for (auto it = pooledEffects.begin(); it != pooledEffects.end();) {
+        PooledEffect* effect = *it;
+        if (effect->isDead()) {
+            effect->stop();
+            if (!effect->getOwner())
+                effect->returnToPool();
+            it = pooledEffects.erase(it);
+        } else {
+            effect->update(dt, data);
+            ++it;
+        }
+    }
+}
+
+void Scene3D::addPooledEffect(PooledEffect* effect)
+{
+    if (!effect)
+        return;
+    pooledEffects.push_back(effect);
+    effect->start();
+}
+
+void Scene3D::pauseObjects()
+{
+    Scene::pauseObjects();
+    for (PooledEffect* effect : pooledEffects)
+        if (!effect->isDead())
+            effect->pause();
+    for (ToggleableEffect* beam : beams)
+        beam->pause();
+}
+
+void Scene3D::resumeObjects()
+{
+    Scene::resumeObjects();
+    for (PooledEffect* effect : pooledEffects)
+        if (!effect->isDead())
+            effect->resume();
+    for (ToggleableEffect* beam : beams)
+        beam->resume();
+}
+
+// ---- sky boxes ----
+
+void Scene3D::setSkyBox(const std::string& name)
+{
+    Ogre::SceneManager* manager = getSceneManager();
+    if (!manager)
+        return;
+    std::string material = name;
+    if (!materialExists(material)) {
+        // A savegame or a host may name a sky box this game does not ship.
+        writeLog("Scene3D: sky box material '" + name + "' not found, using " + DEFAULT_SKYBOX, "log.txt");
+        material = DEFAULT_SKYBOX;
+    }
+    try {
+        manager->setSkyBox(true, material, 100.0f, true, Ogre::Quaternion::IDENTITY,
+                           Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+        skyboxMaterial = material;
+    } catch (const Ogre::Exception& error) {
+        writeLog("Scene3D: sky box '" + material + "' cannot be shown: " + error.getDescription(), "log.txt");
+    }
+}
+
+void Scene3D::createOverlaySkybox()
+{
+    Ogre::SceneManager* manager = getSceneManager();
+    const char* mesh = "general_environment_skybox_overlaySkybox.mesh";
+    if (!manager || overlaySkyboxNode)
+        return;
+    if (!Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup(mesh)) {
+        writeLog(std::string("Scene3D: mesh '") + mesh + "' not found, no overlay sky box", "log.txt");
+        return;
+    }
+    overlaySkyboxNode = manager->getRootSceneNode()->createChildSceneNode();
+    overlaySkybox = manager->createEntity("Mesh/overlaySkyboxBox", mesh,
+                                          Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+    // The mesh lies in a models group, its material with the scene's materials: found here.
+    const char* material = "Skybox/OverlayFade";
+    if (materialExists(material))
+        overlaySkybox->setMaterialName(material, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+    else
+        writeLog(std::string("Scene3D: material '") + material + "' not found for the overlay sky box", "log.txt");
+    overlaySkybox->setRenderQueueGroup(6);
+    overlaySkybox->setQueryFlags(0);
+    overlaySkyboxNode->attachObject(overlaySkybox);
+    overlaySkyboxNode->setScale(Ogre::Vector3(5000.0f));
+}
+
+void Scene3D::setOverlaySkyboxParameter(float value)
+{
+    if (overlaySkybox && overlaySkybox->getNumSubEntities() > 0)
+        overlaySkybox->getSubEntity(0)->setCustomParameter(0, Ogre::Vector4(value, 0.0f, 0.0f, 0.0f));
+}
+
+void Scene3D::destroyOverlaySkybox()
+{
+    Ogre::SceneManager* manager = getSceneManager();
+    if (manager && overlaySkybox)
+        manager->destroyEntity(overlaySkybox);
+    if (manager && overlaySkyboxNode)
+        manager->destroySceneNode(overlaySkyboxNode);
+    overlaySkybox = nullptr;
+    overlaySkyboxNode = nullptr;
+}
+
+void Scene3D::reloadSkyboxShader()
+{
+    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(
+        skyboxMaterial, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+    if (!material) {
+        printConsole(L"skybox material not found");
+        return;
+    }
+    // Programs exist only with a render system.
+    Ogre::GpuProgramManager* programs = Ogre::GpuProgramManager::getSingletonPtr();
+    const bool hasProgram = programs && programs->resourceExists(
+        "SkyBoxPixelShader", Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+    for (Ogre::Technique* technique : material->getSupportedTechniques())
+        for (Ogre::Pass* pass : technique->getPasses()) {
+            for (Ogre::TextureUnitState* unit : pass->getTextureUnitStates())
+                for (unsigned frame = 0; frame < unit->getNumFrames(); ++frame)
+                    if (Ogre::TexturePtr texture = unit->_getTexturePtr(frame))
+                        texture->reload();
+            if (pass->hasFragmentProgram())
+                pass->getFragmentProgram()->reload();
+            if (hasProgram) {
+                pass->setFragmentProgram("SkyBoxPixelShader", true);
+            }
+        }
+    material->reload();
+    printConsole(L"+++ reload done");
+}
+
+bool Scene3D::cameraChannel2(CameraMessage& message)
+{
+    broadcast(message, 2);
+    return false;
+}
+
+bool Scene3D::cameraChannel3(CameraMessage& message)
+{
+    broadcast(message, 3);
+    return false;
+}
+
+// ---- battle events ----
+
+MessageReceiver* Scene3D::getBattleReceiver(int index)
+{
+    if (index == 0)
+        return &clockPart;
+    if (index == 1)
+        return &effectPart;
+    return nullptr;
+}
+
+bool Scene3D::ClockPart::handleMessage(GameMessage& message)
+{
+    if (message.channel == 1)
+        owner.sceneTime = 0.0f;
+    return false;
+}
+
+void Scene3D::EffectPart::onObjectEvent(GameMessage& message)
+{
+    // Every battle event is repeated for the scene's own listeners (HUD, panels) with its channel.
+    const int32_t channel = message.channel;
+    owner.sceneEvents.broadcast(message, channel);
+    message.channel = channel;
+    if (channel != 10)
+        return;
+    auto* event = dynamic_cast<IntMessage*>(&message);
+    SpaceUnitVisual* visual = event ? owner.findObject(event->value) : nullptr;
+    if (auto* ship = dynamic_cast<LevelUpEffect*>(visual))
+        ship->showLevelUp();
+}
+
+void Scene3D::EffectPart::objectChannel0(GameMessage& message)
+{
+    auto* event = dynamic_cast<ObjectEventMessage*>(&message);
+    if (event && event->object)
+        owner.createUnitVisualIfSceneShown(static_cast<SpaceUnit*>(event->object));
+}
+
+void Scene3D::EffectPart::objectChannel2(GameMessage& message)
+{
+    // A beam from an object: the source visual fires with the battle view (53); one without a visual is
+    // reported and dropped.
+    auto* event = dynamic_cast<IntMessage*>(&message);
+    const int32_t source = event ? event->value : message.firstId;
+    if (!owner.findObject(source))
+        writeLog("Scene3D: Error: Beam from unknown interobject " + std::to_string(source), "log.txt");
+}
+
+// ---- console ----
+
+bool Scene3D::ConsolePart::consoleCommand(const std::string& word, const std::vector<std::string>& arguments)
+{
+    Ogre::SceneManager* manager = owner.getSceneManager();
+    if (word != "shadow" || arguments.empty() || !manager)
+        return false;
+    const std::string& mode = arguments[0];
+    if (mode == "off")
+        manager->setShadowTechnique(Ogre::SHADOWTYPE_NONE);
+    else if (mode == "stencilmod")
+        manager->setShadowTechnique(Ogre::SHADOWTYPE_STENCIL_MODULATIVE);
+    else if (mode == "stenciladd")
+        manager->setShadowTechnique(Ogre::SHADOWTYPE_STENCIL_ADDITIVE);
+    else if (mode == "texturemod" || mode == "mod")
+        manager->setShadowTechnique(Ogre::SHADOWTYPE_TEXTURE_MODULATIVE);
+    else if (mode == "textureadd" || mode == "add")
+        manager->setShadowTechnique(Ogre::SHADOWTYPE_TEXTURE_ADDITIVE);
+    else if (mode == "color" && arguments.size() == 5) {
+        float rgba[4];
+        for (int i = 0; i < 4; ++i)
+            if (!parseNumber(arguments[size_t(i) + 1], rgba[i]))
+                return true;
+        manager->setShadowColour(Ogre::ColourValue(rgba[0], rgba[1], rgba[2], rgba[3]));
+    }
+    return true;
+}
