@@ -761,9 +761,7 @@ def research(folder):
     for name, (colour, mark) in CORE_MARKS.items():
         class_icon(colour, mark).save(os.path.join(folder, "Techcore" + name + ".png"))
 def match_statistics(folder):
-    # The match statistics screen: its opaque ground, the see-through blue of its value columns and of the backdrop rows, so
-    # rows and columns that lie over each other show as stripes.
-    Picture(8, 8, (30, 60, 140, 90)).save(os.path.join(folder, "RowBlue.png"))
+    # The match statistics screen: its columns and backdrop rows take the galaxy map's see-through "Blue".
     # The opaque ground of the screen: the match it closes is not seen behind it.
     Picture(8, 8, (8, 12, 26, 255)).save(os.path.join(folder, "MatchStatisticsBackground.png"))
 # The planet components' icons: one 64 x 64 picture per "iconTexture" of the component file (a shape per
@@ -862,6 +860,69 @@ def empire(folder):
     unknown = Picture(16, 16, (30, 30, 36, 220))
     unknown.frame(0, 0, 16, 16, 1, (80, 80, 90, 255))
     unknown.save(os.path.join(folder, "EmpireRowUnknown.png"))
+# The galaxy map: the star-system name button, the blue extended panel, the white ship and planet icons
+# (tinted in code with the owners' colours), one hull outline for every hull icon, the move cursors and the
+# emblems 2 to 4 of the front-end bank.
+GALAXY_NAME_ROWS = [(20, 30, 60), (40, 70, 130), (30, 30, 30), (90, 60, 30)]
+
+
+def galaxy_few_ships():
+    picture = Picture(64, 64)
+    for y in range(12, 52):
+        half = (y - 12) * 26 // 40
+        picture.rect(32 - half, y, 2 * half + 1, 1, (255, 255, 255, 255))
+    picture.frame(28, 40, 9, 12, 2, (120, 120, 120, 255))
+    return picture
+
+
+def galaxy_planet_icon():
+    picture = Picture(32, 32)
+    disc(picture, (255, 255, 255, 255), 11)
+    disc(picture, (200, 200, 200, 255), 5, 12.5)
+    return picture
+
+
+def galaxy_hull_icon():
+    picture = Picture(48, 48)
+    for y in range(8, 40):
+        half = 4 + (y - 8) * 12 // 32
+        picture.rect(24 - half, y, 2 * half, 1, (255, 255, 255, 255))
+    picture.rect(10, 30, 28, 4, (255, 255, 255, 255))
+    return picture
+
+
+def galaxy_cursors():
+    picture = Picture(64, 32)
+    arrow(picture, 0, (120, 200, 255, 255), (10, 10, 10, 255))
+    arrow(picture, 32, (90, 230, 110, 255), (10, 10, 10, 255))
+    for x in range(32 + 14, 32 + 28):
+        picture.put(x, 24, (90, 230, 110, 255))
+    return picture
+
+
+def galaxy_emblem(mark):
+    picture = emblem()
+    for y in range(10, 17):
+        for x in range(11, 21):
+            picture.put(x, y, (255, 255, 255, 255))
+    for k in range(mark):
+        picture.rect(12 + 3 * k, 12, 2, 3, (60, 60, 60, 255))
+    return picture
+
+
+def galaxy_map(folder):
+    state_rows(64, 64, [GALAXY_NAME_ROWS]).save(os.path.join(folder, "GalaxyNameButton.png"))
+    # "Blue" serves the extended info panel and the match statistics' columns and rows: see-through, so rows
+    # and columns that lie over each other show as stripes, with a thin edge.
+    blue = Picture(64, 64, (30, 60, 140, 120))
+    blue.frame(0, 0, 64, 64, 2, (90, 140, 230, 255))
+    blue.save(os.path.join(folder, "GalaxyBlue.png"))
+    galaxy_few_ships().save(os.path.join(folder, "GalaxyFewShips.png"))
+    galaxy_planet_icon().save(os.path.join(folder, "GalaxyPlanetIcon.png"))
+    galaxy_hull_icon().save(os.path.join(folder, "GalaxyHullIcon.png"))
+    galaxy_cursors().save(os.path.join(folder, "GalaxyCursors.png"))
+    for n in (2, 3, 4):
+        galaxy_emblem(n).save(os.path.join(folder, "FactionEmblem%d.png" % n))
 
 
 def main():
@@ -894,6 +955,7 @@ def main():
     match_statistics(os.path.join(ROOT, "content", "gui", "general"))
     planet_components(os.path.join(ROOT, "content", "gui", "general"))
     empire(os.path.join(ROOT, "content", "gui", "general"))
+    galaxy_map(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

@@ -40,6 +40,7 @@
 #include "gui/ScreenManager.h"
 #include "gui/TextArea.h"
 #include "scene/FreeCameraController.h"
+#include "scene/galaxymap/GalaxyMapController.h"
 #include "scene/SceneController.h"
 #include "core/SceneType.h"
 #include "scene/ShipModel.h"
@@ -430,9 +431,7 @@ void Loader::createSceneControllers()
         application->setSceneController(STARSYSTEM_EDITOR, new SceneController());
         return;
     }
-    // Until the galaxy map's own controller exists its view gets a camera over the galaxy.
-    application->setSceneController(
-        GALAXY_MAP, new FreeCameraController(GALAXY_MAP, Ogre::Vector3(0.0f, 2000.0f, 400.0f), Ogre::Vector3::ZERO));
+    application->setSceneController(GALAXY_MAP, new GalaxyMapController());
     // One controller serves the star system and its battles.
     SceneController* starsystem = new StrategyStarsystemController(application->getSceneRequestReceiver());
     application->setSceneController(STARSYSTEM, starsystem);

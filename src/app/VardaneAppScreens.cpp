@@ -11,6 +11,7 @@
 #include "gui/ScreenManager.h"
 #include "client/Client.h"
 #include "scene/SceneController.h"
+#include "scene/galaxymap/GalaxyMapController.h"
 #include "core/SceneType.h"
 #include "screens/MatchScreen.h"
 
@@ -150,4 +151,7 @@ void VardaneApp::linkControllers(bool connect)
         else
             link.first->removeReceiver(link.second);
     }
+    // The galaxy map's orders name the client as their sender.
+    if (auto* map = dynamic_cast<GalaxyMapController*>(galaxyMap))
+        map->setSenderId(connect ? client->getClientId() : -1);
 }

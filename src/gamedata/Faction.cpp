@@ -75,6 +75,17 @@ void Faction::getSpaceUnitsInStarsystem(int32_t starsystemID, UnitMap& out) cons
     }
 }
 
+bool Faction::hasShipsInStarsystem(int32_t starsystemID) const
+{
+    for (const auto& entry : spaceUnits) {
+        const SpaceUnit* unit = entry.second;
+        if (unit->factionID == id && unit->unitType == SPACEUNIT_SPACESHIP &&
+            unit->locationType == LOCATION_STARSYSTEM && unit->locationID == starsystemID)
+            return true;
+    }
+    return false;
+}
+
 // ---- match state -----------------------------------------------------------------------------------
 
 void Faction::setHomeSystemId(int32_t value)

@@ -60,6 +60,8 @@ public:
     // Registered units owned by this faction, of one type (-1: any).
     void getSpaceUnits(UnitMap& out, int32_t type) const;
     void getSpaceUnitsInStarsystem(int32_t starsystemID, UnitMap& out) const;
+    // A spaceship of the faction lies in the star system (structures do not count).
+    bool hasShipsInStarsystem(int32_t starsystemID) const;
     const UnitMap& getRegisteredUnits() const { return spaceUnits; }
 
     // Refreshes the known owners of the system's planets; an unowned planet is forgotten.

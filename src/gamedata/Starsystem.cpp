@@ -150,6 +150,12 @@ int Starsystem::countPlanetsOfFaction(int32_t factionID) const
 
 bool Starsystem::hasPlanetOfFaction(int32_t factionID) const { return countPlanetsOfFaction(factionID) > 0; }
 
+bool Starsystem::isHomeSystemOf(const Faction& faction) const
+{
+    const Planet* home = faction.homePlanetID >= 0 ? findPlanet(faction.homePlanetID) : nullptr;
+    return home && home->factionID == faction.id;
+}
+
 void Starsystem::collectPlanetsOfFaction(std::vector<Planet*>& list, int32_t factionID) const
 {
     for (Planet* planet : planets)

@@ -84,6 +84,8 @@ public:
     Planet* findPlanet(int32_t planetID) const;
     int countPlanetsOfFaction(int32_t factionID) const;
     bool hasPlanetOfFaction(int32_t factionID) const;
+    // The faction's home planet lies here and the faction owns it (planets carry no home mark of their own).
+    bool isHomeSystemOf(const Faction& faction) const;
     void collectPlanetsOfFaction(std::vector<Planet*>& list, int32_t factionID) const;
     // Empties the list first.
     void collectNonGasPlanets(std::vector<Planet*>& list) const;

@@ -148,6 +148,9 @@ void Server::acceptMoveUnits(const MoveUnitsMessage& order, int32_t factionId, i
         forwarded.queued = true;
     if (!withheld)
         forwardMoveUnits(forwarded);
+    logNetwork("Server::handleMoveUnits: order of client " + std::to_string(senderId) + " for faction " +
+               std::to_string(factionId) + " taken: command " + std::to_string(kind) + ", " +
+               std::to_string(forwarded.unitIds.size()) + " units");
 }
 
 void Server::groupShipsForMove(const std::vector<Spaceship*>& ships, std::vector<std::vector<Spaceship*>>& groups)

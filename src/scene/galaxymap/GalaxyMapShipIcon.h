@@ -1,0 +1,42 @@
+#pragma once
+// The hull icon of a unit travelling on a starlane, drawn on the galaxy map at the unit's projected screen
+// position: green for the local player's units, red for everybody else's, white under the mouse. It hides
+// while the unit is outside the camera's view without forgetting whether it was asked to be shown. Made and
+// owned by the galaxy map panel; borrows the unit.
+#include <cstdint>
+
+#include "gui/Panel.h"
+
+namespace Ogre {
+class Camera;
+}
+class SpaceUnit;
+
+class GalaxyMapShipIcon : public Panel {
+public:
+    static constexpr int SIZE = 48;
+    static const Ogre::ColourValue OWN_COLOUR;      // (0.56, 0.93, 0.56, 1)
+    static const Ogre::ColourValue FOREIGN_COLOUR;  // (0.4, 0, 0.1, 1)
+
+    // Own is decided against the local faction now.
+    explicit GalaxyMapShipIcon(SpaceUnit* unit);
+
+    // Culled when the unit lies outside the camera's view; centred on its projection.
+    void updatePlacement(const Ogre::Camera* camera);
+    void setVisible(bool visible, bool notify) override;
+    bool mouseEntered(GameMessage& event) override;
+    bool mouseExited(GameMessage& event) override;
+
+    SpaceUnit* getUnit() const { return unit; }
+    bool isOwn() const { return own; }
+    bool isCulled() const { return culled; }
+    bool isRequestedVisible() const { return requestedVisible; }
+
+private:
+    const Ogre::ColourValue& restingColour() const { return own ? OWN_COLOUR : FOREIGN_COLOUR; }
+
+    SpaceUnit* unit;
+    bool own;
+    bool culled = false;
+    bool requestedVisible = true;
+};

@@ -1,0 +1,68 @@
+#pragma once
+// The small GUI panel beside a star system on the galaxy map: the system's name (a button in the game, a
+// text area in the editor), one ship icon per faction with ships there, one icon per planet tinted with its
+// owner's colour, and the owners' home or settled flags. Clicks on the name or a ship icon go out as actions
+// to the panel's listeners. Made and owned by the galaxy map panel (or the map editor); borrows the system.
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "gui/ActionListener.h"
+#include "gui/ActionSource.h"
+#include "gui/Panel.h"
+
+class GameData;
+class Starsystem;
+class TextArea;
+
+class StarsystemInfoPanel : public Panel, public ActionListener, public ActionSource {
+public:
+    static constexpr int WIDTH = 152;
+    static constexpr int HEIGHT = 104;
+    static constexpr int EDITOR_HEIGHT = 129;
+    static constexpr int NAME_HEIGHT = 32;
+    static constexpr int ROW_HEIGHT = 36;
+    static constexpr int FLAGS_WIDTH = 36;
+    static constexpr int ICON_SIZE = 32;
+    static constexpr int FLAG_SIZE = 24;
+    static const char* const LABEL_COMMAND;      // "StarsystemLabelClicked"
+    static const char* const SHIP_ICON_COMMAND;  // "ShipIconClicked"
+    static const char* const SHIPS_COMMAND;      // "Spaceships"
+
+    // The system's data comes from gameData; owner is kept only for whoever made the panel.
+    StarsystemInfoPanel(Starsystem* starsystem, int32_t viewingFactionId, GameData* gameData,
+                        VardaneContainer* owner = nullptr);
+    ~StarsystemInfoPanel() override;
+
+    void refresh();
+    void setName(const std::wstring& name);
+    void setAlias(const std::string& alias);
+    void clearIcons();
+    void fillOwnerFlags(const std::set<int32_t>& owners);
+    void handleAction(ActionEvent& event) override;
+    // Only the name takes the colour, also as its base colour.
+    void setColour(const Ogre::ColourValue& colour, bool alsoBase) override;
+    void setColour(const Ogre::ColourValue& colour) override { setColour(colour, true); }
+
+    Starsystem* getStarsystem() const { return starsystem; }
+    Panel* getNameLabel() const { return nameLabel; }
+    Panel* getShipIconsPanel() const { return shipIcons; }
+    Panel* getPlanetsPanel() const { return planets; }
+    Panel* getOwnerFlagsPanel() const { return ownerFlags; }
+    TextArea* getAliasLabel() const { return aliasLabel; }
+
+private:
+    void build();
+    static int scaled(int value);
+
+    Panel* nameLabel = nullptr;
+    Panel* shipIcons = nullptr;
+    Panel* planets = nullptr;
+    Panel* ownerFlags = nullptr;
+    TextArea* aliasLabel = nullptr;
+    GameData* gameData;
+    Starsystem* starsystem;
+    int32_t viewingFactionId;
+    VardaneContainer* owner;
+    bool editor;
+};

@@ -1,0 +1,161 @@
+// The move order on the real game window: main menu, a skirmish, its start; the camera comes to rest over
+// the home system with its info panel beside it; a click on the own ship icon opens the ship list above the
+// panel, a click on the first ship chooses it, and a right click on the home sun gives the stop order that
+// the server takes. Each stop is kept as a screenshot in the build folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "GameWindowRig.h"
+
+namespace {
+
+const int kStartScreen[] = {640, 500};
+const int kFirstMenuButton[] = {240, 232};
+const int kLobbyStart[] = {1140, 652};
+// The camera looks down on the home sun at the window's centre; its info panel starts 15 px right of it
+// (152 x 104, vertically centred), the own ship icon centred in its top row, the ship list (200 x 236) above.
+// Where the panel's parts lie from the home sun: the info panel starts 15 px right of it (152 x 104,
+// vertically centred), the own ship icon centred in its top row left of the flags, the ship list (200 x 236)
+// above the panel with its 8-pixel frame and its first ship button.
+const int kShipIcon[] = {73, -33};
+const int kShipListFrame[] = {21, -100};
+const int kFirstShip[] = {105, -207};
+
+void settle(int ms = 500) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+bool near(int value, int wanted) { return value > wanted - 25 && value < wanted + 25; }
+
+struct Point {
+    int x = 0, y = 0;
+    bool operator==(const Point& other) const { return x == other.x && y == other.y; }
+};
+
+// A kept screenshot read back: width, height and RGB bytes.
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    bool white(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return false;
+        const size_t at = (static_cast<size_t>(y) * width + x) * 3;
+        return rgb[at] > 225 && rgb[at + 1] > 225 && rgb[at + 2] > 225;
+    }
+};
+
+Shot readShot(const std::string& path)
+{
+    Shot shot;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int depth = 0;
+    in >> magic >> shot.width >> shot.height >> depth;
+    in.get();
+    shot.rgb.resize(static_cast<size_t>(shot.width) * shot.height * 3);
+    in.read(reinterpret_cast<char*>(shot.rgb.data()), static_cast<std::streamsize>(shot.rgb.size()));
+    return shot;
+}
+
+// In the first round only the home system is explored, so the only white icons on the map are its panel's:
+// the topmost white triangle is the own ship icon (the planet discs lie
+// below the name). Its centre is 10 pixels under the tip; the sun is at the offset the panel keeps.
+bool findHomeSun(const Shot& shot, Point& sun)
+{
+    for (int y = 100; y < 600; ++y)
+        for (int x = 200; x < 1080; ++x)
+            // A narrow tip, a body that widens to about 13 pixels on each side, and sky beside it (suns and
+            // their glow are round and wider).
+            if (shot.white(x, y) && !shot.white(x - 4, y) && !shot.white(x + 4, y) && shot.white(x - 5, y + 10) &&
+                shot.white(x + 5, y + 10) && !shot.white(x - 17, y + 10) && !shot.white(x + 17, y + 10) &&
+                shot.white(x - 10, y + 18) && shot.white(x + 10, y + 18) && !shot.white(x, y - 4)) {
+                sun = {x - kShipIcon[0], y + 10 - kShipIcon[1]};
+                return true;
+            }
+    return false;
+}
+
+bool listDrawn(const GameWindowRig& rig, const Point& sun)
+{
+    const GameWindowRig::Colour c = rig.pixel(sun.x + kShipListFrame[0], sun.y + kShipListFrame[1]);
+    return near(c.r, 90) && near(c.g, 120) && near(c.b, 170);
+}
+
+class GalaxyMapOrdersWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!rig.open(::testing::UnitTest::GetInstance()->current_test_info()->name()))
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        ASSERT_TRUE(rig.start({"-log"}));
+        ASSERT_TRUE(rig.waitFor([this] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
+            << rig.log("log.txt");
+        settle();
+    }
+    void TearDown() override
+    {
+        if (HasFailure() && !rig.home().empty())
+            rig.keepLogs(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    // A click without the rig's pinning in the corners, which would pan the map under the pointer: the
+    // pointer was pinned once before, and OIS follows the relative moves from there.
+    bool clickInPlace(int x, int y, int button = 1)
+    {
+        const std::string id = std::to_string(rig.window());
+        return std::system(("xdotool windowfocus --sync " + id + " mousemove --window " + id + " " +
+                            std::to_string(x) + " " + std::to_string(y) + " sleep 0.4 click " +
+                            std::to_string(button) + " sleep 0.3").c_str()) == 0;
+    }
+
+    GameWindowRig rig;
+};
+
+TEST_F(GalaxyMapOrdersWindow, TheShipIconOpensTheListAndARightClickGivesTheOrder)
+{
+    ASSERT_TRUE(rig.click(kStartScreen[0], kStartScreen[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
+    ASSERT_TRUE(rig.waitFor([this] { return rig.logHas("logNetwork.txt", "phase changed to pregame_lobby"); }, 30));
+    settle();
+    ASSERT_TRUE(rig.click(kLobbyStart[0], kLobbyStart[1]));
+    ASSERT_TRUE(rig.waitFor([this] { return rig.logHas("logNetwork.txt", "phase changed to strategy_main"); }, 60))
+        << (rig.running() ? "the game still runs" : "the game ended");
+    // The pointer (white too) out of the way, below the searched band and off the screen edges.
+    ASSERT_TRUE(rig.moveTo(250, 660));
+    // The camera flies home: the own ship icon stands still once the flight is over.
+    Point sun;
+    Point before{-1, -1};
+    int stillFor = 0;
+    ASSERT_TRUE(rig.waitFor([&] {
+        settle(400);
+        Point now{-2, -2};
+        if (!findHomeSun(readShot(rig.screenshot("galaxymap-orders-1-home")), now))
+            now = {-2, -2};
+        stillFor = now == before && now.x >= 0 ? stillFor + 1 : 0;
+        before = now;
+        sun = now;
+        return stillFor >= 2;
+    }, 40));
+    EXPECT_FALSE(listDrawn(rig, sun)) << sun.x << ", " << sun.y;
+
+    ASSERT_TRUE(clickInPlace(sun.x + kShipIcon[0], sun.y + kShipIcon[1]));
+    EXPECT_TRUE(rig.waitFor([&] { return listDrawn(rig, sun); }, 10)) << sun.x << ", " << sun.y;
+    rig.screenshot("galaxymap-orders-2-list");
+
+    ASSERT_TRUE(clickInPlace(sun.x + kFirstShip[0], sun.y + kFirstShip[1]));
+    settle();
+    rig.screenshot("galaxymap-orders-3-chosen");
+    ASSERT_TRUE(clickInPlace(sun.x, sun.y, 3));
+    EXPECT_TRUE(rig.waitFor([this] { return rig.logHas("logNetwork.txt", "taken: command 0, 1 units"); }, 20))
+        << rig.log("logNetwork.txt");
+    settle();
+    rig.screenshot("galaxymap-orders-4-ordered");
+    EXPECT_FALSE(listDrawn(rig, sun));
+    EXPECT_EQ(rig.closeAndWait(), 0);
+}
+
+} // namespace
