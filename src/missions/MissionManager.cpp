@@ -66,10 +66,13 @@ void MissionManager::exchange(TiXmlElement* element, bool write, const std::stri
     xmlExchangeString(element, "scenarioID", scenario, write, "");
     if (!write)
         setScenario(scenario, campaign);
-    if (first.empty() && mission) {
-        TiXmlElement* state = xmlExchangeChild(element, "scenario", write);
-        if (state)
-            mission->exchange(state, write);
+    if (first.empty()) {
+        // Without a mission the file holds what the mission "null" that reading makes would write, so a
+        // save does not depend on whether that empty mission has been made yet.
+        Mission none;
+        Mission* current = mission ? mission.get() : &none;
+        if (TiXmlElement* state = xmlExchangeChild(element, "scenario", write))
+            current->exchange(state, write);
     }
     if (write) {
         TiXmlElement* bools = xmlExchangeChild(element, "boolVars", true);
