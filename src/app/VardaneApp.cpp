@@ -120,6 +120,7 @@ VardaneApp::VardaneApp()
     settingsFile = "Application.xml";
     ClientHost::set(this);
     ScreenHost::set(this);
+    MissionHost::set(this);
     // What the local player's faction is, for the layers below that show things to that player.
     LocalFaction::setSource([this] {
         const Faction* local = getLocalFaction();
@@ -227,6 +228,8 @@ bool VardaneApp::initOverlay()
     guiManager->initOverlay();
     guiManager->show("InitOverlay");
     ScreenManager::getSingleton()->setGuiManager(guiManager);
+    missionHud = std::make_unique<MissionHud>(guiManager);
+    MissionManager::setGuiAccess(missionHud.get());
     return true;
 }
 
@@ -243,6 +246,8 @@ void VardaneApp::shutdownFonts() { ResourceMananger::getSingleton()->releaseCate
 
 void VardaneApp::shutdownOverlay()
 {
+    MissionManager::setGuiAccess(nullptr);
+    missionHud.reset();
     ScreenManager::destroySingleton();
     if (guiManager && GuiManager::getSingletonPtr() == guiManager)
         GuiManager::destroySingleton();
@@ -419,6 +424,21 @@ Faction* VardaneApp::getLocalFaction() const
     if (!client || !client->getGameData())
         return nullptr;
     return client->getGameData()->getFaction(client->getFactionId());
+}
+
+int VardaneApp::getClientId() const
+{
+    return client ? client->getClientId() : -1;
+}
+
+int VardaneApp::getClientPhase() const
+{
+    return client ? client->mPhase : -1;
+}
+
+bool VardaneApp::playMissionVideo(const std::string& name, const std::string& audio, int fadeOut, int musicId)
+{
+    return playVideo(name, audio, fadeOut, musicId);
 }
 
 Loader* VardaneApp::createLoader()

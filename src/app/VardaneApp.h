@@ -4,6 +4,7 @@
 // loading machine, and runs the program's per-frame update. Created on first use; never destroyed at a
 // normal quit (the engine host ends the process).
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "app/Application.h"
 #include "client/ClientHost.h"
 #include "frontend/GameStartReceiver.h"
+#include "missions/MissionHost.h"
+#include "missions/hud/MissionHud.h"
 #include "screens/ScreenHost.h"
 #include "network/SessionObserver.h"
 
@@ -45,6 +48,7 @@ class VardaneApp : public Application,
                    public SessionObserver,
                    public ClientHost,
                    public ScreenHost,
+                   public MissionHost,
                    public GameStartReceiver {
 public:
     static VardaneApp* getSingleton();
@@ -122,6 +126,10 @@ public:
     GameData* getServerGameData() const override;
     GameData* getClientGameData() const override;
     Faction* getLocalFaction() const override;
+    // The mission host's view of the client and the video playback.
+    int getClientId() const override;
+    int getClientPhase() const override;
+    bool playMissionVideo(const std::string& name, const std::string& audio, int fadeOut, int musicId) override;
     // The client's proxy of the server, null without a client.
     ServerBase* getServerInterface() const override;
     int32_t getCurrentBattleId() const override;
@@ -211,6 +219,8 @@ protected:
 
     bool loadingStarted = false;
     GuiManager* guiManager = nullptr;
+    // The mission code's access to the GUI, installed on the mission manager while the GUI lives.
+    std::unique_ptr<MissionHud> missionHud;
     Server* server = nullptr;
     Client* client = nullptr;
     GameStartParameters startParameters;

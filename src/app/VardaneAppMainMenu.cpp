@@ -134,6 +134,9 @@ void VardaneApp::endMission()
     }
     missions->enabled = false;
     missions->currentCampaign = nullptr;
+    // The variables live across scenarios of one game, not into the next game.
+    missions->mBoolVars.clear();
+    missions->mIntVars.clear();
 }
 
 void VardaneApp::resumeMenuAudio()
@@ -152,7 +155,7 @@ void VardaneApp::pause()
     if (currentController)
         currentController->pause();
     Mission* mission = MissionManager::getSingleton()->getMission();
-    if (!mission || mission->allowPause) {
+    if (!mission || mission->pauseEnabled) {
         if (MatchScreen* menu = findMatchScreen("MainMenu"))
             menu->showPausePanel();
     }

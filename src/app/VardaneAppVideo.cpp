@@ -17,6 +17,8 @@
 #include "core/KeyMessage.h"
 #include "app/InputManager.h"
 #include "gui/GuiManager.h"
+#include "missions/Mission.h"
+#include "missions/MissionManager.h"
 
 namespace {
 
@@ -111,7 +113,8 @@ void VardaneApp::endVideo()
     if (videoManager)
         videoManager->destroyClip();
     videoClip = nullptr;
-    // The mission system learns of the end once its scenarios can wait for videos.
+    if (Mission* mission = MissionManager::getSingleton()->getMission())
+        mission->finishVideoGoal();
     if (guiManager)
         guiManager->showMouseCursor();
     if (inputManager)

@@ -1,6 +1,13 @@
 #include "missions/Mission.h"
 
+#include <cmath>
+
+#include <tinyxml.h>
+
 #include "core/Logging.h"
+#include "core/SceneType.h"
+#include "core/XmlExchange.h"
+#include "missions/Goal.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SaveGameFile.h"
 
@@ -36,4 +43,46 @@ GameData* checkCampaignScenario(Mission* mission, const std::string& campaign)
     mission->validate(data);
     logMission("");
     return data;
+}
+
+void Mission::finishVideoGoal()
+{
+    Goal* goal = videoGoal;
+    if (!goal)
+        return;
+    // Forgotten first: a later video (a cut-scene of an instruction) must not finish the goal a second time
+    // and run its step's successors again.
+    videoGoal = nullptr;
+    goal->completed = true;
+    goal->secondFlag = true;
+    goal->finish();
+}
+
+void Mission::exchange(TiXmlElement* element, bool writing)
+{
+    if (!element)
+        return;
+    MissionFlow::exchange(element, writing);
+    // A file without the entry (or with an empty one) keeps the galaxy map open, as a new mission has it.
+    std::string allowed = writing ? (galaxyMapAllowed ? "true" : "false") : std::string();
+    xmlExchangeString(element, "galaxyMapAllowed", allowed, writing, "");
+    if (!writing)
+        galaxyMapAllowed = allowed.empty() || allowed == "true";
+    std::string scene = writing ? sceneTypeToString(sceneType) : std::string();
+    if (xmlExchangeString(element, "sceneType", scene, writing, "") && !writing)
+        sceneType = sceneTypeFromString(scene);
+    else if (!writing)
+        sceneType = -1;
+    xmlExchangeBool(element, "pauseEnabled", pauseEnabled, writing, true);
+    xmlExchangeBool(element, "fixedCamera", fixedCamera, writing, false);
+    xmlExchangeBool(element, "skipBattleInitMenu", skipBattleInitMenu, writing, false);
+    float minTime = battleFightTimeMin;
+    float maxTime = battleFightTimeMax;
+    xmlExchangeFloat(element, "battleFightTimeMin", minTime, writing, 0.0f);
+    xmlExchangeFloat(element, "battleFightTimeMax", maxTime, writing, -1.0f);
+    if (!writing) {
+        // A broken number would reach every battle's timing: such a value takes its default.
+        battleFightTimeMin = std::isfinite(minTime) && minTime >= 0.0f ? minTime : 0.0f;
+        battleFightTimeMax = std::isfinite(maxTime) ? maxTime : -1.0f;
+    }
 }

@@ -6,6 +6,7 @@
 #include "missions/MissionFlow.h"
 
 class GameData;
+class Goal;
 
 class Mission : public MissionFlow {
 public:
@@ -20,8 +21,14 @@ public:
     bool started = false;
     // The race a campaign scenario is played as ("human", "xor", "arthrox"); empty for none.
     std::string raceName;
+    // The view recorded with the mission (a scene type); savegames only.
+    int sceneType = 1;
     // Whether the player may pause the game while the mission runs.
-    bool allowPause = true;
+    bool pauseEnabled = true;
+    // The star-system view ignores the player's camera input and follows no selected unit.
+    bool fixedCamera = false;
+    // Set by its instruction; nothing reads it yet.
+    bool skipBattleInitMenu = false;
     // Whether the player may go to the galaxy map: when clear, zooming out of a star system stops at
     // "sceneVariables"/"starsystem"/"backToGalaxyMapDistance".
     bool galaxyMapAllowed = true;
@@ -34,6 +41,15 @@ public:
     std::string directory;
     std::string gameData;
     bool needsGameData = true;
+    // The Video goal waiting for the running video; not owned (its step owns it).
+    Goal* videoGoal = nullptr;
+
+    // The savegame form: the running flow, then the switches and the fight times (cinemaMood is not kept:
+    // a restored Dialog sets it again at its first check). Older files without an entry read its default.
+    void exchange(TiXmlElement* element, bool writing) override;
+
+    // The video has ended: the waiting Video goal is fulfilled and finished, once.
+    void finishVideoGoal();
 };
 
 // A new match for the scenario: the galaxy file named by its "gameData" under its folder's "galaxies\" (none:

@@ -31,9 +31,15 @@ public:
     virtual void scanMissionFiles();
     // The pending mission work once the client has entered a match (a stand-in until missions land).
     virtual void runPendingMissionWork() {}
-    // The mission state in the savegame element "mission" (the writer passes the save request's two texts).
-    // For now the state is neither written nor read: the element stays empty and a read changes nothing.
+    // The mission state in the savegame element "mission": campaign and scenario ids, the mission itself
+    // (single missions, or when no campaign name is given), the bool and the integer variables. The writer
+    // passes the save request's two texts (empty: the current campaign and mission). Reading replaces both
+    // variable tables; an unknown scenario gives the mission "null".
     virtual void exchange(TiXmlElement* element, bool write, const std::string& first, const std::string& second);
+
+    // Bounds of what a savegame may hold: variables per kind and the bytes of a name.
+    static constexpr size_t MAX_VARIABLES = 4096;
+    static constexpr size_t MAX_VARIABLE_NAME = 256;
 
     // True when a mission is set and its id is not "null".
     bool isMissionActive() const;
@@ -45,9 +51,15 @@ public:
     float getBattleEndTestDelay() const;
     float getBattleTimeLimit() const;
 
+    // Reads "boolVars" and "intVars" of the element, bounded and checked.
+    void readVariables(TiXmlElement* element);
+
     // The POSIX folder that game paths of mission files are opened below; empty: the working folder.
     // Tests point it at a fixture tree.
     std::string missionRoot;
+
+    // The first variable of that name; false when none is set.
+    bool getBoolVar(const std::string& name) const;
 
     std::vector<BoolVar> mBoolVars;
     std::unordered_map<std::string, int32_t> mIntVars;

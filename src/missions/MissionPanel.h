@@ -1,6 +1,8 @@
 #pragma once
-// The mission text panel: overlay "Mission" whose element "Mission/Background" holds one entry per running
-// mission step. One instance, created on first use; the background owns the entries, fragments only point at theirs.
+// The mission text panel as the mission code sees it: one entry per running step that has a text, in the
+// order the steps started. It decides what a step shows and hands the drawing to the installed GUI access
+// (the "Mission" overlay of the mission HUD); without one it only keeps the entries. One instance, created
+// on first use; the panel owns the entries, steps only point at theirs.
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +13,7 @@ class MissionStep;
 
 class MissionPanel : public LazySingleton<MissionPanel> {
 public:
-    // One line block of the panel ("Mission/Text/" + fragment id, template "MissionText").
+    // One text of the panel ("Mission/Text/" + step id).
     struct Entry {
         std::string name;
         std::string text;
@@ -19,9 +21,13 @@ public:
 
     virtual ~MissionPanel() = default;
 
-    // Builds the fragment's entry (or rebuilds the one it has) and shows the overlay.
+    // What a step shows: its description key, else its id when "forcegoalhint" is set, else nothing.
+    static std::string textOf(const MissionStep& step);
+
+    // Builds the step's entry (or rebuilds the one it has) and shows the overlay; a step without a text
+    // gets no entry.
     void refresh(MissionStep* fragment);
-    // Takes the fragment's entry out of the background; hides the overlay when none is left.
+    // Takes the step's entry out; the overlay is hidden when none is left.
     void removeEntry(MissionStep* fragment);
 
     const std::vector<std::unique_ptr<Entry>>& getEntries() const { return background; }

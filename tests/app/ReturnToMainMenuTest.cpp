@@ -360,7 +360,7 @@ TEST_F(ReturnToMainMenu, PauseShowsThePanelUnlessTheMissionForbidsIt)
                                                  "pausePanel.hide MainMenu"}));
 
     auto* mission = new Mission();
-    mission->allowPause = false;
+    mission->pauseEnabled = false;
     MissionManager::getSingleton()->setMission(mission);
     trace().clear();
     app.pause();

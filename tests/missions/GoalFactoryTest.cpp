@@ -257,7 +257,9 @@ TEST_F(GoalFactoryTest, TheFortyTypesInOrderEachBuildsAndRefusesStrangeKeys)
         EXPECT_EQ(goalTypeTable()[index].name, name);
         std::unique_ptr<Goal> plain(createGoalFromLabel(name + ":x"));
         ASSERT_TRUE(plain) << name;
-        EXPECT_FALSE(plain->check()) << name << ": fulfilled before it ran";
+        // BoolSet waits for false by default, which a variable never set already holds (its own tests).
+        if (name != "BoolSet")
+            EXPECT_FALSE(plain->check()) << name << ": fulfilled before it ran";
 
         log.clear();
         std::unique_ptr<Goal> strange(createGoalFromLabel(name + ":x zzz:1"));

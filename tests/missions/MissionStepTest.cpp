@@ -3,14 +3,21 @@
 
 #include <memory>
 
+#include "core/StartupOptions.h"
 #include "missions/MissionPanel.h"
 #include "missions/MissionStep.h"
 
 namespace {
 
+// The steps below have no translated descriptions: the hint option shows their ids instead.
 class MissionStepTest : public ::testing::Test {
 protected:
-    void TearDown() override { MissionPanel::destroySingleton(); }
+    void SetUp() override { StartupOptions::getSingleton()->forcegoalhint = true; }
+    void TearDown() override
+    {
+        StartupOptions::getSingleton()->forcegoalhint = false;
+        MissionPanel::destroySingleton();
+    }
     MissionPanel& panel() { return *MissionPanel::getSingleton(); }
 };
 
@@ -95,6 +102,26 @@ TEST_F(MissionStepTest, StartShowsChildStepsAndStopTakesThemAwayButNotEdgeActiva
     EXPECT_FALSE(viaEdge.stopped);
     ASSERT_EQ(panel().getEntries().size(), 1u);
     EXPECT_EQ(panel().getEntries()[0].get(), viaEdge.missionTextPanel);
+}
+
+TEST_F(MissionStepTest, AStepShowsItsDescriptionKeyElseItsIdOnlyAsAHint)
+{
+    MissionStep described("briefing", nullptr);
+    described.descriptionKey = "[briefing_desc]";
+    MissionStep bare("FF_3", nullptr);
+    StartupOptions::getSingleton()->forcegoalhint = false;
+    EXPECT_EQ(MissionPanel::textOf(described), "[briefing_desc]");
+    EXPECT_EQ(MissionPanel::textOf(bare), "");
+    bare.start();
+    EXPECT_EQ(bare.missionTextPanel, nullptr) << "nothing to show: no entry";
+    EXPECT_FALSE(panel().isOverlayVisible());
+    described.start();
+    ASSERT_EQ(panel().getEntries().size(), 1u);
+    EXPECT_EQ(panel().getEntries()[0]->text, "[briefing_desc]");
+
+    StartupOptions::getSingleton()->forcegoalhint = true;
+    EXPECT_EQ(MissionPanel::textOf(bare), "FF_3");
+    EXPECT_EQ(MissionPanel::textOf(described), "[briefing_desc]") << "a description wins over the hint";
 }
 
 } // namespace

@@ -21,6 +21,9 @@ public:
     void hideOverlay(const std::string& name) override { calls.push_back("hide overlay " + name); }
     bool isScreenActive(const std::string& name) const override { return name == activeScreen; }
     void hideScreen(const std::string& name) override { calls.push_back("hide screen " + name); }
+    void showOverlay(const std::string& name) override { calls.push_back("show overlay " + name); }
+    void showMissionText(const std::string& step, const std::string&) override { calls.push_back("show " + step); }
+    void hideMissionText(const std::string& step) override { calls.push_back("hide " + step); }
 
     std::string activeScreen;
     std::vector<std::string> calls;

@@ -1,5 +1,7 @@
 #include "missions/goals/GoalBoolSet.h"
 
+#include "missions/MissionManager.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -31,7 +33,8 @@ Goal* GoalBoolSet::parse(const std::string& typeValue, const LabelParameters& pa
 }
 
 // The run-time test lands with this type's own rules; until then the goal is never fulfilled.
+// A variable never set reads false.
 bool GoalBoolSet::check()
 {
-    return false;
+    return MissionManager::getSingleton()->getBoolVar(variableName) == value;
 }

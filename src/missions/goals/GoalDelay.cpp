@@ -16,8 +16,17 @@ Goal* GoalDelay::parse(const std::string& typeValue, const LabelParameters&)
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
+void GoalDelay::activate()
+{
+    stopwatch = std::make_unique<HighResTimer>(true);
+}
+
+void GoalDelay::stop()
+{
+    stopwatch.reset();
+}
+
 bool GoalDelay::check()
 {
-    return false;
+    return stopwatch && stopwatch->getElapsedMicroseconds() * 0.001 > static_cast<double>(delay);
 }

@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "missions/LabelValues.h"
+#include "missions/Mission.h"
+#include "missions/MissionHost.h"
+#include "missions/MissionManager.h"
 #include "missions/ParameterTable.h"
 
 namespace {
@@ -26,7 +29,14 @@ GoalVideo::GoalVideo(const std::string& id) : ScopedGoal(id)
     tag = 2;
 }
 
-GoalVideo::~GoalVideo() = default;
+GoalVideo::~GoalVideo()
+{
+    // The mission must not keep pointing at a goal that is gone.
+    MissionManager* missions = MissionManager::getSingletonPtr();
+    Mission* mission = missions ? missions->getMission() : nullptr;
+    if (mission && mission->videoGoal == this)
+        mission->videoGoal = nullptr;
+}
 
 Goal* GoalVideo::parse(const std::string& typeValue, const LabelParameters& parameters)
 {
@@ -34,6 +44,20 @@ Goal* GoalVideo::parse(const std::string& typeValue, const LabelParameters& para
     if (!readParameters(*goal, parameters, kKeys, "ERROR: Video unknown parameter: "))
         return nullptr;
     return goal.release();
+}
+
+void GoalVideo::start()
+{
+    if (Mission* mission = MissionManager::getSingleton()->getMission())
+        mission->videoGoal = this;
+    MissionHost* host = MissionHost::get();
+    if (!host || !host->playMissionVideo(id, audio, fadeOut, musicID))
+        failedStart = true;
+}
+
+void GoalVideo::resume()
+{
+    completed = true;
 }
 
 bool GoalVideo::check()

@@ -15,6 +15,12 @@ public:
     // Builds the goal from a label's type value and parameters; none after an unknown key.
     static Goal* parse(const std::string& typeValue, const LabelParameters& parameters);
 
+    // Registers the goal as the mission's video goal and plays the video; a video that cannot play fulfils
+    // the goal at once.
+    void start() override;
+    // A goal restored from a savegame does not play its video again, and no video end will reach it: it is
+    // fulfilled.
+    void resume() override;
     bool check() override;
 
     std::string audio;

@@ -1,5 +1,8 @@
 #include "missions/goals/GoalWaitForBattleStart.h"
 
+#include "missions/MissionGuiAccess.h"
+#include "missions/MissionManager.h"
+
 #include <memory>
 
 #include "missions/GoalIds.h"
@@ -15,7 +18,9 @@ Goal* GoalWaitForBattleStart::parse(const std::string&, const LabelParameters&)
 }
 
 // The run-time test lands with this type's own rules; until then the goal is never fulfilled.
+// Without a GUI (or a "Battle" screen) the goal keeps waiting.
 bool GoalWaitForBattleStart::check()
 {
-    return false;
+    MissionGuiAccess* gui = MissionManager::getGuiAccess();
+    return gui && gui->isScreenActive("Battle");
 }

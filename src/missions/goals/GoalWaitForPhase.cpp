@@ -2,7 +2,11 @@
 
 #include <memory>
 
+#include "core/XmlExchange.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GamePhase.h"
 #include "missions/LabelValues.h"
+#include "missions/MissionHost.h"
 #include "missions/ParameterTable.h"
 
 namespace {
@@ -36,8 +40,28 @@ Goal* GoalWaitForPhase::parse(const std::string& typeValue, const LabelParameter
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
 bool GoalWaitForPhase::check()
 {
-    return false;
+    MissionHost* host = MissionHost::get();
+    if (!host || host->getClientPhase() != phase)
+        return false;
+    GameData* data = host->getClientGameData();
+    if (!data || data->round == lastRound)
+        return false;
+    ++reached;
+    lastRound = data->round;
+    return reached >= count;
+}
+
+void GoalWaitForPhase::exchange(TiXmlElement* element, bool saving)
+{
+    int value = reached;
+    xmlExchangeInt(element, "count", value, saving, 0);
+    // A hand-edited savegame cannot make the goal count backwards.
+    reached = value < 0 ? 0 : value;
+}
+
+void GoalWaitForPhase::setPhase(const std::string& name)
+{
+    phase = parseGamePhase(name);
 }

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "core/XmlExchange.h"
+#include "gamedata/GamePhase.h"
 #include "missions/LabelValues.h"
+#include "missions/MissionHost.h"
 #include "missions/ParameterTable.h"
 
 namespace {
@@ -33,8 +36,23 @@ Goal* GoalWaitForTurnBegin::parse(const std::string& typeValue, const LabelParam
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
 bool GoalWaitForTurnBegin::check()
 {
-    return false;
+    MissionHost* host = MissionHost::get();
+    if (!host || host->getClientPhase() != phase)
+        return false;
+    if (phase == PHASE_STRATEGY_PRE_REFRESH) {
+        phase = PHASE_STRATEGY_MAIN;
+        return false;
+    }
+    ++reached;
+    phase = PHASE_STRATEGY_PRE_REFRESH;
+    return reached >= count;
+}
+
+void GoalWaitForTurnBegin::exchange(TiXmlElement* element, bool saving)
+{
+    int value = reached;
+    xmlExchangeInt(element, "count", value, saving, 0);
+    reached = value < 0 ? 0 : value;
 }

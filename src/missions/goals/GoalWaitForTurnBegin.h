@@ -15,10 +15,14 @@ public:
     // Builds the goal from a label's type value and parameters; none after an unknown key.
     static Goal* parse(const std::string& typeValue, const LabelParameters& parameters);
 
+    // One turn begin: the client seen in strategy_pre_refresh, then in strategy_main.
     bool check() override;
+    // The turn begins counted so far, as "count" of the fragment's element; the two-step state is not kept.
+    void exchange(TiXmlElement* element, bool saving) override;
 
     int32_t phase = 8;
     int32_t count = 0;
     bool showCounter = false;
     std::string counterText;
+    int32_t reached = 0;
 };

@@ -12,6 +12,7 @@
 #include "e2e/support/E2eEnvironment.h"
 #include "gamedata/FactionDefinition.h"
 #include "gamedata/GameCreationParameters.h"
+#include "missions/MissionManager.h"
 #include "network/GamePhase.h"
 #include "network/LobbyListener.h"
 #include "network/RakNetServer.h"
@@ -52,11 +53,25 @@ bool E2eHost::host(const std::string& password, int humanSlots)
     return host(password, setup);
 }
 
+bool E2eHost::hostScenario(const std::string& campaign, const std::string& scenario, const std::string& password)
+{
+    // As the menus hand it: the scenario's folder as the savegame path, which names no file.
+    MissionManager::getSingleton()->scanMissionFiles();
+    const std::string owner = campaign.empty() ? std::string("single_missions") : campaign;
+    scenarioStart = {"data\\missions\\" + owner + "\\" + scenario, campaign, scenario};
+    E2eLobbySetup setup;
+    setup.humanSlots = 0;
+    const bool hosted = host(password, setup);
+    scenarioStart = {};
+    return hosted;
+}
+
 bool E2eHost::host(const std::string& password, const E2eLobbySetup& setup)
 {
     bool created = false;
     for (int attempt = 0; attempt < START_ATTEMPTS && !created; ++attempt) {
-        created = createServer("", true, playerProfile->serverPort, false, "", "", password);
+        created = createServer(scenarioStart.savegame, true, playerProfile->serverPort, false, scenarioStart.campaign,
+                               scenarioStart.scenario, password);
         if (created || lastStartResult != kPortInUse)
             break;
         // Another process took the port between the probe and the start: a new one, written to the profile.
@@ -87,7 +102,8 @@ bool E2eHost::host(const std::string& password, const E2eLobbySetup& setup)
 void E2eHost::setUpLobby(const E2eLobbySetup& setup)
 {
     GameCreationParameters* parameters = server->getGameCreationParameters();
-    if (!parameters)
+    // A scenario's galaxy brings its own factions.
+    if (!parameters || !scenarioStart.scenario.empty())
         return;
     if (setup.galaxyType >= 0)
         parameters->galaxyCreationParameters.type = setup.galaxyType;
@@ -125,6 +141,8 @@ void E2eHost::frame()
     // Inside the application's frame, as its update runs it: a return to the main menu that the client asks
     // for (phase 15) waits until the client's update is over instead of deleting the client inside it.
     inFrame = true;
+    // The missions first, as the application's frame runs them once loading is done.
+    MissionManager::getSingleton()->update(FRAME_SECONDS);
     if (client)
         client->update(FRAME_SECONDS);
     notePhase();

@@ -35,6 +35,9 @@ public:
     bool host(const std::string& password, int humanSlots = 1);
     // The same with the lobby of `setup`.
     bool host(const std::string& password, const E2eLobbySetup& setup);
+    // A scenario as the menus start it (the mission files scanned, the scenario's folder as the savegame
+    // path), hosted like a multiplayer game with the scenario galaxy's own factions.
+    bool hostScenario(const std::string& campaign, const std::string& scenario, const std::string& password);
     // The lobby's round-time control: the host's client changes its copy of the settings and sends them
     // (136). Only in the lobby; false when there is no client or its copy has no settings.
     bool setRoundTime(int seconds);
@@ -71,4 +74,7 @@ private:
     std::vector<std::string> messages;
     std::string failure;
     int lastStartResult = -1;
+    struct ScenarioStart {
+        std::string savegame, campaign, scenario;
+    } scenarioStart;
 };

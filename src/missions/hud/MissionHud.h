@@ -1,0 +1,25 @@
+#pragma once
+// The mission code's access to the GUI (overlays, registered screens, the mission text panel) on the GUI
+// manager and the screen manager. The application owns one and installs it on the mission manager.
+#include "missions/MissionGuiAccess.h"
+#include "missions/hud/MissionTextPanel.h"
+
+class GuiManager;
+
+class MissionHud : public MissionGuiAccess {
+public:
+    explicit MissionHud(GuiManager* gui) : gui(gui), textPanel(gui) {}
+
+    void showOverlay(const std::string& name) override;
+    void hideOverlay(const std::string& name) override;
+    bool isScreenActive(const std::string& name) const override;
+    void hideScreen(const std::string& name) override;
+    void showMissionText(const std::string& stepId, const std::string& text) override;
+    void hideMissionText(const std::string& stepId) override;
+
+    MissionTextPanel& getTextPanel() { return textPanel; }
+
+private:
+    GuiManager* gui;
+    MissionTextPanel textPanel;
+};

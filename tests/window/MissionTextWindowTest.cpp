@@ -1,0 +1,118 @@
+// A scenario from the main menu on the real game window: Single player, Campaign, the other scenarios,
+// "[mission-01]", Start, the lobby's Start; in the running match the mission panel at the right edge shows
+// the briefing, and six seconds later the texts of the next steps. Each stop is kept as a screenshot.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GameWindowRig.h"
+
+namespace {
+
+// Element centres of the reference layout (1280 x 720, the window's size).
+const int kStartScreen[] = {640, 500};
+const int kSinglePlayer[] = {240, 232};
+const int kCampaign[] = {240, 290};
+const int kOtherScenarios[] = {209, 214};
+const int kFirstScenario[] = {463, 213};
+const int kStartScenario[] = {468, 564};
+const int kLobbyStart[] = {1140, 652};
+
+// The text lines of the panel: right edge, from 70 px down.
+struct Area {
+    int left, top, right, bottom;
+};
+const Area kPanelText = {1020, 78, 1266, 150};
+// The menu's headline, and a point of the scenario panel's Start button (grey until a scenario is chosen).
+const Area kHeadline = {440, 50, 840, 100};
+const int kStartFace[] = {360, 552};
+
+// Bright pixels of a coarse grid over the area, as a pattern: white glyphs on the dark panel.
+std::vector<bool> brightPattern(const GameWindowRig& rig, const Area& area)
+{
+    std::vector<bool> pattern;
+    for (int y = area.top; y < area.bottom; y += 3)
+        for (int x = area.left; x < area.right; x += 3) {
+            const GameWindowRig::Colour c = rig.pixel(x, y);
+            pattern.push_back(c.r > 170 && c.g > 170 && c.b > 170);
+        }
+    return pattern;
+}
+
+int count(const std::vector<bool>& pattern)
+{
+    int n = 0;
+    for (bool bright : pattern)
+        n += bright ? 1 : 0;
+    return n;
+}
+
+bool clickUntil(GameWindowRig& rig, const int* point, const std::function<bool()>& done, int tries = 4)
+{
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        if (!rig.click(point[0], point[1]))
+            return false;
+        if (rig.waitFor(done, 3))
+            return true;
+    }
+    return false;
+}
+
+// Clicks until the area looks different: a click while the menu still blends in is not taken.
+bool clickUntilChanged(GameWindowRig& rig, const int* point, const Area& area, int tries = 4)
+{
+    const std::vector<bool> before = brightPattern(rig, area);
+    return clickUntil(rig, point, [&] { return brightPattern(rig, area) != before; }, tries);
+}
+
+} // namespace
+
+TEST(MissionTextWindow, AScenarioFromTheMenuShowsItsStepTextsAtTheRightEdge)
+{
+    GameWindowRig rig;
+    if (!rig.open("MissionTextWindow"))
+        GTEST_SKIP() << "no display";
+    ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
+    EXPECT_TRUE(rig.logHas("logMission.txt", "loading scenario info: ")) << rig.log("logMission.txt");
+
+    ASSERT_TRUE(clickUntilChanged(rig, kStartScreen, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kSinglePlayer, kHeadline));
+    rig.screenshot("mission-0-singleplayer");
+    // The scenario list opens with the campaign screen; a build without it leaves the button disabled.
+    if (!clickUntilChanged(rig, kCampaign, kHeadline, 2)) {
+        rig.screenshot("mission-0-no-campaign");
+        GTEST_SKIP() << "the Campaign button opens nothing in this build";
+    }
+    rig.screenshot("mission-1-campaign");
+    ASSERT_TRUE(rig.click(kOtherScenarios[0], kOtherScenarios[1]));
+    // "[mission-01]" is playable: its galaxy is there. Choosing it enables Start.
+    const GameWindowRig::Colour disabled = rig.pixel(kStartFace[0], kStartFace[1]);
+    ASSERT_TRUE(clickUntil(rig, kFirstScenario,
+                           [&] { return !near(rig.pixel(kStartFace[0], kStartFace[1]), disabled, 12); }));
+    rig.screenshot("mission-2-scenarios");
+    ASSERT_TRUE(clickUntil(rig, kStartScenario,
+                           [&] { return rig.logHas("logNetwork.txt", "phase changed to pregame_lobby"); }))
+        << rig.log("logNetwork.txt");
+    rig.screenshot("mission-3-lobby");
+    ASSERT_TRUE(clickUntil(rig, kLobbyStart,
+                           [&] { return rig.logHas("logNetwork.txt", "Client: phase changed to strategy_main"); }, 3))
+        << rig.log("logNetwork.txt");
+    EXPECT_TRUE(rig.logHas("logMission.txt", "added FlowFragment ")) << rig.log("logMission.txt");
+
+    std::vector<bool> briefing;
+    ASSERT_TRUE(rig.waitFor([&] { return count(briefing = brightPattern(rig, kPanelText)) > 20; }, 10))
+        << "no text at the right edge";
+    rig.screenshot("mission-4-briefing");
+    // Six seconds on, the briefing gives way to the next steps' texts.
+    std::vector<bool> next;
+    ASSERT_TRUE(rig.waitFor(
+        [&] {
+            next = brightPattern(rig, kPanelText);
+            return count(next) > 20 && next != briefing;
+        },
+        20));
+    rig.screenshot("mission-5-next-steps");
+    rig.keepLogs("mission");
+}
