@@ -109,13 +109,6 @@ bool Editor::update(float)
     return true;
 }
 
-void Editor::handleCommand(ActionEvent& event)
-{
-    if (handleMenuCommand(event))
-        return;
-    GuiControl::handleAction(event);
-}
-
 // The panels these serve (planet and ship context, marker alias, skybox, colours, faction settings, object
 // contexts) arrive with their own features.
 void Editor::onSliderChanged(SliderEvent&) {}
