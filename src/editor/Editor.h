@@ -40,6 +40,7 @@ class WaypointLists;
 class Editor : public GuiControl, public SliderListener, public TextBoxListener {
 public:
     static const char* const SCREEN_NAME;  // "Editor"
+    static const char* const SCENES_OVERLAY;  // "EditorScenes"
 
     Editor(GuiManager* manager, ContentPane* overlay);
     ~Editor() override;
