@@ -23,11 +23,11 @@ class StarsystemMarker;
 
 class GalaxyMapEditorController : public SceneController {
 public:
-    static const int MODE_STARSYSTEMS = 0;
-    static const int MODE_STARLANES = 1;
-    static const int MODE_GROUPS = 2;
+    static constexpr int MODE_STARSYSTEMS = 0;
+    static constexpr int MODE_STARLANES = 1;
+    static constexpr int MODE_GROUPS = 2;
     // The least half-width of a sun's pick square, in pixels.
-    static const int MIN_PICK_RADIUS = 6;
+    static constexpr int MIN_PICK_RADIUS = 6;
     // A lane is picked when the cursor ray passes closer than this (squared distance).
     static constexpr float LANE_PICK_DISTANCE_SQUARED = 2.0f;
     static constexpr float LANE_PICK_RAY_LENGTH = 10000.0f;

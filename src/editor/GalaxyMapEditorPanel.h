@@ -29,9 +29,9 @@ public:
     static const char* const FACTION_ICON_PREFIX;   // "GalaxyMap/FactionHomeSystemIcon_"
     static const char* const FACTION_ID_PREFIX;     // "GalaxyMap/Panel_FactionID_"
     static const char* const OWNER_ICON;            // "GalaxyMap/OwnerIcon"
-    static const int LABEL_OFFSET_X = 15;
-    static const int FACTION_OFFSET_X = 16;
-    static const int FACTION_OFFSET_Y = -24;
+    static constexpr int LABEL_OFFSET_X = 15;
+    static constexpr int FACTION_OFFSET_X = 16;
+    static constexpr int FACTION_OFFSET_Y = -24;
 
     // Reads the edit mode of the application's current controller on camera changes.
     using ModeSource = std::function<int()>;
