@@ -925,6 +925,17 @@ def galaxy_map(folder):
         galaxy_emblem(n).save(os.path.join(folder, "FactionEmblem%d.png" % n))
 
 
+def galaxy_map_editor(folder):
+    # The galaxy map editor's home-system emblem: a white 16 x 16 pennant on a staff, tinted in code with
+    # the faction's primary colour.
+    picture = Picture(16, 16)
+    white = (255, 255, 255, 255)
+    picture.rect(2, 1, 2, 14, white)
+    for row in range(8):
+        picture.rect(4, 1 + row, 11 - abs(row - 3) * 2 if row < 7 else 3, 1, white)
+    picture.save(os.path.join(folder, "GalaxyMapOwnerIcon.png"))
+
+
 def main():
     initial = os.path.join(ROOT, "content", "gui", "initial")
     not_found().save(os.path.join(initial, "NotFound.png"))
@@ -956,6 +967,7 @@ def main():
     planet_components(os.path.join(ROOT, "content", "gui", "general"))
     empire(os.path.join(ROOT, "content", "gui", "general"))
     galaxy_map(os.path.join(ROOT, "content", "gui", "general"))
+    galaxy_map_editor(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

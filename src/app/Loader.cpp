@@ -39,6 +39,7 @@
 #include "gui/ResourceGroupLoader.h"
 #include "gui/ScreenManager.h"
 #include "gui/TextArea.h"
+#include "editor/GalaxyMapEditorController.h"
 #include "scene/FreeCameraController.h"
 #include "scene/galaxymap/GalaxyMapController.h"
 #include "scene/SceneController.h"
@@ -424,10 +425,11 @@ void Loader::createSceneControllers()
     application->registerControllerKeyListener();
     // The scene controllers of the views are plain controllers until the view controllers exist.
     if (editorMode()) {
-        // Until the galaxy map editor's own controller exists its view gets the game's camera over the galaxy.
-        application->setSceneController(GALAXY_MAP_EDITOR, new FreeCameraController(GALAXY_MAP_EDITOR,
-                                                                                    Ogre::Vector3(0.0f, 2000.0f, 400.0f),
-                                                                                    Ogre::Vector3::ZERO));
+        auto* galaxyMapEditor = new GalaxyMapEditorController();
+        // Its double click asks for the star system's view.
+        if (MessageReceiver* requests = application->getSceneRequestReceiver())
+            galaxyMapEditor->getEventSender().addReceiver(requests, false);
+        application->setSceneController(GALAXY_MAP_EDITOR, galaxyMapEditor);
         application->setSceneController(STARSYSTEM_EDITOR, new SceneController());
         return;
     }

@@ -17,6 +17,7 @@
 #include "screens/ScreenHost.h"
 
 const char* const Editor::SCREEN_NAME = "Editor";
+const char* const Editor::SCENES_OVERLAY = "EditorScenes";
 
 namespace {
 const char* const kContextSliders[] = {
@@ -50,6 +51,8 @@ void Editor::init()
     GuiControl::init();
     if (!mGuiManager)
         return;
+    // The labels of the editor's scenes lie in their own overlay, over the views and under the menu.
+    mGuiManager->show(SCENES_OVERLAY);
     buildGalaxySettings();
     fillSkyboxList();
     for (const char* name : kContextSliders)
@@ -107,13 +110,6 @@ bool Editor::update(float)
     mFleetPanelDirty = false;
     mSpawnPanelDirty = false;
     return true;
-}
-
-void Editor::handleCommand(ActionEvent& event)
-{
-    if (handleMenuCommand(event))
-        return;
-    GuiControl::handleAction(event);
 }
 
 // The panels these serve (planet and ship context, marker alias, skybox, colours, faction settings, object

@@ -5,6 +5,7 @@
 // when the editor's GUI file is loaded; owned by the screen manager. It owns the game data it edits.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -17,6 +18,7 @@
 #include "ships/Fleetmanager.h"
 
 class AsteroidField;
+class Button;
 class ComboBox;
 class FleetSpawnObject;
 class GameData;
@@ -30,10 +32,15 @@ class SpaceshipLayout;
 class Starlane;
 class Starsystem;
 class StarsystemEditorController;
+class TextBox;
+class VardaneContainer;
+class WaypointList;
+class WaypointLists;
 
 class Editor : public GuiControl, public SliderListener, public TextBoxListener {
 public:
     static const char* const SCREEN_NAME;  // "Editor"
+    static const char* const SCENES_OVERLAY;  // "EditorScenes"
 
     Editor(GuiManager* manager, ContentPane* overlay);
     ~Editor() override;
@@ -80,6 +87,134 @@ public:
 
     // The combo box's selected row (selected by name or picked), null for none.
     ListRow* comboSelection(ComboBox* box) const;
+
+    // ---- the command rows after the menu's (EditorCommands.cpp) ----
+    // True when a row of the table took the command (the rows that do nothing included).
+    bool dispatchCommand(ActionEvent& event);
+    // The command row a command selects: its position in the table counted from 2 (1 is the menu), 0 for none.
+    static int commandRow(const std::string& command);
+
+    // Sources are read by the type the command expects; a source of another type gives nothing.
+    static TextBox* asTextBox(VardaneContainer* element);
+    static ComboBox* asComboBox(VardaneContainer* element);
+    static Button* asButton(VardaneContainer* element);
+    static List* asList(VardaneContainer* element);
+    // The decimal integer a text box's text begins with (blanks first, an optional sign); nothing when the
+    // text does not begin with one or it lies outside 32 bits.
+    static std::optional<int32_t> textBoxNumber(VardaneContainer* source);
+    static std::optional<std::wstring> sourceText(VardaneContainer* source);
+    std::optional<int32_t> comboValue(VardaneContainer* source) const;
+    std::optional<std::string> comboName(VardaneContainer* source) const;
+    static std::optional<bool> buttonState(VardaneContainer* source);
+
+    // The view commands: the current controller's edit mode.
+    void setGalaxyMapEditMode(int mode);
+    void setStarsystemEditMode(int mode);
+    void hideShipPanels();
+    // The fleet spawner's faction: the lowest-id computer faction, else the last player faction visited
+    // below 99; -1 for none.
+    static int32_t chooseSpawnerFaction(const GameData* data);
+    static void createWaypointList(WaypointLists& lists, const std::string& name);
+    static void removeWaypointList(WaypointLists& lists, const std::string& name);
+
+    // The star-system editor's creation operations; nothing until that editor is built.
+    void createFleetSpawner(int32_t factionId);
+    void createAsteroidField();
+    void createPlanet(bool gas);
+    void createSpaceUnits();
+
+    // The galaxy map editor's context panels (star system and lane); the panels arrive with their feature.
+    void openStarsystemContext(int32_t starsystemId, int x, int y, bool multiple);
+    void hideStarsystemContext();
+    void openStarlaneContext(Starlane* lane, int x, int y);
+    void hideStarlaneContext();
+
+    // Operations of the panels that arrive with their own features: each takes its command and, until its
+    // panel exists, changes nothing.
+    void setSpawnerFaction(ActionEvent& event);
+    void setSpawnerStrength(ActionEvent& event);
+    void setSpawnerMaxStrengthPerShip(ActionEvent& event);
+    void setSpawnerAlias(ActionEvent& event);
+    void setSpawnerDestination(ActionEvent& event);
+    void setSpawnerIntervalType(ActionEvent& event);
+    void setSpawnerStrengthType(ActionEvent& event);
+    void setSpawnerStrengthFaction(ActionEvent& event);
+    void setSpawnerInterval(ActionEvent& event);
+    void setSpawnerLayoutCategory(ActionEvent& event);
+    void fillShipLayoutCombo();
+    void askNewLayoutCategory(ActionEvent& event);
+    void createLayoutCategory(ActionEvent& event);
+    void closeCategoryExists(ActionEvent& event);
+    void moveLayoutsIntoCategory(ActionEvent& event);
+    void copyLayoutsIntoCategory(ActionEvent& event);
+    void askRemoveLayoutCategory(ActionEvent& event);
+    void removeLayoutCategory(ActionEvent& event);
+    void saveLayoutCategories(ActionEvent& event);
+    void askDeleteSelectedLayouts(ActionEvent& event);
+    void deleteSelectedLayouts(ActionEvent& event);
+    void onLayoutListRow(ActionEvent& event);
+    void openShipDesigner(ActionEvent& event);
+    void selectLayoutCategory(ActionEvent& event);
+    void openFleetManager(ActionEvent& event);
+    void deleteUnplacedShip(ActionEvent& event);
+    void selectSpawnLayout(ActionEvent& event);
+    void setCreatingMode(ActionEvent& event);
+    void setAddingMode(ActionEvent& event);
+    void saveSpaceUnitContext(ActionEvent& event);
+    void closeSpaceUnitContext(ActionEvent& event);
+    void applySpaceshipContext(ActionEvent& event);
+    void closeSpaceshipContext(ActionEvent& event);
+    void createWreck(ActionEvent& event);
+    void createPlanetContext(ActionEvent& event);
+    void onPlanetContextFaction(ActionEvent& event);
+    void cancelPlanetContext(ActionEvent& event);
+    void setPlanetAlias(ActionEvent& event);
+    void openPlanetManagement(ActionEvent& event);
+    void alterPlanetMood(ActionEvent& event);
+    void changePlanetScheme(ActionEvent& event);
+    void saveStarsystemContext(ActionEvent& event);
+    void cancelStarsystemContext(ActionEvent& event);
+    void setStarsystemsExplored(ActionEvent& event);
+    void setStarsystemsActive(ActionEvent& event);
+    void addWaypointList(ActionEvent& event);
+    void removeCurrentWaypointList(ActionEvent& event);
+    void setWaypointsOrdered(ActionEvent& event);
+    void showWaypointListRow(ActionEvent& event);
+    void selectWaypointRow(ActionEvent& event);
+    void moveWaypointDown(ActionEvent& event);
+    void moveWaypointUp(ActionEvent& event);
+    void refreshWaypointLists();
+    void rebuildSpawnPanel();
+    void refreshFleetLists();
+    void setAsteroidFieldAlias(ActionEvent& event);
+    void setAsteroidFieldOre(ActionEvent& event);
+    void setAsteroidFieldBoronium(ActionEvent& event);
+    void setAsteroidFieldChoxid(ActionEvent& event);
+    void openFactionPanels(ActionEvent& event);
+    void closeFactionPanels(ActionEvent& event);
+    void selectPlayerFaction(ActionEvent& event);
+    void addFaction(ActionEvent& event);
+    void removeFaction(ActionEvent& event);
+    void setFactionLayoutCategory(ActionEvent& event);
+    void openColourChooser(ActionEvent& event);
+    void closeColourChooser(ActionEvent& event);
+    void setSecondaryColour(ActionEvent& event);
+    void setPrimaryColour(ActionEvent& event);
+    void cameraToFactionView(ActionEvent& event);
+    void storeFactionView(ActionEvent& event);
+    void openMarkerAliasRequest(ActionEvent& event);
+    void renameSelectedMarker(ActionEvent& event);
+    void createMarkerIfValid(ActionEvent& event);
+    void createMarker(ActionEvent& event);
+    void hideMarkerAliasRequest(ActionEvent& event);
+    void cycleFactionRace(ActionEvent& event);
+    void openPlayerNameEditor(ActionEvent& event);
+    void storePlayerName(ActionEvent& event);
+    void setMinTechLevel(ActionEvent& event);
+    void setMaxTechLevel(ActionEvent& event);
+    void selectSkybox(ActionEvent& event);
+    void removeHoveredMarker(ActionEvent& event);
+    void setStarlaneType(ActionEvent& event);
 
     // Files.
     void closeGalaxy();
@@ -138,6 +273,7 @@ public:
     Marker* mSelectedMarker = nullptr;
     Starlane* mSelectedStarlane = nullptr;
     int mSelectedWaypointIndex = -1;
+    int mStarsystemEditMode = 0;
 
 private:
     // Both groups of view toggles by element name.

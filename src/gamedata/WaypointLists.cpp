@@ -34,6 +34,16 @@ WaypointList* WaypointLists::findList(const std::string& name) const
     return it == lists.end() ? nullptr : it->second;
 }
 
+bool WaypointLists::removeList(const std::string& name)
+{
+    auto it = lists.find(name);
+    if (it == lists.end())
+        return false;
+    delete it->second;
+    lists.erase(it);
+    return true;
+}
+
 void WaypointLists::clear()
 {
     for (auto& entry : lists)

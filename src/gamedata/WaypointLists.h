@@ -26,6 +26,8 @@ public:
     // "' found" to "log.txt", is deleted and false is returned; the first list stays.
     bool addList(WaypointList* list);
     WaypointList* findList(const std::string& name) const;
+    // Deletes the list of that name with its waypoints; false when there is none.
+    bool removeList(const std::string& name);
     // Deletes every list.
     void clear();
 

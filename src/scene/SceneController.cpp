@@ -396,11 +396,18 @@ bool SceneController::selectInRectangle(GameMessage& event)
     const float bottom = std::max(dragStartPixel[1], y) / height;
     if ((bottom - top) * (right - left) < MIN_BOX_AREA)
         return false;
+    std::vector<SpaceUnitVisual*> collected;
+    collectInVolume(camera->getCameraToViewportBoxVolume(left, top, right, bottom, false), collected);
+    applyBoxSelection(collected);
+    return true;
+}
+
+void SceneController::collectInVolume(const Ogre::PlaneBoundedVolume& volume, std::vector<SpaceUnitVisual*>& collected)
+{
     Ogre::PlaneBoundedVolumeList volumes;
-    volumes.push_back(camera->getCameraToViewportBoxVolume(left, top, right, bottom, false));
+    volumes.push_back(volume);
     volumeQuery->setVolumes(volumes);
     const int32_t local = LocalFaction::getId();
-    std::vector<SpaceUnitVisual*> collected;
     for (Ogre::MovableObject* movable : volumeQuery->execute().movables) {
         SpaceUnitVisual* object = movable->getParentNode() ? scene->findObjectByNode(movable->getParentNode()) : nullptr;
         if (!isSelectableUnit(object) || (local >= 0 && object->getFactionId() != local))
@@ -408,6 +415,4 @@ bool SceneController::selectInRectangle(GameMessage& event)
         if (std::find(collected.begin(), collected.end(), object) == collected.end())
             collected.push_back(object);
     }
-    applyBoxSelection(collected);
-    return true;
 }

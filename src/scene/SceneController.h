@@ -32,6 +32,7 @@ class SelectionRectangle;
 class SpaceUnitVisual;
 
 namespace Ogre {
+class PlaneBoundedVolume;
 class PlaneBoundedVolumeListSceneQuery;
 class RaySceneQuery;
 class SceneManager;
@@ -139,6 +140,8 @@ protected:
     // The rectangle from the drag's start point to the cursor, in device coordinates.
     void updateRectangle(int32_t x, int32_t y);
     Ogre::Camera* activeCamera() const;
+    // The box selection's objects: the selectable units of the local faction the volume query meets.
+    virtual void collectInVolume(const Ogre::PlaneBoundedVolume& volume, std::vector<SpaceUnitVisual*>& collected);
 
 private:
     class MousePart : public MouseEventListener {

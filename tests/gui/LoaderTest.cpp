@@ -369,7 +369,8 @@ TEST_F(LoaderTest, TheShippedIndexFilesLoadWithoutComplaint)
                                         "guiloader: init texture bank: 'SharedArthrox/Emblems'",
                                         // The editor's index lists the general banks it draws with again.
                                         "guiloader: init texture bank: 'General/Controls'",
-                                        "guiloader: init texture bank: 'General/FrontEnd'"}));
+                                        "guiloader: init texture bank: 'General/FrontEnd'",
+                                        "guiloader: init texture bank: 'General/GalaxyMapEditor'"}));
     const CursorInfo* cursor = record<CursorInfo>("Gui/CursorInfos", "Default");
     ASSERT_NE(cursor, nullptr);
     ASSERT_NE(cursor->movingTexture, nullptr);

@@ -1,9 +1,12 @@
 // The editor on the real game window, started with -editor in a temporary copy of content/: New and OK show a
-// galaxy whose suns are drawn, Save as with typed names writes the galaxy under the working folder, Open and
-// Load bring it back with its title, and Quit with No ends the program. Each stop is kept as a screenshot.
+// galaxy whose suns are drawn; on the map "A" over empty space puts a new sun under the cursor; Save as with
+// typed names writes the galaxy, new suns included, under the working folder, Open and Load bring it back with
+// its title, and Quit with No ends the program. Each stop is kept as a screenshot.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "GameWindowRig.h"
@@ -21,6 +24,8 @@ const int kSaveFileBox[] = {814, 368};
 const int kSaveButton[] = {570, 440};
 const int kLoadButton[] = {570, 432};
 const int kRequestNo[] = {640, 402};
+// How far apart the two suns the test makes lie on screen.
+const int kLaneLength = 100;
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
 
@@ -35,6 +40,57 @@ int litPoints(const GameWindowRig& rig)
                 ++lit;
         }
     return lit;
+}
+
+bool lit(const GameWindowRig::Colour& c) { return c.r + c.g + c.b > 240; }
+
+// No lit point in the square of that half-width around the point.
+bool darkAround(const GameWindowRig& rig, int x, int y, int half)
+{
+    for (int dy = -half; dy <= half; dy += 3)
+        for (int dx = -half; dx <= half; dx += 3)
+            if (lit(rig.pixel(x + dx, y + dy)))
+                return false;
+    return true;
+}
+
+int litAround(const GameWindowRig& rig, int x, int y, int half)
+{
+    int count = 0;
+    for (int dy = -half; dy <= half; ++dy)
+        for (int dx = -half; dx <= half; ++dx)
+            count += lit(rig.pixel(x + dx, y + dy)) ? 1 : 0;
+    return count;
+}
+
+// The centre of the solid lit square (a sun; text strokes are thinner) nearest to the point within the reach.
+bool findSunNear(const GameWindowRig& rig, int x, int y, int reach, int& sunX, int& sunY)
+{
+    int best = reach * reach + 1;
+    for (int cy = y - reach; cy <= y + reach; ++cy)
+        for (int cx = x - reach; cx <= x + reach; ++cx) {
+            const int distance = (cx - x) * (cx - x) + (cy - y) * (cy - y);
+            if (distance >= best || litAround(rig, cx, cy, 2) < 25)
+                continue;
+            best = distance;
+            sunX = cx;
+            sunY = cy;
+        }
+    return best <= reach * reach;
+}
+
+// A dark stretch of the map: two empty spots kLaneLength apart with nothing lit between them.
+bool findEmptyStretch(const GameWindowRig& rig, int& x, int& y)
+{
+    for (y = 200; y <= 560; y += 40)
+        for (x = 420; x + kLaneLength <= 1200; x += 40) {
+            bool empty = darkAround(rig, x, y, 30) && darkAround(rig, x + kLaneLength, y, 30);
+            for (int step = 30; empty && step < kLaneLength - 30; step += 20)
+                empty = darkAround(rig, x + step, y, 12);
+            if (empty)
+                return true;
+        }
+    return false;
 }
 
 int countOf(const std::string& text, const std::string& part)
@@ -85,6 +141,33 @@ TEST(EditorWindow, NewGalaxySaveOpenAndQuit)
     ASSERT_TRUE(rig.waitFor([&] { return litPoints(rig) > litBefore + 10; }, 20)) << "no suns drawn";
     rig.screenshot("editor-2-galaxy");
 
+    // The cursor away from the window's edges (they pan the camera), and the view at rest.
+    ASSERT_TRUE(rig.moveTo(640, 400));
+    int lastLit = -1, stillFor = 0;
+    ASSERT_TRUE(rig.waitFor([&] {
+        settle();
+        const int now = litPoints(rig);
+        stillFor = now == lastLit ? stillFor + 1 : 0;
+        lastLit = now;
+        return stillFor >= 2;
+    }, 20));
+
+    // Two new suns over empty space, each under the cursor.
+    int ax = 0, ay = 0;
+    ASSERT_TRUE(findEmptyStretch(rig, ax, ay)) << "no empty stretch of map found";
+    const int bx = ax + kLaneLength;
+    int sun[2][2] = {{0, 0}, {0, 0}};
+    bool madeBoth = true;
+    for (int i = 0; i < 2; ++i) {
+        const int x = i == 0 ? ax : bx;
+        ASSERT_TRUE(rig.moveTo(x, ay));
+        settle();
+        ASSERT_TRUE(rig.key("a"));
+        madeBoth = rig.waitFor([&] { return findSunNear(rig, x, ay, 16, sun[i][0], sun[i][1]); }, 10) && madeBoth;
+    }
+    rig.screenshot("editor-2a-new-suns");
+    ASSERT_TRUE(madeBoth) << "no new suns at (" << ax << ", " << ay << ") and (" << bx << ", " << ay << ")";
+
     ASSERT_TRUE(rig.click(kSaveAs[0], kSaveAs[1]));
     settle();
     ASSERT_TRUE(rig.click(kSaveScenarioBox[0], kSaveScenarioBox[1]));
@@ -106,6 +189,13 @@ TEST(EditorWindow, NewGalaxySaveOpenAndQuit)
     const std::filesystem::path saved = content.root / "data/missions/single_missions/Frontier/galaxies/mapone.xml";
     ASSERT_TRUE(rig.waitFor([&] { return std::filesystem::exists(saved); }, 20)) << rig.log("log.txt");
     EXPECT_TRUE(std::filesystem::exists(content.root / "data/missions/single_missions/Frontier/spaceships.xml"));
+    {
+        // The new suns are in the written galaxy (by name and alias).
+        std::ifstream in(saved);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(countOf(text.str(), "<name>new starsystem</name>"), 2);
+    }
     settle();
     rig.screenshot("editor-4-saved");
 
@@ -119,7 +209,6 @@ TEST(EditorWindow, NewGalaxySaveOpenAndQuit)
     ASSERT_TRUE(rig.waitFor([&] { return litPoints(rig) > litBefore + 10; }, 20)) << "no suns after the load";
     settle();
     rig.screenshot("editor-6-loaded");
-
     ASSERT_TRUE(rig.click(kQuit[0], kQuit[1]));
     settle();
     rig.screenshot("editor-7-save-request");
