@@ -380,6 +380,8 @@ void TextArea::setColour(const Ogre::ColourValue& value) { tintGlyphs(value); }
 
 void TextArea::tintGlyphs(const Ogre::ColourValue& value)
 {
+    // Tinted glyphs are rebuilt on the next redraw, as ever.
+    mBuiltFrom.valid = false;
     for (auto& word : mWords) {
         for (VardaneContainer* glyph : word->getChildren())
             glyph->setColour(value);
@@ -400,12 +402,53 @@ void TextArea::retireTextOperation()
     textOperation = nullptr;
 }
 
-// Rebuilding also re-localises the text, which makes a language change visible.
+TextArea::BuiltFrom TextArea::builtStamp() const
+{
+    BuiltFrom stamp;
+    stamp.valid = true;
+    stamp.source = mSourceText;
+    stamp.shown = mDisplayText;
+    stamp.localize = mLocalize;
+    stamp.plain = mPlainText;
+    stamp.multiLine = mMultiLine;
+    stamp.autoSize = mAutoSize;
+    stamp.horizontal = mHorizontalAlignment;
+    stamp.vertical = mVerticalAlignment;
+    stamp.fontSize = fontSize();
+    stamp.lineSpacing = lineSpacing();
+    stamp.model = mModel;
+    stamp.font = font();
+    stamp.spaceAdvance = mSpaceAdvance;
+    stamp.size = getSize();
+    stamp.colour = getColour();
+    return stamp;
+}
+
+bool TextArea::sameBuild(const BuiltFrom& a, const BuiltFrom& b) const
+{
+    return a.valid && b.valid && a.source == b.source && a.shown == b.shown && a.localize == b.localize &&
+           a.plain == b.plain && a.multiLine == b.multiLine && a.autoSize == b.autoSize &&
+           a.horizontal == b.horizontal && a.vertical == b.vertical && a.fontSize == b.fontSize &&
+           a.lineSpacing == b.lineSpacing && a.model == b.model && a.font == b.font &&
+           a.spaceAdvance == b.spaceAdvance && a.size == b.size && a.colour == b.colour;
+}
+
+// Rebuilding also re-localises the text, which makes a language change visible. A redraw whose text,
+// translation, model, size and colour are all as at the last rebuild (a scroll step) keeps the glyphs.
 void TextArea::createRenderOperation()
 {
     retireTextOperation();
-    applyModel(mModel);
-    setText(mSourceText);
+    BuiltFrom now = builtStamp();
+    if (mBuiltFrom.valid)
+        now.shown = mLocalize ? parseLocalizationTemplate(wideToUtf8(mSourceText), false) : mSourceText;
+    if (sameBuild(mBuiltFrom, now)) {
+        if (!mKeepColour && mModel)
+            setColour(mModel->fontColour, true);
+    } else {
+        applyModel(mModel);
+        setText(mSourceText);
+        mBuiltFrom = builtStamp();
+    }
     GuiRenderer* renderer = GuiRenderer::getSingletonPtr();
     const GuiFont* f = font();
     if (renderer && f && f->getTexture()) {

@@ -89,6 +89,21 @@ private:
     int lineSpacing() const;
     void buildWord(const std::wstring& token, int number, int x, int y, int size);
     void retireTextOperation();
+    // What the glyphs were last rebuilt from on a redraw; a redraw with all of it unchanged keeps them.
+    struct BuiltFrom {
+        bool valid = false;
+        std::wstring source;
+        std::wstring shown;
+        bool localize = false, plain = false, multiLine = false, autoSize = false;
+        int horizontal = 0, vertical = 0, fontSize = 0, lineSpacing = 0;
+        const TextAreaModel* model = nullptr;
+        const GuiFont* font = nullptr;
+        float spaceAdvance = 0.0f;
+        IntPair size{0, 0};
+        Ogre::ColourValue colour;
+    };
+    BuiltFrom builtStamp() const;
+    bool sameBuild(const BuiltFrom& a, const BuiltFrom& b) const;
 
     std::vector<std::wstring> mTokens;
     std::vector<TextAreaLine> mLines;
@@ -101,4 +116,5 @@ private:
     bool mKeepColour = true;
     std::wstring mSourceText;
     GuiRenderOperation* textOperation = nullptr;
+    BuiltFrom mBuiltFrom;
 };
