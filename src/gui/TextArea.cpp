@@ -87,7 +87,9 @@ void TextArea::setText(const std::wstring& text)
     clearLayout();
     mSourceText = text;
     mDisplayText = mLocalize ? parseLocalizationTemplate(wideToUtf8(text), true) : text;
+    const bool wordsLater = sizesItselfFirst();
     relayout();
+    noteBuilt(wordsLater);
 }
 
 void TextArea::setTextUtf8(const std::string& text)
@@ -95,7 +97,20 @@ void TextArea::setTextUtf8(const std::string& text)
     clearLayout();
     mSourceText = utf8ToWide(text);
     mDisplayText = mLocalize ? parseLocalizationTemplate(text, true) : mSourceText;
+    const bool wordsLater = sizesItselfFirst();
     relayout();
+    noteBuilt(wordsLater);
+}
+
+// A single-line text that sizes itself only measures here; its words are built when it is next drawn.
+bool TextArea::sizesItselfFirst() const { return !mDisplayText.empty() && !mMultiLine && mAutoSize; }
+
+void TextArea::noteBuilt(bool wordsLater)
+{
+    if (wordsLater)
+        mBuiltFrom.valid = false;
+    else
+        mBuiltFrom = builtStamp(false);
 }
 
 void TextArea::clearLayout()
@@ -402,7 +417,7 @@ void TextArea::retireTextOperation()
     textOperation = nullptr;
 }
 
-TextArea::BuiltFrom TextArea::builtStamp() const
+TextArea::BuiltFrom TextArea::builtStamp(bool fromModel) const
 {
     BuiltFrom stamp;
     stamp.valid = true;
@@ -419,6 +434,11 @@ TextArea::BuiltFrom TextArea::builtStamp() const
     stamp.model = mModel;
     stamp.font = font();
     stamp.spaceAdvance = mSpaceAdvance;
+    if (fromModel) {
+        const GuiFont* f = font();
+        const GlyphPanel* space = f ? f->getGlyph(32) : nullptr;
+        stamp.spaceAdvance = space ? space->glyphWidth : 0.0f;
+    }
     stamp.size = getSize();
     stamp.colour = getColour();
     return stamp;
@@ -438,7 +458,7 @@ bool TextArea::sameBuild(const BuiltFrom& a, const BuiltFrom& b) const
 void TextArea::createRenderOperation()
 {
     retireTextOperation();
-    BuiltFrom now = builtStamp();
+    BuiltFrom now = builtStamp(true);
     if (mBuiltFrom.valid)
         now.shown = mLocalize ? parseLocalizationTemplate(wideToUtf8(mSourceText), false) : mSourceText;
     if (sameBuild(mBuiltFrom, now)) {
@@ -447,7 +467,6 @@ void TextArea::createRenderOperation()
     } else {
         applyModel(mModel);
         setText(mSourceText);
-        mBuiltFrom = builtStamp();
     }
     GuiRenderer* renderer = GuiRenderer::getSingletonPtr();
     const GuiFont* f = font();

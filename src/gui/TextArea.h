@@ -89,7 +89,8 @@ private:
     int lineSpacing() const;
     void buildWord(const std::wstring& token, int number, int x, int y, int size);
     void retireTextOperation();
-    // What the glyphs were last rebuilt from on a redraw; a redraw with all of it unchanged keeps them.
+    // What the glyphs were last built from (by a text or a redraw); a redraw with all of it unchanged keeps
+    // them. fromModel: the space advance as the model's font gives it now.
     struct BuiltFrom {
         bool valid = false;
         std::wstring source;
@@ -102,7 +103,9 @@ private:
         IntPair size{0, 0};
         Ogre::ColourValue colour;
     };
-    BuiltFrom builtStamp() const;
+    BuiltFrom builtStamp(bool fromModel) const;
+    bool sizesItselfFirst() const;
+    void noteBuilt(bool wordsLater);
     bool sameBuild(const BuiltFrom& a, const BuiltFrom& b) const;
 
     std::vector<std::wstring> mTokens;
