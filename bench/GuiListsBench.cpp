@@ -1,6 +1,6 @@
 // Lists and combo boxes: adding N rows into a list and into a combo box (each add lays the rows out and the
-// combo box fits its drop-down, so the time per row shows whether adding grows with the row count), and
-// 1,000 mouse moves routed over a 200-row list in a scroll pane.
+// combo box fits its drop-down, so the time per row shows whether adding grows with the row count),
+// 1,000 mouse moves routed over a 200-row list in a scroll pane, and one scroll step of such a list.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -102,7 +102,7 @@ void BM_RowsIntoList(benchmark::State& state)
         benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate |
                                                           benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RowsIntoList)->Arg(250)->Arg(500)->Arg(1000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowsIntoList)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->MinTime(1.0)->Complexity()->Unit(benchmark::kMillisecond);
 
 void BM_RowsIntoComboBox(benchmark::State& state)
 {
@@ -125,7 +125,7 @@ void BM_RowsIntoComboBox(benchmark::State& state)
         benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate |
                                                           benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RowsIntoComboBox)->Arg(250)->Arg(500)->Arg(1000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowsIntoComboBox)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->MinTime(1.0)->Complexity()->Unit(benchmark::kMillisecond);
 
 // 1,000 moves in a column over the visible rows of a 200-row list inside a 300 x 400 scroll pane.
 void BM_ThousandMouseMovesOverAScrolledList(benchmark::State& state)
@@ -154,5 +154,30 @@ void BM_ThousandMouseMovesOverAScrolledList(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_ThousandMouseMovesOverAScrolledList)->Unit(benchmark::kMicrosecond);
+
+// One scroll step of a 200-row list inside a 300 x 400 scroll pane: the pane moves its inner panel and the
+// overlay's draw lists are rebuilt (every row's caption is redrawn).
+void BM_ScrollStepOfATwoHundredRowList(benchmark::State& state)
+{
+    ListsSetup setup;
+    auto* scroll = new ScrollPane("pane", "pane");
+    setup.root()->add(scroll);
+    scroll->setBounds(10, 10, 300, 400);
+    scroll->setScrollbarModel(ResourceMananger::getSingleton()->getResource<ScrollbarModel>("Gui/ScrollbarModels",
+                                                                                             "Scrollbar01"));
+    auto* list = new List("lst", "lst", true);
+    for (int i = 0; i < 200; ++i)
+        list->addItem("r" + std::to_string(i), "row " + std::to_string(i), i, nullptr);
+    scroll->setInnerPanel(list);
+    scroll->invalidateLayout();
+    setup.pane->rebuildRenderLists();
+    int step = 0;
+    for (auto _ : state) {
+        scroll->scrollTo(static_cast<float>(step++ % 11) / 10.0f);
+        setup.pane->rebuildRenderLists();
+        benchmark::DoNotOptimize(setup.pane->getNormalList().data());
+    }
+}
+BENCHMARK(BM_ScrollStepOfATwoHundredRowList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

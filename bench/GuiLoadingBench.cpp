@@ -62,26 +62,24 @@ void BM_LoadGeneratedGuiFile(benchmark::State& state)
     ScreenSize::getSingleton()->width = 1920;
     ScreenSize::getSingleton()->height = 1080;
     GuiAnimator::replaceSingleton(new GuiAnimator());
-    GuiManager::replaceSingleton(new GuiManager());
-    registerLooks();
     const std::filesystem::path folder = writeGuiFile(count);
     const std::filesystem::path back = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     for (auto _ : state) {
-        GuiLoader::ElementRegistry elements;
-        GuiLoader::OverlayRegistry overlays;
-        GuiLoader::loadIndex("gui\\Index.xml", elements, overlays, nullptr, 1.0f);
-        benchmark::DoNotOptimize(elements.size());
+        // The game's path: the manager loads in bulk, registers the overlays and validates their trees.
         state.PauseTiming();
-        for (auto& entry : overlays)
-            delete entry.second;
+        GuiManager::replaceSingleton(new GuiManager());
+        registerLooks();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(GuiManager::getSingleton()->loadGuiFile("gui\\Index.xml"));
+        state.PauseTiming();
         GuiLoader::releaseLoadDocuments();
-        GuiManager::getSingleton()->processRemovals();
+        GuiManager::destroySingleton();
+        ResourceMananger::getSingleton()->releaseCategory("fonts", true);
         state.ResumeTiming();
     }
     std::filesystem::current_path(back);
     std::filesystem::remove_all(folder);
-    GuiManager::destroySingleton();
     GuiAnimator::destroySingleton();
     ResourceMananger* registry = ResourceMananger::getSingleton();
     for (const char* category : {"Gui/Textures", "Gui/TextareaModels", "fonts", "Gui/Templates", "ToggleButtonGroups"})

@@ -228,6 +228,8 @@ void ComboBox::fitDropDown()
         return;
     const int height = list->getPreferredSize().second > maxListHeight ? maxListHeight : list->getOuterSize().second;
     const int width = std::max(minListWidth, getOuterSize().first);
+    // Fitting moves no row within the list while the list keeps its width.
+    const int held = list->holdRowsAtWidth(list->getSize().first);
     dropDown->setSize(width, height);
     if (VardaneContainer* child = dropDown->findChild("comboboxScrollpane", false)) {
         if (Panel* pane = child->asPanel()) {
@@ -236,6 +238,7 @@ void ComboBox::fitDropDown()
             pane->validateTree();
         }
     }
+    list->holdRowsAtWidth(held);
 }
 
 // Opening and closing

@@ -11,6 +11,7 @@
 #include "gui/FlowLayout.h"
 #include "gui/GuiElementEvent.h"
 #include "gui/GuiManager.h"
+#include "gui/GuiRenderOperation.h"
 #include "gui/GuiTextureInfo.h"
 #include "gui/ListRow.h"
 #include "gui/TextArea.h"
@@ -81,7 +82,10 @@ ListRow* List::createRow(const std::wstring& text, const std::string& removeText
     }
     button->setCaptionInsets(scaled(guiScale, 10), 0, 0, 0);
     Button* removeButton = removeTexture.empty() ? nullptr : createRemoveButton(name, removeTexture, value);
-    return appendRow(button, removeButton, name, text, value, data);
+    makingRow = true;
+    ListRow* row = appendRow(button, removeButton, name, text, value, data);
+    makingRow = false;
+    return row;
 }
 
 ListRow* List::addItem(const std::string& name, const std::string& utf8, int value, void* data, bool peerText)
@@ -149,10 +153,20 @@ ListRow* List::appendRow(Panel* item, Button* removeButton, const std::string& n
 void List::adoptRow(Panel* row)
 {
     // A second row of a taken name would hide the first from the name table (and leak it on removal).
-    if (findChild(row->getName(), false))
+    // The name table holds every child by name (children are added under unique names).
+    auto taken = nameTable.find(row->getName());
+    if (taken != nameTable.end() && taken->second->getName() == row->getName())
         row->setName(row->getId() + "#" + std::to_string(row->getSerial()));
+    // Any other element may hold drawn parts: from here on every child's clip follows again.
+    const std::vector<VardaneContainer*>& before = getOrderedChildren();
+    if (!makingRow || before.size() != drawnChildren.size() + freshRows) {
+        drawnChildren = before;
+        freshRows = 0;
+    }
     add(row, -1, true);
     rows.push_back(row);
+    if (makingRow && getOrderedChildren().size() == drawnChildren.size() + freshRows + 1)
+        ++freshRows;
 }
 
 void List::resetCurrent()
@@ -166,7 +180,17 @@ void List::fitHeight()
     if (!resizeable)
         return;
     const int count = static_cast<int>(rows.size());
-    setSize(getSize().first, (getSpacing() + rowHeight) * count + insets[1] + insets[3]);
+    const int width = getSize().first;
+    const int held = holdRowsAtWidth(width);
+    setSize(width, (getSpacing() + rowHeight) * count + insets[1] + insets[3]);
+    holdRowsAtWidth(held);
+}
+
+int List::holdRowsAtWidth(int width)
+{
+    const int previous = fittingWidth;
+    fittingWidth = width;
+    return previous;
 }
 
 Panel* List::findItem(const std::string& name) const
@@ -304,6 +328,60 @@ void List::handleAction(ActionEvent& event)
 // Mouse and drops
 
 void List::invalidateLayout() { updatePosition(); }
+
+void List::validateTree()
+{
+    if (fittingWidth >= 0 && fittingWidth == getSize().first) {
+        invalidateLayout();
+        return;
+    }
+    Panel::validateTree();
+}
+
+void List::updatePosition()
+{
+    const std::vector<VardaneContainer*>& now = getOrderedChildren();
+    if (childrenMarked && now.size() >= markedChildren.size() &&
+        std::equal(markedChildren.begin(), markedChildren.end(), now.begin())) {
+        // Marked and not drawn since: only the children added behind them need marking.
+        setDirty(true);
+        const size_t from = markedChildren.size();
+        markedChildren.insert(markedChildren.end(), now.begin() + static_cast<std::ptrdiff_t>(from), now.end());
+        for (size_t i = from; i < markedChildren.size(); ++i) {
+            if (Panel* panel = markedChildren[i]->asPanel())
+                panel->updatePosition();
+        }
+        return;
+    }
+    Panel::updatePosition();
+    markedChildren = getOrderedChildren();
+    childrenMarked = true;
+}
+
+void List::updateClipRect()
+{
+    const std::vector<VardaneContainer*>& now = getOrderedChildren();
+    if (now.size() != drawnChildren.size() + freshRows ||
+        !std::equal(drawnChildren.begin(), drawnChildren.end(), now.begin())) {
+        Panel::updateClipRect();
+        return;
+    }
+    if (GuiRenderOperation* own = getRenderOperation())
+        own->setClipRect(getClipRect());
+    for (VardaneContainer* child : drawnChildren) {
+        if (Panel* panel = child->asPanel())
+            panel->updateClipRect();
+    }
+}
+
+void List::collectRenderOperations(std::vector<GuiRenderOperation*>& normal, std::vector<GuiRenderOperation*>& top)
+{
+    childrenMarked = false;
+    markedChildren.clear();
+    drawnChildren = getOrderedChildren();
+    freshRows = 0;
+    Panel::collectRenderOperations(normal, top);
+}
 
 bool List::mouseMoved(GameMessage&) { return true; }
 

@@ -42,6 +42,9 @@ public:
     void removeRowByName(const std::string& name);
     void clear();
     void fitHeight();
+    // While held at a width (-1: not held), a re-validation that finds the list at that width leaves its rows
+    // alone: their places and sizes follow from the list's width alone. Returns the hold it replaces.
+    int holdRowsAtWidth(int width);
 
     void addRowListener(RowListener* listener);
     void removeRowListener(RowListener* listener);
@@ -51,6 +54,16 @@ public:
 
     // Element interface.
     void invalidateLayout() override;
+    // While the list only fits its height to its rows, its rows keep their places and sizes: the parent's
+    // re-validation does not walk into them.
+    void validateTree() override;
+    // Rows marked for redrawing and not drawn since are not marked again (adding a row would else walk
+    // every row above it).
+    void updatePosition() override;
+    // Rows the list made since it was last drawn hold nothing drawn yet: their clip follows when drawn.
+    void updateClipRect() override;
+    void collectRenderOperations(std::vector<GuiRenderOperation*>& normal,
+                                 std::vector<GuiRenderOperation*>& top) override;
     bool mouseMoved(GameMessage& event) override;
     bool elementDropped(Panel* dropped, GameMessage& event, IntPair grabOffset) override;
     bool handleMouseEvent(GameMessage& event) override;
@@ -95,4 +108,14 @@ private:
     std::set<Panel*> selectedRows;
     std::vector<Panel*> rows;
     size_t currentPosition = 0;
+    // The width fitHeight keeps while it runs, or -1.
+    int fittingWidth = -1;
+    // The drawn children in order, when all of them were last marked for redrawing; cleared once drawn.
+    std::vector<VardaneContainer*> markedChildren;
+    bool childrenMarked = false;
+    // The drawn children in order as of the last drawing, and how many rows the list made behind them since
+    // (none of which has been drawn).
+    std::vector<VardaneContainer*> drawnChildren;
+    size_t freshRows = 0;
+    bool makingRow = false;
 };

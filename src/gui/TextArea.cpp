@@ -87,7 +87,9 @@ void TextArea::setText(const std::wstring& text)
     clearLayout();
     mSourceText = text;
     mDisplayText = mLocalize ? parseLocalizationTemplate(wideToUtf8(text), true) : text;
+    const bool wordsLater = sizesItselfFirst();
     relayout();
+    noteBuilt(wordsLater);
 }
 
 void TextArea::setTextUtf8(const std::string& text)
@@ -95,7 +97,20 @@ void TextArea::setTextUtf8(const std::string& text)
     clearLayout();
     mSourceText = utf8ToWide(text);
     mDisplayText = mLocalize ? parseLocalizationTemplate(text, true) : mSourceText;
+    const bool wordsLater = sizesItselfFirst();
     relayout();
+    noteBuilt(wordsLater);
+}
+
+// A single-line text that sizes itself only measures here; its words are built when it is next drawn.
+bool TextArea::sizesItselfFirst() const { return !mDisplayText.empty() && !mMultiLine && mAutoSize; }
+
+void TextArea::noteBuilt(bool wordsLater)
+{
+    if (wordsLater)
+        mBuiltFrom.valid = false;
+    else
+        mBuiltFrom = builtStamp(false);
 }
 
 void TextArea::clearLayout()
@@ -380,6 +395,8 @@ void TextArea::setColour(const Ogre::ColourValue& value) { tintGlyphs(value); }
 
 void TextArea::tintGlyphs(const Ogre::ColourValue& value)
 {
+    // Tinted glyphs are rebuilt on the next redraw, as ever.
+    mBuiltFrom.valid = false;
     for (auto& word : mWords) {
         for (VardaneContainer* glyph : word->getChildren())
             glyph->setColour(value);
@@ -400,12 +417,57 @@ void TextArea::retireTextOperation()
     textOperation = nullptr;
 }
 
-// Rebuilding also re-localises the text, which makes a language change visible.
+TextArea::BuiltFrom TextArea::builtStamp(bool fromModel) const
+{
+    BuiltFrom stamp;
+    stamp.valid = true;
+    stamp.source = mSourceText;
+    stamp.shown = mDisplayText;
+    stamp.localize = mLocalize;
+    stamp.plain = mPlainText;
+    stamp.multiLine = mMultiLine;
+    stamp.autoSize = mAutoSize;
+    stamp.horizontal = mHorizontalAlignment;
+    stamp.vertical = mVerticalAlignment;
+    stamp.fontSize = fontSize();
+    stamp.lineSpacing = lineSpacing();
+    stamp.model = mModel;
+    stamp.font = font();
+    stamp.spaceAdvance = mSpaceAdvance;
+    if (fromModel) {
+        const GuiFont* f = font();
+        const GlyphPanel* space = f ? f->getGlyph(32) : nullptr;
+        stamp.spaceAdvance = space ? space->glyphWidth : 0.0f;
+    }
+    stamp.size = getSize();
+    stamp.colour = getColour();
+    return stamp;
+}
+
+bool TextArea::sameBuild(const BuiltFrom& a, const BuiltFrom& b) const
+{
+    return a.valid && b.valid && a.source == b.source && a.shown == b.shown && a.localize == b.localize &&
+           a.plain == b.plain && a.multiLine == b.multiLine && a.autoSize == b.autoSize &&
+           a.horizontal == b.horizontal && a.vertical == b.vertical && a.fontSize == b.fontSize &&
+           a.lineSpacing == b.lineSpacing && a.model == b.model && a.font == b.font &&
+           a.spaceAdvance == b.spaceAdvance && a.size == b.size && a.colour == b.colour;
+}
+
+// Rebuilding also re-localises the text, which makes a language change visible. A redraw whose text,
+// translation, model, size and colour are all as at the last rebuild (a scroll step) keeps the glyphs.
 void TextArea::createRenderOperation()
 {
     retireTextOperation();
-    applyModel(mModel);
-    setText(mSourceText);
+    BuiltFrom now = builtStamp(true);
+    if (mBuiltFrom.valid)
+        now.shown = mLocalize ? parseLocalizationTemplate(wideToUtf8(mSourceText), false) : mSourceText;
+    if (sameBuild(mBuiltFrom, now)) {
+        if (!mKeepColour && mModel)
+            setColour(mModel->fontColour, true);
+    } else {
+        applyModel(mModel);
+        setText(mSourceText);
+    }
     GuiRenderer* renderer = GuiRenderer::getSingletonPtr();
     const GuiFont* f = font();
     if (renderer && f && f->getTexture()) {

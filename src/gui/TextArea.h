@@ -89,6 +89,24 @@ private:
     int lineSpacing() const;
     void buildWord(const std::wstring& token, int number, int x, int y, int size);
     void retireTextOperation();
+    // What the glyphs were last built from (by a text or a redraw); a redraw with all of it unchanged keeps
+    // them. fromModel: the space advance as the model's font gives it now.
+    struct BuiltFrom {
+        bool valid = false;
+        std::wstring source;
+        std::wstring shown;
+        bool localize = false, plain = false, multiLine = false, autoSize = false;
+        int horizontal = 0, vertical = 0, fontSize = 0, lineSpacing = 0;
+        const TextAreaModel* model = nullptr;
+        const GuiFont* font = nullptr;
+        float spaceAdvance = 0.0f;
+        IntPair size{0, 0};
+        Ogre::ColourValue colour;
+    };
+    BuiltFrom builtStamp(bool fromModel) const;
+    bool sizesItselfFirst() const;
+    void noteBuilt(bool wordsLater);
+    bool sameBuild(const BuiltFrom& a, const BuiltFrom& b) const;
 
     std::vector<std::wstring> mTokens;
     std::vector<TextAreaLine> mLines;
@@ -101,4 +119,5 @@ private:
     bool mKeepColour = true;
     std::wstring mSourceText;
     GuiRenderOperation* textOperation = nullptr;
+    BuiltFrom mBuiltFrom;
 };
