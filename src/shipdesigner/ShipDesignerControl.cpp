@@ -277,7 +277,7 @@ void ShipDesignerControl::createRenderTarget()
 void ShipDesignerControl::attachSceneController()
 {
     mController = std::make_unique<ShipDesignerSceneController>(mScene.get(), mViewport, mRace, mEditorMode);
-    if (mRenderTexture.isNull() || !mController->getCameraControl())
+    if (!mRenderTexture || !mController->getCameraControl())
         return;
     Ogre::RenderTarget* target = mRenderTexture->getBuffer()->getRenderTarget();
     mRenderViewport = target->addViewport(mScene->getCamera(), 0, 0.0f, 0.0f, 1.0f, 1.0f);
@@ -291,7 +291,7 @@ void ShipDesignerControl::attachSceneController()
 
 void ShipDesignerControl::detachSceneController()
 {
-    if (mRenderViewport && !mRenderTexture.isNull())
+    if (mRenderViewport && static_cast<bool>(mRenderTexture))
         mRenderTexture->getBuffer()->getRenderTarget()->removeAllViewports();
     mRenderViewport = nullptr;
     if (mController && mController->getScene())
@@ -303,7 +303,7 @@ void ShipDesignerControl::releaseRenderTarget()
 {
     if (mViewport && mViewportTexture && mViewport->getTextureInfo() == mViewportTexture.get())
         mViewport->setTextureInfo(nullptr);
-    if (!mRenderTexture.isNull()) {
+    if (static_cast<bool>(mRenderTexture)) {
         Ogre::TextureManager::getSingleton().remove(mRenderTexture);
         mRenderTexture.reset();
     }

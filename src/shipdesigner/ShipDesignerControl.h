@@ -121,9 +121,15 @@ public:
     Panel* getLayoutBrowserPanel() const { return mLayoutBrowser; }
     MessageDispatcher& getSoundDispatcher() { return mSoundDispatcher; }
     MessageDispatcher& getMusicDispatcher() { return mMusicDispatcher; }
-    bool hasRenderTexture() const { return !mRenderTexture.isNull(); }
+    bool hasRenderTexture() const { return static_cast<bool>(mRenderTexture); }
     // How often the drop target and the key receiver were registered (once however often shown).
     int getDropTargetRegistrations() const { return mDropTargetAdded ? 1 : 0; }
+    // Tests edit a layout without the boards' editing.
+    void setCurrentLayoutForTest(std::unique_ptr<SpaceshipLayout> layout)
+    {
+        deleteLayout(mCurrentLayout);
+        mCurrentLayout = std::move(layout);
+    }
     const std::set<int32_t>& getEditorTechnologies() const { return mEditorTechnologies; }
     int getEditorTechLevel() const { return mEditorTechLevel; }
     ShipLayoutCategory* getEditorCategory() const { return mEditorCategory; }

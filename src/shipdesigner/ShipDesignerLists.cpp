@@ -197,6 +197,7 @@ void ShipDesignerControl::buildHullList()
         ShipComponentButton* second = i < structures.size() ? structures[i] : nullptr;
         if (mRace == 1)
             std::swap(first, second);
+        bool placeholderInRow = false;
         for (ShipComponentButton* button : {first, second}) {
             if (!mHulls) {
                 delete button;
@@ -205,10 +206,12 @@ void ShipDesignerControl::buildHullList()
             if (button) {
                 mHulls->add(button, -1, true);
                 mHullButtons.push_back(button);
-            } else {
-                const std::string dummy = "dummy" + std::to_string(i);
-                mHulls->add(new Panel(std::string(HULLS) + "/" + dummy + (first ? "b" : "a"), dummy), -1, false);
+                continue;
             }
+            // A container keeps one child per name: the second gap of an empty row is told apart.
+            const std::string dummy = "dummy" + std::to_string(i) + (placeholderInRow ? "b" : "");
+            placeholderInRow = true;
+            mHulls->add(new Panel(std::string(HULLS) + "/" + dummy, dummy), -1, false);
         }
     }
 }
