@@ -963,6 +963,9 @@ def ship_designer(folder):
         file_name = "DesignerCore%s.png" % core
         badge.save(os.path.join(folder, file_name))
         entries.append(("Icon/ShipComponentInfo/Core/" + core, file_name, 32, 32, None))
+    backdrop = Picture(8, 8, (6, 8, 14, 255))
+    backdrop.save(os.path.join(folder, "DesignerViewBackground.png"))
+    entries.append(("ShipDesigner/ViewBackground", "DesignerViewBackground.png", 8, 8, None))
     for name, fill, edge in (("Unavailable", (10, 12, 18, 120), (30, 34, 44, 160)),
                              ("Normal", (30, 60, 100, 150), (90, 140, 210, 220)),
                              ("Weapon", (100, 40, 30, 160), (230, 110, 80, 230))):

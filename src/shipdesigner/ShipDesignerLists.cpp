@@ -353,14 +353,8 @@ void ShipDesignerControl::previewHull(ShipHull* hull)
 {
     if (mScene)
         mScene->forgetLayout(mPendingLayout.get());
+    // The hull's model alone: its board stays hidden until the layout is edited, or it would cover the model.
     mPendingLayout = std::make_unique<SpaceshipLayout>(std::wstring(), nextSpaceshipLayoutId(), hull);
-    auto board = hull ? mHullBoards.find(hull->id) : mHullBoards.end();
-    if (board != mHullBoards.end() && mPreviewLayout) {
-        if (!board->second->getParent())
-            mPreviewLayout->add(board->second, -1, false);
-        board->second->setVisible(true, false);
-        mPreviewLayout->setVisible(true, false);
-    }
     if (mScene)
         mScene->showLayout(mPendingLayout.get());
     mPreview = true;

@@ -41,7 +41,9 @@ void ShipDesignerSceneController::setScene(Scene* scene)
     setCameraControl(std::make_unique<CameraControl>(SHIPDESIGNER, camera, this, scene->getGameData(),
                                                      Ogre::Vector3(0.0f, 1000.0f, 200.0f), Ogre::Vector3::ZERO));
     if (CameraControl* control = getCameraControl()) {
-        control->setPositionAndLookAt(Ogre::Vector3(0.0f, 12.0f, 0.0f), Ogre::Vector3::ZERO);
+        // 12 above the ground and as far out as the distance it keeps, so the camera's z is always that
+        // distance and a change of distance moves it by the difference.
+        control->setPositionAndLookAt(Ogre::Vector3(0.0f, 12.0f, shipDistance), Ogre::Vector3::ZERO);
         control->setLookAtTarget(Ogre::Vector3::ZERO);
     }
 }

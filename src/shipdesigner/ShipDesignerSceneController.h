@@ -21,8 +21,8 @@ public:
     ShipDesignerSceneController(ShipDesignerScene* scene, Panel* viewportPanel, int race, bool editorMode);
     ~ShipDesignerSceneController() override;
 
-    // The base attach, then the camera control of view 4 on the scene's camera, at (0, 12, 0) looking at
-    // the origin.
+    // The base attach, then the camera control of view 4 on the scene's camera, at (0, 12, ship distance)
+    // looking at the origin.
     void setScene(Scene* scene) override;
     void detachScene() override;
     void update(float dt, GameData* gameData) override;

@@ -352,7 +352,7 @@ TEST_F(ShipDesignerTest, HoveringAHullPreviewsItAndLeavingDropsThePreview)
     ASSERT_NE(designer->getPendingLayout(), nullptr);
     EXPECT_EQ(designer->getPendingLayout()->getHull()->id, "H/Ship");
     EXPECT_TRUE(designer->isPreviewing());
-    EXPECT_TRUE(designer->getHullBoards().at("H/Ship")->isVisible());
+    EXPECT_FALSE(designer->getHullBoards().at("H/Ship")->isVisible()) << "the board would cover the model";
     button->onGuiEvent(event, GUI_EVENT_EXITED);
     EXPECT_EQ(designer->getPendingLayout(), nullptr);
     EXPECT_FALSE(designer->isPreviewing());

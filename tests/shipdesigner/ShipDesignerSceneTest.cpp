@@ -85,7 +85,7 @@ TEST_F(ShipDesignerSceneTest, CameraStartsAboveTheOriginWithTheViewportsAspect)
     EXPECT_FLOAT_EQ(scene->getCamera()->getNearClipDistance(), 0.1f);
     EXPECT_FLOAT_EQ(scene->getCamera()->getFarClipDistance(), 1000.0f);
     ASSERT_NE(controller->getCameraControl(), nullptr);
-    EXPECT_EQ(scene->getCameraNode()->getPosition(), Ogre::Vector3(0.0f, 12.0f, 0.0f));
+    EXPECT_EQ(scene->getCameraNode()->getPosition(), Ogre::Vector3(0.0f, 12.0f, 60.0f));
     EXPECT_FLOAT_EQ(controller->getShipDistance(), 60.0f);
 }
 
