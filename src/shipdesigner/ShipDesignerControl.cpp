@@ -469,6 +469,12 @@ void ShipDesignerControl::deleteLayout(std::unique_ptr<SpaceshipLayout>& layout)
     layout.reset();
 }
 
+void ShipDesignerControl::setCurrentLayoutForTest(std::unique_ptr<SpaceshipLayout> layout)
+{
+    deleteLayout(mCurrentLayout);
+    mCurrentLayout = std::move(layout);
+}
+
 void ShipDesignerControl::setSaveButtonsEnabled(bool enabled)
 {
     for (const char* id : {"ShipDesigner/Editor/LeftMenu/Save", "ShipDesigner/Editor/LeftMenu/SaveAs"})

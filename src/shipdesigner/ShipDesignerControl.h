@@ -125,11 +125,7 @@ public:
     // How often the drop target and the key receiver were registered (once however often shown).
     int getDropTargetRegistrations() const { return mDropTargetAdded ? 1 : 0; }
     // Tests edit a layout without the boards' editing.
-    void setCurrentLayoutForTest(std::unique_ptr<SpaceshipLayout> layout)
-    {
-        deleteLayout(mCurrentLayout);
-        mCurrentLayout = std::move(layout);
-    }
+    void setCurrentLayoutForTest(std::unique_ptr<SpaceshipLayout> layout);
     const std::set<int32_t>& getEditorTechnologies() const { return mEditorTechnologies; }
     int getEditorTechLevel() const { return mEditorTechLevel; }
     ShipLayoutCategory* getEditorCategory() const { return mEditorCategory; }
