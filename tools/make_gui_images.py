@@ -936,6 +936,144 @@ def galaxy_map_editor(folder):
     picture.save(os.path.join(folder, "GalaxyMapOwnerIcon.png"))
 
 
+
+# The ship designer: the picture plate of its list buttons, the component badges (board size, salvo,
+# technology core), the three slot looks of the raster boards and one icon per shipped hull and component
+# (an atlas of 64 x 64 cells).
+DESIGNER_ICON_CLASS_COLOURS = {"Weapon": (200, 80, 60), "Armor": (150, 150, 160), "Shield": (70, 140, 220),
+                               "Energy": (230, 200, 60), "Engine": (230, 130, 40), "Support": (80, 190, 110),
+                               "Electronics": (60, 200, 200), "Special": (180, 90, 200)}
+DESIGNER_RACE_COLOURS = {"Humans": (90, 140, 220), "Xor": (90, 200, 110), "Arthrox": (220, 140, 70)}
+
+
+def designer_icon_ids(file_name, tag):
+    import re
+    with open(os.path.join(ROOT, "content", "data", file_name), encoding="utf-8") as data:
+        text = data.read()
+    ids = []
+    for found in re.findall(r"<%s>([^<]+)</%s>" % (tag, tag), text):
+        if found not in ids:
+            ids.append(found)
+    return ids
+
+
+def designer_hull_icon(icon_id):
+    parts = icon_id.split("/")
+    race = parts[2] if len(parts) > 2 else "Humans"
+    kind = parts[3] if len(parts) > 3 else "ShipHull"
+    colour = DESIGNER_RACE_COLOURS.get(race, (150, 150, 150))
+    dark = tuple(c // 4 for c in colour) + (255,)
+    picture = Picture(64, 64, dark)
+    picture.frame(0, 0, 64, 64, 2, colour + (255,))
+    light = tuple(min(255, c + 70) for c in colour) + (255,)
+    size = 10 + (sum(ord(ch) for ch in icon_id) % 5) * 4
+    if kind == "Structure":
+        picture.rect(32 - size // 2, 32 - size // 2, size, size, colour + (255,))
+        picture.frame(32 - size // 2, 32 - size // 2, size, size, 2, light)
+    elif kind == "Module":
+        disc(picture, colour + (255,), size // 2 + 4, centre=31.5)
+        disc(picture, light, 4, centre=31.5)
+    else:
+        # A hull seen from above: a long body and two wings.
+        picture.rect(28, 32 - size, 8, size * 2, colour + (255,))
+        picture.rect(16, 32, 32, 6, colour + (255,))
+        picture.rect(30, 34 - size, 4, 6, light)
+    return picture
+
+
+def designer_component_icon(icon_id):
+    parts = icon_id.split("/")
+    kind = parts[3] if len(parts) > 3 else "Special"
+    colour = DESIGNER_ICON_CLASS_COLOURS.get(kind, (130, 130, 140))
+    dark = tuple(c // 4 for c in colour) + (255,)
+    light = tuple(min(255, c + 80) for c in colour) + (255,)
+    picture = Picture(64, 64, dark)
+    picture.frame(0, 0, 64, 64, 2, colour + (255,))
+    name = parts[-1]
+    if kind == "Weapon":
+        length = 20 + ("Medium" in name) * 8 + ("Heavy" in name) * 16
+        picture.rect(30, 52 - length, 4, length, light)
+        picture.rect(24, 48, 16, 8, colour + (255,))
+    elif kind in ("Shield", "Armor"):
+        disc(picture, colour + (255,), 20, centre=31.5)
+        disc(picture, dark, 14, centre=31.5)
+    else:
+        size = 16 + ("Large" in name) * 12
+        picture.rect(32 - size // 2, 32 - size // 2, size, size, colour + (255,))
+        picture.rect(30, 30, 4, 4, light)
+    return picture
+
+
+def ship_designer(folder):
+    entries = []
+    plate = state_rows(64, 64, [[(30, 44, 70), (50, 76, 120), (40, 40, 44), (90, 60, 30)]])
+    plate.save(os.path.join(folder, "DesignerComponentButton.png"))
+    entries.append(("Default/ComponentButton64", "DesignerComponentButton.png", 64, 64, None))
+    # Board-size badges: the used cells drawn as squares.
+    sizes = {"Size1": (1, 1), "Size2": (2, 1), "Size3": (3, 1), "Size4block": (2, 2), "Size4up": (4, 1),
+             "Size6": (3, 2), "Size10": (5, 2)}
+    for name, (cols, rows) in sizes.items():
+        badge = Picture(32, 16)
+        for row in range(rows):
+            for col in range(cols):
+                badge.rect(1 + col * 6, 1 + row * 7, 5, 6, (255, 255, 255, 255))
+        file_name = "DesignerBadge%s.png" % name
+        badge.save(os.path.join(folder, file_name))
+        entries.append(("Icon/ShipComponentInfo/" + name, file_name, 32, 16, None))
+    for salvo in range(1, 9):
+        badge = Picture(16, 16)
+        disc(badge, (40, 40, 50, 230), 7, centre=7.5)
+        for i in range(min(salvo, 4)):
+            badge.rect(3 + i * 3, 4, 2, 4 if salvo <= 4 else 8, (240, 220, 120, 255))
+        file_name = "DesignerSalve%d.png" % salvo
+        badge.save(os.path.join(folder, file_name))
+        entries.append(("Icon/ShipComponentInfo/Salve%d" % salvo, file_name, 16, 16, None))
+    for core, colour in (("Laser", (230, 60, 60)), ("Ion", (80, 160, 255)), ("Plasma", (120, 230, 90))):
+        badge = Picture(32, 32)
+        disc(badge, colour + (255,), 10, centre=21.5)
+        disc(badge, (250, 250, 250, 255), 3, centre=21.5)
+        file_name = "DesignerCore%s.png" % core
+        badge.save(os.path.join(folder, file_name))
+        entries.append(("Icon/ShipComponentInfo/Core/" + core, file_name, 32, 32, None))
+    backdrop = Picture(8, 8, (6, 8, 14, 255))
+    backdrop.save(os.path.join(folder, "DesignerViewBackground.png"))
+    entries.append(("ShipDesigner/ViewBackground", "DesignerViewBackground.png", 8, 8, None))
+    for name, fill, edge in (("Unavailable", (10, 12, 18, 120), (30, 34, 44, 160)),
+                             ("Normal", (30, 60, 100, 150), (90, 140, 210, 220)),
+                             ("Weapon", (100, 40, 30, 160), (230, 110, 80, 230))):
+        slot = Picture(16, 16, fill)
+        slot.frame(0, 0, 16, 16, 1, edge)
+        file_name = "DesignerSlot%s.png" % name
+        slot.save(os.path.join(folder, file_name))
+        entries.append(("ShipDesigner/Slot/" + name, file_name, 16, 16, None))
+    icons = [(i, designer_hull_icon(i)) for i in designer_icon_ids("shiphulldata.xml", "icon")]
+    icons += [(i, designer_component_icon(i)) for i in designer_icon_ids("shipcomponents.xml", "iconTexture")]
+    columns = 16
+    atlas = Picture(64 * columns, 64 * ((len(icons) + columns - 1) // columns))
+    for index, (icon_id, picture) in enumerate(icons):
+        x0 = (index % columns) * 64
+        y0 = (index // columns) * 64
+        for y in range(64):
+            atlas.pixels[(y0 + y) * atlas.width + x0:(y0 + y) * atlas.width + x0 + 64] = \
+                picture.pixels[y * 64:(y + 1) * 64]
+        entries.append((icon_id, "DesignerIcons.png", atlas.width, atlas.height, (x0, y0, 64, 64)))
+    atlas.save(os.path.join(folder, "DesignerIcons.png"))
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             "<!-- The ship designer: its button plate, the component badges, the board slots and an icon per",
+             "     shipped hull and component. Written by tools/make_gui_images.py with its images",
+             "     (TEXTURES_GUI_GENERAL). -->",
+             "<textures>", '  <textureBank id="General/ShipDesigner">']
+    for texture_id, file_name, width, height, tile in entries:
+        lines += ["    <texture>", "      <id>%s</id>" % texture_id, "      <image>%s</image>" % file_name,
+                  '      <size width="%d" height="%d"/>' % (width, height)]
+        if tile:
+            lines.append('      <tile x="%d" y="%d" width="%d" height="%d"/>' % tile)
+        lines.append("    </texture>")
+    lines += ["  </textureBank>", "</textures>", ""]
+    with open(os.path.join(folder, "Gui_ShipDesignerTextures.xml"), "w", encoding="utf-8") as bank:
+        bank.write("\n".join(lines))
+
+
 def main():
     initial = os.path.join(ROOT, "content", "gui", "initial")
     not_found().save(os.path.join(initial, "NotFound.png"))
@@ -968,6 +1106,7 @@ def main():
     empire(os.path.join(ROOT, "content", "gui", "general"))
     galaxy_map(os.path.join(ROOT, "content", "gui", "general"))
     galaxy_map_editor(os.path.join(ROOT, "content", "gui", "general"))
+    ship_designer(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

@@ -136,6 +136,7 @@ public:
     void resumeBattle(int32_t battleId) override;
     std::pair<int, int> getWindowSize() const override;
     void setControllerListeners(bool attached) override;
+    void attachViewInput(MouseEventListener* mouse, KeyEventListener* keys, bool attached) override;
 
     void addFrameListener(AppFrameListener* listener) override;
     void removeFrameListener(AppFrameListener* listener) override;

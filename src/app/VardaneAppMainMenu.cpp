@@ -26,6 +26,7 @@
 #include "screens/MatchScreen.h"
 #include "ships/FleetSpawnManager.h"
 #include "ships/SpaceshipLayout.h"
+#include "shipdesigner/ShipDesignerControl.h"
 
 namespace {
 
@@ -186,7 +187,11 @@ void VardaneApp::unloadGui()
 
 void VardaneApp::prepareMatchScreens(const GameMessage&)
 {
-    // The ship designer screen is built here once its control exists.
+    // The ship designer works on the client's copy of the match; a screen left from before is kept.
+    ScreenManager* screens = ScreenManager::getSingleton();
+    ContentPane* designer = guiManager ? guiManager->getOverlay(ShipDesignerControl::SCREEN) : nullptr;
+    if (designer && !screens->getScreen(ShipDesignerControl::SCREEN))
+        new ShipDesignerControl(guiManager, designer, client ? client->getGameData() : nullptr);
     if (MatchScreen* mainBar = findMatchScreen("MainBarAndButtons"))
         mainBar->setPlayers();
 }

@@ -1,6 +1,9 @@
 // The application's match start: creating and starting the server, creating the client and connecting it.
 // A savegame that cannot be read is refused rather than silently replaced by a new game.
 #include "app/VardaneApp.h"
+
+#include "app/InputManager.h"
+#include "core/MouseEventListener.h"
 #include "missions/Mission.h"
 #include "missions/MissionManager.h"
 #include "platform/FileSystem.h"
@@ -241,6 +244,24 @@ void VardaneApp::setControllerListeners(bool attached)
         addControllerListeners();
     else
         removeControllerListeners();
+}
+
+// A screen's own view (the ship designer's) takes the input manager's mouse and keys while it is shown.
+void VardaneApp::attachViewInput(MouseEventListener* mouse, KeyEventListener* keys, bool attached)
+{
+    if (!inputManager)
+        return;
+    if (attached) {
+        if (mouse && !inputManager->mouseDispatcher.hasReceiver(mouse))
+            inputManager->mouseDispatcher.addReceiver(mouse, false);
+        if (keys && !inputManager->keyDispatcher.hasReceiver(keys))
+            inputManager->keyDispatcher.addReceiver(keys, false);
+        return;
+    }
+    if (mouse)
+        inputManager->mouseDispatcher.removeReceiver(mouse);
+    if (keys)
+        inputManager->keyDispatcher.removeReceiver(keys);
 }
 
 bool VardaneApp::writeEditorSavegame(const std::string& name)

@@ -223,6 +223,12 @@ void OgreGuiRenderBackend::bindDefaultTexture() { bind(defaultTexture); }
 void OgreGuiRenderBackend::bindTexture(const std::string& name)
 {
     auto known = textures.find(name);
+    // A texture taken out of the manager (a screen's render texture made anew) is looked up again.
+    if (known != textures.end() && known->second &&
+        !Ogre::TextureManager::getSingleton().getByHandle(known->second->getHandle())) {
+        textures.erase(known);
+        known = textures.end();
+    }
     if (known == textures.end()) {
         Ogre::TexturePtr texture;
         try {

@@ -1,0 +1,157 @@
+// The ship designer's lists on the shipped GUI files: showing the screen builds the hull, module and
+// component lists of the local faction's best technologies; hiding it empties them. 200 hulls (ships,
+// structures and modules) and 500 components at 1x, 2x and 4x: the time per show should grow about linearly.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/DefinitionGroup.h"
+#include "core/Globals.h"
+#include "core/ResourceMananger.h"
+#include "core/ScreenSize.h"
+#include "gamedata/Economy.h"
+#include "gamedata/Faction.h"
+#include "gamedata/GameData.h"
+#include "gamedata/Technology.h"
+#include "gui/GuiAnimator.h"
+#include "gui/GuiFont.h"
+#include "gui/GuiManager.h"
+#include "gui/GuiTextureInfo.h"
+#include "gui/RenderWindowSize.h"
+#include "gui/ScreenManager.h"
+#include "screens/ScreenHost.h"
+#include "shipdesigner/ShipDesignerControl.h"
+#include "ships/ShipComponent.h"
+#include "ships/ShipHull.h"
+
+namespace {
+
+struct BenchHost : ScreenHost {
+    bool createServer(const std::string&, bool, uint16_t, bool, const std::string&, const std::string&,
+                      const std::string&) override
+    {
+        return false;
+    }
+    void destroyServer() override {}
+    void loadGame(const std::string&) override {}
+    void quit() override {}
+    PlayerProfile* getPlayerProfile() const override { return nullptr; }
+    void saveUserProfile() override {}
+    void changeScene(const ValueMessage&) override {}
+    Faction* getLocalFaction() const override { return faction; }
+    GameData* getClientGameData() const override { return data; }
+    std::pair<int, int> getWindowSize() const override { return {1280, 720}; }
+    Faction* faction = nullptr;
+    GameData* data = nullptr;
+};
+
+const char* const kClasses[] = {"weapon", "defense", "fighter", "energy", "engine", "support", "electronics",
+                                "special"};
+
+class DesignerSetup {
+public:
+    DesignerSetup(int hulls, int components)
+    {
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(VR_CONTENT_DIR);
+        ScreenSize::getSingleton()->width = 1280;
+        ScreenSize::getSingleton()->height = 720;
+        setGuiRenderWindowSize(1280, 720);
+        GuiAnimator::replaceSingleton(new GuiAnimator());
+        GuiLoader::guiScale = 1.0f;
+        GuiManager::replaceSingleton(new GuiManager());
+        gui = GuiManager::getSingleton();
+        auto* font = new GuiFont("Humans/Font1");
+        font->setTexture(new GuiTextureInfo("FontTexture", "font.png", 0, 0, 0, 0, 0, 0, nullptr));
+        for (unsigned int c = 32; c <= 126; ++c) {
+            const float uv[4] = {0.0f, 0.0f, 0.1f, 0.1f};
+            font->createGlyph(c, uv, 0.5f);
+        }
+        ResourceMananger* registry = ResourceMananger::getSingleton();
+        registry->addResource<GuiFont>("fonts", "Humans/Font1", font);
+        for (const char* file : {"gui\\Gui_InitOverlay.xml", "gui\\Gui_Humans.xml", "gui\\Gui_General.xml"})
+            gui->loadGuiFile(file);
+        ScreenManager::getSingleton()->setGuiManager(gui);
+        Globals::getSingleton()->setNumberForTest("research", "technologies", "maxLevel", 10.0f);
+        Globals::getSingleton()->setNumberForTest("shipdesigner", "layoutBoard", "cols", 20.0f);
+        Globals::getSingleton()->setNumberForTest("shipdesigner", "layoutBoard", "rows", 12.0f);
+
+        faction = new Faction(&data);
+        faction->id = 0;
+        faction->race = 0;
+        faction->resources = new Economy(faction, nullptr);
+        data.addFaction(faction);
+        for (int i = 0; i < hulls; ++i) {
+            const std::string id = "Bench/Hull/" + std::to_string(i);
+            auto* hull = new ShipHull(id);
+            hull->hulltype = i % 3 == 0 ? 0 : i % 3 == 1 ? 2 : 1;  // ship, structure, module
+            hull->race = 0;
+            hull->tier = i % 7;
+            hull->setTechnology(known(id));
+            registry->addResource<ShipHull>("ShipHulls", id, hull);
+            auto* group = new DefinitionGroup<ShipHull>(id);
+            group->setItem(1, hull);
+            registry->addResource<DefinitionGroup<ShipHull>>("ShipHullGroups", id, group);
+        }
+        for (int i = 0; i < components; ++i) {
+            const std::string id = "Bench/Component/" + std::to_string(i);
+            auto* component = new ShipComponent(id, 3);
+            component->componentClass = i % 8;
+            component->setTechnology(known(id));
+            registry->addResource<ShipComponent>("ShipComponents", id, component);
+            auto* group = new DefinitionGroup<ShipComponent>(id);
+            group->setItem(1, component);
+            registry->addResource<DefinitionGroup<ShipComponent>>("ShipComponentGroups", id, group);
+        }
+        host.faction = faction;
+        host.data = &data;
+        ScreenHost::set(&host);
+        screen = new ShipDesignerControl(gui, gui->getOverlay("ShipDesigner"), &data);
+        screen->init();
+    }
+
+    ~DesignerSetup()
+    {
+        ScreenHost::set(nullptr);
+        ScreenManager::destroySingleton();
+        GuiManager::destroySingleton();
+        GuiAnimator::destroySingleton();
+        ResourceMananger::destroySingleton();
+        ScreenSize::destroySingleton();
+        clearGuiRenderWindowSize();
+        std::filesystem::current_path(previous);
+    }
+
+    Technology* known(const std::string& id)
+    {
+        technologies.push_back(std::make_unique<Technology>(id, static_cast<int32_t>(technologies.size())));
+        technologies.back()->level = 1;
+        faction->addTechnology(technologies.back().get());
+        return technologies.back().get();
+    }
+
+    GuiManager* gui = nullptr;
+    GameData data;
+    Faction* faction = nullptr;
+    BenchHost host;
+    ShipDesignerControl* screen = nullptr;
+    std::vector<std::unique_ptr<Technology>> technologies;
+    std::filesystem::path previous;
+};
+
+void ShowAndHide(benchmark::State& state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    DesignerSetup setup(200 * scale, 500 * scale);
+    for (auto _ : state) {
+        setup.screen->setActive(true);
+        setup.screen->setActive(false);
+    }
+    state.SetComplexityN(scale);
+}
+BENCHMARK(ShowAndHide)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+} // namespace

@@ -1,0 +1,220 @@
+#pragma once
+// The ship designer screen, controller of the overlay "ShipDesigner": the hull, module and component lists
+// of the race (ShipDesignerLists.cpp), the 3-D view of the layout in its render texture, the six dialogs
+// and the designer's commands. Built by the application when a match begins (with the client's game data)
+// or by the editor, owned by the screen manager; it owns its scene, controller, boards and layouts.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <OgreTexture.h>
+
+#include "core/MessageDispatcher.h"
+#include "gui/DragListener.h"
+#include "gui/GuiControl.h"
+#include "gui/GuiElementListener.h"
+#include "screens/MatchScreen.h"
+
+class Faction;
+class GameData;
+class GuiTextureInfo;
+class MessageDialog;
+class Panel;
+class ShipComponentButton;
+class ShipDesignerScene;
+class ShipDesignerSceneController;
+class ShipHull;
+class ShipLayoutCategory;
+class SpaceshipLayout;
+class TabbedPanel;
+
+namespace Ogre {
+class Viewport;
+}
+
+class ShipDesignerControl : public GuiControl, public GuiElementListener, public MatchScreen {
+public:
+    static const char* const SCREEN;
+    static const char* const RENDER_TEXTURE;
+    static const char* const VIEWPORT;
+    static const char* const HULLS;
+    static const char* const MODULES;
+    static const char* const DETAILS;
+    static const char* const COMPONENTS;
+    static const char* const TAB_CONTENT;
+    static const int NO_RACE = 99;
+    static const int BUTTON_SIZE = 96;
+    static const int PICTURE_SIZE = 64;
+    static const int DIALOG_SIZE = 300;
+
+    ShipDesignerControl(GuiManager* manager, ContentPane* overlay, GameData* gameData);
+    ~ShipDesignerControl() override;
+
+    void init() override;
+    void release() override;
+    void setActive(bool active) override;
+    bool update(float dt) override;
+    void handleAction(ActionEvent& event) override;
+
+    // The layout being edited, or null.
+    SpaceshipLayout* getCurrentLayout() const { return mCurrentLayout.get(); }
+    // Editor: the lists come from the technology trees (the race's first) up to the level; layouts go to
+    // the category. A first tree outside 0-2 leaves no race, so no lists.
+    void openLayoutForEditing(const std::vector<int32_t>& trees, int techLevel, ShipLayoutCategory* category);
+    void setLayoutIdToOpen(const std::string& from, const std::string& to) override;
+
+    // ---- lists (ShipDesignerLists.cpp) ----
+    void buildLists();
+    void buildHullList();
+    void buildModuleList();
+    void buildComponentTabs();
+    void clearHullList();
+    void clearModuleList();
+    void clearComponentTabs();
+    // mounts: the module sizes of the free mounts, null without a list.
+    void updateModuleButtons(const std::vector<int32_t>* mountSizes);
+    void updateModuleButtonsFromScene();
+    void updateComponentButtons();
+    Panel* createRasterBoard(const std::string& name, const ShipHull& hull);
+    void showTab(const std::string& tab);
+    void previewHull(ShipHull* hull);
+    void hidePreviewBoards();
+    bool elementEntered(GuiElementEvent& event) override;
+    bool elementExited(GuiElementEvent& event) override;
+
+    // ---- what later parts of the designer fill in; until then they do nothing ----
+    void showLayoutBrowser() {}
+    void openLayout(SpaceshipLayout* /*layout*/) {}
+    void setLayoutPublished(int32_t /*layoutId*/, bool /*published*/) {}
+    void deleteLayout(int32_t /*layoutId*/) {}
+    void clearEditor();
+    void autoCreateLayout() {}
+    bool validateLayout() { return true; }
+    void saveUnderName(const std::wstring& /*name*/) {}
+    void saveAs() {}
+    void restoreLayout() {}
+    void startComponentDrag(const std::string& /*component*/) {}
+    void buildAutoCreateDialog() {}
+    void clearAutoCreateDialog() {}
+    void setSaveButtonsEnabled(bool enabled);
+    void hideActualLayout();
+    void showActualLayout();
+
+    // ---- state, for the views and the tests ----
+    int getRace() const { return mRace; }
+    int getCellSize() const { return mCellSize; }
+    bool isInitialised() const { return mInitialised; }
+    bool isPreviewing() const { return mPreview; }
+    bool isEditorMode() const { return mEditorMode; }
+    int getSoundSourceId() const { return mSoundSourceId; }
+    SpaceshipLayout* getPendingLayout() const { return mPendingLayout.get(); }
+    ShipDesignerScene* getScene() const { return mScene.get(); }
+    ShipDesignerSceneController* getSceneController() const { return mController.get(); }
+    MessageDialog* getDialog(const std::string& shortName) const;
+    const std::map<std::string, Panel*>& getHullBoards() const { return mHullBoards; }
+    const std::vector<ShipComponentButton*>& getHullButtons() const { return mHullButtons; }
+    const std::vector<ShipComponentButton*>& getModuleButtons() const { return mModuleButtons; }
+    const std::vector<ShipComponentButton*>& getComponentButtons() const { return mComponentButtons; }
+    Panel* getLayoutBrowserPanel() const { return mLayoutBrowser; }
+    MessageDispatcher& getSoundDispatcher() { return mSoundDispatcher; }
+    MessageDispatcher& getMusicDispatcher() { return mMusicDispatcher; }
+    bool hasRenderTexture() const { return static_cast<bool>(mRenderTexture); }
+    // How often the drop target and the key receiver were registered (once however often shown).
+    int getDropTargetRegistrations() const { return mDropTargetAdded ? 1 : 0; }
+    // Tests edit a layout without the boards' editing.
+    void setCurrentLayoutForTest(std::unique_ptr<SpaceshipLayout> layout);
+    const std::set<int32_t>& getEditorTechnologies() const { return mEditorTechnologies; }
+    int getEditorTechLevel() const { return mEditorTechLevel; }
+    ShipLayoutCategory* getEditorCategory() const { return mEditorCategory; }
+
+    // trunc(window width x cellSize / referenceScreenWidth); a reference that is missing, 0 or not finite
+    // counts as the window width (scale 1, one log line).
+    static int computeCellSize(int windowWidth, float cellSize, float referenceWidth);
+
+private:
+    // The screen's part in drags (the component drags of the boards).
+    class DragPart : public DragListener {
+    public:
+        void dragUpdated(const DragRecord&) override {}
+        void dropped(const DragRecord&) override {}
+        void cancelled(const DragRecord&) override {}
+    };
+
+    Panel* element(const std::string& id) const;
+    Panel* rootPanel() const;
+    void createDialogs();
+    void removeDialogs();
+    void createRenderTarget();
+    void attachSceneController();
+    void detachSceneController();
+    void releaseRenderTarget();
+    void sendShowTabSound();
+    bool isInList(const GuiElementEvent& event, const std::vector<ShipComponentButton*>& buttons,
+                  ShipComponentButton*& button) const;
+    void leavePreview(bool showNothing);
+    ShipHull* resolveHull(void* group) const;
+    std::vector<ShipHull*> resolvedHulls() const;
+    Panel* tabContent(const std::string& tab) const;
+    void deleteLayout(std::unique_ptr<SpaceshipLayout>& layout);
+
+    MessageDispatcher mSoundDispatcher;
+    MessageDispatcher mMusicDispatcher;
+    int mSoundSourceId;
+    GameData* mGameData;
+    Faction* mLocalFaction = nullptr;
+    int mRace = NO_RACE;
+    int mCellSize = 0;
+    std::unique_ptr<SpaceshipLayout> mCurrentLayout;
+    std::unique_ptr<SpaceshipLayout> mPendingLayout;
+    bool mInitialised = false;
+    bool mPreview = false;
+    Ogre::TexturePtr mRenderTexture;
+    Ogre::Viewport* mRenderViewport = nullptr;
+    std::unique_ptr<GuiTextureInfo> mViewportTexture;
+    std::unique_ptr<ShipDesignerScene> mScene;
+    std::unique_ptr<ShipDesignerSceneController> mController;
+    DragPart mDragPart;
+    bool mDropTargetAdded = false;
+    bool mKeysAdded = false;
+    bool mControllerInput = false;
+
+    Panel* mEditorPanel = nullptr;
+    Panel* mLayoutBrowserRoot = nullptr;
+    TabbedPanel* mComponents = nullptr;
+    Panel* mCaptionPanel = nullptr;
+    Panel* mConsumptionBar = nullptr;
+    Panel* mStockBar = nullptr;
+    Panel* mCostsPanel = nullptr;
+    Panel* mAbilitiesPanel = nullptr;
+    Panel* mAutoCreateDialog = nullptr;
+    Panel* mViewport = nullptr;
+    Panel* mLeftMenu = nullptr;
+    Panel* mHumansNorth = nullptr;
+    Panel* mXorNorth = nullptr;
+    Panel* mHulls = nullptr;
+    Panel* mModules = nullptr;
+    Panel* mDetails = nullptr;
+    Panel* mLayoutList = nullptr;
+    Panel* mActualLayout = nullptr;
+    Panel* mPreviewLayout = nullptr;
+    Panel* mLayoutBrowser = nullptr;
+    std::vector<MessageDialog*> mDialogs;
+
+    std::map<std::string, Panel*> mHullBoards;
+    std::vector<ShipComponentButton*> mHullButtons;
+    std::vector<ShipComponentButton*> mModuleButtons;
+    std::vector<ShipComponentButton*> mComponentButtons;
+
+    bool mEditorMode = false;
+    std::set<int32_t> mEditorTechnologies;
+    int mEditorTechLevel = 0;
+    ShipLayoutCategory* mEditorCategory = nullptr;
+    float mDetailValues[15] = {};
+    std::string mLayoutUuid;
+    // What the Yes/No dialog was opened for, and the id it concerns.
+    std::string mYesNoTag;
+    int32_t mYesNoTagId = -1;
+};

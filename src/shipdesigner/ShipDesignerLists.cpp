@@ -1,0 +1,424 @@
+// The ship designer's lists: hulls and structures, modules and the component tabs of the race, their
+// buttons' enabled rules, the raster board kept per hull, the page switch and the hover previews.
+#include "shipdesigner/ShipDesignerControl.h"
+
+#include "audio/SoundMessage.h"
+#include "core/DefinitionGroup.h"
+#include "core/Globals.h"
+#include "core/ResourceMananger.h"
+#include "gamedata/Technology.h"
+#include "gui/Button.h"
+#include "gui/GridLayout.h"
+#include "gui/GuiManager.h"
+#include "gui/ScrollPane.h"
+#include "gui/TabbedPanel.h"
+#include "ships/BestTechnology.h"
+#include "ships/LayoutHullBinding.h"
+#include "ships/ComponentPlacement.h"
+#include "ships/ShipComponent.h"
+#include "ships/ShipComponentType.h"
+#include "ships/ShipHull.h"
+#include "ships/SpaceshipLayout.h"
+#include "shipdesigner/ShipComponentButton.h"
+#include "shipdesigner/ShipDesignerScene.h"
+#include "shipdesigner/ShipDesignerSceneController.h"
+
+namespace {
+
+const char* const kSlotTemplates[] = {"ShipDesigner/LayoutBoard/Slot/Unavailable", "ShipDesigner/LayoutBoard/Slot/Normal",
+                                      "ShipDesigner/LayoutBoard/Slot/Weapon"};
+// Unit commands a station cannot use: move, jump, warp.
+const int32_t kMobilityCommands[] = {1, 2, 3};
+
+bool isStationHull(int32_t hullType) { return hullType == 2 || hullType == 5 || hullType == 8; }
+
+int moduleHullType(int race) { return race == 0 ? 1 : race == 1 ? 4 : 7; }
+
+bool isShipHullOfRace(const ShipHull& hull, int race)
+{
+    return (race == 0 && hull.hulltype == 0) || (race == 2 && hull.hulltype == 6);
+}
+
+bool isStructureOfRace(const ShipHull& hull, int race)
+{
+    return !hull.internal && ((race == 0 && hull.hulltype == 2) || (race == 1 && hull.hulltype == 5) ||
+                              (race == 2 && hull.hulltype == 8));
+}
+
+// Before the first button of a greater tier; equal tiers keep the order they came in.
+void insertByTier(std::vector<ShipComponentButton*>& list, ShipComponentButton* button)
+{
+    const int32_t tier = button->getHull() ? button->getHull()->tier : 0;
+    auto at = list.begin();
+    while (at != list.end() && !((*at)->getHull() && (*at)->getHull()->tier > tier))
+        ++at;
+    list.insert(at, button);
+}
+
+// The editor's member of a group: the highest entry whose technology is of an allowed tree and not above
+// the level.
+template <class T>
+T* resolveEditorGroupMember(const DefinitionGroup<T>& group, const std::set<int32_t>& allowed, int level)
+{
+    T* best = nullptr;
+    for (const auto& entry : group.getItems()) {
+        const Technology* technology = entry.second ? entry.second->getTechnology() : nullptr;
+        if (technology && allowed.count(technology->techCore) && technology->level <= level)
+            best = entry.second;
+    }
+    return best;
+}
+
+template <class T>
+std::vector<T*> resolveGroups(const char* category, bool editor, const Faction* faction,
+                              const std::set<int32_t>& allowed, int level)
+{
+    std::vector<T*> resolved;
+    auto* groups = ResourceMananger::getSingleton()->getTable<DefinitionGroup<T>>(category);
+    if (!groups || (!editor && !faction))
+        return resolved;
+    for (DefinitionGroup<T>* group = groups->first(); group; group = groups->next()) {
+        T* best = editor ? resolveEditorGroupMember(*group, allowed, level)
+                         : findBestTechnologyUpToMaxLevel(*group, *faction);
+        if (best)
+            resolved.push_back(best);
+    }
+    return resolved;
+}
+
+void collectUniqueGroups(const SpaceshipLayout& layout, std::set<std::string>& groups, int depth)
+{
+    for (const auto& placement : layout.getComponents())
+        if (placement && placement->component && !placement->component->uniqueGroup.empty())
+            groups.insert(placement->component->uniqueGroup);
+    if (depth >= SpaceshipLayout::MAX_DEPTH)
+        return;
+    for (const auto& module : layout.getModules())
+        if (module && module->getSubLayout())
+            collectUniqueGroups(*module->getSubLayout(), groups, depth + 1);
+}
+
+} // namespace
+
+std::vector<ShipHull*> ShipDesignerControl::resolvedHulls() const
+{
+    return resolveGroups<ShipHull>("ShipHullGroups", mEditorMode, mLocalFaction, mEditorTechnologies,
+                                   mEditorTechLevel);
+}
+
+void ShipDesignerControl::buildLists()
+{
+    buildHullList();
+    buildComponentTabs();
+    buildModuleList();
+    buildAutoCreateDialog();
+    setSaveButtonsEnabled(mCurrentLayout != nullptr);
+}
+
+Panel* ShipDesignerControl::createRasterBoard(const std::string& name, const ShipHull& hull)
+{
+    Globals* globals = Globals::getSingleton();
+    const int cols = static_cast<int>(globals->getNumberOrZero("shipdesigner", "layoutBoard", "cols"));
+    const int rows = static_cast<int>(globals->getNumberOrZero("shipdesigner", "layoutBoard", "rows"));
+    auto* board = new Panel(name, name);
+    board->setLayout(std::make_unique<GridLayout>(cols, 0, 0, mCellSize, mCellSize, 0));
+    board->setSize(std::max(cols, 0) * mCellSize, std::max(rows, 0) * mCellSize);
+    if (cols <= 0 || rows <= 0 || cols > SlotBoard::MAX_BOARD_SIDE || rows > SlotBoard::MAX_BOARD_SIDE)
+        return board;
+    ResourceTable<Panel>* templates = ResourceMananger::getSingleton()->getTable<Panel>("Gui/Templates");
+    for (int i = 0; i < cols * rows; ++i) {
+        const int value = hull.layoutBoard.cellAt(i);
+        const char* templateId = kSlotTemplates[value >= 0 && value <= 2 ? value : 0];
+        Panel* pattern = templates ? templates->get(templateId) : nullptr;
+        if (!pattern) {
+            // The registry's own logged miss.
+            ResourceMananger::getSingleton()->getResource<Panel>("Gui/Templates", templateId);
+            continue;
+        }
+        const std::string slot = "Slot" + std::to_string(i);
+        if (auto* copy = dynamic_cast<Panel*>(pattern->createCopy(name + "/" + slot, slot)))
+            board->add(copy, -1, false);
+    }
+    return board;
+}
+
+void ShipDesignerControl::buildModuleList()
+{
+    clearModuleList();
+    if (mRace < 0 || mRace > 2)
+        return;
+    std::vector<ShipComponentButton*> buttons;
+    for (ShipHull* hull : resolvedHulls()) {
+        if (hull->internal || hull->hulltype != moduleHullType(mRace))
+            continue;
+        auto* button = new ShipComponentButton(hull, BUTTON_SIZE, PICTURE_SIZE, mRace, "", "");
+        button->addGuiElementListener(this);
+        insertByTier(buttons, button);
+        if (!mHullBoards.count(hull->id))
+            mHullBoards[hull->id] = createRasterBoard(hull->id + "/rasterBoard", *hull);
+    }
+    mModuleButtons = buttons;
+    for (ShipComponentButton* button : buttons) {
+        if (mModules)
+            mModules->add(button, -1, true);
+        else
+            delete button;
+    }
+    if (!mModules)
+        mModuleButtons.clear();
+    updateModuleButtons(nullptr);
+}
+
+void ShipDesignerControl::buildHullList()
+{
+    clearHullList();
+    if (mRace < 0 || mRace > 2)
+        return;
+    std::vector<ShipComponentButton*> ships;
+    std::vector<ShipComponentButton*> structures;
+    for (ShipHull* hull : resolvedHulls()) {
+        const bool ship = isShipHullOfRace(*hull, mRace);
+        if (!ship && !isStructureOfRace(*hull, mRace))
+            continue;
+        auto* button = new ShipComponentButton(hull, BUTTON_SIZE, PICTURE_SIZE, mRace, "CreateNewLayout", hull->id);
+        button->addGuiElementListener(this);
+        insertByTier(ship ? ships : structures, button);
+        Panel*& board = mHullBoards[hull->id];
+        if (!board)
+            board = createRasterBoard(hull->id + "/rasterBoard", *hull);
+        if (mPreviewLayout && !board->getParent())
+            mPreviewLayout->add(board, -1, false);
+        board->setVisible(false, false);
+    }
+    // Two columns row by row; a gap keeps the grid aligned. Xor lists its structures first.
+    const size_t rows = std::max<size_t>(1, std::max(ships.size(), structures.size()));
+    for (size_t i = 0; i < rows; ++i) {
+        ShipComponentButton* first = i < ships.size() ? ships[i] : nullptr;
+        ShipComponentButton* second = i < structures.size() ? structures[i] : nullptr;
+        if (mRace == 1)
+            std::swap(first, second);
+        bool placeholderInRow = false;
+        for (ShipComponentButton* button : {first, second}) {
+            if (!mHulls) {
+                delete button;
+                continue;
+            }
+            if (button) {
+                mHulls->add(button, -1, true);
+                mHullButtons.push_back(button);
+                continue;
+            }
+            // A container keeps one child per name: the second gap of an empty row is told apart.
+            const std::string dummy = "dummy" + std::to_string(i) + (placeholderInRow ? "b" : "");
+            placeholderInRow = true;
+            mHulls->add(new Panel(std::string(HULLS) + "/" + dummy, dummy), -1, false);
+        }
+    }
+}
+
+Panel* ShipDesignerControl::tabContent(const std::string& tab) const
+{
+    Panel* page = mComponents ? mComponents->getSubPanel(tab) : nullptr;
+    VardaneContainer* found = page ? page->findByName(TAB_CONTENT) : nullptr;
+    return found ? found->asPanel() : nullptr;
+}
+
+void ShipDesignerControl::buildComponentTabs()
+{
+    clearComponentTabs();
+    if (mRace < 0 || mRace > 2)
+        return;
+    for (ShipComponent* component : resolveGroups<ShipComponent>("ShipComponentGroups", mEditorMode, mLocalFaction,
+                                                                 mEditorTechnologies, mEditorTechLevel)) {
+        Panel* content = tabContent(shipComponentClassName(component->componentClass));
+        if (!content)
+            continue;
+        auto* button =
+            new ShipComponentButton(PICTURE_SIZE, component, BUTTON_SIZE, mRace, "ShipComponent", component->id);
+        button->addGuiElementListener(this);
+        button->addActionListener(this);
+        if (button->getPicture())
+            button->getPicture()->setSound(1, "list_over");
+        content->add(button, -1, true);
+        mComponentButtons.push_back(button);
+    }
+    updateComponentButtons();
+}
+
+void ShipDesignerControl::clearHullList()
+{
+    for (auto& entry : mHullBoards)
+        if (mPreviewLayout && entry.second->getParent() == mPreviewLayout)
+            mPreviewLayout->removeChild(entry.second, false);
+    if (mHulls)
+        mHulls->removeAllChildren(true);
+    mHullButtons.clear();
+}
+
+void ShipDesignerControl::clearModuleList()
+{
+    for (auto& entry : mHullBoards)
+        if (mPreviewLayout && entry.second->getParent() == mPreviewLayout)
+            mPreviewLayout->removeChild(entry.second, false);
+    if (mModules)
+        mModules->removeAllChildren(true);
+    mModuleButtons.clear();
+}
+
+void ShipDesignerControl::clearComponentTabs()
+{
+    for (ShipComponentButton* button : mComponentButtons)
+        if (VardaneContainer* parent = button->getParent())
+            parent->removeChild(button, true);
+    mComponentButtons.clear();
+}
+
+void ShipDesignerControl::updateModuleButtons(const std::vector<int32_t>* mountSizes)
+{
+    for (ShipComponentButton* button : mModuleButtons) {
+        const ShipHull* hull = button->getHull();
+        bool enabled = false;
+        if (!mCurrentLayout && hull && hull->race == 1) {
+            enabled = true;
+        } else if (mountSizes && hull) {
+            for (int32_t size : *mountSizes)
+                enabled = enabled || size == hull->modulesize;
+        }
+        button->setEnabled(enabled);
+    }
+}
+
+void ShipDesignerControl::updateModuleButtonsFromScene()
+{
+    if (!mCurrentLayout) {
+        updateModuleButtons(nullptr);
+        return;
+    }
+    // The free mounts of the edited layout's hull; the scene's own list comes with module placement.
+    std::vector<int32_t> sizes;
+    if (const ShipHull* hull = mCurrentLayout->getHull())
+        for (const ModuleMount* mount : hull->collectModuleMounts())
+            if (mount && !mCurrentLayout->findModuleAtMount(mount))
+                sizes.push_back(mount->size);
+    updateModuleButtons(&sizes);
+}
+
+void ShipDesignerControl::updateComponentButtons()
+{
+    std::set<std::string> uniqueGroups;
+    if (mCurrentLayout)
+        collectUniqueGroups(*mCurrentLayout, uniqueGroups, 0);
+    const bool station = mCurrentLayout && mCurrentLayout->getHull() && isStationHull(mCurrentLayout->getHull()->hulltype);
+    for (ShipComponentButton* button : mComponentButtons) {
+        const auto* component = dynamic_cast<const ShipComponent*>(button->getComponent());
+        bool enabled = true;
+        if (component && mCurrentLayout && !component->uniqueGroup.empty() && uniqueGroups.count(component->uniqueGroup))
+            enabled = false;
+        else if (component && station)
+            for (int32_t command : kMobilityCommands)
+                enabled = enabled && !component->hasUnitCommand(command);
+        button->setEnabled(enabled);
+    }
+}
+
+void ShipDesignerControl::showTab(const std::string& tab)
+{
+    if (mHulls)
+        mHulls->setVisible(tab == "hulls", false);
+    if (mModules)
+        mModules->setVisible(tab == "modules", false);
+    if (mDetails)
+        mDetails->setVisible(tab != "hulls" && tab != "modules", false);
+    sendShowTabSound();
+}
+
+void ShipDesignerControl::sendShowTabSound()
+{
+    SoundMessage sound(mSoundSourceId, "gui", "confirmed_03", 44);
+    mSoundDispatcher.broadcast(sound, 0);
+}
+
+bool ShipDesignerControl::isInList(const GuiElementEvent& event, const std::vector<ShipComponentButton*>& buttons,
+                                   ShipComponentButton*& button) const
+{
+    for (ShipComponentButton* candidate : buttons)
+        if (event.source == candidate) {
+            button = candidate;
+            return true;
+        }
+    return false;
+}
+
+void ShipDesignerControl::previewHull(ShipHull* hull)
+{
+    if (mScene)
+        mScene->forgetLayout(mPendingLayout.get());
+    // The hull's model alone: its board stays hidden until the layout is edited, or it would cover the model.
+    mPendingLayout = std::make_unique<SpaceshipLayout>(std::wstring(), nextSpaceshipLayoutId(), hull);
+    if (mScene)
+        mScene->showLayout(mPendingLayout.get());
+    mPreview = true;
+    if (mController)
+        mController->refresh();
+}
+
+void ShipDesignerControl::hidePreviewBoards()
+{
+    if (!mPreviewLayout)
+        return;
+    for (VardaneContainer* board : mPreviewLayout->getChildren())
+        board->setVisible(false, false);
+    mPreviewLayout->setVisible(false, false);
+}
+
+void ShipDesignerControl::leavePreview(bool showNothing)
+{
+    hidePreviewBoards();
+    // The scene lets go of the preview before it goes, so a later null shows no freed layout.
+    if (mScene) {
+        mScene->forgetLayout(mPendingLayout.get());
+        mScene->showLayout(showNothing ? nullptr : mCurrentLayout.get());
+    }
+    showActualLayout();
+    mPendingLayout.reset();
+    mPreview = false;
+}
+
+bool ShipDesignerControl::elementEntered(GuiElementEvent& event)
+{
+    if (mController && mController->isBusy())
+        return false;
+    ShipComponentButton* button = nullptr;
+    if (isInList(event, mHullButtons, button)) {
+        hideActualLayout();
+        previewHull(button->getHull());
+        return false;
+    }
+    if (isInList(event, mModuleButtons, button) && button->isEnabled()) {
+        const ShipHull* hull = button->getHull();
+        if (mCurrentLayout || !hull || hull->race != 1)
+            return false;  // the mount highlights come with module placement
+        hideActualLayout();
+        previewHull(button->getHull());
+    }
+    return false;
+}
+
+bool ShipDesignerControl::elementExited(GuiElementEvent& event)
+{
+    if (mController && mController->isBusy())
+        return false;
+    ShipComponentButton* button = nullptr;
+    if (isInList(event, mHullButtons, button)) {
+        leavePreview(false);
+        return false;
+    }
+    if (isInList(event, mModuleButtons, button)) {
+        const ShipHull* hull = button->getHull();
+        if (mCurrentLayout || !hull || hull->race != 1)
+            updateModuleButtonsFromScene();
+        else
+            leavePreview(true);
+    }
+    return false;
+}

@@ -1,0 +1,83 @@
+// The ship designer in a running skirmish on the real game window: F3 opens it over the map with the
+// race's hull list; hovering the first hull draws its model into the 3-D view, leaving takes it away, and
+// closing gives the view back. A second match after the main menu opens the designer again. Each stop is
+// kept as a screenshot in the build folder.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "GameWindowRig.h"
+
+namespace {
+
+// The reference layout (1280 x 720): the designer's frame at (40, 72); the hull list at (116, 156) of the
+// window, its first button's picture 64 x 64 at (132, 156); the 3-D view at (392, 88), 560 x 300.
+const int kFrameEdge[] = {41, 400};
+const int kFirstHull[] = {164, 188};
+const int kViewArea[] = {432, 136, 480, 236};  // x, y, width, height, inside the caption and the edges
+const int kClose[] = {1160, 100};
+const int kAway[] = {640, 700};
+const GameWindowRig::Colour kMenuFrameEdge{120, 150, 200};
+
+void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
+
+long areaSignature(const GameWindowRig& rig, const int (&area)[4])
+{
+    long signature = 0;
+    for (int y = area[1]; y < area[1] + area[3]; y += 4)
+        for (int x = area[0]; x < area[0] + area[2]; x += 4) {
+            const GameWindowRig::Colour c = rig.pixel(x, y);
+            signature = signature * 31 + c.r * 7 + c.g * 3 + c.b;
+        }
+    return signature;
+}
+
+class ShipDesignerWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!rig.open(::testing::UnitTest::GetInstance()->current_test_info()->name()))
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
+        settle();
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure() && !rig.home().empty())
+            rig.keepLogs(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+
+    bool frameShown() const { return near(rig.pixel(kFrameEdge[0], kFrameEdge[1]), kMenuFrameEdge, 14); }
+
+    GameWindowRig rig;
+};
+
+TEST_F(ShipDesignerWindow, F3OpensTheDesignerWhoseViewShowsTheHoveredHull)
+{
+    ASSERT_TRUE(rig.enterSkirmish()) << (rig.running() ? "the game still runs" : "the game ended");
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    ASSERT_TRUE(rig.key("F3"));
+    ASSERT_TRUE(rig.waitFor([&] { return frameShown(); }, 10)) << "the designer's frame";
+    settle();
+    rig.screenshot("shipdesigner-1-open");
+    const long empty = areaSignature(rig, kViewArea);
+
+    // Hovering the first hull shows its model; leaving takes it away.
+    ASSERT_TRUE(rig.moveTo(kFirstHull[0], kFirstHull[1]));
+    EXPECT_TRUE(rig.waitFor([&] { return areaSignature(rig, kViewArea) != empty; }, 10)) << "the hull's model";
+    settle();
+    rig.screenshot("shipdesigner-2-hover");
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    EXPECT_TRUE(rig.waitFor([&] { return areaSignature(rig, kViewArea) == empty; }, 10)) << "the view empty again";
+
+    // Closing hands the map its mouse back.
+    ASSERT_TRUE(rig.click(kClose[0], kClose[1]));
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    EXPECT_TRUE(rig.waitFor([&] { return !frameShown(); }, 5)) << "the designer closed";
+    settle();
+    rig.screenshot("shipdesigner-3-closed");
+    EXPECT_EQ(rig.log("log.txt").find("ShipDesigner: the viewport"), std::string::npos);
+}
+
+} // namespace
