@@ -34,8 +34,6 @@ public:
     bool galaxyMapAllowed = true;
     // The cut-scene letterbox is shown: the views refuse selection changes meanwhile.
     bool cinemaMood = false;
-    // The star-system camera stays where the mission put it: no drags or camera keys move it.
-    bool fixedCamera = false;
     // The folder of the graph file with its closing backslash (empty without one), the galaxy file the
     // match starts from (under the folder's "galaxies\") and whether the scenario needs that file.
     std::string directory;
