@@ -49,65 +49,19 @@ Suns measure(const GameWindowRig& rig)
     return s;
 }
 
-struct Spot {
-    int x = 0, y = 0;
-};
+using Picture = GameWindowRig::Picture;
+using Spot = GameWindowRig::Point;
 
-// A screenshot read whole: a pixel query per point would take seconds here.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    bool bright(int x, int y) const
-    {
-        const unsigned char* c = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-        return c[0] + c[1] + c[2] > 3 * 110;
-    }
-};
-
-Picture take(const GameWindowRig& rig, const std::string& shot)
-{
-    Picture picture;
-    std::ifstream in(rig.screenshot(shot), std::ios::binary);
-    std::string magic;
-    int depth = 0;
-    in >> magic >> picture.width >> picture.height >> depth;
-    in.get();
-    if (magic != "P6" || picture.width < kMapArea[0] + kMapArea[2] || picture.height < kMapArea[1] + kMapArea[3])
-        return Picture{};
-    picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
-    in.read(reinterpret_cast<char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
-    return in ? picture : Picture{};
-}
-
-// A point of the map with no bright pixel within 20 pixels (no sun, plate or icon under the pointer), low
-// enough for a drag of 120 pixels upwards: the one nearest to `near` when given, else the first away from
-// the map's centre (the home system lies there); the darkest one when none is clear.
+// A dark point of the map, low enough for a drag of 120 pixels upwards: nearest to `near` when given, else
+// away from the map's centre, where the home system lies.
 Spot quietSpot(const GameWindowRig& rig, const std::string& shot, const Suns* near = nullptr)
 {
-    const Picture picture = take(rig, shot);
-    Spot best{400, 480};
-    if (picture.rgb.empty())
-        return best;
-    int fewest = -1;
-    double nearest = -1.0;
-    for (int cy = kMapArea[1] + 140; cy <= kMapArea[1] + kMapArea[3] - 20; cy += 10)
-        for (int cx = kMapArea[0] + 20; cx <= kMapArea[0] + kMapArea[2] - 20; cx += 10) {
-            if (!near && std::abs(cx - 640) < 160 && std::abs(cy - 360) < 120)
-                continue;
-            int bright = 0;
-            for (int y = cy - 20; y < cy + 20; ++y)
-                for (int x = cx - 20; x < cx + 20; ++x)
-                    bright += picture.bright(x, y);
-            const double distance = near ? std::hypot(cx - near->x, cy - near->y) : 0.0;
-            const bool better = bright == 0 ? fewest != 0 || (near && distance < nearest)
-                                            : fewest < 0 || bright < fewest;
-            if (better) {
-                fewest = bright;
-                nearest = distance;
-                best = {cx, cy};
-            }
-        }
-    return best;
+    const std::vector<int> area{kMapArea[0], kMapArea[1] + 120, kMapArea[0] + kMapArea[2], kMapArea[1] + kMapArea[3]};
+    if (near) {
+        const Spot centre{static_cast<int>(near->x), static_cast<int>(near->y)};
+        return GameWindowRig::darkPoint(rig.picture(shot), area, &centre);
+    }
+    return GameWindowRig::darkPoint(rig.picture(shot), area, nullptr, {480, 240, 800, 480});
 }
 
 // The share of the map's pixels whose brightness changed by more than a quarter between two pictures: the
@@ -198,7 +152,7 @@ TEST_F(GalaxyCameraWindow, WheelArrowKeyAndRightDragMoveTheSuns)
     ASSERT_TRUE(rig.enterSkirmish()) << (rig.running() ? "the game still runs" : "the game ended");
     // The camera's flight to the home system at the match's start.
     settle(1000);
-    const Picture start = take(rig, "galaxycamera-1-start");
+    const Picture start = rig.picture("galaxycamera-1-start");
     const Suns startSuns = measure(rig);
     ASSERT_GT(startSuns.count, 20) << describe(startSuns);
 
@@ -209,7 +163,7 @@ TEST_F(GalaxyCameraWindow, WheelArrowKeyAndRightDragMoveTheSuns)
     settle(500);
     ASSERT_TRUE(xdotool("click --repeat 6 --delay 100 5"));
     settle();
-    const Picture overview = take(rig, "galaxycamera-2-overview");
+    const Picture overview = rig.picture("galaxycamera-2-overview");
     EXPECT_GT(changedShare(start, overview), 0.02);
 
     // Three notches forward from a dark point amid the suns.
@@ -219,13 +173,13 @@ TEST_F(GalaxyCameraWindow, WheelArrowKeyAndRightDragMoveTheSuns)
     settle(500);
     ASSERT_TRUE(xdotool("click --repeat 3 --delay 100 4"));
     settle();
-    const Picture zoomed = take(rig, "galaxycamera-3-zoomed");
+    const Picture zoomed = rig.picture("galaxycamera-3-zoomed");
     EXPECT_GT(changedShare(overview, zoomed), 0.02);
 
     // The right arrow held: the camera goes right, the suns go left.
     ASSERT_TRUE(xdotool("keydown Right sleep 0.6 keyup Right"));
     settle();
-    const Picture panned = take(rig, "galaxycamera-4-panned");
+    const Picture panned = rig.picture("galaxycamera-4-panned");
     EXPECT_LT(horizontalShift(zoomed, panned), -20);
 
     // A right drag upwards turns the view towards the horizon.
@@ -236,7 +190,7 @@ TEST_F(GalaxyCameraWindow, WheelArrowKeyAndRightDragMoveTheSuns)
         ASSERT_TRUE(pointerTo(dragFrom.x, y));
     ASSERT_TRUE(xdotool("mouseup 3"));
     settle();
-    const Picture orbited = take(rig, "galaxycamera-5-orbited");
+    const Picture orbited = rig.picture("galaxycamera-5-orbited");
     EXPECT_GT(changedShare(panned, orbited), 0.02);
     EXPECT_EQ(rig.closeAndWait(), 0);
 }

@@ -33,14 +33,19 @@ TEST(GalaxySoundWindow, TheStoredMusicVolumeHoldsAndTheCameraHumsWhileItPans)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const size_t menuTo = framesSoFar(capture.string());
     ASSERT_TRUE(rig.enterSkirmish()) << rig.log("logNetwork.txt");
-    // Out of the way of every button, so no hover sounds.
-    ASSERT_TRUE(rig.moveTo(640, 360));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The match opens close over the home system, where a pan is slow and hums too softly: six notches back
+    // from a dark point of the map (out of the way of every button and plate, so no hover sounds), then the
+    // hum of that zoom and of the flight home is left to die away.
+    const GameWindowRig::Point dark = GameWindowRig::darkPoint(rig.picture("galaxy-sound-0-home"), {200, 90, 1080, 630},
+                                                               nullptr, {480, 240, 800, 480});
+    ASSERT_TRUE(rig.moveTo(dark.x, dark.y));
+    const std::string window = std::to_string(rig.window());
+    ASSERT_EQ(0, std::system(("xdotool windowfocus --sync " + window + " click --repeat 6 --delay 100 5").c_str()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
     rig.screenshot("galaxy-sound-1-map");
     const size_t quietFrom = framesSoFar(capture.string());
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const size_t panFrom = framesSoFar(capture.string());
-    const std::string window = std::to_string(rig.window());
     ASSERT_EQ(0, std::system(("xdotool windowfocus --sync " + window + " keydown Right sleep 1.2 keyup Right").c_str()));
     const size_t panTo = framesSoFar(capture.string());
     rig.screenshot("galaxy-sound-2-panned");

@@ -1,5 +1,6 @@
 #include "GameWindowRig.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -254,6 +255,57 @@ GameWindowRig::Colour GameWindowRig::pixel(int x, int y) const
     colour.b = static_cast<int>(value & 0xff);
     XDestroyImage(image);
     return colour;
+}
+
+bool GameWindowRig::Picture::bright(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return false;
+    const unsigned char* c = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    return c[0] + c[1] + c[2] > 3 * 110;
+}
+
+GameWindowRig::Picture GameWindowRig::picture(const std::string& name) const
+{
+    Picture picture;
+    std::ifstream in(screenshot(name), std::ios::binary);
+    std::string magic;
+    int depth = 0;
+    in >> magic >> picture.width >> picture.height >> depth;
+    in.get();
+    if (magic != "P6" || picture.width <= 0 || picture.height <= 0 || picture.width > 8192 || picture.height > 8192)
+        return Picture{};
+    picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
+    in.read(reinterpret_cast<char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
+    return in ? picture : Picture{};
+}
+
+GameWindowRig::Point GameWindowRig::darkPoint(const Picture& picture, const std::vector<int>& area, const Point* near,
+                                              const std::vector<int>& avoid)
+{
+    Point best{(area[0] + area[2]) / 2, (area[1] + area[3]) / 2};
+    if (picture.rgb.empty() || area.size() != 4)
+        return best;
+    int fewest = -1;
+    double nearest = -1.0;
+    for (int cy = area[1] + 20; cy <= area[3] - 20; cy += 10)
+        for (int cx = area[0] + 20; cx <= area[2] - 20; cx += 10) {
+            if (avoid.size() == 4 && cx >= avoid[0] && cx <= avoid[2] && cy >= avoid[1] && cy <= avoid[3])
+                continue;
+            int bright = 0;
+            for (int y = cy - 20; y < cy + 20; ++y)
+                for (int x = cx - 20; x < cx + 20; ++x)
+                    bright += picture.bright(x, y);
+            const double distance = near ? std::hypot(cx - near->x, cy - near->y) : 0.0;
+            const bool better = bright == 0 ? fewest != 0 || (near && distance < nearest)
+                                            : fewest < 0 || bright < fewest;
+            if (better) {
+                fewest = bright;
+                nearest = distance;
+                best = {cx, cy};
+            }
+        }
+    return best;
 }
 
 std::string GameWindowRig::screenshot(const std::string& name) const

@@ -16,6 +16,16 @@ public:
     struct Colour {
         int r = 0, g = 0, b = 0;
     };
+    // A screenshot read whole (a pixel query per point takes seconds over a large area); empty on failure.
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<unsigned char> rgb;
+        // Brighter than a dark map's background and its labels: a sun, a glow, a plate's text, an icon.
+        bool bright(int x, int y) const;
+    };
+    struct Point {
+        int x = 0, y = 0;
+    };
 
     GameWindowRig();
     ~GameWindowRig();
@@ -42,6 +52,14 @@ public:
     Colour pixel(int x, int y) const;
     // The window's picture as a binary PPM in the screenshot folder; the path written.
     std::string screenshot(const std::string& name) const;
+    // Takes the screenshot and reads it back.
+    Picture picture(const std::string& name) const;
+    // A point of the area (left, top, right, bottom) with no bright pixel within 20 pixels, so no sun, plate
+    // or icon lies under the pointer there (a 3-D view's plates take the wheel and drags for themselves):
+    // the one nearest to `near` when given, else the first outside `avoid` (same form); the darkest when
+    // none is clear.
+    static Point darkPoint(const Picture& picture, const std::vector<int>& area, const Point* near = nullptr,
+                           const std::vector<int>& avoid = {});
     // The text of a log file of the per-user folder ("log.txt", "logNetwork.txt").
     std::string log(const std::string& file) const;
     // Polls until the condition holds or the seconds pass; true when it held.

@@ -15,7 +15,7 @@ namespace {
 const int kStartScreen[] = {640, 500};
 const int kSinglePlayer[] = {240, 232};
 const int kCampaign[] = {240, 290};
-const int kOtherScenarios[] = {209, 214};
+const int kOtherScenarios[] = {528, 660};
 const int kFirstScenario[] = {463, 213};
 const int kStartScenario[] = {468, 564};
 const int kLobbyStart[] = {1140, 652};
@@ -86,7 +86,8 @@ TEST(MissionTextWindow, AScenarioFromTheMenuShowsItsStepTextsAtTheRightEdge)
         GTEST_SKIP() << "the Campaign button opens nothing in this build";
     }
     rig.screenshot("mission-1-campaign");
-    ASSERT_TRUE(rig.click(kOtherScenarios[0], kOtherScenarios[1]));
+    ASSERT_TRUE(clickUntilChanged(rig, kOtherScenarios, kHeadline));
+    rig.screenshot("mission-1-other-scenarios");
     // "[mission-01]" is playable: its galaxy is there. Choosing it enables Start.
     const GameWindowRig::Colour disabled = rig.pixel(kStartFace[0], kStartFace[1]);
     ASSERT_TRUE(clickUntil(rig, kFirstScenario,
