@@ -66,7 +66,9 @@ protected:
         settle();
     }
 
-    bool frameShown() const { return brightPixels(rig, kTitleArea) > 30; }
+    // Against the map behind it: the match opens over the home system, whose sun may shine in that area.
+    bool frameShown() const { return brightPixels(rig, kTitleArea) > mapTitleArea + 30; }
+    int mapTitleArea = 0;
 
     GameWindowRig rig;
 };
@@ -76,7 +78,7 @@ TEST_F(FleetManagerWindow, AFleetAndAGroupAreNamedAndAShipIsDraggedIntoTheGroup)
     startSkirmish();
     if (HasFatalFailure())
         return;
-    EXPECT_FALSE(frameShown());
+    mapTitleArea = brightPixels(rig, kTitleArea);
     ASSERT_TRUE(rig.click(kFleetManagerButton[0], kFleetManagerButton[1]));
     settle();
     rig.screenshot("fleetmanager-1-open");

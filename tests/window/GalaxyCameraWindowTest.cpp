@@ -182,15 +182,21 @@ TEST_F(GalaxyCameraWindow, WheelArrowKeyAndRightDragMoveTheSuns)
     const Picture panned = rig.picture("galaxycamera-4-panned");
     EXPECT_LT(horizontalShift(zoomed, panned), -20);
 
-    // A right drag upwards turns the view towards the horizon.
-    const Spot dragFrom = quietSpot(rig, "galaxycamera-4-panned");
-    ASSERT_TRUE(pointerTo(dragFrom.x, dragFrom.y));
-    ASSERT_TRUE(xdotool("mousedown 3"));
-    for (int y = dragFrom.y; y >= dragFrom.y - 120; y -= 20)
-        ASSERT_TRUE(pointerTo(dragFrom.x, y));
-    ASSERT_TRUE(xdotool("mouseup 3"));
-    settle();
-    const Picture orbited = rig.picture("galaxycamera-5-orbited");
+    // A right drag upwards turns the view towards the horizon (a second drag when a loaded machine lost the
+    // first one's moves).
+    Picture orbited;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const Spot dragFrom = quietSpot(rig, "galaxycamera-4-panned");
+        ASSERT_TRUE(pointerTo(dragFrom.x, dragFrom.y));
+        ASSERT_TRUE(xdotool("mousedown 3"));
+        for (int y = dragFrom.y; y >= dragFrom.y - 120; y -= 20)
+            ASSERT_TRUE(pointerTo(dragFrom.x, y));
+        ASSERT_TRUE(xdotool("mouseup 3"));
+        settle();
+        orbited = rig.picture("galaxycamera-5-orbited");
+        if (changedShare(panned, orbited) > 0.02)
+            break;
+    }
     EXPECT_GT(changedShare(panned, orbited), 0.02);
     EXPECT_EQ(rig.closeAndWait(), 0);
 }

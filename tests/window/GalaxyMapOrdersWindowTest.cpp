@@ -23,6 +23,8 @@ const int kLobbyStart[] = {1140, 652};
 const int kShipIcon[] = {73, -33};
 const int kShipListFrame[] = {21, -100};
 const int kFirstShip[] = {105, -207};
+// The rows of the ship list lie 32 pixels apart.
+const int kShipRowStep = 32;
 
 void settle(int ms = 500) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -146,7 +148,12 @@ TEST_F(GalaxyMapOrdersWindow, TheShipIconOpensTheListAndARightClickGivesTheOrder
     EXPECT_TRUE(rig.waitFor([&] { return listDrawn(rig, sun); }, 10)) << sun.x << ", " << sun.y;
     rig.screenshot("galaxymap-orders-2-list");
 
-    ASSERT_TRUE(clickInPlace(sun.x + kFirstShip[0], sun.y + kFirstShip[1]));
+    // A home system high on the screen puts the list's first rows under the resource bar and the research
+    // banner (the top 72 pixels), which take the click: the first row below them is chosen.
+    int row = sun.y + kFirstShip[1];
+    for (int k = 0; k < 2 && row < 80; ++k)
+        row += kShipRowStep;
+    ASSERT_TRUE(clickInPlace(sun.x + kFirstShip[0], row));
     settle();
     rig.screenshot("galaxymap-orders-3-chosen");
     ASSERT_TRUE(clickInPlace(sun.x, sun.y, 3));
