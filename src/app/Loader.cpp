@@ -40,7 +40,6 @@
 #include "gui/ScreenManager.h"
 #include "gui/TextArea.h"
 #include "editor/GalaxyMapEditorController.h"
-#include "scene/FreeCameraController.h"
 #include "scene/galaxymap/GalaxyMapController.h"
 #include "scene/SceneController.h"
 #include "core/SceneType.h"
@@ -423,7 +422,7 @@ void Loader::createSceneControllers()
     if (!application)
         return;
     application->registerControllerKeyListener();
-    // The scene controllers of the views are plain controllers until the view controllers exist.
+    // The star-system editor view keeps a plain controller until its own one exists.
     if (editorMode()) {
         auto* galaxyMapEditor = new GalaxyMapEditorController();
         // Its double click asks for the star system's view.
