@@ -65,7 +65,8 @@ Spot quietSpot(const GameWindowRig& rig, const std::string& shot, const Suns* ne
 }
 
 // The share of the map's pixels whose brightness changed by more than a quarter between two pictures: the
-// camera moved. (The sky's fixed glows and the GUI stay put; which way the suns go under a zoom depends on
+// camera moved (a still camera changes well under a thousandth, three wheel notches over a sparse part of the
+// map about a fiftieth). (The sky's fixed glows and the GUI stay put; which way the suns go under a zoom depends on
 // the galaxy the skirmish made, so only the pan's direction is checked.)
 double changedShare(const Picture& before, const Picture& after)
 {
@@ -164,7 +165,7 @@ TEST_F(GalaxyCameraWindow, WheelArrowKeyAndRightDragMoveTheSuns)
     ASSERT_TRUE(xdotool("click --repeat 6 --delay 100 5"));
     settle();
     const Picture overview = rig.picture("galaxycamera-2-overview");
-    EXPECT_GT(changedShare(start, overview), 0.02);
+    EXPECT_GT(changedShare(start, overview), 0.005);
 
     // Three notches forward from a dark point amid the suns.
     const Suns overviewSuns = measure(rig);
@@ -174,7 +175,7 @@ TEST_F(GalaxyCameraWindow, WheelArrowKeyAndRightDragMoveTheSuns)
     ASSERT_TRUE(xdotool("click --repeat 3 --delay 100 4"));
     settle();
     const Picture zoomed = rig.picture("galaxycamera-3-zoomed");
-    EXPECT_GT(changedShare(overview, zoomed), 0.02);
+    EXPECT_GT(changedShare(overview, zoomed), 0.005);
 
     // The right arrow held: the camera goes right, the suns go left.
     ASSERT_TRUE(xdotool("keydown Right sleep 0.6 keyup Right"));
@@ -194,10 +195,10 @@ TEST_F(GalaxyCameraWindow, WheelArrowKeyAndRightDragMoveTheSuns)
         ASSERT_TRUE(xdotool("mouseup 3"));
         settle();
         orbited = rig.picture("galaxycamera-5-orbited");
-        if (changedShare(panned, orbited) > 0.02)
+        if (changedShare(panned, orbited) > 0.005)
             break;
     }
-    EXPECT_GT(changedShare(panned, orbited), 0.02);
+    EXPECT_GT(changedShare(panned, orbited), 0.005);
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
 
