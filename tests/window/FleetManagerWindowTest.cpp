@@ -78,7 +78,16 @@ TEST_F(FleetManagerWindow, AFleetAndAGroupAreNamedAndAShipIsDraggedIntoTheGroup)
     startSkirmish();
     if (HasFatalFailure())
         return;
-    mapTitleArea = brightPixels(rig, kTitleArea);
+    // The camera's flight to the home system first comes to rest: the area reads the same twice running.
+    int last = -1;
+    ASSERT_TRUE(rig.waitFor([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        const int now = brightPixels(rig, kTitleArea);
+        const bool still = now == last;
+        last = now;
+        return still;
+    }, 30));
+    mapTitleArea = last;
     ASSERT_TRUE(rig.click(kFleetManagerButton[0], kFleetManagerButton[1]));
     settle();
     rig.screenshot("fleetmanager-1-open");

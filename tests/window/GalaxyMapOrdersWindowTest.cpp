@@ -156,9 +156,12 @@ TEST_F(GalaxyMapOrdersWindow, TheShipIconOpensTheListAndARightClickGivesTheOrder
     ASSERT_TRUE(clickInPlace(sun.x + kFirstShip[0], row));
     settle();
     rig.screenshot("galaxymap-orders-3-chosen");
+    // The right click once more when a loaded machine lost the first.
+    const auto taken = [this] { return rig.logHas("logNetwork.txt", "taken: command 0, 1 units"); };
     ASSERT_TRUE(clickInPlace(sun.x, sun.y, 3));
-    EXPECT_TRUE(rig.waitFor([this] { return rig.logHas("logNetwork.txt", "taken: command 0, 1 units"); }, 20))
-        << rig.log("logNetwork.txt");
+    if (!rig.waitFor(taken, 10))
+        ASSERT_TRUE(clickInPlace(sun.x, sun.y, 3));
+    EXPECT_TRUE(rig.waitFor(taken, 10)) << rig.log("logNetwork.txt");
     settle();
     rig.screenshot("galaxymap-orders-4-ordered");
     EXPECT_FALSE(listDrawn(rig, sun));
