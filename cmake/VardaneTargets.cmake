@@ -228,14 +228,13 @@ function(vr_sanitizer_suite_add name)
   add_dependencies(vr_sanitizer_suite ${name})
 endfunction()
 
-# Under the sanitizers the test code itself is compiled unoptimised: it keeps every check, and the optimiser
-# over instrumented test bodies was the dearest part of the sanitizer build (measured: -O1 took 1.7 times as
-# long as -O0). The code under test stays at the build's level. The test headers' owner takes the same flags,
-# or its precompiled header would not be used.
+# The test code itself is compiled unoptimised, in every build: the optimiser over the test bodies (GoogleTest's
+# and GoogleMock's macros expand to much code) was the dearest part of the build (measured on a batch of GUI
+# tests: -O2 1.6 times and -O1 1.5 times as long as -O0 without its precompiled header), and the tests spend
+# their time in the code under test, which stays at the build's level. The test headers' owner takes the same
+# flags, or its precompiled header would not be used.
 function(vr_test_code_flags target)
-  if(VR_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0)
-  endif()
+  target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
 # A test program (or a tool the tests run) learns its folders from `vr_test_paths` (tests/support/TestPaths.h):
