@@ -129,10 +129,8 @@ void VardaneApp::releaseGalaxyMap()
 void VardaneApp::endMission()
 {
     MissionManager* missions = MissionManager::getSingleton();
-    if (Mission* mission = missions->getMission()) {
-        mission->started = false;
+    if (missions->getMission())
         missions->setMission(nullptr);
-    }
     missions->enabled = false;
     missions->currentCampaign = nullptr;
     // The variables live across scenarios of one game, not into the next game.

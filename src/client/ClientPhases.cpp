@@ -136,7 +136,8 @@ bool Client::phaseInitFinish(PhaseMessage&)
     MissionManager* missions = MissionManager::getSingleton();
     PlayerProfile* profile = host ? host->getPlayerProfile() : nullptr;
     if (profile && holdsCampaignScenario()) {
-        const int race = scenarioRace(missions->getMission()->raceName);
+        // A campaign is named after the race it is played as ("human", "xor", "arthrox").
+        const int race = scenarioRace(missions->currentCampaign->id);
         if (race >= 0)
             profile->race = race;
     }
@@ -157,7 +158,6 @@ bool Client::phaseInitFinish(PhaseMessage&)
         // The mission starts once per scenario: the manager stays enabled until the game is left.
         if (!missions->enabled) {
             missions->enabled = true;
-            missions->getMission()->started = true;
             missions->getMission()->start();
         }
         missions->update(0.0f);

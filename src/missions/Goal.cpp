@@ -2,6 +2,7 @@
 
 #include "core/PointerMessage.h"
 #include "missions/GoalFinishedMessage.h"
+#include "missions/MissionManager.h"
 
 Goal::Goal(const std::string& id) : MissionElement(id) {}
 
@@ -33,4 +34,10 @@ void Goal::resume()
 bool Goal::validate(GameData*)
 {
     return true;
+}
+
+void Goal::publishResult(int32_t value) const
+{
+    if (!labelPrefix.empty())
+        MissionManager::getSingleton()->mIntVars[labelPrefix] = value;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The base of every mission goal: the condition a step waits for. Its owning fragment starts it, asks check
 // each frame until it is fulfilled (or its completed flag is set), then finishes or stops it.
+#include <cstdint>
 #include <string>
 
 #include "missions/MissionElement.h"
@@ -26,6 +27,9 @@ public:
     virtual bool check() = 0;
     // The goal's references against a game data set; true without game data.
     virtual bool validate(GameData* gameData);
+    // The result rule of the goals that discover a unit: the value goes into the mission manager's integer
+    // variables under the label prefix, created or overwritten; nothing without a prefix.
+    void publishResult(int32_t value) const;
 
     bool completed = false;
     bool secondFlag = false;

@@ -18,9 +18,6 @@ public:
     int initPhase = DEFAULT_INIT_PHASE;
     float battleFightTimeMin = 0.0f;
     float battleFightTimeMax = -1.0f;
-    bool started = false;
-    // The race a campaign scenario is played as ("human", "xor", "arthrox"); empty for none.
-    std::string raceName;
     // The view recorded with the mission (a scene type); savegames only.
     int sceneType = 1;
     // Whether the player may pause the game while the mission runs.

@@ -16,6 +16,7 @@
 #include "frontend/CampaignControl.h"
 #include "gui/ActionEvent.h"
 #include "gui/ContentPane.h"
+#include "missions/Campaign.h"
 #include "missions/Mission.h"
 #include "network/ServerNetwork.h"
 #include "ships/SpaceshipLayout.h"
@@ -190,7 +191,13 @@ TEST_F(ReturnToMainMenu, RunsItsStepsInOrder)
     MenuApp app;
     app.startMatch();
     app.change(GALAXY_MAP);
-    MissionManager::getSingleton()->setMission(new DyingMission());
+    MissionManager* missions = MissionManager::getSingleton();
+    missions->setMission(new DyingMission());
+    missions->enabled = true;
+    const Campaign campaign("human");
+    missions->currentCampaign = &campaign;
+    missions->mBoolVars.emplace_back("met", true);
+    missions->mIntVars["kills"] = 3;
     raiseSpaceshipLayoutIds(41);
     app.requestReturnToMainMenu();
     trace().clear();
@@ -223,6 +230,10 @@ TEST_F(ReturnToMainMenu, RunsItsStepsInOrder)
     EXPECT_EQ(app.keptGalaxyMap(), nullptr);
     EXPECT_EQ(ScreenManager::getSingleton()->getScreen("ShipDesigner"), nullptr) << "removed";
     EXPECT_EQ(MissionManager::getSingleton()->getMission(), nullptr);
+    EXPECT_FALSE(missions->enabled);
+    EXPECT_EQ(missions->currentCampaign, nullptr);
+    EXPECT_TRUE(missions->mBoolVars.empty()) << "the next game starts without this one's variables";
+    EXPECT_TRUE(missions->mIntVars.empty());
     ASSERT_NE(app.getCurrentScene(), nullptr);
     EXPECT_EQ(app.getCurrentScene()->getViewType(), IDLE);
     EXPECT_EQ(app.getCurrentController(), app.controllers[IDLE]);

@@ -3,6 +3,7 @@
 #include "ClientTestSupport.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/PhaseMessage.h"
 #include "gamedata/Faction.h"
@@ -69,9 +70,10 @@ protected:
     {
         auto* mission = new Mission();
         mission->id = "m01";
-        mission->raceName = race;
         MissionManager::getSingleton()->setMission(mission);
-        MissionManager::getSingleton()->currentCampaign = inCampaign ? &campaign : nullptr;
+        // A campaign is named after its race.
+        campaign = std::make_unique<Campaign>(race);
+        MissionManager::getSingleton()->currentCampaign = inCampaign ? campaign.get() : nullptr;
         // A fresh game: the manager is enabled again only by init_finish.
         MissionManager::getSingleton()->enabled = false;
     }
@@ -92,7 +94,7 @@ protected:
     RecordingHost host;
     ScreenBench screens;
     PlayerProfile profile;
-    Campaign campaign{"humans"};
+    std::unique_ptr<Campaign> campaign;
     std::unique_ptr<Client> client;
     ReadyCounter readies;
     ValueRecorder sceneRequests;
@@ -210,7 +212,6 @@ TEST_F(ClientPhases, InitFinishOfACampaignScenarioTakesItsRaceAndStartsTheMissio
         startMission(c.race, true);
         enter(PHASE_INIT_FINISH);
         EXPECT_EQ(profile.race, c.expected) << c.race;
-        EXPECT_TRUE(MissionManager::getSingleton()->getMission()->started);
         EXPECT_TRUE(MissionManager::getSingleton()->enabled);
         EXPECT_EQ(sceneRequestList(), (std::vector<std::string>{"IDLE 0 ch1", "STARSYSTEM 4 ch0"})) << c.race;
     }

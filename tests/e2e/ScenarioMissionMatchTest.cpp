@@ -1,22 +1,31 @@
 // The two shipped scenarios as the menus start them, on the shipped content: each reaches strategy_main with
 // its mission enabled and its briefing running, and the briefing gives way to the next steps after six
-// seconds of test clock. Frames are counted and the clock stepped, never timed.
+// seconds of test clock; a save made in the second round, loaded by a fresh host, goes on with the running
+// steps and their turn count instead of starting the mission over. Frames are counted and the clock
+// stepped, never timed.
 #include <gtest/gtest.h>
 
 #include "e2e/E2eMatchTest.h"
 
 #include <algorithm>
+#include <filesystem>
 
+#include "client/Client.h"
 #include "core/HighResTimer.h"
 #include "gamedata/GameData.h"
+#include "gamedata/SaveGameFile.h"
 #include "missions/FlowFragment.h"
 #include "missions/Mission.h"
 #include "missions/MissionManager.h"
+#include "missions/goals/GoalWaitForTurnBegin.h"
 #include "network/GamePhase.h"
+#include "platform/Paths.h"
+#include "statistics/StatisticsManager.h"
 
 namespace {
 
 constexpr int PHASE_BUDGET = 400;
+constexpr int ROUND_BUDGET = 4000;  // frames from the round button to the next round
 double gClock = 0.0;  // microseconds
 double steppedClock() { return gClock; }
 
@@ -27,7 +36,7 @@ struct ScenarioCase {
     std::vector<std::string> next;
 };
 
-class ScenarioMissionMatch : public E2eMatchTest, public ::testing::WithParamInterface<ScenarioCase> {
+class ScenarioClockTest : public E2eMatchTest {
 protected:
     void SetUp() override
     {
@@ -46,18 +55,34 @@ protected:
         if (Mission* mission = MissionManager::getSingleton()->getMission())
             for (FlowFragment* fragment : mission->active)
                 ids.push_back(fragment->id);
+        std::sort(ids.begin(), ids.end());
         return ids;
     }
+    // The host and its client through the lobby into the scenario's first strategy_main.
+    void startScenario(const std::string& campaign, const std::string& scenario)
+    {
+        host = std::make_unique<E2eHost>(environment);
+        ASSERT_TRUE(host->hostScenario(campaign, scenario, "harness-secret")) << host->error();
+        ASSERT_TRUE(host->runUntilPhase(PHASE_PREGAME_LOBBY, PHASE_BUDGET)) << "phases: " << host->describePhases();
+        host->pressReadyButton();
+        ASSERT_TRUE(host->runUntilPhase(PHASE_STRATEGY_MAIN, PHASE_BUDGET)) << "phases: " << host->describePhases();
+    }
+    static GoalWaitForTurnBegin* turnGoalOf(const std::string& fragment)
+    {
+        Mission* mission = MissionManager::getSingleton()->getMission();
+        FlowFragment* found = mission ? mission->getFragment(fragment) : nullptr;
+        return found ? dynamic_cast<GoalWaitForTurnBegin*>(found->goal.get()) : nullptr;
+    }
 };
+
+class ScenarioMissionMatch : public ScenarioClockTest, public ::testing::WithParamInterface<ScenarioCase> {};
 
 TEST_P(ScenarioMissionMatch, TheScenarioRunsItsBriefingThenTheNextSteps)
 {
     const ScenarioCase& c = GetParam();
-    host = std::make_unique<E2eHost>(environment);
-    ASSERT_TRUE(host->hostScenario(c.campaign, c.scenario, "harness-secret")) << host->error();
-    ASSERT_TRUE(host->runUntilPhase(PHASE_PREGAME_LOBBY, PHASE_BUDGET)) << "phases: " << host->describePhases();
-    host->pressReadyButton();
-    ASSERT_TRUE(host->runUntilPhase(PHASE_STRATEGY_MAIN, PHASE_BUDGET)) << "phases: " << host->describePhases();
+    startScenario(c.campaign, c.scenario);
+    if (HasFatalFailure())
+        return;
     MissionManager* missions = MissionManager::getSingleton();
     EXPECT_TRUE(missions->enabled);
     EXPECT_EQ(missions->getCurrentMissionName(), c.scenario);
@@ -70,9 +95,69 @@ TEST_P(ScenarioMissionMatch, TheScenarioRunsItsBriefingThenTheNextSteps)
     EXPECT_EQ(activeIds(), std::vector<std::string>{c.briefing}) << "5.9 s: still the briefing";
     gClock = 6'000'001.0;
     host->frame();
-    std::vector<std::string> next = activeIds();
-    std::sort(next.begin(), next.end());
-    EXPECT_EQ(next, c.next);
+    EXPECT_EQ(activeIds(), c.next);
+}
+
+TEST_F(ScenarioClockTest, ASecondRoundSaveLoadedByAFreshHostGoesOnWithItsStepsAndTurnCount)
+{
+    startScenario("", "mission-01");
+    if (HasFatalFailure())
+        return;
+    gClock = 6'000'001.0;
+    host->frame();
+    const std::vector<std::string> running = {"m01_engaged", "m01_hold"};
+    ASSERT_EQ(activeIds(), running);
+    GoalWaitForTurnBegin* hold = turnGoalOf("m01_hold");
+    ASSERT_NE(hold, nullptr);
+    ASSERT_EQ(hold->count, 2);
+
+    // The round button; the hold step counts the second round's beginning.
+    host->pressReadyButton();
+    ASSERT_TRUE(host->runUntil([&] { return hold->reached == 1; }, ROUND_BUDGET))
+        << "phases: " << host->describePhases();
+    ASSERT_EQ(host->getServerGameData()->round, 2);
+    // As the in-game menu names it; the client writes the server's file there.
+    const std::string file = toPosixPath(saveGamePath("missions\\mission-01\\round-2.xml"));
+    std::filesystem::remove(file);
+    host->saveGame("savegames\\missions\\mission-01\\round-2.xml");
+    ASSERT_TRUE(host->runUntil([&] { return std::filesystem::exists(file); }, PHASE_BUDGET)) << file;
+    EXPECT_EQ(activeIds(), running);
+
+    // A fresh host, as after a new start of the game: the mission files scanned, then the save loaded.
+    host.reset();
+    MissionManager::destroySingleton();
+    StatisticsManager::destroySingleton();
+    host = std::make_unique<E2eHost>(environment);
+    MissionManager::getSingleton()->scanMissionFiles();
+    const size_t linesBefore = logFileLines("logMission.txt").size();
+    host->loadGame(file);
+    ASSERT_NE(host->getServer(), nullptr) << "the save was not taken";
+    MissionManager* missions = MissionManager::getSingleton();
+    EXPECT_EQ(missions->getCurrentMissionName(), "mission-01");
+    EXPECT_EQ(activeIds(), running) << "the running steps come back";
+    GoalWaitForTurnBegin* restored = turnGoalOf("m01_hold");
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->reached, 1) << "the turn count comes back";
+
+    ASSERT_TRUE(host->runUntil(
+        [&] {
+            const int phase = host->getClient() ? host->getClient()->mPhase : -1;
+            return phase == PHASE_PREGAME_LOBBY || phase == PHASE_PREGAME_RESUME_GAME;
+        },
+        PHASE_BUDGET))
+        << "phases: " << host->describePhases();
+    host->pressReadyButton();
+    ASSERT_TRUE(host->runUntilPhase(PHASE_STRATEGY_MAIN, PHASE_BUDGET)) << "phases: " << host->describePhases();
+    host->frame();
+    EXPECT_TRUE(missions->enabled);
+    EXPECT_EQ(host->getServerGameData()->round, 2);
+    // The mission resumed: its start list did not run again, so the briefing never came back.
+    const std::vector<std::string> lines = logFileLines("logMission.txt");
+    for (size_t i = linesBefore; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].find("added FlowFragment 'm01_briefing'"), std::string::npos) << lines[i];
+    // The loaded round's beginning is the hold step's second: with the restored count it ends, and its red
+    // edge ends the engaged step.
+    EXPECT_EQ(activeIds(), std::vector<std::string>{"m01_report"});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,8 +1,9 @@
 // Mission waypoint lists: the duplicate-name rule, the defaults of read and new waypoints, the lookups, and
-// both forms.
+// both forms; the marker's XML form.
 #include <memory>
 
 #include "galaxy/GalaxyWorld.h"
+#include "gamedata/Marker.h"
 #include "gamedata/Waypoint.h"
 #include "gamedata/WaypointList.h"
 #include "gamedata/WaypointLists.h"
@@ -197,4 +198,50 @@ TEST_F(WaypointListsTest, AStreamWithTwoListsOfOneNameKeepsTheFirst)
     ASSERT_EQ(1u, read.getLists().size());
     EXPECT_TRUE(read.findList("twin")->ordered);
     EXPECT_EQ(1, logCount("ERROR: double waypointlist name 'twin' found"));
+}
+
+TEST_F(WaypointListsTest, ReadingAddsToTheListsHeldAndAHeldNameStaysAsItWas)
+{
+    WaypointLists lists;
+    fill(lists);
+    TiXmlDocument document;
+    document.Parse("<galaxydata><waypointLists>"
+                   "<waypointList><name>patrol</name><ordered>false</ordered><waypoints/></waypointList>"
+                   "<waypointList><name>relief</name><ordered>true</ordered><waypoints/></waypointList>"
+                   "</waypointLists></galaxydata>");
+    lists.exchange(document.RootElement(), false);
+
+    ASSERT_EQ(3u, lists.getLists().size());
+    EXPECT_TRUE(lists.findList("patrol")->ordered);
+    EXPECT_EQ(3u, lists.findList("patrol")->getWaypoints().size());
+    EXPECT_NE(nullptr, lists.findList("relief"));
+    EXPECT_EQ(1, logCount("ERROR: double waypointlist name 'patrol' found"));
+}
+
+TEST_F(WaypointListsTest, AMarkerKeepsItsAliasAsUtf8AndReadsZeroForWhatIsMissing)
+{
+    Marker written;
+    written.alias = L"K\u00e9lvar-Orbit";
+    written.starsystemID = 101;
+    written.x = 120.5f;
+    written.y = -2.0f;
+    written.z = -60.25f;
+    TiXmlElement element("marker");
+    written.exchange(&element, true);
+    EXPECT_EQ(std::string("K\xc3\xa9lvar-Orbit"), element.FirstChildElement("alias")->GetText());
+    Marker read;
+    read.exchange(&element, false);
+    EXPECT_EQ(written.alias, read.alias);
+    EXPECT_EQ(101, read.starsystemID);
+    EXPECT_EQ(Ogre::Vector3(120.5f, -2.0f, -60.25f), Ogre::Vector3(read.x, read.y, read.z));
+
+    TiXmlDocument bare;
+    bare.Parse("<marker x=\"3\"/>");
+    Marker partial;
+    partial.starsystemID = 7;
+    partial.alias = L"old";
+    partial.exchange(bare.RootElement(), false);
+    EXPECT_EQ(L"", partial.alias);
+    EXPECT_EQ(0, partial.starsystemID);
+    EXPECT_EQ(Ogre::Vector3(3.0f, 0.0f, 0.0f), Ogre::Vector3(partial.x, partial.y, partial.z));
 }

@@ -10,6 +10,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/Starsystem.h"
 #include "missions/GoalFinishedMessage.h"
+#include "missions/MissionManager.h"
 #include "MissionTestSupport.h"
 
 namespace {
@@ -83,6 +84,19 @@ TEST_F(GoalBaseTest, ValidateReportsEveryUnknownStarSystem)
     EXPECT_TRUE(known.validate(&data));
     EXPECT_TRUE(known.validate(nullptr)) << "without game data nothing can be checked";
     EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(GoalBaseTest, AResultGoesUnderTheLabelPrefixOrNowhere)
+{
+    MissionManager* missions = MissionManager::getSingleton();
+    FlagGoal goal("built");
+    goal.publishResult(10020);
+    EXPECT_TRUE(missions->mIntVars.empty()) << "no prefix, no variable";
+    goal.labelPrefix = "flagship";
+    goal.publishResult(10020);
+    goal.publishResult(10031);
+    EXPECT_EQ(missions->mIntVars, (std::unordered_map<std::string, int32_t>{{"flagship", 10031}}));
+    MissionManager::destroySingleton();
 }
 
 TEST(NumberTextTest, LeadingNumberClampedAndFinite)

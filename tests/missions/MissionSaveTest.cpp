@@ -1,4 +1,4 @@
-// The mission state in a savegame: the mission's switches and fight times (older files read defaults), the
+// The empty mission's defaults; the mission state in a savegame: the mission's switches and fight times (older files read defaults), the
 // manager's ids and variables (a loaded game answers its own values, not an earlier play's), and the bounds
 // of what a hostile file may hold.
 #include <gtest/gtest.h>
@@ -29,6 +29,30 @@ protected:
     MissionManager& manager() { return *MissionManager::getSingleton(); }
     MissionLogSandbox log;
 };
+
+TEST_F(MissionSaveTest, TheEmptyMissionHasItsDefaultsAndEndsAtOnceWithoutAFinishMessage)
+{
+    std::unique_ptr<Mission> empty(manager().createEmptyMission());
+    FinishRecorder finishes;
+    empty->addReceiver(&finishes, false);
+    EXPECT_EQ(empty->id, "null");
+    EXPECT_TRUE(empty->fragments.empty());
+    EXPECT_EQ(empty->initPhase, Mission::DEFAULT_INIT_PHASE);
+    EXPECT_FLOAT_EQ(empty->battleFightTimeMin, 0.0f);
+    EXPECT_FLOAT_EQ(empty->battleFightTimeMax, -1.0f);
+    EXPECT_TRUE(empty->pauseEnabled);
+    EXPECT_TRUE(empty->galaxyMapAllowed);
+    EXPECT_FALSE(empty->fixedCamera);
+    EXPECT_FALSE(empty->cinemaMood);
+    EXPECT_TRUE(empty->needsGameData);
+    empty->start();
+    EXPECT_TRUE(empty->update()) << "its flow has ended";
+    EXPECT_TRUE(finishes.heard.empty());
+    // A video that ends while no Video goal waits changes nothing.
+    empty->finishVideoGoal();
+    EXPECT_EQ(empty->videoGoal, nullptr);
+    empty->removeReceiver(&finishes);
+}
 
 TEST_F(MissionSaveTest, AMissionKeepsItsSwitchesAndFightTimesButNotTheCinemaMood)
 {

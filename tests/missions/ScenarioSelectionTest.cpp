@@ -1,11 +1,17 @@
 // Choosing the scenario in the mission manager: single missions and campaign scenarios by their id, the
-// empty mission when none loads, the campaign kept or cleared, and a start only while enabled.
+// empty mission when none loads, the campaign kept or cleared, and a start only while enabled; the check of a
+// scenario with and without its galaxy file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "MissionTestSupport.h"
+#include "gamedata/GalaxyData.h"
+#include "gamedata/GameData.h"
+#include "missions/FlowFragment.h"
 #include "missions/Mission.h"
 #include "missions/MissionManager.h"
 
@@ -13,13 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string scenarioFile(const std::string& id)
+std::string scenarioFile(const std::string& id, const std::string& dataPairs = "")
 {
     return "<?xml version=\"1.0\"?>\n<graphml xmlns:y=\"y\"><graph id=\"G\">"
            "<node id=\"m\" yfiles.foldertype=\"group\"><data><y:GroupNode><y:NodeLabel>mission</y:NodeLabel>"
            "</y:GroupNode></data><graph id=\"m:\">"
            "<node id=\"start\"><data><y:ShapeNode><y:NodeLabel>MissionStart</y:NodeLabel></y:ShapeNode></data></node>"
-           "<node id=\"data\"><data><y:ShapeNode><y:NodeLabel>data ID:" + id +
+           "<node id=\"data\"><data><y:ShapeNode><y:NodeLabel>data ID:" + id + dataPairs +
            "</y:NodeLabel></y:ShapeNode></data></node>"
            "<node id=\"s\" yfiles.foldertype=\"group\"><data><y:GroupNode><y:NodeLabel>step:" + id +
            "_step</y:NodeLabel></y:GroupNode></data><graph id=\"s:\"><node id=\"g\"><data><y:ShapeNode>"
@@ -110,6 +116,80 @@ TEST_F(ScenarioSelectionTest, StartsOnlyWhileEnabledAndTakesUpPendingCampaignCha
     EXPECT_TRUE(manager.pendingCampaign.empty());
     ASSERT_EQ(manager.getMission()->active.size(), 1u);
     EXPECT_EQ(manager.getMission()->active[0]->id, "episode_step");
+}
+
+TEST_F(ScenarioSelectionTest, NothingRunsBeforeAScenarioIsSet)
+{
+    MissionManager fresh;
+    EXPECT_FALSE(fresh.isMissionActive());
+    fresh.enabled = true;
+    EXPECT_FALSE(fresh.updateScenario());
+}
+
+TEST_F(ScenarioSelectionTest, APendingScenarioWithoutACampaignChangesNothing)
+{
+    manager.setScenario("alpha", "");
+    manager.enabled = true;
+    manager.pendingScenario = "episode";
+    manager.updateScenario();
+    EXPECT_EQ(manager.getMission()->id, "alpha");
+    EXPECT_EQ(manager.pendingScenario, "episode") << "the names stay pending";
+}
+
+TEST_F(ScenarioSelectionTest, OfTwoFilesWithOneIdTheFirstInScanOrderIsPlayed)
+{
+    write("data/missions/single_missions/a-twin/a-twin.graphml", scenarioFile("alpha"));
+    manager.scanMissionFiles();
+    manager.setScenario("alpha", "");
+    EXPECT_EQ(manager.getMission()->id, "alpha");
+    EXPECT_EQ(manager.getMission()->directory, "data\\missions\\single_missions\\a-twin\\");
+}
+
+// A goal that notes the game data it is checked against.
+struct CheckedGoal : FlagGoal {
+    CheckedGoal() : FlagGoal("checked") {}
+    bool validate(GameData* gameData) override
+    {
+        seen.push_back(gameData);
+        return true;
+    }
+    std::vector<GameData*> seen;
+};
+
+TEST_F(ScenarioSelectionTest, AScenarioStartsFromItsGalaxyFileOrAsANewGameWithoutOne)
+{
+    write("data/missions/single_missions/g/g.graphml", scenarioFile("withgalaxy", " gameData:field"));
+    write("data/missions/single_missions/g/galaxies/field.xml",
+          readTextFile(std::string(VR_CONTENT_DIR) + "/data/missions/single_missions/mission-01/galaxies/mission-01.xml"));
+    manager.scanMissionFiles();
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+    ASSERT_EQ(chdir(root.c_str()), 0);  // the game opens the scenario's paths from its working folder
+    struct Case {
+        const char* scenario;
+        size_t systems;  // 0: a new game
+    };
+    for (const Case& c : {Case{"withgalaxy", 2}, Case{"alpha", 0}}) {
+        SCOPED_TRACE(c.scenario);
+        manager.setScenario(c.scenario, "");
+        Mission* mission = manager.getMission();
+        ASSERT_EQ(mission->id, c.scenario);
+        auto* goal = new CheckedGoal();
+        auto* fragment = new FlowFragment("probe", mission);
+        fragment->setGoal(goal);
+        mission->addFragment(fragment);
+        std::unique_ptr<GameData> data(checkCampaignScenario(mission, ""));
+        if (c.systems) {
+            ASSERT_NE(data, nullptr);
+            EXPECT_EQ(data->getGalaxy()->getStarsystems().size(), c.systems);
+        } else {
+            EXPECT_EQ(data, nullptr);
+        }
+        EXPECT_EQ(goal->seen, std::vector<GameData*>{data.get()}) << "the fragments are checked against it";
+    }
+    ASSERT_EQ(chdir(here), 0);
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
 }
 
 TEST(MissionFileNames, UnusableNamesAreRefused)

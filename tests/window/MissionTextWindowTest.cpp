@@ -1,6 +1,8 @@
-// A scenario from the main menu on the real game window: Single player, Campaign, the other scenarios,
-// "[mission-01]", Start, the lobby's Start; in the running match the mission panel at the right edge shows
-// the briefing, and six seconds later the texts of the next steps. Each stop is kept as a screenshot.
+// Scenarios from the main menu on the real game window. The campaign road: Single player, Campaign, Human,
+// Episode 1, Start, and the match opens without the lobby. The other scenarios' road: Single player,
+// Campaign, the other scenarios, "[mission-01]", Start, the lobby's Start. In each running match the mission
+// panel at the right edge shows the briefing, and six seconds later the texts of the next steps. Each stop is
+// kept as a screenshot.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,6 +21,10 @@ const int kOtherScenarios[] = {528, 660};
 const int kFirstScenario[] = {463, 213};
 const int kStartScenario[] = {468, 564};
 const int kLobbyStart[] = {1140, 652};
+// The campaign screen (its panel at 140, 120): the race buttons, the first episode, Start.
+const int kHumanCampaign[] = {270, 198};
+const int kFirstEpisode[] = {760, 261};
+const int kStartEpisode[] = {1008, 652};
 
 // The text lines of the panel: right edge, from 70 px down.
 struct Area {
@@ -67,7 +73,52 @@ bool clickUntilChanged(GameWindowRig& rig, const int* point, const Area& area, i
     return clickUntil(rig, point, [&] { return brightPattern(rig, area) != before; }, tries);
 }
 
+// The briefing's text in the panel, then six seconds on another text there; both kept as screenshots.
+void expectBriefingThenNextSteps(GameWindowRig& rig, const std::string& prefix)
+{
+    std::vector<bool> briefing;
+    ASSERT_TRUE(rig.waitFor([&] { return count(briefing = brightPattern(rig, kPanelText)) > 20; }, 10))
+        << "no text at the right edge";
+    rig.screenshot(prefix + "-briefing");
+    std::vector<bool> next;
+    ASSERT_TRUE(rig.waitFor(
+        [&] {
+            next = brightPattern(rig, kPanelText);
+            return count(next) > 20 && next != briefing;
+        },
+        20));
+    rig.screenshot(prefix + "-next-steps");
+}
+
 } // namespace
+
+TEST(MissionTextWindow, TheFirstHumanEpisodeOpensWithoutTheLobbyAndShowsItsStepTexts)
+{
+    GameWindowRig rig;
+    if (!rig.open("MissionTextWindowCampaign"))
+        GTEST_SKIP() << "no display";
+    ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
+    ASSERT_TRUE(clickUntilChanged(rig, kStartScreen, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kSinglePlayer, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kCampaign, kHeadline));
+    rig.screenshot("campaign-1-screen");
+    // The human race's episodes, the first one chosen: Start lights up.
+    ASSERT_TRUE(rig.click(kHumanCampaign[0], kHumanCampaign[1]));
+    const GameWindowRig::Colour disabled = rig.pixel(kStartEpisode[0], kStartEpisode[1]);
+    ASSERT_TRUE(clickUntil(rig, kFirstEpisode,
+                           [&] { return !near(rig.pixel(kStartEpisode[0], kStartEpisode[1]), disabled, 12); }));
+    rig.screenshot("campaign-2-episode");
+    // Once the client exists the match is loading: no second click into the loading screen.
+    ASSERT_TRUE(clickUntil(rig, kStartEpisode, [&] { return rig.logHas("logNetwork.txt", "Client: phase changed"); }))
+        << rig.log("logNetwork.txt");
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logNetwork.txt", "Client: phase changed to strategy_main"); }, 60))
+        << rig.log("logNetwork.txt");
+    // No lobby click on the way: the client answers the lobby phase with its own ready.
+    EXPECT_TRUE(rig.logHas("logNetwork.txt", "GameFlowClientReady: phase pregame_lobby")) << rig.log("logNetwork.txt");
+    EXPECT_TRUE(rig.logHas("logMission.txt", "added FlowFragment 'e01_briefing'")) << rig.log("logMission.txt");
+    expectBriefingThenNextSteps(rig, "campaign-3");
+    rig.keepLogs("mission-campaign");
+}
 
 TEST(MissionTextWindow, AScenarioFromTheMenuShowsItsStepTextsAtTheRightEdge)
 {
@@ -102,18 +153,6 @@ TEST(MissionTextWindow, AScenarioFromTheMenuShowsItsStepTextsAtTheRightEdge)
         << rig.log("logNetwork.txt");
     EXPECT_TRUE(rig.logHas("logMission.txt", "added FlowFragment ")) << rig.log("logMission.txt");
 
-    std::vector<bool> briefing;
-    ASSERT_TRUE(rig.waitFor([&] { return count(briefing = brightPattern(rig, kPanelText)) > 20; }, 10))
-        << "no text at the right edge";
-    rig.screenshot("mission-4-briefing");
-    // Six seconds on, the briefing gives way to the next steps' texts.
-    std::vector<bool> next;
-    ASSERT_TRUE(rig.waitFor(
-        [&] {
-            next = brightPattern(rig, kPanelText);
-            return count(next) > 20 && next != briefing;
-        },
-        20));
-    rig.screenshot("mission-5-next-steps");
+    expectBriefingThenNextSteps(rig, "mission-4");
     rig.keepLogs("mission");
 }

@@ -17,8 +17,7 @@ Goal* GoalWaitForBattleStart::parse(const std::string&, const LabelParameters&)
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
-// Without a GUI (or a "Battle" screen) the goal keeps waiting.
+// Fulfilled once the screen "Battle" is active; without a GUI (or a "Battle" screen) the goal keeps waiting.
 bool GoalWaitForBattleStart::check()
 {
     MissionGuiAccess* gui = MissionManager::getGuiAccess();

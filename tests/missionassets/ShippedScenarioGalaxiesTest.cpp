@@ -1,0 +1,160 @@
+// The galaxies of the shipped scenarios ("galaxies\<id>.xml" beside each graph file) are what
+// tools/missionassets writes from tools/missionassets/missions.xml: each is regenerated and compared with the
+// committed file, and each committed file loads as the game loads it, with what the description places. After
+// changing the description, run the tool from the repository root and commit its output.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "MissionAssetDescription.h"
+#include "MissionAssetWriter.h"
+#include "core/Utilities.h"
+#include "core/xml/TempProfile.h"
+#include "gamedata/DiplomacyStatus.h"
+#include "gamedata/Faction.h"
+#include "gamedata/FleetSpawnObject.h"
+#include "gamedata/GalaxyData.h"
+#include "gamedata/GameData.h"
+#include "gamedata/Marker.h"
+#include "gamedata/SaveGameFile.h"
+#include "gamedata/Starsystem.h"
+#include "gamedata/WaypointList.h"
+#include "gamedata/WaypointLists.h"
+#include "missions/MissionManager.h"
+#include "ships/FleetSpawnManager.h"
+#include "ships/Spaceship.h"
+#include "ships/SpaceshipLayout.h"
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ShippedScenarioGalaxies : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(description.read(std::string(VR_SOURCE_TOOLS_DIR) + "/../missionassets/missions.xml", error))
+            << error;
+        ASSERT_EQ(description.scenarios.size(), 2u);
+        ASSERT_TRUE(writer.loadShipData(error)) << error;
+    }
+    void TearDown() override
+    {
+        FleetSpawnManager::destroySingleton();
+        MissionManager::destroySingleton();
+        MissionAssetWriter::releaseShipData();
+    }
+
+    TempProfile profile{true};
+    MissionAssetDescription description;
+    MissionAssetWriter writer{VR_CONTENT_DIR};
+};
+
+} // namespace
+
+TEST_F(ShippedScenarioGalaxies, TheCommittedFilesAreWhatTheToolWrites)
+{
+    for (const AssetScenario& scenario : description.scenarios) {
+        SCOPED_TRACE(scenario.id);
+        std::string text, error;
+        ASSERT_TRUE(writer.galaxyText(scenario, text, error)) << error;
+        EXPECT_EQ(text, readFile(std::string(VR_CONTENT_DIR) + "/" + scenario.galaxyFile()))
+            << "run build/bin/missionassets from the repository root and commit its output";
+    }
+}
+
+TEST_F(ShippedScenarioGalaxies, EachLoadsWithWhatTheDescriptionPlaces)
+{
+    for (const AssetScenario& scenario : description.scenarios) {
+        SCOPED_TRACE(scenario.id);
+        std::unique_ptr<GameData> data(loadSaveGameFile(std::string(VR_CONTENT_DIR) + "/" + scenario.galaxyFile(), false));
+        ASSERT_NE(data, nullptr);
+        const GalaxyData* galaxy = data->getGalaxy();
+        EXPECT_EQ(galaxy->getStarsystems().size(), scenario.systems.size());
+        EXPECT_EQ(galaxy->getStarlanes().size(), scenario.lanes.size());
+        for (const AssetSystem& system : scenario.systems) {
+            const Starsystem* read = galaxy->getStarsystem(system.id);
+            ASSERT_NE(read, nullptr) << system.id;
+            EXPECT_EQ(read->name, system.name);
+            EXPECT_EQ(galaxy->findStarsystemByAlias(system.alias), read);
+            EXPECT_EQ(read->stargates.size(), 1u) << "one gate per lane end";
+        }
+        for (const AssetFaction& faction : scenario.factions) {
+            const Faction* read = data->getFaction(faction.id);
+            ASSERT_NE(read, nullptr) << faction.id;
+            EXPECT_EQ(read->name, faction.name);
+            EXPECT_EQ(read->playerType, faction.playerType);
+        }
+        for (const auto& war : scenario.wars)
+            EXPECT_EQ(data->getDiplomacyStatus(war.first, war.second), DIPLOMACY_WAR);
+        for (const AssetPlanet& planet : scenario.planets) {
+            const SpaceUnit* read = data->getSpaceUnit(planet.id);
+            ASSERT_NE(read, nullptr) << planet.id;
+            EXPECT_EQ(read->name, planet.name);
+            EXPECT_EQ(read->factionID, planet.faction);
+            EXPECT_EQ(read->locationID, planet.system);
+        }
+        for (const AssetShip& ship : scenario.ships) {
+            const auto* read = dynamic_cast<const Spaceship*>(data->getSpaceUnit(ship.id));
+            ASSERT_NE(read, nullptr) << ship.id;
+            EXPECT_EQ(read->name, ship.name);
+            EXPECT_EQ(data->findSpaceUnitByAlias(ship.alias), read);
+            EXPECT_EQ(read->factionID, ship.faction);
+            EXPECT_EQ(read->locationID, ship.system);
+            ASSERT_NE(read->getLayout(), nullptr);
+            EXPECT_EQ(wideToUtf8(read->getLayout()->name), ship.layout);
+            EXPECT_NE(read->getLayout()->hull, nullptr) << "the layout's hull is a shipped one";
+            EXPECT_FALSE(read->getLayout()->getComponents().empty());
+            EXPECT_GT(read->hitpoints, 0) << "a ship of its layout at full strength";
+        }
+        for (const AssetMarker& marker : scenario.markers) {
+            const Marker* read = galaxy->findMarkerByAlias(marker.alias);
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->starsystemID, marker.system);
+        }
+        EXPECT_EQ(galaxy->getWaypointLists().getLists().size(), scenario.waypointLists.size());
+        for (const AssetWaypointList& list : scenario.waypointLists) {
+            const WaypointList* read = galaxy->getWaypointLists().findList(list.name);
+            ASSERT_NE(read, nullptr) << list.name;
+            EXPECT_EQ(read->getWaypoints().size(), list.waypoints.size());
+        }
+        for (const AssetSpawnPoint& point : scenario.spawnPoints)
+            EXPECT_EQ(galaxy->getStarsystem(point.system)->getFleetSpawnObjects().count(point.id), 1u) << point.id;
+    }
+}
+
+TEST(MissionAssetDescriptionTest, RefusesNamesAndReferencesItCannotPlace)
+{
+    struct Case {
+        const char* scenario;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"<scenario id='../x'/>", "not a plain name"},
+        {"<scenario campaign='a/b' id='x'/>", "not a plain name"},
+        {"<scenario id='x'><system id='1'/><lane id='1' from='1' to='2'/></scenario>", "lane 1"},
+        {"<scenario id='x'><system id='1'/><ship id='5' faction='0' system='1' layout='L'/></scenario>", "ship 5"},
+        {"<scenario id='x'><system id='1'/><faction id='0'/><ship id='5' faction='0' system='1'/></scenario>",
+         "ship 5"},
+        {"<scenario id='x'><marker alias='m' system='3'/></scenario>", "marker"},
+    };
+    TempProfile profile(false);
+    const std::string path = profile.path() + "/missions.xml";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        std::ofstream(path) << "<missionassets>" << c.scenario << "</missionassets>";
+        MissionAssetDescription description;
+        std::string error;
+        EXPECT_FALSE(description.read(path, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}

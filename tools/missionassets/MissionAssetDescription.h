@@ -1,0 +1,99 @@
+#pragma once
+// What tools/missionassets/missions.xml says of each shipped scenario's galaxy: star systems, planets, lanes,
+// factions with their wars, ships by initial layout, markers, waypoint lists and fleet spawn points. Read
+// once by the tool and by the content test; the writer builds the game data from it.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <OgreVector.h>
+
+struct AssetSystem {
+    int32_t id = -1;
+    std::wstring name, alias;
+    Ogre::Vector3 position = Ogre::Vector3::ZERO;
+};
+
+struct AssetPlanet {
+    int32_t id = -1, system = -1, faction = -1;
+    std::wstring name, alias;
+    Ogre::Vector3 position = Ogre::Vector3::ZERO;
+};
+
+struct AssetLane {
+    int32_t id = -1, from = -1, to = -1;
+};
+
+struct AssetFaction {
+    int32_t id = -1;
+    std::wstring name;
+    std::string race;       // "humans", "xor", "arthrox"
+    int32_t playerType = 0; // 0 a player, 1 the computer
+    int32_t homeSystem = -1, homePlanet = -1;
+};
+
+// A ship of the faction's race made from one of its initial layouts, by the layout's name.
+struct AssetShip {
+    int32_t id = -1, faction = -1, system = -1;
+    std::wstring name, alias;
+    std::string layout;
+    Ogre::Vector3 position = Ogre::Vector3::ZERO;
+};
+
+struct AssetMarker {
+    std::wstring alias;
+    int32_t system = -1;
+    Ogre::Vector3 position = Ogre::Vector3::ZERO;
+};
+
+struct AssetWaypoint {
+    bool active = true;
+    int32_t system = -1;
+    float radius = 100.0f;
+    Ogre::Vector3 position = Ogre::Vector3::ZERO;
+};
+
+struct AssetWaypointList {
+    std::string name;
+    bool ordered = false;
+    std::vector<AssetWaypoint> waypoints;
+};
+
+struct AssetSpawnPoint {
+    int32_t id = -1, system = -1, faction = -1;
+    std::wstring alias, destinationAlias;
+    Ogre::Vector3 position = Ogre::Vector3::ZERO;
+    int32_t interval = 60;
+    bool intervalInRounds = false;
+    int32_t strength = 10, maxStrengthPerShip = 10;
+    std::string layoutCategory;
+};
+
+struct AssetScenario {
+    std::string campaign;  // empty: a single mission
+    std::string id;
+    float galaxyRadius = 500.0f;
+    int32_t firstGateId = 10100;
+    std::vector<AssetSystem> systems;
+    std::vector<AssetPlanet> planets;
+    std::vector<AssetLane> lanes;
+    std::vector<AssetFaction> factions;
+    std::vector<std::pair<int32_t, int32_t>> wars;
+    std::vector<AssetShip> ships;
+    std::vector<AssetMarker> markers;
+    std::vector<AssetWaypointList> waypointLists;
+    std::vector<AssetSpawnPoint> spawnPoints;
+
+    // The galaxy file below the content root: "data/missions/<campaign or single_missions>/<id>/galaxies/<id>.xml".
+    std::string galaxyFile() const;
+};
+
+class MissionAssetDescription {
+public:
+    // False with the reason in error: no file, no "missionassets" root, a scenario without a usable id or a
+    // reference to a system or faction it does not have.
+    bool read(const std::string& path, std::string& error);
+
+    std::vector<AssetScenario> scenarios;
+};
