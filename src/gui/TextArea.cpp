@@ -124,9 +124,11 @@ void TextArea::clearLayout()
 
 void TextArea::destroyWords()
 {
-    for (auto& word : mWords)
+    mRun.clear();
+    for (auto& word : mWordPanels)
         word->removeAllChildren(true);
-    mWords.clear();
+    mWordPanels.clear();
+    mWordPanelsMade = false;
 }
 
 void TextArea::tokenize()
@@ -276,6 +278,7 @@ void TextArea::layoutLines()
     else if (mVerticalAlignment == 2)
         y = height - textHeight;
     const int width = getSize().first;
+    mRun.colour = getColour();
     int number = 0;
     int levels = 0;
     for (const TextAreaLine& line : mLines) {
@@ -291,7 +294,7 @@ void TextArea::layoutLines()
                 stepLevels(token, levels);
             } else if (token != L"<br>") {
                 buildWord(token, number++, x, static_cast<int>(y), steppedSize(f, levels));
-                x += mWords.back()->getSize().first;
+                x += mRun.words.back().w;
             }
         }
         y += static_cast<float>(f + g);
@@ -299,29 +302,64 @@ void TextArea::layoutLines()
     setDirty(true);
 }
 
-void TextArea::buildWord(const std::wstring& token, int number, int x, int y, int size)
+void TextArea::buildWord(const std::wstring& token, int, int x, int y, int size)
 {
-    auto word = std::make_unique<TextLine>(number, this);
-    word->setPosition(x, y);
+    TextGlyphRun::Word word;
+    word.x = x;
+    word.y = y;
+    word.first = static_cast<uint32_t>(mRun.glyphs.size());
     const GuiFont* f = font();
-    GuiTextureInfo* texture = f ? f->getTexture() : nullptr;
     int pen = 0;
-    int index = 0;
     for (wchar_t c : token) {
         const GlyphPanel* glyphTemplate = (f && drawable(c)) ? f->getGlyph(static_cast<unsigned int>(c)) : nullptr;
         if (!glyphTemplate)
             continue;
-        auto* glyph = new GlyphPanel(glyphTemplate);
-        glyph->appendToName(intToString(index++));
-        glyph->setTextureInfo(texture);
-        glyph->Panel::setColour(getColour(), true);
-        const int w = roundToInt(static_cast<float>(size) * glyphTemplate->glyphWidth);
-        glyph->setBounds(pen, 0, w, size);
-        word->add(glyph, -1, false);
-        pen += w;
+        TextGlyphRun::Glyph glyph;
+        glyph.codePoint = glyphTemplate->codePoint;
+        glyph.x = pen;
+        glyph.w = roundToInt(static_cast<float>(size) * glyphTemplate->glyphWidth);
+        glyph.h = size;
+        glyphTemplate->placedUv(glyph.uv);
+        mRun.glyphs.push_back(glyph);
+        pen += glyph.w;
     }
-    word->setSize(pen, fontSize(), nullptr);
-    mWords.push_back(std::move(word));
+    word.count = static_cast<uint32_t>(mRun.glyphs.size()) - word.first;
+    word.w = pen;
+    word.h = fontSize();
+    mRun.words.push_back(word);
+    mWordPanelsMade = false;
+}
+
+const std::vector<std::unique_ptr<TextLine>>& TextArea::getWords() const
+{
+    if (mWordPanelsMade)
+        return mWordPanels;
+    for (auto& word : mWordPanels)
+        word->removeAllChildren(true);
+    mWordPanels.clear();
+    const GuiFont* f = font();
+    GuiTextureInfo* texture = f ? f->getTexture() : nullptr;
+    auto* self = const_cast<TextArea*>(this);
+    for (const TextGlyphRun::Word& record : mRun.words) {
+        auto word = std::make_unique<TextLine>(static_cast<int>(mWordPanels.size()), self);
+        word->setPosition(record.x, record.y);
+        for (uint32_t i = 0; i < record.count; ++i) {
+            const TextGlyphRun::Glyph& placed = mRun.glyphs[record.first + i];
+            const GlyphPanel* glyphTemplate = f ? f->getGlyph(static_cast<unsigned int>(placed.codePoint)) : nullptr;
+            if (!glyphTemplate)
+                continue;
+            auto* glyph = new GlyphPanel(glyphTemplate);
+            glyph->appendToName(intToString(static_cast<int>(i)));
+            glyph->setTextureInfo(texture);
+            glyph->Panel::setColour(mRun.colour, true);
+            glyph->setBounds(placed.x, placed.y, placed.w, placed.h);
+            word->add(glyph, -1, false);
+        }
+        word->setSize(record.w, record.h, nullptr);
+        mWordPanels.push_back(std::move(word));
+    }
+    mWordPanelsMade = true;
+    return mWordPanels;
 }
 
 // Model, size, colour
@@ -381,12 +419,8 @@ void TextArea::invalidateLayout() {}
 
 void TextArea::setColour(const Ogre::ColourValue& value, bool alsoBase)
 {
-    for (auto& word : mWords) {
-        for (VardaneContainer* glyph : word->getChildren()) {
-            if (Panel* panel = glyph->asPanel())
-                panel->setColour(value, alsoBase);
-        }
-    }
+    mRun.colour = value;
+    mWordPanelsMade = false;
     Panel::setColour(value, alsoBase);
     mKeepColour = true;
 }
@@ -397,10 +431,8 @@ void TextArea::tintGlyphs(const Ogre::ColourValue& value)
 {
     // Tinted glyphs are rebuilt on the next redraw, as ever.
     mBuiltFrom.valid = false;
-    for (auto& word : mWords) {
-        for (VardaneContainer* glyph : word->getChildren())
-            glyph->setColour(value);
-    }
+    mRun.colour = value;
+    mWordPanelsMade = false;
     setDirty(true);
 }
 
@@ -453,11 +485,25 @@ bool TextArea::sameBuild(const BuiltFrom& a, const BuiltFrom& b) const
            a.spaceAdvance == b.spaceAdvance && a.size == b.size && a.colour == b.colour;
 }
 
+TextGlyphRun::Frame TextArea::glyphFrame() const
+{
+    TextGlyphRun::Frame frame;
+    const IntPair screen = getScreenPixelPosition();
+    frame.origin = {screen.first + insets[0], screen.second + insets[1]};
+    frame.clip = getClipRect();
+    frame.clip.x += insets[0];
+    frame.clip.y += insets[1];
+    frame.clip.w -= insets[0] + insets[2];
+    frame.clip.h -= insets[1] + insets[3];
+    frame.targetSize = getRenderTargetSize();
+    return frame;
+}
+
 // Rebuilding also re-localises the text, which makes a language change visible. A redraw whose text,
 // translation, model, size and colour are all as at the last rebuild (a scroll step) keeps the glyphs.
+// The batch is refilled in place while it holds every glyph on the font's texture.
 void TextArea::createRenderOperation()
 {
-    retireTextOperation();
     BuiltFrom now = builtStamp(true);
     if (mBuiltFrom.valid)
         now.shown = mLocalize ? parseLocalizationTemplate(wideToUtf8(mSourceText), false) : mSourceText;
@@ -470,15 +516,20 @@ void TextArea::createRenderOperation()
     }
     GuiRenderer* renderer = GuiRenderer::getSingletonPtr();
     const GuiFont* f = font();
-    if (renderer && f && f->getTexture()) {
-        GuiRenderer::TextLines lines;
-        for (auto& word : mWords) {
-            std::vector<GlyphPanel*> glyphs;
-            for (VardaneContainer* child : word->getChildren())
-                glyphs.push_back(static_cast<GlyphPanel*>(child));
-            lines.push_back(std::move(glyphs));
-        }
-        textOperation = renderer->buildTextRenderOperation(lines, f->getTexture()->image);
+    const GuiTextureInfo* texture = f ? f->getTexture() : nullptr;
+    const bool reusable = renderer && texture && textOperation && !mRun.glyphs.empty() &&
+                          textOperation->getTextureName() == texture->image &&
+                          textOperation->getVertexBuffer()->getNumVertices() >= mRun.glyphs.size() * 6;
+    if (reusable) {
+        textOperation->setClipRect(GuiRect());
+        renderer->refillTextRenderOperation(mRun, glyphFrame(), *texture, textOperation);
+    } else {
+        // A text that outgrew its batch (typing) gets room to grow on.
+        const bool grew = textOperation && textOperation->getVertexBuffer()->getNumVertices() < mRun.glyphs.size() * 6;
+        retireTextOperation();
+        if (renderer && texture)
+            textOperation = renderer->buildTextRenderOperation(mRun, glyphFrame(), *texture,
+                                                               grew ? mRun.glyphs.size() + mRun.glyphs.size() / 4 : 0);
     }
     VardaneContainer::setDirty(false);
 }
@@ -491,16 +542,10 @@ void TextArea::render()
     }
     if (!textOperation)
         return;
-    if (GuiRenderer* renderer = GuiRenderer::getSingletonPtr()) {
-        GuiRenderer::TextLines lines;
-        for (auto& word : mWords) {
-            std::vector<GlyphPanel*> glyphs;
-            for (VardaneContainer* child : word->getChildren())
-                glyphs.push_back(static_cast<GlyphPanel*>(child));
-            lines.push_back(std::move(glyphs));
-        }
-        renderer->refillTextRenderOperation(lines, textOperation);
-    }
+    GuiRenderer* renderer = GuiRenderer::getSingletonPtr();
+    const GuiFont* f = font();
+    if (renderer && f && f->getTexture())
+        renderer->refillTextRenderOperation(mRun, glyphFrame(), *f->getTexture(), textOperation);
 }
 
 void TextArea::collectRenderOperations(std::vector<GuiRenderOperation*>& normal,
@@ -512,13 +557,7 @@ void TextArea::collectRenderOperations(std::vector<GuiRenderOperation*>& normal,
         (drawOnTop ? top : normal).push_back(textOperation);
 }
 
-size_t TextArea::getGlyphCount() const
-{
-    size_t count = 0;
-    for (const auto& word : mWords)
-        count += word->getChildCount();
-    return count;
-}
+size_t TextArea::getGlyphCount() const { return mRun.glyphs.size(); }
 
 int TextArea::getElementType() const { return 14; }
 
