@@ -72,6 +72,11 @@ void BM_KeystrokeIntoLongTextBox(benchmark::State& state)
         KeyboardState keyboard;
         KeyMessage typed(&keyboard, kKeyA, 1);
         KeyMessage back(&keyboard, kKeyBack, 1);
+        // Typing steadily: the text's batch has once grown past the first character typed.
+        box->keyPressed(typed);
+        pane.rebuildRenderLists();
+        box->keyPressed(back);
+        pane.rebuildRenderLists();
         for (auto _ : state) {
             box->keyPressed(typed);
             pane.rebuildRenderLists();

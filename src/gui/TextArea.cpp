@@ -84,22 +84,28 @@ int TextArea::lineSpacing() const { return mModel ? mModel->lineSpacing : 0; }
 
 void TextArea::setText(const std::wstring& text)
 {
+    if (patchSingleLine(text))
+        return;
     clearLayout();
     mSourceText = text;
     mDisplayText = mLocalize ? parseLocalizationTemplate(wideToUtf8(text), true) : text;
     const bool wordsLater = sizesItselfFirst();
     relayout();
     noteBuilt(wordsLater);
+    notePatchable();
 }
 
 void TextArea::setTextUtf8(const std::string& text)
 {
+    if (!mLocalize && patchSingleLine(utf8ToWide(text)))
+        return;
     clearLayout();
     mSourceText = utf8ToWide(text);
     mDisplayText = mLocalize ? parseLocalizationTemplate(text, true) : mSourceText;
     const bool wordsLater = sizesItselfFirst();
     relayout();
     noteBuilt(wordsLater);
+    notePatchable();
 }
 
 // A single-line text that sizes itself only measures here; its words are built when it is next drawn.
@@ -124,6 +130,7 @@ void TextArea::clearLayout()
 
 void TextArea::destroyWords()
 {
+    mPatchable.valid = false;
     mRun.clear();
     for (auto& word : mWordPanels)
         word->removeAllChildren(true);
@@ -226,6 +233,7 @@ void TextArea::relayout()
 
 void TextArea::wrapLines()
 {
+    mPatchable.valid = false;
     const int W = getSize().first;
     mLines.assign(1, TextAreaLine());
     int levels = 0;
@@ -304,10 +312,16 @@ void TextArea::layoutLines()
 
 void TextArea::buildWord(const std::wstring& token, int, int x, int y, int size)
 {
+    appendWord(mRun, token, x, y, size);
+    mWordPanelsMade = false;
+}
+
+void TextArea::appendWord(TextGlyphRun& run, const std::wstring& token, int x, int y, int size) const
+{
     TextGlyphRun::Word word;
     word.x = x;
     word.y = y;
-    word.first = static_cast<uint32_t>(mRun.glyphs.size());
+    word.first = static_cast<uint32_t>(run.glyphs.size());
     const GuiFont* f = font();
     int pen = 0;
     for (wchar_t c : token) {
@@ -320,14 +334,174 @@ void TextArea::buildWord(const std::wstring& token, int, int x, int y, int size)
         glyph.w = roundToInt(static_cast<float>(size) * glyphTemplate->glyphWidth);
         glyph.h = size;
         glyphTemplate->placedUv(glyph.uv);
-        mRun.glyphs.push_back(glyph);
+        run.glyphs.push_back(glyph);
         pen += glyph.w;
     }
-    word.count = static_cast<uint32_t>(mRun.glyphs.size()) - word.first;
+    word.count = static_cast<uint32_t>(run.glyphs.size()) - word.first;
     word.w = pen;
     word.h = fontSize();
-    mRun.words.push_back(word);
+    run.words.push_back(word);
+}
+
+// Single-line edits
+
+bool TextArea::LineStamp::operator==(const LineStamp& o) const
+{
+    return valid == o.valid && model == o.model && font == o.font && fontSize == o.fontSize &&
+           horizontal == o.horizontal && vertical == o.vertical && spaceAdvance == o.spaceAdvance &&
+           size == o.size && localize == o.localize && plain == o.plain && multiLine == o.multiLine &&
+           autoSize == o.autoSize;
+}
+
+TextArea::LineStamp TextArea::lineStamp() const
+{
+    LineStamp stamp;
+    stamp.valid = true;
+    stamp.model = mModel;
+    stamp.font = font();
+    stamp.fontSize = fontSize();
+    stamp.horizontal = mHorizontalAlignment;
+    stamp.vertical = mVerticalAlignment;
+    stamp.spaceAdvance = mSpaceAdvance;
+    stamp.size = getSize();
+    stamp.localize = mLocalize;
+    stamp.plain = mPlainText;
+    stamp.multiLine = mMultiLine;
+    stamp.autoSize = mAutoSize;
+    return stamp;
+}
+
+namespace {
+bool hasMarkup(const std::wstring& text) { return text.find_first_of(L"<>") != std::wstring::npos; }
+}  // namespace
+
+// A line a later edit may patch: one fixed-size, left-aligned, untranslated line without mark-up, whose
+// words are the line's tokens that are not spaces, one for one.
+void TextArea::notePatchable()
+{
+    const bool left = mHorizontalAlignment == 0 || mHorizontalAlignment == 3;
+    if (!mMultiLine && !mAutoSize && !mLocalize && left && font() && fontSize() >= 1 && mLines.size() == 1 &&
+        !mDisplayText.empty() && !hasMarkup(mDisplayText))
+        mPatchable = lineStamp();
+    else
+        mPatchable.valid = false;
+}
+
+bool TextArea::patchSingleLine(const std::wstring& text)
+{
+    if (!mPatchable.valid || !(mPatchable == lineStamp()) || text.empty() || hasMarkup(text) ||
+        mLines.size() != 1 || mLines[0].tokens.size() != mTokens.size())
+        return false;
+    const std::wstring& old = mDisplayText;
+    const size_t n0 = old.size();
+    const size_t n1 = text.size();
+    const size_t most = std::min(n0, n1);
+    size_t same = 0;
+    while (same < most && old[same] == text[same])
+        ++same;
+    size_t tail = 0;
+    while (tail < most - same && old[n0 - 1 - tail] == text[n1 - 1 - tail])
+        ++tail;
+    // The change widened to whole words: an edit may join two words or part one.
+    size_t start = same;
+    while (start > 0 && old[start - 1] != L' ')
+        --start;
+    size_t end0 = n0 - tail;
+    size_t end1 = n1 - tail;
+    while (end0 < n0 && old[end0] != L' ') {
+        ++end0;
+        ++end1;
+    }
+    // The old tokens of the change, and the pen where it begins.
+    const int spaceWidth = static_cast<int>(static_cast<float>(fontSize()) * mSpaceAdvance);
+    std::vector<TextGlyphRun::Word>& words = mRun.words;
+    size_t t0 = 0, offset = 0, w0 = 0;
+    int x = 0;
+    while (t0 < mTokens.size() && offset < start) {
+        const std::wstring& token = mTokens[t0++];
+        offset += token.size();
+        if (token == kSpace) {
+            x += spaceWidth;
+        } else {
+            if (w0 >= words.size())
+                return false;
+            x = words[w0].x + words[w0].w;
+            ++w0;
+        }
+    }
+    size_t t1 = t0, w1 = w0;
+    int oldWidth = 0;
+    while (t1 < mTokens.size() && offset < end0) {
+        const std::wstring& token = mTokens[t1++];
+        offset += token.size();
+        if (token == kSpace) {
+            oldWidth += spaceWidth;
+        } else {
+            if (w1 >= words.size())
+                return false;
+            oldWidth += words[w1++].w;
+        }
+    }
+    if (offset != end0 || (t1 == mTokens.size()) != (end0 == n0))
+        return false;
+    // The new tokens, words and glyphs of the change.
+    std::vector<std::wstring> tokens;
+    size_t from = start;
+    for (size_t i = start; i <= end1; ++i) {
+        if (i == end1 || text[i] == L' ') {
+            if (i > from)
+                tokens.push_back(text.substr(from, i - from));
+            if (i < end1)
+                tokens.push_back(kSpace);
+            from = i + 1;
+        }
+    }
+    const int f = fontSize();
+    const float height = static_cast<float>(getSize().second);
+    float y = 0.0f;
+    if (mVerticalAlignment == 1)
+        y = (height - static_cast<float>(f)) * 0.5f;
+    else if (mVerticalAlignment == 2)
+        y = height - static_cast<float>(f);
+    TextGlyphRun made;
+    int pen = x;
+    for (const std::wstring& token : tokens) {
+        if (token == kSpace) {
+            pen += spaceWidth;
+        } else {
+            appendWord(made, token, pen, static_cast<int>(y), steppedSize(f, 0));
+            pen += made.words.back().w;
+        }
+    }
+    const int dx = (pen - x) - oldWidth;
+    // Spliced in; what follows moves by the change in width and glyph count.
+    const uint32_t g0 = w0 < words.size() ? words[w0].first : static_cast<uint32_t>(mRun.glyphs.size());
+    const uint32_t g1 = w1 < words.size() ? words[w1].first : static_cast<uint32_t>(mRun.glyphs.size());
+    for (TextGlyphRun::Word& word : made.words)
+        word.first += g0;
+    const long dg = static_cast<long>(made.glyphs.size()) - static_cast<long>(g1 - g0);
+    mRun.glyphs.erase(mRun.glyphs.begin() + g0, mRun.glyphs.begin() + g1);
+    mRun.glyphs.insert(mRun.glyphs.begin() + g0, made.glyphs.begin(), made.glyphs.end());
+    words.erase(words.begin() + static_cast<long>(w0), words.begin() + static_cast<long>(w1));
+    words.insert(words.begin() + static_cast<long>(w0), made.words.begin(), made.words.end());
+    for (size_t k = w0 + made.words.size(); k < words.size(); ++k) {
+        words[k].x += dx;
+        words[k].first = static_cast<uint32_t>(static_cast<long>(words[k].first) + dg);
+    }
+    for (std::vector<std::wstring>* list : {&mTokens, &mLines[0].tokens}) {
+        list->erase(list->begin() + static_cast<long>(t0), list->begin() + static_cast<long>(t1));
+        list->insert(list->begin() + static_cast<long>(t0), tokens.begin(), tokens.end());
+    }
+    mLines[0].width += dx;
+    mPreferredWidth = mLines[0].width;
+    mPreferredHeight = f;
+    mSourceText = text;
+    mDisplayText = text;
+    mRun.colour = getColour();
     mWordPanelsMade = false;
+    setDirty(true);
+    noteBuilt(false);
+    return true;
 }
 
 const std::vector<std::unique_ptr<TextLine>>& TextArea::getWords() const

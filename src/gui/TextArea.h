@@ -112,6 +112,23 @@ private:
     bool sizesItselfFirst() const;
     void noteBuilt(bool wordsLater);
     bool sameBuild(const BuiltFrom& a, const BuiltFrom& b) const;
+    // An edit of a single left-aligned line without mark-up (a keystroke in a text box) re-cuts, measures
+    // and lays out only the words it touches and moves those after it; false when the last layout was not
+    // of such a line under the same look, and the text is then laid out whole.
+    struct LineStamp {
+        bool valid = false;
+        const TextAreaModel* model = nullptr;
+        const GuiFont* font = nullptr;
+        int fontSize = 0, horizontal = 0, vertical = 0;
+        float spaceAdvance = 0.0f;
+        IntPair size{0, 0};
+        bool localize = false, plain = false, multiLine = false, autoSize = false;
+        bool operator==(const LineStamp& other) const;
+    };
+    LineStamp lineStamp() const;
+    bool patchSingleLine(const std::wstring& text);
+    void notePatchable();
+    void appendWord(TextGlyphRun& run, const std::wstring& token, int x, int y, int size) const;
 
     std::vector<std::wstring> mTokens;
     std::vector<TextAreaLine> mLines;
@@ -127,4 +144,5 @@ private:
     std::wstring mSourceText;
     GuiRenderOperation* textOperation = nullptr;
     BuiltFrom mBuiltFrom;
+    LineStamp mPatchable;
 };
