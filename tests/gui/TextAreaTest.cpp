@@ -2,7 +2,9 @@
 
 #include "core/Utilities.h"
 #include "gui/GlyphPanel.h"
+#include "gui/GuiArrayVertexStore.h"
 #include "gui/GuiRenderOperation.h"
+#include "gui/GuiRenderer.h"
 #include "gui/TextArea.h"
 #include "gui/TextLine.h"
 
@@ -343,4 +345,66 @@ TEST_F(TextAreaTest, EditsOutsideOnePlainLineAreLaidOutWhole)
     area.setText(L"ab ce");
     EXPECT_EQ(area.getGlyphRun().words.at(1).x, 30);  // measured in the new model's size
     EXPECT_EQ(area.getGlyphRun().glyphs.at(2).h, 20);
+}
+
+// The batch of the glyph records holds, vertex for vertex, what the same text's glyph panels draw: clipped
+// by a parent and the area's insets, wrapped, smaller and centred, on a font texture with a rectangle of its
+// own. Glyph panels clipped away entirely draw nothing and are left out.
+TEST_F(TextAreaTest, TheBatchIsWhatTheGlyphPanelsWouldDraw)
+{
+    struct Case {
+        const char* name;
+        bool multiLine;
+        int horizontal;
+        GuiRect parentRect;
+        int insetLeft, insetTop;
+        bool textureRectangle;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {"plain", false, 0, {10, 20, 300, 40}, 0, 0, false, L"ab cd W"},
+        {"clipped and inset", false, 0, {10, 20, 22, 40}, 3, 2, false, L"ab cd efgh ijk"},
+        {"wrapped, smaller, centred", true, 1, {0, 0, 200, 80}, 0, 0, false, L"ab <smaller>cd ef</smaller> gh W"},
+        {"texture rectangle", false, 2, {5, 5, 200, 30}, 1, 1, true, L"xy z"},
+    };
+    for (const Case& c : cases) {
+        if (c.textureRectangle)
+            font->setTexture(new GuiTextureInfo("FontTexture", "font.png", 256, 128, 16, 8, 64, 32, nullptr));
+        Panel holder("h", "h");
+        holder.setBounds(c.parentRect.x, c.parentRect.y, c.parentRect.w, c.parentRect.h);
+        auto* area = new TextArea("t", "t", "Default/Text");
+        holder.add(area, -1, false);
+        area->insets[0] = c.insetLeft;
+        area->insets[1] = c.insetTop;
+        area->mMultiLine = c.multiLine;
+        area->mAutoSize = false;
+        area->setBounds(4, 6, 60, 30);
+        area->mHorizontalAlignment = c.horizontal;
+        area->setText(c.text);
+        area->createRenderOperation();
+        const GuiRenderOperation* drawn = area->getRenderOperation();
+        ASSERT_NE(drawn, nullptr) << c.name;
+
+        GuiRenderer::TextLines lines;
+        for (const auto& word : area->getWords()) {
+            lines.emplace_back();
+            for (VardaneContainer* glyph : word->getChildren()) {
+                const GuiRect clip = glyph->getClipRect();
+                if (clip.w > 0 && clip.h > 0)
+                    lines.back().push_back(static_cast<GlyphPanel*>(glyph));
+            }
+            lines.back().push_back(nullptr);
+        }
+        std::unique_ptr<GuiRenderOperation> panels(renderer->buildTextRenderOperation(lines, "font.png"));
+        ASSERT_NE(panels, nullptr) << c.name;
+        if (c.parentRect.w < 60)  // the parent shows only the start of the text
+            EXPECT_LT(panels->vertexCount, area->getGlyphCount() * 6) << c.name;
+        ASSERT_EQ(drawn->vertexCount, panels->vertexCount) << c.name;
+        EXPECT_EQ(drawn->getClipRect(), panels->getClipRect()) << c.name;
+        const auto& ours = static_cast<const GuiArrayVertexStore&>(*drawn->getVertexBuffer());
+        const auto& theirs = static_cast<const GuiArrayVertexStore&>(*panels->getVertexBuffer());
+        for (size_t i = 0; i < drawn->vertexCount * GuiVertexStore::FLOATS_PER_VERTEX; ++i)
+            ASSERT_FLOAT_EQ(ours.getData()[i], theirs.getData()[i]) << c.name << " float " << i;
+        holder.removeChild(area, true);
+    }
 }
