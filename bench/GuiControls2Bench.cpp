@@ -1,6 +1,7 @@
 // Text boxes and texture banks: one keystroke (a typed character, then Backspace) into a focused box of
-// 2,000 characters, where every edit re-measures the text for the caret; and the declaration of 2,000
-// textures in 20 banks into an in-memory engine (per-texture time must stay flat as the count grows).
+// 500 to 10,000 characters, each edit with the next frame's redraw of the box's overlay (the cost must stay
+// flat in the text's length); and the declaration of 2,000 textures in 20 banks into an in-memory engine
+// (per-texture time must stay flat as the count grows).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -19,6 +20,7 @@
 #include "gui/GuiAnimator.h"
 #include "gui/GuiFont.h"
 #include "gui/GuiManager.h"
+#include "gui/GuiRenderer.h"
 #include "gui/GuiResourceGroups.h"
 #include "gui/GuiTextureInfo.h"
 #include "gui/ResourceGroupLoader.h"
@@ -26,6 +28,7 @@
 #include "gui/TextBox.h"
 #include "gui/TextureBank.h"
 
+#include "GuiBenchBackend.h"
 #include "GuiBenchFont.h"
 
 namespace {
@@ -42,27 +45,44 @@ void registerTextResources()
     ResourceMananger::getSingleton()->addResource<Keymap>("Keymap", "0", keys);
 }
 
-void BM_KeystrokeInto2000CharacterBox(benchmark::State& state)
+// Words of five letters and a space, as typed prose; the caret in the middle of the text, so an edit moves
+// half of what follows it.
+void BM_KeystrokeIntoLongTextBox(benchmark::State& state)
 {
+    const int length = static_cast<int>(state.range(0));
     ScreenSize::getSingleton()->width = 1920;
     ScreenSize::getSingleton()->height = 1080;
     GuiAnimator::replaceSingleton(new GuiAnimator());
     GuiManager::replaceSingleton(new GuiManager());
     registerTextResources();
     {
+        GuiRenderer renderer(std::make_unique<GuiBenchBackend>());
         ContentPane pane("Bench");
         auto* box = new TextBox("box", "box", -1, true);
+        pane.getContentPanel()->setBounds(0, 0, 1920, 1080);
         pane.getContentPanel()->add(box, -1, false);
-        box->setSize(1800, 24);
-        box->setText(std::string(2000, 'x'));
+        box->setBounds(10, 10, 1800, 24);
+        std::string text;
+        for (int i = 0; i < length; ++i)
+            text += i % 6 == 5 ? ' ' : 'x';
+        box->setText(text);
         box->setFocus(true);
+        box->setSelection(static_cast<unsigned int>(length / 2), static_cast<unsigned int>(length / 2));
+        pane.rebuildRenderLists();
         KeyboardState keyboard;
         KeyMessage typed(&keyboard, kKeyA, 1);
         KeyMessage back(&keyboard, kKeyBack, 1);
+        // Typing steadily: the text's batch has once grown past the first character typed.
+        box->keyPressed(typed);
+        pane.rebuildRenderLists();
+        box->keyPressed(back);
+        pane.rebuildRenderLists();
         for (auto _ : state) {
             box->keyPressed(typed);
+            pane.rebuildRenderLists();
             box->keyPressed(back);
-            benchmark::DoNotOptimize(box->getText().size());
+            pane.rebuildRenderLists();
+            benchmark::DoNotOptimize(pane.getNormalList().data());
         }
         box->setFocus(false);
     }
@@ -73,8 +93,17 @@ void BM_KeystrokeInto2000CharacterBox(benchmark::State& state)
         registry->releaseCategory(category, true);
     ResourceMananger::destroySingleton();
     ScreenSize::destroySingleton();
+    state.SetComplexityN(length);
+    // Two keystrokes, each with its redraw, per iteration.
+    state.counters["per_keystroke"] = benchmark::Counter(
+        2.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_KeystrokeInto2000CharacterBox)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeIntoLongTextBox)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);
 
 // Every group exists, uninitialised, with every file in its locations.
 class MemoryGroups : public GuiResourceGroups {

@@ -1,6 +1,6 @@
 // Loading a generated GUI file of N elements of many kinds, where every element but the first of each group
 // of four is "like" the one before it (chains of three), so copies and own keys are both read. The time per
-// element must stay flat as N grows to 2,000.
+// element must stay flat as N grows to 2,000; glyph_bytes is the heap a laid-out glyph takes.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include "gui/GuiLoader.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTextureInfo.h"
+#include "gui/TextArea.h"
 #include "gui/TextAreaModel.h"
 
 #include "GuiBenchFont.h"
@@ -56,8 +57,30 @@ void registerLooks()
     GuiBenchFont::registerWithModels({"Default/Text", "Default/Button", "Default/TextL/Left", "Default/TextM/Left"});
 }
 
+// The heap the loaded text areas hold for their glyphs (records and their words, spare capacity included),
+// per glyph.
+double glyphBytes()
+{
+    size_t glyphs = 0;
+    size_t bytes = 0;
+    for (const auto& overlay : GuiManager::getSingleton()->getOverlays()) {
+        std::vector<VardaneContainer*> all;
+        overlay.second->collectDescendants(all);
+        for (VardaneContainer* element : all) {
+            if (element->getElementType() != 14)
+                continue;
+            const TextGlyphRun& run = static_cast<TextArea*>(element)->getGlyphRun();
+            glyphs += run.glyphs.size();
+            bytes += run.glyphs.capacity() * sizeof(TextGlyphRun::Glyph) +
+                     run.words.capacity() * sizeof(TextGlyphRun::Word);
+        }
+    }
+    return glyphs ? static_cast<double>(bytes) / static_cast<double>(glyphs) : 0.0;
+}
+
 void BM_LoadGeneratedGuiFile(benchmark::State& state)
 {
+    double bytesPerGlyph = 0.0;
     const int count = static_cast<int>(state.range(0));
     ScreenSize::getSingleton()->width = 1920;
     ScreenSize::getSingleton()->height = 1080;
@@ -73,6 +96,7 @@ void BM_LoadGeneratedGuiFile(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(GuiManager::getSingleton()->loadGuiFile("gui\\Index.xml"));
         state.PauseTiming();
+        bytesPerGlyph = glyphBytes();
         GuiLoader::releaseLoadDocuments();
         GuiManager::destroySingleton();
         ResourceMananger::getSingleton()->releaseCategory("fonts", true);
@@ -87,6 +111,7 @@ void BM_LoadGeneratedGuiFile(benchmark::State& state)
     ResourceMananger::destroySingleton();
     ScreenSize::destroySingleton();
     state.SetComplexityN(count);
+    state.counters["glyph_bytes"] = bytesPerGlyph;
     state.counters["per_element"] = benchmark::Counter(
         static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -19,27 +19,9 @@
 #include "gui/GuiTextureInfo.h"
 #include "gui/Panel.h"
 
-namespace {
+#include "GuiBenchBackend.h"
 
-// Vertices into arrays, drawing into nothing.
-class ArrayBackend : public GuiRenderBackend {
-public:
-    float getHorizontalTexelOffset() const override { return 0.0f; }
-    float getVerticalTexelOffset() const override { return 0.0f; }
-    std::unique_ptr<GuiVertexStore> createVertexStore(size_t vertices, bool) override
-    {
-        return std::make_unique<GuiArrayVertexStore>(vertices);
-    }
-    void attach(Ogre::SceneManager*, Ogre::Viewport*) override {}
-    std::pair<float, float> useMainViewport() override { return {1920.0f, 1080.0f}; }
-    void setGuiPass() override {}
-    bool isUsableMaterial(const std::string&) override { return false; }
-    bool setMaterialPass(const std::string&) override { return false; }
-    void setClip(const GuiRect&) override {}
-    void bindDefaultTexture() override {}
-    void bindTexture(const std::string&) override {}
-    void draw(const GuiRenderOperation&) override {}
-};
+namespace {
 
 struct GuiSetUp {
     GuiSetUp()
@@ -48,7 +30,7 @@ struct GuiSetUp {
         GuiAnimator::replaceSingleton(new GuiAnimator());
         ScreenSize::getSingleton()->width = 1920;
         ScreenSize::getSingleton()->height = 1080;
-        renderer = std::make_unique<GuiRenderer>(std::make_unique<ArrayBackend>());
+        renderer = std::make_unique<GuiRenderer>(std::make_unique<GuiBenchBackend>());
         const int border[4] = {8, 8, 8, 8};
         plain = std::make_unique<GuiTextureInfo>("plain", "plain.png", 64, 64, 0, 0, 0, 0, border);
         tiled = std::make_unique<GuiTextureInfo>("tiled", "tiled.png", 64, 64, 0, 0, 0, 0, border);

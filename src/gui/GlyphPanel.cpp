@@ -22,18 +22,22 @@ GlyphPanel::GlyphPanel(const GlyphPanel* templateGlyph)
       glyphWidth(templateGlyph->glyphWidth),
       codePoint(templateGlyph->codePoint)
 {
-    std::copy(templateGlyph->uvRect, templateGlyph->uvRect + 4, uvRect);
-    // The template's texture record, when it has one with an extent, gives the rectangle in the texture.
-    const GuiTextureInfo* texture = templateGlyph->getTextureInfo();
+    templateGlyph->placedUv(uvRect);
+}
+
+void GlyphPanel::placedUv(float out[4]) const
+{
+    std::copy(uvRect, uvRect + 4, out);
+    const GuiTextureInfo* texture = getTextureInfo();
     if (texture && texture->size[0] > 0 && texture->size[1] > 0 &&
         (texture->rectangle[2] != 0 || texture->rectangle[3] != 0 || texture->rectangle[0] != 0 ||
          texture->rectangle[1] != 0)) {
         const float sw = static_cast<float>(texture->size[0]);
         const float sh = static_cast<float>(texture->size[1]);
-        uvRect[0] = static_cast<float>(texture->rectangle[0]) / sw;
-        uvRect[1] = static_cast<float>(texture->rectangle[1]) / sh;
-        uvRect[2] = static_cast<float>(texture->rectangle[0] + texture->rectangle[2]) / sw;
-        uvRect[3] = static_cast<float>(texture->rectangle[1] + texture->rectangle[3]) / sh;
+        out[0] = static_cast<float>(texture->rectangle[0]) / sw;
+        out[1] = static_cast<float>(texture->rectangle[1]) / sh;
+        out[2] = static_cast<float>(texture->rectangle[0] + texture->rectangle[2]) / sw;
+        out[3] = static_cast<float>(texture->rectangle[1] + texture->rectangle[3]) / sh;
     }
 }
 

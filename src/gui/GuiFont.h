@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class GlyphPanel;
 class GuiTextureInfo;
@@ -32,5 +33,9 @@ private:
     std::string name;
     std::unordered_map<unsigned int, std::unique_ptr<GlyphPanel>> glyphs;
     std::unordered_map<unsigned int, float> advances;
+    // The same for the first code points, looked up by index: text lays out one look-up per character.
+    static const unsigned int DENSE_LIMIT = 0x800;
+    std::vector<const GlyphPanel*> denseGlyphs;
+    std::vector<float> denseAdvances;
     std::unique_ptr<GuiTextureInfo> texture;
 };

@@ -197,15 +197,11 @@ void forgetSubtree(VardaneContainer* container, GuiLoader::ElementRegistry& regi
 // Look-ups by name find the later of two siblings of one name; the earlier one would have no owner left.
 void GuiLoader::dropEarlierSibling(Panel* parent, const Panel* element, ElementRegistry* registry)
 {
-    const std::vector<VardaneContainer*>& siblings = parent->getChildren();
-    auto earlier = std::find_if(siblings.begin(), siblings.end(), [&](const VardaneContainer* sibling) {
-        return sibling != element && sibling->getName() == element->getName();
-    });
-    if (earlier == siblings.end())
+    VardaneContainer* dropped = parent->findChild(element->getName(), false);
+    if (!dropped || dropped == element)
         return;
     reportProblem("a second element named '" + element->getName() + "' in '" + parent->getName() +
                   "', the earlier one is dropped");
-    VardaneContainer* dropped = *earlier;
     if (registry)
         forgetSubtree(dropped, *registry);
     parent->removeChild(dropped, true);

@@ -1,5 +1,7 @@
 #include "gui/GuiRenderer.h"
 
+#include <algorithm>
+
 #include "core/Logging.h"
 #include "gui/GlyphPanel.h"
 #include "gui/GuiRenderBackend.h"
@@ -156,7 +158,8 @@ void GuiRenderer::fillElementQuads(Panel& element)
     }
     // Nine pieces need the rectangle's extent for their fractions; without it the texture draws plain.
     if (texture && texture->tiling && texture->rectangle[2] > 0 && texture->rectangle[3] > 0) {
-        fillTiledQuads(element, element.uvRect);
+        fillTiledQuads(*texture, element.getScreenPixelPosition(), element.getOuterSize(), element.getColour(),
+                       element.uvRect, element.getRenderTargetSize());
         return;
     }
     const Panel::IntPair position = element.getScreenPixelPosition();
@@ -165,14 +168,13 @@ void GuiRenderer::fillElementQuads(Panel& element)
                                            element.getColour(), element.uvRect, element.getRenderTargetSize());
 }
 
-void GuiRenderer::fillTiledQuads(Panel& element, const float uv[4])
+void GuiRenderer::fillTiledQuads(const GuiTextureInfo& texture, IntPair position, IntPair outer,
+                                 const Ogre::ColourValue& colour, const float uv[4], IntPair target)
 {
-    const GuiTextureInfo& texture = *element.getTextureInfo();
     const int L = texture.border[0];
     const int T = texture.border[1];
     const int R = texture.border[2];
     const int B = texture.border[3];
-    const Panel::IntPair outer = element.getOuterSize();
     const int W = outer.first;
     const int H = outer.second;
     const float du = uv[2] - uv[0];
@@ -198,13 +200,11 @@ void GuiRenderer::fillTiledQuads(Panel& element, const float uv[4])
         {{0, T, L, H - T - B}, {u0, v1, u1, v2}},               // left
         {{L, T, W - L - R, H - T - B}, {u1, v1, u2, v2}},       // centre
     };
-    const Panel::IntPair position = element.getScreenPixelPosition();
-    const IntPair target = element.getRenderTargetSize();
     for (const Piece& piece : pieces) {
         GuiRect rect = piece.rect;
         rect.x += position.first;
         rect.y += position.second;
-        insertQuadIntoActiveGuiRenderOperation(rect, element.getColour(), piece.uv, target);
+        insertQuadIntoActiveGuiRenderOperation(rect, colour, piece.uv, target);
     }
 }
 
@@ -278,6 +278,70 @@ void GuiRenderer::refillTextRenderOperation(const TextLines& lines, GuiRenderOpe
         }
     }
     endRenderOperation();
+}
+
+GuiRenderOperation* GuiRenderer::buildTextRenderOperation(const TextGlyphRun& run, const TextGlyphRun::Frame& frame,
+                                                          const GuiTextureInfo& font, size_t roomFor)
+{
+    if (run.glyphs.empty())
+        return nullptr;
+    GuiRenderOperation* operation = beginRenderOperation(font.image, std::max(roomFor, run.glyphs.size()) * 6);
+    fillGlyphRun(run, frame, font);
+    endRenderOperation();
+    return operation;
+}
+
+void GuiRenderer::refillTextRenderOperation(const TextGlyphRun& run, const TextGlyphRun::Frame& frame,
+                                            const GuiTextureInfo& font, GuiRenderOperation* operation)
+{
+    reopenRenderOperation(operation);
+    if (!mActiveRenderOperation)
+        return;
+    fillGlyphRun(run, frame, font);
+    endRenderOperation();
+}
+
+// Each glyph is clipped to its word and the word to the area's inside, as the elements clip to their
+// parents; a glyph clipped away entirely would draw nothing (the batch's clip leaves it out), so it is not
+// written and a long text costs what shows of it.
+void GuiRenderer::fillGlyphRun(const TextGlyphRun& run, const TextGlyphRun::Frame& frame, const GuiTextureInfo& font)
+{
+    GuiRenderOperation* operation = mActiveRenderOperation;
+    float wholeTexture[4] = {0, 0, 0, 0};
+    const bool textureSpace = hasTextureSpace(font);
+    if (textureSpace) {
+        const float sw = static_cast<float>(font.size[0]);
+        const float sh = static_cast<float>(font.size[1]);
+        const int* r = font.rectangle;
+        wholeTexture[0] = static_cast<float>(r[0]) / sw;
+        wholeTexture[1] = static_cast<float>(r[1]) / sh;
+        wholeTexture[2] = static_cast<float>(r[0] + r[2]) / sw;
+        wholeTexture[3] = static_cast<float>(r[1] + r[3]) / sh;
+    }
+    const bool tiled = font.tiling && font.rectangle[2] > 0 && font.rectangle[3] > 0;
+    GuiRect clip = operation->getClipRect();
+    for (const TextGlyphRun::Word& word : run.words) {
+        const int wx = frame.origin.first + word.x;
+        const int wy = frame.origin.second + word.y;
+        const GuiRect wordClip = intersectRects(GuiRect{wx, wy, word.w, word.h}, frame.clip);
+        if (wordClip.w <= 0 || wordClip.h <= 0)
+            continue;
+        const uint32_t end = std::min<uint32_t>(word.first + word.count, static_cast<uint32_t>(run.glyphs.size()));
+        for (uint32_t i = word.first; i < end; ++i) {
+            const TextGlyphRun::Glyph& glyph = run.glyphs[i];
+            const GuiRect rect{wx + glyph.x, wy + glyph.y, glyph.w, glyph.h};
+            const GuiRect glyphClip = intersectRects(rect, wordClip);
+            if (glyphClip.w <= 0 || glyphClip.h <= 0)
+                continue;
+            clip = unionRects(glyphClip, clip);
+            const float* uv = textureSpace ? wholeTexture : glyph.uv;
+            if (tiled)
+                fillTiledQuads(font, {rect.x, rect.y}, {rect.w, rect.h}, run.colour, uv, frame.targetSize);
+            else
+                insertQuadIntoActiveGuiRenderOperation(rect, run.colour, uv, frame.targetSize);
+        }
+    }
+    operation->setClipRect(clip);
 }
 
 // Drawing

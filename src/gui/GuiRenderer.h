@@ -12,6 +12,7 @@
 #include <OgreColourValue.h>
 
 #include "gui/GuiRect.h"
+#include "gui/TextGlyphRun.h"
 
 namespace Ogre {
 class SceneManager;
@@ -20,6 +21,7 @@ class Viewport;
 class GlyphPanel;
 class GuiRenderBackend;
 class GuiRenderOperation;
+class GuiTextureInfo;
 class MouseCursor;
 class Panel;
 
@@ -62,6 +64,14 @@ public:
     // Null when the lines hold no glyph; the text area owns the result.
     GuiRenderOperation* buildTextRenderOperation(const TextLines& lines, const std::string& fontTextureName);
     void refillTextRenderOperation(const TextLines& lines, GuiRenderOperation* operation);
+    // A text area's glyph records on its font texture, in a batch with room for all of them (or for
+    // roomFor glyphs, when more); null when the run holds no glyph. Only glyphs that show inside the
+    // frame's clip are written.
+    GuiRenderOperation* buildTextRenderOperation(const TextGlyphRun& run, const TextGlyphRun::Frame& frame,
+                                                 const GuiTextureInfo& font, size_t roomFor = 0);
+    // Rewrites the operation from the start; its clip rectangle is kept and widened, as by any refill.
+    void refillTextRenderOperation(const TextGlyphRun& run, const TextGlyphRun::Frame& frame,
+                                   const GuiTextureInfo& font, GuiRenderOperation* operation);
 
     // Drawing.
     void attach(Ogre::SceneManager* sceneManager, Ogre::Viewport* viewport);
@@ -81,7 +91,9 @@ public:
 private:
     void writeQuad(float* out, const GuiRect& rect, const Ogre::ColourValue& colour, const float uv[4],
                    IntPair targetSize) const;
-    void fillTiledQuads(Panel& element, const float uv[4]);
+    void fillTiledQuads(const GuiTextureInfo& texture, IntPair position, IntPair outer,
+                        const Ogre::ColourValue& colour, const float uv[4], IntPair target);
+    void fillGlyphRun(const TextGlyphRun& run, const TextGlyphRun::Frame& frame, const GuiTextureInfo& font);
     // The binding changed behind the renderer's back (a pass was set): the next bind must happen.
     void forgetBinding();
 

@@ -84,22 +84,28 @@ int TextArea::lineSpacing() const { return mModel ? mModel->lineSpacing : 0; }
 
 void TextArea::setText(const std::wstring& text)
 {
+    if (patchSingleLine(text))
+        return;
     clearLayout();
     mSourceText = text;
     mDisplayText = mLocalize ? parseLocalizationTemplate(wideToUtf8(text), true) : text;
     const bool wordsLater = sizesItselfFirst();
     relayout();
     noteBuilt(wordsLater);
+    notePatchable();
 }
 
 void TextArea::setTextUtf8(const std::string& text)
 {
+    if (!mLocalize && patchSingleLine(utf8ToWide(text)))
+        return;
     clearLayout();
     mSourceText = utf8ToWide(text);
     mDisplayText = mLocalize ? parseLocalizationTemplate(text, true) : mSourceText;
     const bool wordsLater = sizesItselfFirst();
     relayout();
     noteBuilt(wordsLater);
+    notePatchable();
 }
 
 // A single-line text that sizes itself only measures here; its words are built when it is next drawn.
@@ -124,9 +130,12 @@ void TextArea::clearLayout()
 
 void TextArea::destroyWords()
 {
-    for (auto& word : mWords)
+    mPatchable.valid = false;
+    mRun.clear();
+    for (auto& word : mWordPanels)
         word->removeAllChildren(true);
-    mWords.clear();
+    mWordPanels.clear();
+    mWordPanelsMade = false;
 }
 
 void TextArea::tokenize()
@@ -224,6 +233,7 @@ void TextArea::relayout()
 
 void TextArea::wrapLines()
 {
+    mPatchable.valid = false;
     const int W = getSize().first;
     mLines.assign(1, TextAreaLine());
     int levels = 0;
@@ -276,6 +286,7 @@ void TextArea::layoutLines()
     else if (mVerticalAlignment == 2)
         y = height - textHeight;
     const int width = getSize().first;
+    mRun.colour = getColour();
     int number = 0;
     int levels = 0;
     for (const TextAreaLine& line : mLines) {
@@ -291,7 +302,7 @@ void TextArea::layoutLines()
                 stepLevels(token, levels);
             } else if (token != L"<br>") {
                 buildWord(token, number++, x, static_cast<int>(y), steppedSize(f, levels));
-                x += mWords.back()->getSize().first;
+                x += mRun.words.back().w;
             }
         }
         y += static_cast<float>(f + g);
@@ -299,29 +310,230 @@ void TextArea::layoutLines()
     setDirty(true);
 }
 
-void TextArea::buildWord(const std::wstring& token, int number, int x, int y, int size)
+void TextArea::buildWord(const std::wstring& token, int, int x, int y, int size)
 {
-    auto word = std::make_unique<TextLine>(number, this);
-    word->setPosition(x, y);
+    appendWord(mRun, token, x, y, size);
+    mWordPanelsMade = false;
+}
+
+void TextArea::appendWord(TextGlyphRun& run, const std::wstring& token, int x, int y, int size) const
+{
+    TextGlyphRun::Word word;
+    word.x = x;
+    word.y = y;
+    word.first = static_cast<uint32_t>(run.glyphs.size());
     const GuiFont* f = font();
-    GuiTextureInfo* texture = f ? f->getTexture() : nullptr;
     int pen = 0;
-    int index = 0;
     for (wchar_t c : token) {
         const GlyphPanel* glyphTemplate = (f && drawable(c)) ? f->getGlyph(static_cast<unsigned int>(c)) : nullptr;
         if (!glyphTemplate)
             continue;
-        auto* glyph = new GlyphPanel(glyphTemplate);
-        glyph->appendToName(intToString(index++));
-        glyph->setTextureInfo(texture);
-        glyph->Panel::setColour(getColour(), true);
-        const int w = roundToInt(static_cast<float>(size) * glyphTemplate->glyphWidth);
-        glyph->setBounds(pen, 0, w, size);
-        word->add(glyph, -1, false);
-        pen += w;
+        TextGlyphRun::Glyph glyph;
+        glyph.codePoint = glyphTemplate->codePoint;
+        glyph.x = pen;
+        glyph.w = roundToInt(static_cast<float>(size) * glyphTemplate->glyphWidth);
+        glyph.h = size;
+        glyphTemplate->placedUv(glyph.uv);
+        run.glyphs.push_back(glyph);
+        pen += glyph.w;
     }
-    word->setSize(pen, fontSize(), nullptr);
-    mWords.push_back(std::move(word));
+    word.count = static_cast<uint32_t>(run.glyphs.size()) - word.first;
+    word.w = pen;
+    word.h = fontSize();
+    run.words.push_back(word);
+}
+
+// Single-line edits
+
+bool TextArea::LineStamp::operator==(const LineStamp& o) const
+{
+    return valid == o.valid && model == o.model && font == o.font && fontSize == o.fontSize &&
+           horizontal == o.horizontal && vertical == o.vertical && spaceAdvance == o.spaceAdvance &&
+           size == o.size && localize == o.localize && plain == o.plain && multiLine == o.multiLine &&
+           autoSize == o.autoSize;
+}
+
+TextArea::LineStamp TextArea::lineStamp() const
+{
+    LineStamp stamp;
+    stamp.valid = true;
+    stamp.model = mModel;
+    stamp.font = font();
+    stamp.fontSize = fontSize();
+    stamp.horizontal = mHorizontalAlignment;
+    stamp.vertical = mVerticalAlignment;
+    stamp.spaceAdvance = mSpaceAdvance;
+    stamp.size = getSize();
+    stamp.localize = mLocalize;
+    stamp.plain = mPlainText;
+    stamp.multiLine = mMultiLine;
+    stamp.autoSize = mAutoSize;
+    return stamp;
+}
+
+namespace {
+bool hasMarkup(const std::wstring& text) { return text.find_first_of(L"<>") != std::wstring::npos; }
+}  // namespace
+
+// A line a later edit may patch: one fixed-size, left-aligned, untranslated line without mark-up, whose
+// words are the line's tokens that are not spaces, one for one.
+void TextArea::notePatchable()
+{
+    const bool left = mHorizontalAlignment == 0 || mHorizontalAlignment == 3;
+    if (!mMultiLine && !mAutoSize && !mLocalize && left && font() && fontSize() >= 1 && mLines.size() == 1 &&
+        !mDisplayText.empty() && !hasMarkup(mDisplayText))
+        mPatchable = lineStamp();
+    else
+        mPatchable.valid = false;
+}
+
+bool TextArea::patchSingleLine(const std::wstring& text)
+{
+    if (!mPatchable.valid || !(mPatchable == lineStamp()) || text.empty() || hasMarkup(text) ||
+        mLines.size() != 1 || mLines[0].tokens.size() != mTokens.size())
+        return false;
+    const std::wstring& old = mDisplayText;
+    const size_t n0 = old.size();
+    const size_t n1 = text.size();
+    const size_t most = std::min(n0, n1);
+    size_t same = 0;
+    while (same < most && old[same] == text[same])
+        ++same;
+    size_t tail = 0;
+    while (tail < most - same && old[n0 - 1 - tail] == text[n1 - 1 - tail])
+        ++tail;
+    // The change widened to whole words: an edit may join two words or part one.
+    size_t start = same;
+    while (start > 0 && old[start - 1] != L' ')
+        --start;
+    size_t end0 = n0 - tail;
+    size_t end1 = n1 - tail;
+    while (end0 < n0 && old[end0] != L' ') {
+        ++end0;
+        ++end1;
+    }
+    // The old tokens of the change, and the pen where it begins.
+    const int spaceWidth = static_cast<int>(static_cast<float>(fontSize()) * mSpaceAdvance);
+    std::vector<TextGlyphRun::Word>& words = mRun.words;
+    size_t t0 = 0, offset = 0, w0 = 0;
+    int x = 0;
+    while (t0 < mTokens.size() && offset < start) {
+        const std::wstring& token = mTokens[t0++];
+        offset += token.size();
+        if (token == kSpace) {
+            x += spaceWidth;
+        } else {
+            if (w0 >= words.size())
+                return false;
+            x = words[w0].x + words[w0].w;
+            ++w0;
+        }
+    }
+    size_t t1 = t0, w1 = w0;
+    int oldWidth = 0;
+    while (t1 < mTokens.size() && offset < end0) {
+        const std::wstring& token = mTokens[t1++];
+        offset += token.size();
+        if (token == kSpace) {
+            oldWidth += spaceWidth;
+        } else {
+            if (w1 >= words.size())
+                return false;
+            oldWidth += words[w1++].w;
+        }
+    }
+    if (offset != end0 || (t1 == mTokens.size()) != (end0 == n0))
+        return false;
+    // The new tokens, words and glyphs of the change.
+    std::vector<std::wstring> tokens;
+    size_t from = start;
+    for (size_t i = start; i <= end1; ++i) {
+        if (i == end1 || text[i] == L' ') {
+            if (i > from)
+                tokens.push_back(text.substr(from, i - from));
+            if (i < end1)
+                tokens.push_back(kSpace);
+            from = i + 1;
+        }
+    }
+    const int f = fontSize();
+    const float height = static_cast<float>(getSize().second);
+    float y = 0.0f;
+    if (mVerticalAlignment == 1)
+        y = (height - static_cast<float>(f)) * 0.5f;
+    else if (mVerticalAlignment == 2)
+        y = height - static_cast<float>(f);
+    TextGlyphRun made;
+    int pen = x;
+    for (const std::wstring& token : tokens) {
+        if (token == kSpace) {
+            pen += spaceWidth;
+        } else {
+            appendWord(made, token, pen, static_cast<int>(y), steppedSize(f, 0));
+            pen += made.words.back().w;
+        }
+    }
+    const int dx = (pen - x) - oldWidth;
+    // Spliced in; what follows moves by the change in width and glyph count.
+    const uint32_t g0 = w0 < words.size() ? words[w0].first : static_cast<uint32_t>(mRun.glyphs.size());
+    const uint32_t g1 = w1 < words.size() ? words[w1].first : static_cast<uint32_t>(mRun.glyphs.size());
+    for (TextGlyphRun::Word& word : made.words)
+        word.first += g0;
+    const long dg = static_cast<long>(made.glyphs.size()) - static_cast<long>(g1 - g0);
+    mRun.glyphs.erase(mRun.glyphs.begin() + g0, mRun.glyphs.begin() + g1);
+    mRun.glyphs.insert(mRun.glyphs.begin() + g0, made.glyphs.begin(), made.glyphs.end());
+    words.erase(words.begin() + static_cast<long>(w0), words.begin() + static_cast<long>(w1));
+    words.insert(words.begin() + static_cast<long>(w0), made.words.begin(), made.words.end());
+    for (size_t k = w0 + made.words.size(); k < words.size(); ++k) {
+        words[k].x += dx;
+        words[k].first = static_cast<uint32_t>(static_cast<long>(words[k].first) + dg);
+    }
+    for (std::vector<std::wstring>* list : {&mTokens, &mLines[0].tokens}) {
+        list->erase(list->begin() + static_cast<long>(t0), list->begin() + static_cast<long>(t1));
+        list->insert(list->begin() + static_cast<long>(t0), tokens.begin(), tokens.end());
+    }
+    mLines[0].width += dx;
+    mPreferredWidth = mLines[0].width;
+    mPreferredHeight = f;
+    mSourceText = text;
+    mDisplayText = text;
+    mRun.colour = getColour();
+    mWordPanelsMade = false;
+    setDirty(true);
+    noteBuilt(false);
+    return true;
+}
+
+const std::vector<std::unique_ptr<TextLine>>& TextArea::getWords() const
+{
+    if (mWordPanelsMade)
+        return mWordPanels;
+    for (auto& word : mWordPanels)
+        word->removeAllChildren(true);
+    mWordPanels.clear();
+    const GuiFont* f = font();
+    GuiTextureInfo* texture = f ? f->getTexture() : nullptr;
+    auto* self = const_cast<TextArea*>(this);
+    for (const TextGlyphRun::Word& record : mRun.words) {
+        auto word = std::make_unique<TextLine>(static_cast<int>(mWordPanels.size()), self);
+        word->setPosition(record.x, record.y);
+        for (uint32_t i = 0; i < record.count; ++i) {
+            const TextGlyphRun::Glyph& placed = mRun.glyphs[record.first + i];
+            const GlyphPanel* glyphTemplate = f ? f->getGlyph(static_cast<unsigned int>(placed.codePoint)) : nullptr;
+            if (!glyphTemplate)
+                continue;
+            auto* glyph = new GlyphPanel(glyphTemplate);
+            glyph->appendToName(intToString(static_cast<int>(i)));
+            glyph->setTextureInfo(texture);
+            glyph->Panel::setColour(mRun.colour, true);
+            glyph->setBounds(placed.x, placed.y, placed.w, placed.h);
+            word->add(glyph, -1, false);
+        }
+        word->setSize(record.w, record.h, nullptr);
+        mWordPanels.push_back(std::move(word));
+    }
+    mWordPanelsMade = true;
+    return mWordPanels;
 }
 
 // Model, size, colour
@@ -381,12 +593,8 @@ void TextArea::invalidateLayout() {}
 
 void TextArea::setColour(const Ogre::ColourValue& value, bool alsoBase)
 {
-    for (auto& word : mWords) {
-        for (VardaneContainer* glyph : word->getChildren()) {
-            if (Panel* panel = glyph->asPanel())
-                panel->setColour(value, alsoBase);
-        }
-    }
+    mRun.colour = value;
+    mWordPanelsMade = false;
     Panel::setColour(value, alsoBase);
     mKeepColour = true;
 }
@@ -397,10 +605,8 @@ void TextArea::tintGlyphs(const Ogre::ColourValue& value)
 {
     // Tinted glyphs are rebuilt on the next redraw, as ever.
     mBuiltFrom.valid = false;
-    for (auto& word : mWords) {
-        for (VardaneContainer* glyph : word->getChildren())
-            glyph->setColour(value);
-    }
+    mRun.colour = value;
+    mWordPanelsMade = false;
     setDirty(true);
 }
 
@@ -453,11 +659,25 @@ bool TextArea::sameBuild(const BuiltFrom& a, const BuiltFrom& b) const
            a.spaceAdvance == b.spaceAdvance && a.size == b.size && a.colour == b.colour;
 }
 
+TextGlyphRun::Frame TextArea::glyphFrame() const
+{
+    TextGlyphRun::Frame frame;
+    const IntPair screen = getScreenPixelPosition();
+    frame.origin = {screen.first + insets[0], screen.second + insets[1]};
+    frame.clip = getClipRect();
+    frame.clip.x += insets[0];
+    frame.clip.y += insets[1];
+    frame.clip.w -= insets[0] + insets[2];
+    frame.clip.h -= insets[1] + insets[3];
+    frame.targetSize = getRenderTargetSize();
+    return frame;
+}
+
 // Rebuilding also re-localises the text, which makes a language change visible. A redraw whose text,
 // translation, model, size and colour are all as at the last rebuild (a scroll step) keeps the glyphs.
+// The batch is refilled in place while it holds every glyph on the font's texture.
 void TextArea::createRenderOperation()
 {
-    retireTextOperation();
     BuiltFrom now = builtStamp(true);
     if (mBuiltFrom.valid)
         now.shown = mLocalize ? parseLocalizationTemplate(wideToUtf8(mSourceText), false) : mSourceText;
@@ -470,15 +690,20 @@ void TextArea::createRenderOperation()
     }
     GuiRenderer* renderer = GuiRenderer::getSingletonPtr();
     const GuiFont* f = font();
-    if (renderer && f && f->getTexture()) {
-        GuiRenderer::TextLines lines;
-        for (auto& word : mWords) {
-            std::vector<GlyphPanel*> glyphs;
-            for (VardaneContainer* child : word->getChildren())
-                glyphs.push_back(static_cast<GlyphPanel*>(child));
-            lines.push_back(std::move(glyphs));
-        }
-        textOperation = renderer->buildTextRenderOperation(lines, f->getTexture()->image);
+    const GuiTextureInfo* texture = f ? f->getTexture() : nullptr;
+    const bool reusable = renderer && texture && textOperation && !mRun.glyphs.empty() &&
+                          textOperation->getTextureName() == texture->image &&
+                          textOperation->getVertexBuffer()->getNumVertices() >= mRun.glyphs.size() * 6;
+    if (reusable) {
+        textOperation->setClipRect(GuiRect());
+        renderer->refillTextRenderOperation(mRun, glyphFrame(), *texture, textOperation);
+    } else {
+        // A text that outgrew its batch (typing) gets room to grow on.
+        const bool grew = textOperation && textOperation->getVertexBuffer()->getNumVertices() < mRun.glyphs.size() * 6;
+        retireTextOperation();
+        if (renderer && texture)
+            textOperation = renderer->buildTextRenderOperation(mRun, glyphFrame(), *texture,
+                                                               grew ? mRun.glyphs.size() + mRun.glyphs.size() / 4 : 0);
     }
     VardaneContainer::setDirty(false);
 }
@@ -491,16 +716,10 @@ void TextArea::render()
     }
     if (!textOperation)
         return;
-    if (GuiRenderer* renderer = GuiRenderer::getSingletonPtr()) {
-        GuiRenderer::TextLines lines;
-        for (auto& word : mWords) {
-            std::vector<GlyphPanel*> glyphs;
-            for (VardaneContainer* child : word->getChildren())
-                glyphs.push_back(static_cast<GlyphPanel*>(child));
-            lines.push_back(std::move(glyphs));
-        }
-        renderer->refillTextRenderOperation(lines, textOperation);
-    }
+    GuiRenderer* renderer = GuiRenderer::getSingletonPtr();
+    const GuiFont* f = font();
+    if (renderer && f && f->getTexture())
+        renderer->refillTextRenderOperation(mRun, glyphFrame(), *f->getTexture(), textOperation);
 }
 
 void TextArea::collectRenderOperations(std::vector<GuiRenderOperation*>& normal,
@@ -512,13 +731,7 @@ void TextArea::collectRenderOperations(std::vector<GuiRenderOperation*>& normal,
         (drawOnTop ? top : normal).push_back(textOperation);
 }
 
-size_t TextArea::getGlyphCount() const
-{
-    size_t count = 0;
-    for (const auto& word : mWords)
-        count += word->getChildCount();
-    return count;
-}
+size_t TextArea::getGlyphCount() const { return mRun.glyphs.size(); }
 
 int TextArea::getElementType() const { return 14; }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The element that shows text: every label, caption, tooltip line and message. Keeps the given text and
-// the shown (localised) text, cuts it into tokens with a small mark-up, wraps or measures it, and builds
-// one word panel per word with one glyph per character, all drawn in one batch. Its look comes from a
-// shared TextAreaModel (registry-owned); it owns its word panels and its text render operation.
+// the shown (localised) text, cuts it into tokens with a small mark-up, wraps or measures it, and lays out
+// one light record per word and per character (a TextGlyphRun), all drawn in one batch. Its look comes
+// from a shared TextAreaModel (registry-owned); it owns its records and its text render operation.
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "gui/ActionSource.h"
 #include "gui/Panel.h"
 #include "gui/TextAreaLine.h"
+#include "gui/TextGlyphRun.h"
 
 class GuiFont;
 class TextAreaModel;
@@ -64,7 +65,10 @@ public:
 
     const std::vector<std::wstring>& getTokens() const { return mTokens; }
     const std::vector<TextAreaLine>& getLines() const { return mLines; }
-    const std::vector<std::unique_ptr<TextLine>>& getWords() const { return mWords; }
+    // The laid-out words as panels with one glyph panel per character, made from the records when asked
+    // (for looking at a layout); drawing never makes them. Valid until the text is laid out again.
+    const std::vector<std::unique_ptr<TextLine>>& getWords() const;
+    const TextGlyphRun& getGlyphRun() const { return mRun; }
     const std::wstring& getDisplayText() const { return mDisplayText; }
     const std::wstring& getSourceText() const { return mSourceText; }
     TextAreaModel* getModel() const { return mModel; }
@@ -89,6 +93,7 @@ private:
     int lineSpacing() const;
     void buildWord(const std::wstring& token, int number, int x, int y, int size);
     void retireTextOperation();
+    TextGlyphRun::Frame glyphFrame() const;
     // What the glyphs were last built from (by a text or a redraw); a redraw with all of it unchanged keeps
     // them. fromModel: the space advance as the model's font gives it now.
     struct BuiltFrom {
@@ -107,10 +112,29 @@ private:
     bool sizesItselfFirst() const;
     void noteBuilt(bool wordsLater);
     bool sameBuild(const BuiltFrom& a, const BuiltFrom& b) const;
+    // An edit of a single left-aligned line without mark-up (a keystroke in a text box) re-cuts, measures
+    // and lays out only the words it touches and moves those after it; false when the last layout was not
+    // of such a line under the same look, and the text is then laid out whole.
+    struct LineStamp {
+        bool valid = false;
+        const TextAreaModel* model = nullptr;
+        const GuiFont* font = nullptr;
+        int fontSize = 0, horizontal = 0, vertical = 0;
+        float spaceAdvance = 0.0f;
+        IntPair size{0, 0};
+        bool localize = false, plain = false, multiLine = false, autoSize = false;
+        bool operator==(const LineStamp& other) const;
+    };
+    LineStamp lineStamp() const;
+    bool patchSingleLine(const std::wstring& text);
+    void notePatchable();
+    void appendWord(TextGlyphRun& run, const std::wstring& token, int x, int y, int size) const;
 
     std::vector<std::wstring> mTokens;
     std::vector<TextAreaLine> mLines;
-    std::vector<std::unique_ptr<TextLine>> mWords;
+    TextGlyphRun mRun;
+    mutable std::vector<std::unique_ptr<TextLine>> mWordPanels;
+    mutable bool mWordPanelsMade = false;
     std::wstring mDisplayText;
     int mPreferredWidth = 0;
     int mPreferredHeight = 0;
@@ -120,4 +144,5 @@ private:
     std::wstring mSourceText;
     GuiRenderOperation* textOperation = nullptr;
     BuiltFrom mBuiltFrom;
+    LineStamp mPatchable;
 };

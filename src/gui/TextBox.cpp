@@ -208,10 +208,55 @@ void TextBox::setFocus(bool on)
 
 // Caret
 
+// Without mark-up every character adds its own width, so the widths of all prefixes are kept and an edit
+// re-measures only the characters it changed.
+bool TextBox::measurePrefixes() const
+{
+    const std::wstring& text = textArea->getDisplayText();
+    if (text.find(L'<') != std::wstring::npos)
+        return false;
+    const TextAreaModel* model = textArea->getModel();
+    const GuiFont* font = model ? model->font : nullptr;
+    const int size = steppedSize(model ? model->fontSize : 0, 0);
+    const int space = textArea->measureToken(L" ", size);
+    const bool sameLook = !prefixWidths.empty() && model == measuredModel && font == measuredFont &&
+                          size == measuredSize && space == measuredSpace;
+    const size_t n0 = sameLook ? measuredText.size() : 0;
+    const size_t n1 = text.size();
+    const size_t most = std::min(n0, n1);
+    size_t same = 0;
+    while (same < most && measuredText[same] == text[same])
+        ++same;
+    if (sameLook && same == n0 && n0 == n1)
+        return true;
+    size_t tail = 0;
+    while (tail < most - same && measuredText[n0 - 1 - tail] == text[n1 - 1 - tail])
+        ++tail;
+    characterWidths.resize(n0);
+    characterWidths.erase(characterWidths.begin() + static_cast<long>(same),
+                          characterWidths.begin() + static_cast<long>(n0 - tail));
+    std::vector<int> changed;
+    for (size_t i = same; i < n1 - tail; ++i)
+        changed.push_back(textArea->measureToken(std::wstring(1, text[i]), size));
+    characterWidths.insert(characterWidths.begin() + static_cast<long>(same), changed.begin(), changed.end());
+    prefixWidths.resize(n1 + 1);
+    prefixWidths[0] = 0;
+    for (size_t i = same; i < n1; ++i)
+        prefixWidths[i + 1] = prefixWidths[i] + characterWidths[i];
+    measuredText = text;
+    measuredModel = model;
+    measuredFont = font;
+    measuredSize = size;
+    measuredSpace = space;
+    return true;
+}
+
 int TextBox::measurePrefix(unsigned int count) const
 {
     if (!textArea || count == 0)
         return 0;
+    if (measurePrefixes())
+        return prefixWidths[std::min<size_t>(count, prefixWidths.size() - 1)];
     // What is drawn is measured: the stars of a masked box.
     const std::wstring& text = textArea->getDisplayText();
     const std::wstring prefix = text.substr(0, std::min<size_t>(count, text.size()));
@@ -284,9 +329,10 @@ unsigned int TextBox::indexAt(int screenX) const
     double x0 = textArea->getScreenPixelPosition().first;
     if (textArea->mHorizontalAlignment == CENTRE)
         x0 += (textArea->getOuterSize().first - measurePrefix(n)) / 2;
+    const bool kept = measurePrefixes();
     int previous = 0;
     for (unsigned int i = 1; i <= n; ++i) {
-        const int current = measurePrefix(i);
+        const int current = kept ? prefixWidths[std::min<size_t>(i, prefixWidths.size() - 1)] : measurePrefix(i);
         if (screenX < (previous + current) / 2.0 + x0)
             return i - 1;
         previous = current;

@@ -12,7 +12,9 @@
 #include "gui/ActionSource.h"
 #include "gui/Panel.h"
 
+class GuiFont;
 class TextArea;
+class TextAreaModel;
 class TextBoxListener;
 
 class TextBox : public Panel, public ActionSource {
@@ -127,6 +129,9 @@ private:
     void storeText(const std::wstring& text, bool caretToEnd);
     void notifyTextListeners();
     int measurePrefix(unsigned int count) const;
+    // The widths of every prefix of a shown text without mark-up, patched where an edit changed it; false
+    // (measure token by token) for a text with mark-up.
+    bool measurePrefixes() const;
     int centreShift() const;
     // Stores the typed text and shows it, or its stars.
     void showText(const std::wstring& text);
@@ -148,4 +153,12 @@ private:
     bool masked = false;
     // The typed text of a masked box; its text area holds only the stars.
     std::wstring maskedText;
+    // What measurePrefixes measured: the text, its look and the width of each character and prefix.
+    mutable std::wstring measuredText;
+    mutable const TextAreaModel* measuredModel = nullptr;
+    mutable const GuiFont* measuredFont = nullptr;
+    mutable int measuredSize = 0;
+    mutable int measuredSpace = -1;
+    mutable std::vector<int> characterWidths;
+    mutable std::vector<int> prefixWidths;
 };

@@ -281,6 +281,11 @@ VardaneContainer* VardaneContainer::findByName(const std::string& wanted)
 
 VardaneContainer* VardaneContainer::findChild(const std::string& wanted, bool recursive)
 {
+    // A child displaces an earlier one of its name, so among the children a name is found in the table.
+    if (!recursive) {
+        const auto entry = nameTable.find(wanted);
+        return entry != nameTable.end() && entry->second->name == wanted ? entry->second : nullptr;
+    }
     for (VardaneContainer* child : children) {
         if (child->name == wanted)
             return child;

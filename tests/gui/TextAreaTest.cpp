@@ -2,7 +2,9 @@
 
 #include "core/Utilities.h"
 #include "gui/GlyphPanel.h"
+#include "gui/GuiArrayVertexStore.h"
 #include "gui/GuiRenderOperation.h"
+#include "gui/GuiRenderer.h"
 #include "gui/TextArea.h"
 #include "gui/TextLine.h"
 
@@ -257,4 +259,152 @@ TEST_F(TextAreaTest, ADrawKeepsTheAlignmentGivenAfterTheModel)
     EXPECT_EQ(wordXs(area), (std::vector<int>{40}));
     area.applyModel(ResourceMananger::getSingleton()->getResource<TextAreaModel>("Gui/TextareaModels", "Big"));
     EXPECT_EQ(area.mHorizontalAlignment, 0);  // another model brings its own
+}
+
+namespace {
+
+// Everything a layout leaves: the tokens, the line, each word's place and each glyph's place and size.
+std::string layoutOf(const TextArea& area)
+{
+    std::string out;
+    for (const std::wstring& token : area.getTokens())
+        out += wideToUtf8(token) + "|";
+    out += " w" + std::to_string(area.getLines().at(0).width) + " p" + std::to_string(area.getPreferredWidth());
+    const TextGlyphRun& run = area.getGlyphRun();
+    for (const TextGlyphRun::Word& word : run.words) {
+        out += " [" + std::to_string(word.x) + "," + std::to_string(word.y) + "," + std::to_string(word.w) + "," +
+               std::to_string(word.h) + ":";
+        for (uint32_t i = word.first; i < word.first + word.count; ++i) {
+            const TextGlyphRun::Glyph& glyph = run.glyphs.at(i);
+            out += " " + std::to_string(glyph.codePoint) + "@" + std::to_string(glyph.x) + "/" +
+                   std::to_string(glyph.w) + "x" + std::to_string(glyph.h);
+        }
+        out += "]";
+    }
+    return out;
+}
+
+}  // namespace
+
+// A keystroke's edit is laid out only where it changed the line; the result is the whole layout of the new
+// text, words joined or parted included.
+TEST_F(TextAreaTest, AnEditedLineIsLaidOutAsTheWholeTextWouldBe)
+{
+    struct Case {
+        const wchar_t* before;
+        const wchar_t* after;
+    };
+    const Case cases[] = {
+        {L"ab cd ef", L"ab cWd ef"},   // a letter into a word
+        {L"ab cd ef", L"ab c ef"},     // a letter out
+        {L"ab cd ef", L"ab cdef"},     // a space out joins two words
+        {L"ab cdef", L"ab cd ef"},     // a space in parts one
+        {L"ab cd", L" ab cd"},         // a leading space
+        {L"ab cd", L"ab cd  "},        // trailing spaces
+        {L"ab cd", L"Wab cd"},         // at the start
+        {L"ab cd", L"ab cdW"},         // at the end
+        {L"ab  cd", L"ab cd"},         // one of two spaces
+        {L"ab cd", L"x"},              // everything
+        {L"aaaa", L"aaaaa"},           // a repeated letter
+        {L"ab cd", L"ab\u00e9cd"},     // a letter without a glyph
+    };
+    for (int vertical : {0, 1}) {
+        for (const Case& c : cases) {
+            TextArea edited("e", "e", "Default/Text");
+            TextArea whole("w", "w", "Default/Text");
+            for (TextArea* area : {&edited, &whole}) {
+                area->mAutoSize = false;
+                area->mLocalize = false;
+                area->mPlainText = true;
+                area->mVerticalAlignment = vertical;
+                area->setSize(200, 20);
+            }
+            edited.setText(c.before);
+            edited.setText(c.after);
+            whole.setText(c.after);
+            EXPECT_EQ(layoutOf(edited), layoutOf(whole)) << wideToUtf8(c.before) << " -> " << wideToUtf8(c.after);
+            EXPECT_EQ(edited.getDisplayText(), c.after);
+            EXPECT_EQ(edited.getGlyphCount(), whole.getGlyphCount());
+        }
+    }
+}
+
+// Mark-up, a translated or autosized text and a changed look are laid out whole, as before.
+TEST_F(TextAreaTest, EditsOutsideOnePlainLineAreLaidOutWhole)
+{
+    TextArea area("t", "t", "Default/Text");
+    area.mAutoSize = false;
+    area.mLocalize = false;
+    area.setSize(200, 20);
+    area.setText(L"ab cd");
+    area.setText(L"ab <smaller>cd</smaller>");
+    ASSERT_EQ(area.getWords().size(), 2u);
+    EXPECT_EQ(area.getWords()[1]->getChildren().front()->asPanel()->getSize(), (Panel::IntPair{4, 8}));
+    area.setText(L"ab cd");
+    area.setModel("Big");
+    area.setText(L"ab ce");
+    EXPECT_EQ(area.getGlyphRun().words.at(1).x, 30);  // measured in the new model's size
+    EXPECT_EQ(area.getGlyphRun().glyphs.at(2).h, 20);
+}
+
+// The batch of the glyph records holds, vertex for vertex, what the same text's glyph panels draw: clipped
+// by a parent and the area's insets, wrapped, smaller and centred, on a font texture with a rectangle of its
+// own. Glyph panels clipped away entirely draw nothing and are left out.
+TEST_F(TextAreaTest, TheBatchIsWhatTheGlyphPanelsWouldDraw)
+{
+    struct Case {
+        const char* name;
+        bool multiLine;
+        int horizontal;
+        GuiRect parentRect;
+        int insetLeft, insetTop;
+        bool textureRectangle;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {"plain", false, 0, {10, 20, 300, 40}, 0, 0, false, L"ab cd W"},
+        {"clipped and inset", false, 0, {10, 20, 22, 40}, 3, 2, false, L"ab cd efgh ijk"},
+        {"wrapped, smaller, centred", true, 1, {0, 0, 200, 80}, 0, 0, false, L"ab <smaller>cd ef</smaller> gh W"},
+        {"texture rectangle", false, 2, {5, 5, 200, 30}, 1, 1, true, L"xy z"},
+    };
+    for (const Case& c : cases) {
+        if (c.textureRectangle)
+            font->setTexture(new GuiTextureInfo("FontTexture", "font.png", 256, 128, 16, 8, 64, 32, nullptr));
+        Panel holder("h", "h");
+        holder.setBounds(c.parentRect.x, c.parentRect.y, c.parentRect.w, c.parentRect.h);
+        auto* area = new TextArea("t", "t", "Default/Text");
+        holder.add(area, -1, false);
+        area->insets[0] = c.insetLeft;
+        area->insets[1] = c.insetTop;
+        area->mMultiLine = c.multiLine;
+        area->mAutoSize = false;
+        area->setBounds(4, 6, 60, 30);
+        area->mHorizontalAlignment = c.horizontal;
+        area->setText(c.text);
+        area->createRenderOperation();
+        const GuiRenderOperation* drawn = area->getRenderOperation();
+        ASSERT_NE(drawn, nullptr) << c.name;
+
+        GuiRenderer::TextLines lines;
+        for (const auto& word : area->getWords()) {
+            lines.emplace_back();
+            for (VardaneContainer* glyph : word->getChildren()) {
+                const GuiRect clip = glyph->getClipRect();
+                if (clip.w > 0 && clip.h > 0)
+                    lines.back().push_back(static_cast<GlyphPanel*>(glyph));
+            }
+            lines.back().push_back(nullptr);
+        }
+        std::unique_ptr<GuiRenderOperation> panels(renderer->buildTextRenderOperation(lines, "font.png"));
+        ASSERT_NE(panels, nullptr) << c.name;
+        if (c.parentRect.w < 60)  // the parent shows only the start of the text
+            EXPECT_LT(panels->vertexCount, area->getGlyphCount() * 6) << c.name;
+        ASSERT_EQ(drawn->vertexCount, panels->vertexCount) << c.name;
+        EXPECT_EQ(drawn->getClipRect(), panels->getClipRect()) << c.name;
+        const auto& ours = static_cast<const GuiArrayVertexStore&>(*drawn->getVertexBuffer());
+        const auto& theirs = static_cast<const GuiArrayVertexStore&>(*panels->getVertexBuffer());
+        for (size_t i = 0; i < drawn->vertexCount * GuiVertexStore::FLOATS_PER_VERTEX; ++i)
+            ASSERT_FLOAT_EQ(ours.getData()[i], theirs.getData()[i]) << c.name << " float " << i;
+        holder.removeChild(area, true);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "core/Utilities.h"
 #include "gui/ActionEvent.h"
 #include "gui/Button.h"
 #include "gui/TextArea.h"
@@ -486,4 +487,41 @@ TEST_F(TextBoxTest, TheMaskedFlagComesFromTheFileAndGoesIntoCopies)
     ASSERT_NE(plain, nullptr);
     EXPECT_FALSE(plain->isMasked());
     EXPECT_EQ(plain->getTextArea()->getDisplayText(), L"open");
+}
+
+// The caret of an edited text sits where it sits in the same text set afresh: with spaces, a wide letter,
+// a letter the font lacks, and with mark-up, which is measured token by token.
+TEST_F(TextBoxTest, TheCaretAfterAnEditMatchesTheTextSetAfresh)
+{
+    TextBox* edited = focusedBox();
+    edited->setTextWide(L"ab W cd");
+    struct Step {
+        unsigned int at;
+        int32_t key;
+    };
+    const Step steps[] = {{2, A}, {0, B}, {8, C}, {4, BACK}, {3, DEL}, {1, BACK}, {6, A}};
+    for (const Step& step : steps) {
+        edited->setSelection(step.at, step.at);
+        ASSERT_TRUE(sendKey(step.key));
+        TextBox* fresh = adopt(new TextBox("f", "f", -1, true));
+        fresh->setPosition(100, 100);
+        fresh->setSize(100, 20);
+        fresh->setTextWide(edited->getText());
+        for (unsigned int i = 0; i <= edited->getText().size(); ++i) {
+            edited->setSelection(0, i);
+            fresh->setSelection(0, i);
+            EXPECT_EQ(edited->getCaretPanel()->getSize(), fresh->getCaretPanel()->getSize())
+                << wideToUtf8(edited->getText()) << " " << i;
+        }
+        edited->setSelection(step.at, step.at);
+    }
+    for (const wchar_t* text : {L"a\u00e9 <smaller>bb</smaller> c", L"ab<c d"}) {
+        edited->setTextWide(text);
+        edited->setSelection(0, static_cast<unsigned int>(std::wcslen(text)));
+        const int width = edited->getCaretPanel()->getSize().first;
+        edited->setTextWide(L"x");
+        edited->setTextWide(text);
+        edited->setSelection(0, static_cast<unsigned int>(std::wcslen(text)));
+        EXPECT_EQ(edited->getCaretPanel()->getSize().first, width);
+    }
 }
