@@ -106,6 +106,7 @@ void ShipModuleVisual::createEntity()
     if (!model)
         return;
     Ogre::MeshPtr mesh = loadModelMesh(*model);
+    adoptModelMaterial(mesh, *model);
     if (!mesh) {
         writeLog("ShipModuleVisual: model '" + modelName + "' has no mesh, the module is not shown", "log.txt");
         return;

@@ -138,6 +138,7 @@ void SpaceshipVisual::setupEntity()
     factor = hull->getVisualFactor();
     alignToUnit();
     Ogre::MeshPtr mesh = loadModelMesh(*model);
+    adoptModelMaterial(mesh, *model);
     if (mesh) {
         try {
             entity = sceneManager->createEntity(name, mesh);

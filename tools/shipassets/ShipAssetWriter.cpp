@@ -400,6 +400,7 @@ bool ShipAssetWriter::writeModelList(std::string& error) const
         text << "  <model>\n"
              << "    <id>" << escaped(model.id) << "</id>\n"
              << "    <mesh>" << meshFile(model) << "</mesh>\n"
+             << "    <material>" << hullMaterial(model) << "</material>\n"
              << "    <scaling>" << number(model.scaling) << "</scaling>\n"
              << "    <collisionShapes>\n"
              << "      <box><size length=\"" << number(model.length) << "\" height=\"" << number(model.height)
@@ -412,6 +413,7 @@ bool ShipAssetWriter::writeModelList(std::string& error) const
             text << "  <model>\n"
                  << "    <id>" << escaped(model.id) << "/Right</id>\n"
                  << "    <mesh>" << meshFile(model) << "</mesh>\n"
+                 << "    <material>" << hullMaterial(model) << "</material>\n"
                  << "    <scaling>" << number(model.scaling) << "</scaling>\n"
                  << "    <scale x=\"1\" y=\"1\" z=\"-1\"/>\n"
                  << "  </model>\n";
