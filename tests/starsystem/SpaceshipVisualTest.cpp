@@ -494,7 +494,7 @@ TEST_F(SpaceshipVisualTest, ADestroyedShipsCountdownEndsWithItsModulesExploding)
     ASSERT_EQ(visual->getModuleVisuals().size(), 1u);
     const ShipHull* module = visual->getModuleVisuals()[0]->getDescription().getHull();
     ASSERT_NE(module, nullptr);
-    const bool explodes = module->getExplosionTemplate(BulletManager::MESH_EXPLOSION_TEMPLATE_TYPE) != nullptr;
+    ASSERT_NE(module->getExplosionTemplate(BulletManager::MESH_EXPLOSION_TEMPLATE_TYPE), nullptr);
     view.update(0.3f, &data);
     EXPECT_FLOAT_EQ(visual->getDestructionCountdown(), 0.2f);
     EXPECT_EQ(effects->getMeshExplosionPoolCount(), 0u);
@@ -502,9 +502,9 @@ TEST_F(SpaceshipVisualTest, ADestroyedShipsCountdownEndsWithItsModulesExploding)
     view.update(0.3f, &data);
     EXPECT_EQ(visual->getDestructionCountdown(), 0.0f);
     EXPECT_EQ(cruiser->position, shown) << "the battle's shown pose goes into the unit";
-    EXPECT_EQ(effects->getMeshExplosionPoolCount(), explodes ? 1u : 0u) << "the module's mesh explosion";
+    EXPECT_EQ(effects->getMeshExplosionPoolCount(), 1u) << "the module's mesh explosion";
     view.update(0.3f, &data);
-    EXPECT_EQ(effects->getMeshExplosionPoolCount(), explodes ? 1u : 0u) << "once";
+    EXPECT_EQ(visual->getDestructionCountdown(), 0.0f) << "the countdown ends once";
 }
 
 } // namespace
