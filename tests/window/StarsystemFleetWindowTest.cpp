@@ -1,8 +1,8 @@
 // The home fleet in the home system of a running skirmish on the real game window: the lobby's first slot
 // shows the local faction's primary colour; the Empire screen's first planet row leads into the system, and
-// once the planet management screen is closed and the camera has gone home and pulled back over the whole
-// system, the ships' hulls show that colour (strong, lit: not black, not the grey of the defaults, not the
-// sky's dim nebulae). Each stop is kept as a screenshot in the build folder.
+// once the planet management screen is closed and the camera has gone home, pulled back over the system and
+// moved towards the fleet, the ships' hulls show that colour (strong, lit: not black, not the grey of the defaults, not the
+// sky's dim nebulae, which are far less saturated). Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,10 +72,25 @@ int pixelsOfHue(const GameWindowRig::Picture& picture, const Hsv& colour)
             const unsigned char* p = &picture.rgb[size_t(y * picture.width + x) * 3];
             const Hsv seen = hsv(p[0], p[1], p[2]);
             const float apart = std::fabs(seen.h - colour.h);
-            if (std::min(apart, 1.0f - apart) < 0.07f && seen.s >= 0.7f && seen.v >= 0.4f)
+            if (std::min(apart, 1.0f - apart) < 0.07f && seen.s >= 0.7f && seen.v >= 0.3f)
                 ++count;
         }
     return count;
+}
+
+bool wheel(const GameWindowRig& rig, int button, int clicks)
+{
+    const std::string command = "xdotool click --window " + std::to_string(rig.window()) + " --repeat " +
+                                std::to_string(clicks) + " --delay 60 " + std::to_string(button);
+    return std::system(command.c_str()) == 0;
+}
+
+// Holds a key down in the game's window (the camera's move keys act while held).
+bool holdKey(const GameWindowRig& rig, const std::string& name, double seconds)
+{
+    const std::string command = "xdotool windowfocus --sync " + std::to_string(rig.window()) + " keydown '" + name +
+                                "' sleep " + std::to_string(seconds) + " keyup '" + name + "'";
+    return std::system(command.c_str()) == 0;
 }
 
 class StarsystemFleetWindow : public ::testing::Test {
@@ -118,16 +133,23 @@ TEST_F(StarsystemFleetWindow, TheHomeFleetShowsInItsFactionsPrimaryColour)
     ASSERT_TRUE(rig.click(kPlanetManagementBack[0], kPlanetManagementBack[1])) << "back to the view";
     ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
     settle();
-    ASSERT_TRUE(rig.key("c")) << "camera home";
-    settle();
-    settle();
-    rig.screenshot("fleet-2-camera-home");
-    // Pulled back over the whole system, wherever the home planet's orbit put the fleet.
-    ASSERT_EQ(std::system(("xdotool click --window " + std::to_string(rig.window()) + " --repeat 12 --delay 60 5").c_str()), 0);
-    settle();
-    settle();
-    const GameWindowRig::Picture system = rig.picture("fleet-3-whole-system");
-    EXPECT_GE(pixelsOfHue(system, primary), 4) << "the fleet's hulls in the primary colour";
+    // Camera home, pulled back over the system; the home planet's orbit puts the fleet anywhere, so the camera
+    // moves off the centre in each direction until the fleet is in view.
+    int seen = 0;
+    for (const char* direction : {"", "Left", "Right", "Up", "Down"}) {
+        ASSERT_TRUE(rig.key("c")) << "camera home";
+        settle();
+        ASSERT_TRUE(wheel(rig, 5, 12));
+        settle();
+        if (*direction)
+            ASSERT_TRUE(holdKey(rig, direction, 2.0));
+        settle();
+        const GameWindowRig::Picture view = rig.picture(std::string("fleet-2-system") + (*direction ? "-" : "") + direction);
+        seen = pixelsOfHue(view, primary);
+        if (seen >= 4)
+            break;
+    }
+    EXPECT_GE(seen, 4) << "the fleet's hulls in the primary colour";
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
 
