@@ -3,7 +3,7 @@
 explosion particle systems draw with, the soft dot of selection rings, waypoints and markers, and the
 galaxy map's suns, rings, dummy star, lane dashes, route arrows, spiral and sky faces, the ships' engine
 glows and the health-bar cells, and the star-system view's sun glow and disc, lens flares, orbit rings, sky
-box faces and overlay nebula. Standard library only; the output is committed next to this tool.
+box faces and overlay nebula, and the colour masks of the ships' hulls with their skins. Standard library only; the output is committed next to this tool.
 
     python3 tools/make_scene_images.py [output folder]
 """
@@ -169,6 +169,37 @@ def health_bars(x, y):
     return (60, 140, 255, 255)
 
 
+def hull_mask(race, skin):
+    """The hull's colour mask (red primary, green secondary, blue panel lines), tiled over the hull by its
+    shader; each race has its own base pattern and each skin its own pattern in its folder."""
+    def pixel(x, y):
+        lines = 255 if x % 16 == 0 or y % 16 == 0 else 0
+        if skin == "stripes":
+            second = ((x + y) // 8) % 4 == 0
+        elif skin == "chevron":
+            second = (abs(x % 32 - 16) + y) % 32 < 6
+        elif skin == "plates":
+            second = ((x // 16) + (y // 16)) % 2 == 1
+        elif skin == "weathered":
+            second = (x * 7 + y * 13 + (x * y) % 11) % 23 < 3
+        elif race == "Xor":
+            second = (x // 8 + y // 8) % 5 == 0
+        elif race == "Arthrox":
+            second = 24 <= (x + 2 * y) % 64 < 32
+        else:
+            second = 40 <= y < 50
+        return (0 if second else 255, 255 if second else 0, lines, 255)
+    return pixel
+
+
+def hull_masks(target):
+    for race in ("Humans", "Xor", "Arthrox"):
+        png(os.path.join(target, race + "ColorAlpha.png"), SIZE, SIZE, hull_mask(race, None))
+        for skin in ("stripes", "chevron", "plates", "weathered"):
+            os.makedirs(os.path.join(target, skin), exist_ok=True)
+            png(os.path.join(target, skin, race + "ColorAlpha.png"), SIZE, SIZE, hull_mask(race, skin))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "content", "media", "textures", "scene")
@@ -193,6 +224,7 @@ def main():
     for race, tint in glows.items():
         png(os.path.join(target, "EngineGlow" + race + ".png"), SIZE, SIZE, engine_glow(tint))
     png(os.path.join(target, "HealthBars.png"), HEALTH_SIZE, HEALTH_SIZE, health_bars)
+    hull_masks(target)
     star_system_images(target)
 
 

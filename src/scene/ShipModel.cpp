@@ -8,6 +8,7 @@
 #include <OgreSceneNode.h>
 #include <OgreSkeleton.h>
 #include <OgreSubEntity.h>
+#include <OgreSubMesh.h>
 #include <tinyxml.h>
 
 #include "core/Box.h"
@@ -243,4 +244,13 @@ Ogre::MeshPtr loadModelMesh(const ShipModel& model)
                  "log.txt");
         return Ogre::MeshPtr();
     }
+}
+
+void adoptModelMaterial(const Ogre::MeshPtr& mesh, const ShipModel& model)
+{
+    if (!mesh || model.materialName.empty())
+        return;
+    for (Ogre::SubMesh* sub : mesh->getSubMeshes())
+        if (!sub->getMaterial())
+            sub->setMaterialName(model.materialName, Ogre::RGN_AUTODETECT);
 }

@@ -87,3 +87,6 @@ private:
 
 // The mesh to show: the bones mesh when one is named (created or retrieved), else the model's mesh.
 Ogre::MeshPtr loadModelMesh(const ShipModel& model);
+// The game data loads the meshes before the scene's material scripts are read, and a sub-mesh forgets a
+// material it did not find then: sub-meshes without a material take the model's (when it names one).
+void adoptModelMaterial(const Ogre::MeshPtr& mesh, const ShipModel& model);

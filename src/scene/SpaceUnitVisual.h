@@ -48,6 +48,8 @@ public:
     void setDead(bool value) override;
     virtual Ogre::Vector3 getPosition() const;
     virtual void setSelected(bool /*selected*/) {}
+    // Visuals of units under construction follow the unit's progress; the others have nothing to do.
+    virtual void updateConstructionState() {}
     // In or out of the scene's node map under the second node (the main node when there is none).
     virtual void attach(Scene::ObjectsByNode& objectsByNode);
     virtual void detach(Scene::ObjectsByNode& objectsByNode);

@@ -40,8 +40,10 @@
 #include "scene/VisualEventMessage.h"
 #include "starsystem/AsteroidVisual.h"
 #include "starsystem/LevelUpEffect.h"
+#include "starsystem/OrbitalStructureVisual.h"
 #include "starsystem/PlanetSensorMarker.h"
 #include "starsystem/PooledEffect.h"
+#include "starsystem/SpaceshipVisual.h"
 
 namespace {
 
@@ -81,6 +83,17 @@ void* Scene3D::createUnitVisual(SpaceUnit* unit)
         return nullptr;
     SpaceUnitVisual* visual = nullptr;
     switch (unit->unitType) {
+    case SPACEUNIT_SPACESHIP:
+    case SPACEUNIT_DEEPSPACESTRUCTURE:
+        if (SpaceshipVisual* ship = createSpaceshipVisual("", unit, this, battle ? BATTLE : STARSYSTEM)) {
+            // The turret rule hears the camera's changes through the scene.
+            addReceiver(ship->asCameraListener(), false);
+            visual = ship;
+        }
+        break;
+    case SPACEUNIT_STRUCTURE:
+        visual = createOrbitalStructureVisual(this, unit);
+        break;
     case SPACEUNIT_STARGATE:
         if (auto* stargate = dynamic_cast<Stargate*>(unit))
             visual = createStargateVisual(this, sceneScale, stargate);
@@ -94,7 +107,7 @@ void* Scene3D::createUnitVisual(SpaceUnit* unit)
         }
         break;
     default:
-        // Ships, planets, structures, rockets, wrecks and nebulae get theirs with their own visuals.
+        // Planets, rockets, wrecks and nebulae get theirs with their own visuals.
         break;
     }
     if (!visual)
@@ -146,8 +159,12 @@ void Scene3D::syncSpaceshipVisuals()
     for (auto& entry : getObjectsById())
         if (entry.second->getUnitKind() == SPACEUNIT_SPACESHIP && !units.count(entry.first))
             gone.push_back(entry.second);
-    for (SpaceUnitVisual* visual : gone)
+    for (SpaceUnitVisual* visual : gone) {
+        removeReceiver(visual->asCameraListener());
         removeObject(visual);
+    }
+    for (auto& entry : getObjectsById())
+        entry.second->updateConstructionState();
     for (auto& entry : units) {
         const int type = entry.second->unitType;
         if ((type == SPACEUNIT_SPACESHIP || type == SPACEUNIT_DEEPSPACESTRUCTURE) && !entry.second->getVisual())

@@ -127,7 +127,8 @@ TEST_F(Scene3DTest, TheFactoryMakesVisualsByKindOnlyForUnitsOfTheSystemWithoutOn
     };
     const Case cases[] = {{SPACEUNIT_STARGATE, 1, true},    {SPACEUNIT_ASTEROID, 1, true},
                           {SPACEUNIT_STARGATE, 2, false},   {SPACEUNIT_ASTEROID, 2, false},
-                          {SPACEUNIT_SPACESHIP, 1, false},  {SPACEUNIT_STARSYSTEM, 1, false},
+                          {SPACEUNIT_SPACESHIP, 1, true},   {SPACEUNIT_SPACESHIP, 2, false},
+                          {SPACEUNIT_STRUCTURE, 1, true},   {SPACEUNIT_STARSYSTEM, 1, false},
                           {SPACEUNIT_CAMERA_DUMMY, 1, false}};
     int32_t id = 100;
     for (const Case& c : cases) {

@@ -216,7 +216,14 @@ void ShipAssetWriter::writeMesh(const AssetModel& model, const std::string& path
     indexBuffer->writeData(0, indexBuffer->getSizeInBytes(), geometry.indices.data(), true);
     sub->indexData->indexBuffer = indexBuffer;
     sub->indexData->indexCount = geometry.indices.size();
-    sub->setMaterialName("BaseWhite");
+    // A ship's race material, which mixes the team colours in (the star-system models, which carry a registry
+    // name, keep the plain one); the mesh keeps the name only for a material that exists, so a stand-in lives
+    // while it is written.
+    const std::string material = model.name.empty() ? hullMaterial(model) : std::string("BaseWhite");
+    Ogre::MaterialPtr standIn;
+    if (!Ogre::MaterialManager::getSingleton().resourceExists(material, TOOL_GROUP))
+        standIn = Ogre::MaterialManager::getSingleton().create(material, TOOL_GROUP);
+    sub->setMaterialName(material, TOOL_GROUP);
     if (model.skeleton) {
         mesh->setSkeletonName(skeletonFile(model));
         for (size_t v = 0; v < vertexCount; ++v) {
@@ -234,6 +241,8 @@ void ShipAssetWriter::writeMesh(const AssetModel& model, const std::string& path
     mesh->_setBoundingSphereRadius(bounds.getHalfSize().length());
     Ogre::MeshSerializer().exportMesh(mesh.get(), path);
     Ogre::MeshManager::getSingleton().remove(mesh);
+    if (standIn)
+        Ogre::MaterialManager::getSingleton().remove(standIn);
     Ogre::SkeletonManager& skeletons = Ogre::SkeletonManager::getSingleton();
     if (skeletons.resourceExists(skeletonFile(model), TOOL_GROUP))
         skeletons.remove(skeletonFile(model), TOOL_GROUP);
@@ -391,6 +400,7 @@ bool ShipAssetWriter::writeModelList(std::string& error) const
         text << "  <model>\n"
              << "    <id>" << escaped(model.id) << "</id>\n"
              << "    <mesh>" << meshFile(model) << "</mesh>\n"
+             << "    <material>" << hullMaterial(model) << "</material>\n"
              << "    <scaling>" << number(model.scaling) << "</scaling>\n"
              << "    <collisionShapes>\n"
              << "      <box><size length=\"" << number(model.length) << "\" height=\"" << number(model.height)
@@ -398,6 +408,15 @@ bool ShipAssetWriter::writeModelList(std::string& error) const
              << "<orientation x=\"0\" y=\"0\" z=\"0\"/></box>\n"
              << "    </collisionShapes>\n"
              << "  </model>\n";
+        // A module on a right-side mount shows the mirror image of its model.
+        if (model.id.find("_module_") != std::string::npos)
+            text << "  <model>\n"
+                 << "    <id>" << escaped(model.id) << "/Right</id>\n"
+                 << "    <mesh>" << meshFile(model) << "</mesh>\n"
+                 << "    <material>" << hullMaterial(model) << "</material>\n"
+                 << "    <scaling>" << number(model.scaling) << "</scaling>\n"
+                 << "    <scale x=\"1\" y=\"1\" z=\"-1\"/>\n"
+                 << "  </model>\n";
     }
     text << "</shipModels>\n";
     return writeText(contentRoot + "/data/ShipModels.xml", text.str(), error);

@@ -23,6 +23,8 @@ public:
 
     static std::string meshFile(const AssetModel& model) { return model.id + ".mesh"; }
     static std::string skeletonFile(const AssetModel& model) { return model.id + ".skeleton"; }
+    // "<race>/Hull": the material of the model's sub-mesh.
+    static std::string hullMaterial(const AssetModel& model) { return model.race + "/Hull"; }
 
 private:
     bool writeModel(const AssetModel& model, const std::string& folder, std::string& error) const;

@@ -1,0 +1,159 @@
+#pragma once
+// The 3-D object of one spaceship, and of the structures built like one: the hull in its owner's team colours
+// (or its skin), the construction frame while it is built, weapon turrets that vanish by weight class as the
+// camera pulls back, module models, engine glow, health bars, selection and level-up rings, the warp effect,
+// the ship's positional and engine sounds and its end when destroyed. It reads the client's copy of the unit
+// and never changes the match (a battle's shown pose aside, copied back when the ship goes up). Made by the
+// star-system scene's visual factory and the previews; owned by the scene that shows it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <OgreAxisAlignedBox.h>
+
+#include "core/MessageDispatcher.h"
+#include "gamedata/SpaceshipVisualView.h"
+#include "scene/SpaceUnitVisual.h"
+#include "starsystem/LevelUpEffect.h"
+
+class EngineGlow;
+class HealthIndicator;
+class ParticleEffect;
+class SelectionCircle;
+class ShipHull;
+class ShipModel;
+class ShipModuleVisual;
+class WeaponModel;
+
+class SpaceshipVisual : public SpaceUnitVisual, public virtual SpaceshipVisualView, public LevelUpEffect {
+public:
+    // Sound positions go out at most this often; the engine sound is refreshed at this period.
+    static constexpr float SOUND_INTERVAL = 0.1f;
+    static constexpr float ENGINE_INTERVAL = 1.5f;
+    static constexpr float ENGINE_TIMER_START_MIN = 1.0f;
+    // Sound velocities are the movement times this.
+    static constexpr float SOUND_VELOCITY_FACTOR = 4.0f;
+    // Turret weight classes by their mount type.
+    static constexpr int32_t SMALL_TURRET = 2;
+    static constexpr int32_t MEDIUM_TURRET = 3;
+    static constexpr int32_t HEAVY_TURRET = 4;
+    // The hull's explosion template of the warp.
+    static constexpr int32_t WARP_TEMPLATE = 13;
+    // Material variants of the construction state.
+    static const char* const FRAME_VARIANT;
+    static const char* const HULL_VARIANT;
+
+    // The ship's visual on the node (owned) under the name (every node and entity name starts with it).
+    SpaceshipVisual(SpaceUnit* unit, Scene* scene, Ogre::SceneNode* node, const std::string& name, int displayMode);
+    ~SpaceshipVisual() override;
+
+    // What the ship rules ask.
+    void showLevelUp() override;
+    void applyWarpTemplate() override;
+    void removeWarpEffect() override;
+    void notifyInOptimalAttackRange() override {}
+    bool isVisualDead() const override { return isDead(); }
+
+    // The frame: sounds, turrets, rings, modules and the countdown of a destroyed ship; false once dead.
+    bool update(float dt, GameData* gameData) override;
+    void setSelected(bool selected) override;
+    // The construction frame and materials follow the unit's progress.
+    void updateConstructionState() override;
+    void refreshTeamColours();
+    // An empty variant is the team-coloured look; others go to the base.
+    void setMaterialVariant(const std::string& variant) override;
+    // In or out of the picking map: the visual under its entity node, then its modules' nodes.
+    void attach(Scene::ObjectsByNode& objectsByNode) override;
+    void detach(Scene::ObjectsByNode& objectsByNode) override;
+    void setVisible(bool value) override;
+    bool playAnimation(const std::string& name) override;
+    bool stopAnimation(const std::string& name) override;
+    // The hull's world box merged with every module's.
+    void getBoundingBox(Ogre::AxisAlignedBox& box) const;
+    // The designer's ghost modules on the hull's mounts, then on every module's.
+    void showHoloModules(bool show, ShipHull* moduleType, std::vector<ShipModuleVisual*>* outList, int32_t race);
+    // Turret classes shown or hidden by the camera's distance (camera changes 2 and 3).
+    bool cameraChannel2(CameraMessage& message) override { return onCameraChanged(message); }
+    bool cameraChannel3(CameraMessage& message) override { return onCameraChanged(message); }
+    bool onCameraChanged(CameraMessage& message);
+    // The unit's "selected" event.
+    bool sceneEventChannel5(GameMessage& message) override;
+
+    // Current / top speed: 1 above the top speed, 0 for a top speed of 0 or values that are not finite.
+    static float speedRatio(const SpaceUnit* unit);
+
+    const std::string& getName() const { return name; }
+    int getDisplayMode() const { return displayMode; }
+    bool isQuiet() const { return quiet; }
+    int32_t getSoundObjectId() const { return soundObjectId; }
+    int32_t getHullSlotValue() const { return hullSlotValue; }
+    const std::string& getBaseMaterialName() const { return baseMaterialName; }
+    Ogre::Entity* getGridEntity() const { return gridEntity; }
+    bool hasConstructionMaterials() const { return constructionMaterials; }
+    bool areTurretsShown(int32_t weightClass) const;
+    const std::vector<std::unique_ptr<WeaponModel>>& getWeaponModels() const { return weaponModels; }
+    const std::vector<std::unique_ptr<ShipModuleVisual>>& getModuleVisuals() const { return moduleVisuals; }
+    const std::vector<std::unique_ptr<ShipModuleVisual>>& getHoloModules() const { return holoModules; }
+    const std::vector<std::unique_ptr<SelectionCircle>>& getCircles() const { return circles; }
+    SelectionCircle* getSelectionCircle() const { return selectionCircle; }
+    EngineGlow* getEngineGlow() const { return engineGlow.get(); }
+    HealthIndicator* getHealthIndicator() const { return healthIndicator.get(); }
+    ParticleEffect* getWarpEffect() const { return warpEffect; }
+    const std::string& getPersonaName() const { return personaName; }
+    float getEngineTimer() const { return engineTimer; }
+    float getDestructionCountdown() const { return destructionCountdown; }
+
+private:
+    ShipHull* getHull() const;
+    void setupEntity();
+    void createWeaponModels();
+    void createModuleVisuals();
+    void setupSounds();
+    void applyTeamColours();
+    void applyConstructionMaterials();
+    void restoreMaterials();
+    void updateConstructionParameters();
+    void updateSounds(float dt);
+    void updateDestruction(float dt);
+    void showTurretClass(int32_t weightClass, bool shown);
+    void sendEngineSound(int32_t command, float ratio);
+    Ogre::Vector3 soundVelocity() const;
+
+    std::string name;
+    int displayMode;
+    int32_t hullSlotValue = 0;
+    std::unique_ptr<HealthIndicator> healthIndicator;
+    std::vector<std::unique_ptr<WeaponModel>> weaponModels;
+    std::vector<std::unique_ptr<ShipModuleVisual>> moduleVisuals;
+    std::vector<std::unique_ptr<ShipModuleVisual>> holoModules;
+    std::unique_ptr<EngineGlow> engineGlow;
+    std::string baseMaterialName;
+    bool quiet = false;
+    bool soundsOn = false;
+    bool smallTurretsShown = true;
+    bool mediumTurretsShown = true;
+    bool heavyTurretsShown = true;
+    bool constructionMaterials = false;
+    float hideSmallDistance = 0.0f;
+    float hideMediumDistance = 0.0f;
+    float hideHeavyDistance = 0.0f;
+    SelectionCircle* selectionCircle = nullptr;
+    std::vector<std::unique_ptr<SelectionCircle>> circles;
+    Ogre::Entity* gridEntity = nullptr;
+    std::string personaName;
+    float soundPositionTimer = 0.0f;
+    float engineTimer = ENGINE_TIMER_START_MIN;
+    Ogre::Vector3 lastSoundPosition = Ogre::Vector3::ZERO;
+    float lastSpeedRatio = 0.0f;
+    ParticleEffect* warpEffect = nullptr;
+    std::string engineSoundbank;
+    std::string engineCue;
+    int32_t soundObjectId;
+    float destructionCountdown = 0.0f;
+    // Sound manager (the base's first), its complex-sound receiver (the base's second) and the music manager.
+    MessageDispatcher musicDispatcher;
+};
+
+// A ship's visual under the scene's root at the unit's position; an empty name is "spaceship/" + unit id.
+SpaceshipVisual* createSpaceshipVisual(const std::string& name, SpaceUnit* unit, Scene* scene, int displayMode);
