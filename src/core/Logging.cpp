@@ -1,7 +1,14 @@
 #include "core/Logging.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
+#include <map>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"
@@ -14,15 +21,58 @@ const char* const LOG_FILES[] = {"log.txt",    "logTechnology.txt", "logNetwork.
                                  "logGui.txt", "logMission.txt",    "logAudio.txt",   "logAI.txt",
                                  "logResources.txt"};
 
+// A log file held open for appending, with the identity of the file it was opened on.
+struct OpenLog {
+    int descriptor = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
 struct LogState {
     std::string logFolder; // POSIX path with a trailing "/"; empty until set up
     bool loggingEnabled = false;
+    // Opening and closing a file for every line cost more than the line itself in long loads.
+    std::mutex openLogsMutex;
+    std::map<std::string, OpenLog> openLogs;
 };
 
 LogState& state()
 {
     static LogState instance;
     return instance;
+}
+
+void closeOpenLogs()
+{
+    LogState& s = state();
+    const std::lock_guard<std::mutex> lock(s.openLogsMutex);
+    for (const auto& entry : s.openLogs)
+        ::close(entry.second.descriptor);
+    s.openLogs.clear();
+}
+
+// The open descriptor for the path; opened again when the file there was removed or replaced since.
+int openLogFor(LogState& s, const std::string& path)
+{
+    struct stat onDisk {};
+    const bool exists = ::stat(path.c_str(), &onDisk) == 0;
+    const auto found = s.openLogs.find(path);
+    if (found != s.openLogs.end()) {
+        if (exists && onDisk.st_dev == found->second.device && onDisk.st_ino == found->second.inode)
+            return found->second.descriptor;
+        ::close(found->second.descriptor);
+        s.openLogs.erase(found);
+    }
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        return -1;
+    struct stat opened {};
+    if (::fstat(descriptor, &opened) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    s.openLogs[path] = {descriptor, opened.st_dev, opened.st_ino};
+    return descriptor;
 }
 
 } // namespace
@@ -64,12 +114,25 @@ void writeLog(const std::string& message, const std::string& fileName)
 {
     if (!state().loggingEnabled)
         return;
-    std::FILE* file = std::fopen((state().logFolder + fileName).c_str(), "ab");
-    if (!file)
+    LogState& s = state();
+    std::string line;
+    line.reserve(message.size() + 1);
+    line += message;
+    line += '\n';
+    const std::lock_guard<std::mutex> lock(s.openLogsMutex);
+    const int descriptor = openLogFor(s, s.logFolder + fileName);
+    if (descriptor < 0)
         return;
-    std::fwrite(message.data(), 1, message.size(), file);
-    std::fputc('\n', file);
-    std::fclose(file);
+    // One write per line: the line is on disk at once, whole, even when the game ends right after.
+    size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t written = ::write(descriptor, line.data() + done, line.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        done += static_cast<size_t>(written);
+    }
 }
 
 void logTechnology(const std::string& message) { writeLog(message, "logTechnology.txt"); }
@@ -87,6 +150,7 @@ const std::string& getLogFolder() { return state().logFolder; }
 
 void resetLoggingForTest()
 {
+    closeOpenLogs();
     state().logFolder.clear();
     state().loggingEnabled = false;
 }

@@ -66,21 +66,24 @@ std::size_t scanStartTag(const std::string& text, std::size_t pos, bool& selfClo
     return text.size();
 }
 
-std::string normaliseLineEnds(const std::string& raw)
+void normaliseLineEnds(std::string& text)
 {
-    // What TinyXML's own LoadFile does: "\r\n" and a lone "\r" become "\n".
-    std::string out;
-    out.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '\r') {
-            out += raw[i];
+    // What TinyXML's own LoadFile does: "\r\n" and a lone "\r" become "\n". Most files have none.
+    std::size_t from = text.find('\r');
+    if (from == std::string::npos)
+        return;
+    std::size_t to = from;
+    while (from < text.size()) {
+        const char c = text[from++];
+        if (c != '\r') {
+            text[to++] = c;
             continue;
         }
-        out += '\n';
-        if (i + 1 < raw.size() && raw[i + 1] == '\n')
-            ++i;
+        text[to++] = '\n';
+        if (from < text.size() && text[from] == '\n')
+            ++from;
     }
-    return out;
+    text.resize(to);
 }
 
 } // namespace
@@ -169,7 +172,8 @@ bool XmlDocumentLoader::loadFile(TiXmlDocument& document, const std::string& pat
     std::string raw;
     if (!readWholeFile(toPosixPath(path), path, raw))
         return false;
-    return parseText(document, normaliseLineEnds(raw), path);
+    normaliseLineEnds(raw);
+    return parseText(document, raw, path);
 }
 
 bool loadXmlDocument(TiXmlDocument& document, const std::string& path)

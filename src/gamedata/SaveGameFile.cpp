@@ -1,5 +1,6 @@
 #include "gamedata/SaveGameFile.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -55,6 +56,18 @@ void buildDocument(TiXmlDocument& document, const SaveGameRequest& request, cons
     request.gameData->exchange(root->InsertEndChild(TiXmlElement("gamedata"))->ToElement(), true);
     TiXmlElement* spawning = root->InsertEndChild(TiXmlElement("fleetSpawnManager"))->ToElement();
     FleetSpawnManager::getSingleton()->exchange(spawning, true, request.gameData);
+}
+
+// Prints the document. A savegame of many megabytes grown by doubling is copied again and again into fresh
+// memory, so the printer starts with room for the last savegame this process printed.
+void printDocument(const TiXmlDocument& document, TiXmlPrinter& printer)
+{
+    static std::atomic<size_t> lastSize{0};
+    const size_t hint = lastSize.load();
+    if (hint > 0)
+        const_cast<std::string&>(printer.Str()).reserve(hint + hint / 16);
+    document.Accept(&printer);
+    lastSize.store(printer.Size());
 }
 
 } // namespace
@@ -124,7 +137,7 @@ bool writeSaveGame(const SaveGameRequest& request)
     TiXmlDocument document;
     buildDocument(document, request, path);
     TiXmlPrinter printer;
-    document.Accept(&printer);
+    printDocument(document, printer);
     if (!writeFileReplacing(toPosixPath(file), printer.Str())) {
         logSaveGame("writeSaveGame: could not write " + file);
         return false;
@@ -147,7 +160,7 @@ bool writeSaveGameAt(const SaveGameRequest& request)
     TiXmlDocument document;
     buildDocument(document, request, std::string());
     TiXmlPrinter printer;
-    document.Accept(&printer);
+    printDocument(document, printer);
     if (!writeFileReplacing(posix, printer.Str())) {
         logSaveGame("writeSaveGameAt: could not write " + file);
         return false;

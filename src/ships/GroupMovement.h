@@ -27,6 +27,8 @@ private:
         int32_t maxIterations;
     };
     static Limits readLimits();
+    // The working memory of one placement's splits.
+    struct SplitBuffers;
     // Either the group is compact (false) or it is divided into first and second, both non-empty.
-    static bool split(const Group& ships, const Limits& limits, Group& first, Group& second);
+    static bool split(const Group& ships, const Limits& limits, SplitBuffers& buffers, Group& first, Group& second);
 };

@@ -1,6 +1,9 @@
 // The two walks of a layout tree for its unit: the component instances with the weapon mount poses, and
 // the poses of the hull models' collision shapes. Both run depth first and skip modules without a mount.
 #include <map>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include <OgreMath.h>
 
@@ -22,6 +25,23 @@
 
 namespace {
 constexpr int32_t HULL_XOR_HULL = 3;
+
+// A layout's unbound weapon is the same for every ship built on it: a match of thousands of such ships would
+// write the same line thousands of times, so each distinct line is written once per run.
+void logOnce(const std::string& line)
+{
+    static std::mutex mutex;
+    static std::set<std::string> written;
+    if (!isLoggingEnabled())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!written.insert(line).second)
+            return;
+    }
+    writeLog(line, "log.txt");
+}
+
 constexpr int32_t HULL_XOR_MODULE = 4;
 constexpr int32_t HULL_XOR_STRUCTURE = 5;
 
@@ -106,10 +126,9 @@ void SpaceshipLayout::createWeaponOnBoardMount(const ComponentPlacement& placeme
 {
     const WeaponMount* mount = isWeaponOnMount(placement);
     if (!mount) {
-        writeLog("WeaponMountData for type '" + weaponMountTypeName(placement.component->mountType) + "' at point '" +
-                     "Point: (" + std::to_string(placement.x) + "," + std::to_string(placement.y) + ")" +
-                     "' not found on hull '" + hull->id + "'",
-                 "log.txt");
+        logOnce("WeaponMountData for type '" + weaponMountTypeName(placement.component->mountType) + "' at point '" +
+                "Point: (" + std::to_string(placement.x) + "," + std::to_string(placement.y) + ")" +
+                "' not found on hull '" + hull->id + "'");
         return;
     }
     store(instances, new WeaponInstance(owner, counter, &placement, mount, base, side));

@@ -222,6 +222,12 @@ TEST_F(GroupMovementTest, LargeOrdersAreCutWhereThePairWalkCutsThem)
     for (int i = 0; i < 20; ++i)
         line.emplace_back(700.0f, 0.0f, 0.0f);
     layouts.emplace_back("a shuffled line with twenty ships on one spot", line);
+    // Four lattices far apart, interleaved in the order: cut over several levels, each part's tree reused.
+    std::vector<Ogre::Vector3> lattices;
+    for (int i = 0; i < 1200; ++i)
+        lattices.emplace_back(static_cast<float>(i % 4) * 2000.0f + static_cast<float>((i / 4) % 10) * 10.0f, 0.0f,
+                              static_cast<float>(i / 40) * 10.0f);
+    layouts.emplace_back("four interleaved lattices", lattices);
     for (const auto& layout : layouts) {
         groupLimits(60.0f, 90.0f, 10.0f);
         newMatch();

@@ -161,3 +161,21 @@ TEST_F(SaveGameFileTest, HandEditedSavegameKeepsToWhatTheGameCanRead)
     EXPECT_EQ(read->getDiplomacyStatus(-1, 0), 0);
     EXPECT_TRUE(logHas("2 entries of \"diplomacyStatus\" skipped"));
 }
+
+TEST_F(SaveGameFileTest, ShippedSmallMatchIsWrittenBackByteForByte)
+{
+    // The shipped file read and written again, as the game writes it (small-match-written.xml); everything
+    // behind the head, which names the file and the time of writing, is the match itself.
+    const auto behindHead = [](const std::string& text) {
+        const size_t end = text.find("</head>");
+        return end == std::string::npos ? std::string() : text.substr(end);
+    };
+    const std::string expected =
+        TempProfile::readFile(std::string(VR_FIXTURES_DIR) + "/savegames/small-match-written.xml");
+    std::unique_ptr<GameData> read(loadSaveGameFile(std::string(VR_FIXTURES_DIR) + "/savegames/small-match.xml", false));
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(writeSaveGame(read.get(), "again"));
+    const std::string written = TempProfile::readFile(folder() + "/again.xml");
+    ASSERT_FALSE(behindHead(written).empty());
+    EXPECT_TRUE(behindHead(written) == behindHead(expected)) << "the written match differs from the fixture";
+}

@@ -76,6 +76,23 @@ TEST(Logging, EachWriteAppendsOneLine)
     EXPECT_EQ(TempProfile::readFile(getLogFolder() + "log.txt"), "a\nb\n");
 }
 
+TEST(Logging, AFileRemovedClearedOrReplacedBetweenLinesTakesTheNextLine)
+{
+    TempProfile profile(true);
+    const std::string file = getLogFolder() + "log.txt";
+    writeLog("a", "log.txt");
+    fs::remove(file);
+    writeLog("b", "log.txt");
+    EXPECT_EQ(TempProfile::readFile(file), "b\n");
+    clearLogFile("log.txt");
+    writeLog("c", "log.txt");
+    EXPECT_EQ(TempProfile::readFile(file), "c\n");
+    fs::rename(file, file + ".old");
+    writeLog("d", "log.txt");
+    EXPECT_EQ(TempProfile::readFile(file), "d\n");
+    EXPECT_EQ(TempProfile::readFile(file + ".old"), "c\n");
+}
+
 TEST(Logging, EachWrapperWritesItsOwnFile)
 {
     const std::pair<std::function<void(const std::string&)>, const char*> cases[] = {

@@ -99,3 +99,29 @@ TEST(XmlDocumentLoader, LoadsAFileNamedTheWayTheGameWritesIt)
     ASSERT_TRUE(loadXmlDocument(good, profile.path() + "\\data\\Good.xml"));
     EXPECT_EQ(good.FirstChildElement("root")->FirstChildElement("v")->GetText(), std::string("line"));
 }
+
+TEST(XmlDocumentLoader, LineEndsOfEveryKindReadAsOneNewline)
+{
+    TempProfile profile(true);
+    std::filesystem::create_directories(profile.path() + "/data");
+    const struct {
+        const char* file;
+        const char* written;
+    } cases[] = {
+        {"Unix.xml", "<v>a\nb\n\nc</v>"},
+        {"Windows.xml", "<v>a\r\nb\r\n\r\nc</v>"},
+        {"Mac.xml", "<v>a\rb\r\rc</v>"},
+        {"Mixed.xml", "<v>a\r\nb\r\r\nc</v>"},
+    };
+    const bool condensed = TiXmlBase::IsWhiteSpaceCondensed();
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    for (const auto& c : cases) {
+        profile.writeFile(std::string("data/") + c.file, c.written);
+        TiXmlDocument document;
+        ASSERT_TRUE(XmlDocumentLoader::loadFile(document, profile.path() + "\\data\\" + c.file)) << c.file;
+        const TiXmlElement* v = document.FirstChildElement("v");
+        ASSERT_NE(v, nullptr) << c.file;
+        EXPECT_STREQ(v->GetText(), "a\nb\n\nc") << c.file;
+    }
+    TiXmlBase::SetCondenseWhiteSpace(condensed);
+}
