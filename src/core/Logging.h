@@ -1,6 +1,7 @@
 #pragma once
 // The game's plain-text log files in the per-user "logs" folder. Off until setupLogFolder runs
-// (only with the "log" switch); each line opens, appends and closes its file.
+// (only with the "log" switch); each line is appended to its file, which stays open between lines and is
+// opened again when it was removed or replaced.
 #include <string>
 
 void setupLogFolder(const std::string& title);
