@@ -15,6 +15,7 @@ public:
     // The texts "id", "materialname", "type" ("neutral" -> 1, else 0), the colour "color" (white where it
     // does not say) and "billboardScaling" when present.
     explicit NebularTemplate(const TiXmlElement* element);
+    virtual ~NebularTemplate() = default;
 
     float getBillboardScaling() const { return billboardScaling; }
 
