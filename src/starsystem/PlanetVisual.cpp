@@ -7,6 +7,7 @@
 #include <OgreAnimationState.h>
 #include <OgreEntity.h>
 #include <OgreException.h>
+#include <OgreMaterialManager.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -93,10 +94,27 @@ Ogre::BillboardSet* markerSet(Ogre::SceneManager* manager, const char* name)
     return manager && manager->hasBillboardSet(name) ? manager->getBillboardSet(name) : nullptr;
 }
 
-Ogre::Entity* createEntity(Ogre::SceneManager* manager, const std::string& name, const std::string& mesh)
+// The meshes lie in a models group, their materials with the scene's materials: found here.
+void dress(Ogre::Entity* entity, const char* material)
+{
+    if (Ogre::MaterialManager::getSingleton().resourceExists(
+            material, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME)) {
+        entity->setMaterialName(material, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+        return;
+    }
+    static std::set<std::string> reported;
+    if (reported.insert(material).second)
+        writeLog(std::string("PlanetVisual: material '") + material + "' not found", "log.txt");
+}
+
+Ogre::Entity* createEntity(Ogre::SceneManager* manager, const std::string& name, const std::string& mesh,
+                           const char* material)
 {
     try {
-        return manager->createEntity(name, mesh, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+        Ogre::Entity* made =
+            manager->createEntity(name, mesh, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+        dress(made, material);
+        return made;
     } catch (const Ogre::Exception& error) {
         static std::set<std::string> reported;
         if (reported.insert(mesh).second)
@@ -121,7 +139,8 @@ PlanetVisual* createPlanetVisual(const std::string& given, Planet* planet, Scene
     Ogre::Entity* atmosphere = nullptr;
     const bool solid = planet->consistency == PLANET_SOLID;
     if (solid || planet->consistency == PLANET_GAS) {
-        body = createEntity(manager, name, solid ? PlanetVisual::SOLID_MESH : PlanetVisual::GAS_MESH);
+        body = createEntity(manager, name, solid ? PlanetVisual::SOLID_MESH : PlanetVisual::GAS_MESH,
+                            solid ? "Planet/Solid" : "Planet/Gas");
         if (body)
             bodyNode->attachObject(body);
     } else {
@@ -136,7 +155,8 @@ PlanetVisual* createPlanetVisual(const std::string& given, Planet* planet, Scene
     Ogre::SceneNode* atmosphereNode = bodyNode->createChildSceneNode("nodes/" + name + "/Atmosphere",
                                                                      Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     if (body) {
-        atmosphere = createEntity(manager, "entities/" + name + "/Atmosphere", PlanetVisual::ATMOSPHERE_MESH);
+        atmosphere = createEntity(manager, "entities/" + name + "/Atmosphere", PlanetVisual::ATMOSPHERE_MESH,
+                                  "Planet/Atmosphere");
         if (atmosphere) {
             // Picking goes through the atmosphere to the body.
             atmosphere->setQueryFlags(0);
