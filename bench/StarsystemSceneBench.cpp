@@ -1,6 +1,8 @@
 // The star-system scene's frame on a headless engine: Scene3D::update with 100, 1,000 and 5,000 ship
 // visuals spread around the camera, half of them beyond the hide distance, the camera swinging so that ships
-// cross the distance every frame. The frame's time should grow linearly with the visuals.
+// cross the distance every frame. The frame's time should grow linearly with the visuals. Beside it: building
+// a nebula's cloud for sizes 100 to 10^6 (cost grows with the square root of the size up to the cap), and
+// the per-frame update of 50 terraforming planets.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -22,7 +24,16 @@
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/SpaceUnitType.h"
 #include "gamedata/Starsystem.h"
+#include "core/ResourceMananger.h"
+#include "gamedata/NebularData.h"
+#include "gamedata/NebularTemplate.h"
+#include "gamedata/NebularTemplates.h"
+#include "gamedata/Planet.h"
+#include "gamedata/PlanetModelSolid.h"
+#include "gamedata/PlanetTypes.h"
 #include "scene/SpaceUnitVisual.h"
+#include "starsystem/NebularNode.h"
+#include "starsystem/PlanetVisual.h"
 #include "starsystem/Scene3D.h"
 
 namespace {
@@ -83,5 +94,67 @@ void BM_Scene3DUpdate(benchmark::State& state)
     state.SetComplexityN(count);
 }
 BENCHMARK(BM_Scene3DUpdate)->Arg(100)->Arg(1000)->Arg(5000)->Complexity(benchmark::oN);
+
+struct BenchSystem {
+    BenchSystem()
+    {
+        galaxy = new GalaxyData(&data);
+        data.setGalaxy(galaxy);
+        system = new Starsystem(&data, 1, L"Bench");
+        galaxy->addStarsystem(system);
+    }
+    GameData data;
+    GalaxyData* galaxy = nullptr;
+    Starsystem* system = nullptr;
+};
+
+void BM_NebularNodeBuild(benchmark::State& state)
+{
+    Engine& bench = engine();
+    if (!ResourceMananger::getSingleton()->getTable<NebularTemplate>(NebularTemplates::CATEGORY)) {
+        auto* look = new NebularTemplate();
+        look->id = "Bench";
+        NebularTemplates::add(look, look->id);
+    }
+    BenchSystem world;
+    Scene3D scene(bench.root.get(), 1, &world.data, false);
+    NebularData nebula(1, Ogre::Vector3(float(state.range(0))), "Bench", Ogre::Vector3::ZERO);
+    for (auto _ : state) {
+        NebularNode node(&nebula, &scene, 1.0f);
+        benchmark::DoNotOptimize(node.getBillboardSet());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_NebularNodeBuild)->RangeMultiplier(10)->Range(100, 1000000)->Complexity([](benchmark::IterationCount n) {
+    return std::sqrt(double(n));
+});
+
+void BM_PlanetVisualUpdate(benchmark::State& state)
+{
+    Engine& bench = engine();
+    BenchSystem world;
+    std::vector<PlanetVisual*> planets;
+    Scene3D scene(bench.root.get(), 1, &world.data, false);
+    for (int i = 0; i < 50; ++i) {
+        auto* model = new PlanetModelSolid();
+        model->size = 1000;
+        auto* planet = new Planet(Ogre::Vector3(float(i) * 100.0f, 0.0f, 0.0f), 2000 + i, PLANET_SOLID, model, 0, 0,
+                                  L"Bench", world.system);
+        planet->terraformingActive = true;
+        world.data.addSpaceUnit(planet, false);
+        planets.push_back(createPlanetVisual("", planet, &scene, 1.0f));
+        scene.addObject(planets.back());
+    }
+    for (auto _ : state) {
+        for (PlanetVisual* planet : planets) {
+            // Keep every step busy: the values go back below their bands each frame.
+            auto* model = static_cast<PlanetModelSolid*>(planet->getPlanet()->getModel());
+            model->water = 0.2f;
+            model->vegetation = 0.45f;
+            planet->update(0.016f, &world.data);
+        }
+    }
+}
+BENCHMARK(BM_PlanetVisualUpdate);
 
 } // namespace

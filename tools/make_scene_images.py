@@ -3,7 +3,9 @@
 explosion particle systems draw with, the soft dot of selection rings, waypoints and markers, and the
 galaxy map's suns, rings, dummy star, lane dashes, route arrows, spiral and sky faces, the ships' engine
 glows and the health-bar cells, and the star-system view's sun glow and disc, lens flares, orbit rings, sky
-box faces and overlay nebula, and the colour masks of the ships' hulls with their skins. Standard library only; the output is committed next to this tool.
+box faces and overlay nebula, the colour masks of the ships' hulls with their skins, the planets' surface
+atlas and geography maps, and the nebulae's puffs. Standard library only; the output is committed next to this
+tool.
 
     python3 tools/make_scene_images.py [output folder]
 """
@@ -226,6 +228,8 @@ def main():
     png(os.path.join(target, "HealthBars.png"), HEALTH_SIZE, HEALTH_SIZE, health_bars)
     hull_masks(target)
     star_system_images(target)
+    planet_images(target)
+    nebula_images(target)
 
 
 def sun_glow(x, y):
@@ -298,6 +302,95 @@ def star_system_images(target):
         png(os.path.join(target, "SkyboxGeneral01_" + face + ".png"), 128, 128, starsystem_sky(number + 11, False))
         png(os.path.join(target, "SkyboxMilkyway_" + face + ".png"), 128, 128,
             starsystem_sky(number + 21, face in ("fr", "bk", "lf", "rt")))
+
+
+
+def noise(x, y, seed):
+    """Smooth value noise in 0..1 from a few summed sines (tileable along x over 2 pi)."""
+    v = 0.0
+    for k, (fx, fy, phase) in enumerate(((1, 1.3, 0.4), (2, 2.9, 1.7), (4, 5.1, 2.9), (7, 8.3, 0.8))):
+        v += math.sin(fx * x + phase * seed) * math.cos(fy * y + seed * (k + 1)) / (k + 1)
+    return max(0.0, min(1.0, 0.5 + 0.45 * v))
+
+
+# The planet atlas: 8 x 8 tiles as data/planet_appearance.xml places them (row, col) -> base colour; gas tiles
+# carry bands. The planet shaders take a tile's colours by its rectangle.
+ATLAS = 256
+ATLAS_TILE = ATLAS // 8
+PLANET_TILES = {
+    (0, 0): (40, 110, 45), (0, 1): (70, 120, 40), (0, 2): (200, 170, 110), (0, 3): (170, 120, 70),
+    (0, 4): (225, 235, 245), (0, 5): (30, 70, 150), (0, 6): (120, 110, 100),
+    (1, 0): (80, 120, 210), (1, 1): (60, 90, 180), (1, 2): (120, 160, 230), (1, 3): (40, 70, 150),
+    (2, 0): (200, 90, 60), (2, 1): (170, 60, 40), (2, 2): (220, 140, 100), (2, 3): (140, 50, 40),
+    (3, 0): (220, 220, 225), (3, 1): (190, 195, 205), (3, 2): (240, 235, 225), (3, 3): (170, 175, 190),
+    (4, 0): (220, 190, 110), (4, 1): (200, 160, 80), (4, 2): (235, 215, 150), (4, 3): (180, 140, 70),
+}
+
+
+def atlas(x, y):
+    row, col = y // ATLAS_TILE, x // ATLAS_TILE
+    base = PLANET_TILES.get((row, col))
+    if base is None:
+        return (0, 0, 0, 255)
+    u, v = (x % ATLAS_TILE) / ATLAS_TILE, (y % ATLAS_TILE) / ATLAS_TILE
+    if row >= 1:
+        shade = 0.85 + 0.15 * math.sin(v * 6 * math.pi + col)  # a gas tile's own bands
+    else:
+        shade = 0.85 + 0.3 * (noise(u * 6.283, v * 6.283, row * 8 + col + 1) - 0.5)
+    return tuple(max(0, min(255, int(c * shade))) for c in base) + (255,)
+
+
+def planet_map(kind, seed):
+    """One geography map, 256 x 128 in longitude and latitude; grey values the shaders read as a share."""
+    def pixel(x, y):
+        lon, lat = x / 256 * 2 * math.pi, y / 128 * math.pi
+        if kind == "height":
+            value = noise(lon, lat * 2, seed)
+        elif kind == "clima":
+            value = math.sin(lat)  # warm at the equator, cold at the poles
+        elif kind == "clouds":
+            value = max(0.0, noise(lon * 2, lat * 3, seed + 5) - 0.45) * 1.8
+        elif kind == "emissive":
+            value = 0.0
+        elif kind == "surface":
+            value = noise(lon * 3, lat * 4, seed + 9)
+        else:  # normal: flat
+            return (128, 128, 255, 255)
+        level = max(0, min(255, int(round(255 * value))))
+        return (level, level, level, 255)
+    return pixel
+
+
+def planet_images(target):
+    png(os.path.join(target, "PlanetSurfaceAtlas.png"), ATLAS, ATLAS, atlas)
+    for consistency, seed in (("Solid", 3), ("Gas", 7)):
+        for kind in ("height", "emissive", "clima", "surface", "clouds", "normal"):
+            name = "Planet" + consistency + {"clouds": "Clouds"}.get(kind, kind.capitalize()) + ".png"
+            png(os.path.join(target, name), 256, 128, planet_map(kind, seed))
+
+
+def puff(seed):
+    def pixel(x, y):
+        d = radial(x, y)
+        ripple = 0.7 + 0.3 * noise(x * 0.2, y * 0.2, seed)
+        value = max(0.0, 1.0 - d) ** 1.8 * ripple
+        level = int(round(255 * max(0.0, min(1.0, value))))
+        # Drawn additively: the colour itself fades out, not only the alpha.
+        return (level, level, level, level)
+    return pixel
+
+
+def debris(x, y):
+    # A few grey grains on clear ground: the dust of an asteroid field.
+    grains = sum(1 for gx, gy in ((12, 18), (40, 10), (30, 44), (50, 36), (20, 52)) if math.hypot(x - gx, y - gy) < 3)
+    d = radial(x, y)
+    haze = int(25 * max(0.0, 1.0 - d) ** 3)
+    return (200, 200, 200, min(255, haze + 200 * grains))
+
+
+def nebula_images(target):
+    png(os.path.join(target, "NebulaPuff.png"), SIZE, SIZE, puff(1))
+    png(os.path.join(target, "NebulaDebris.png"), SIZE, SIZE, debris)
 
 
 if __name__ == "__main__":

@@ -29,6 +29,7 @@
 #include "frontend/CampaignControl.h"
 #include "frontend/TechnologySelectionControl.h"
 #include "frontend/ColorChooserControl.h"
+#include "gamedata/NebularTemplates.h"
 #include "gamedata/PlanetComponentLoader.h"
 #include "gamedata/PassiveBonusLoader.h"
 #include "gamedata/SpecialAbility.h"
@@ -344,7 +345,8 @@ void Loader::runGameDataAction(int32_t action)
     case 9: loadPassiveBonuses("data\\PassiveBonuses.xml"); break;
     case 17: FormationTemplates::load(); break;
     case 14: StarsystemModels::loadXml("data\\StarsystemModels.xml"); break;
-    // Hull schemes (10), nebulae and mission dialogs (16) have no loader yet: their frames stay empty.
+    case 16: NebularTemplates::load(); break;
+    // Hull schemes (10) and mission dialogs (16) have no loader yet.
     default: break;
     }
 }
@@ -432,7 +434,11 @@ void Loader::createSceneControllers()
         application->setSceneController(STARSYSTEM_EDITOR, new SceneController());
         return;
     }
-    application->setSceneController(GALAXY_MAP, new GalaxyMapController());
+    auto* galaxyMap = new GalaxyMapController();
+    // Its double click on an explored system asks for that system's view.
+    if (MessageReceiver* requests = application->getSceneRequestReceiver())
+        galaxyMap->getEventSender().addReceiver(requests, false);
+    application->setSceneController(GALAXY_MAP, galaxyMap);
     // One controller serves the star system and its battles.
     SceneController* starsystem = new StrategyStarsystemController(application->getSceneRequestReceiver());
     application->setSceneController(STARSYSTEM, starsystem);

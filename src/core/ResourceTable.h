@@ -92,7 +92,9 @@ void ResourceTable<T>::clear(bool deleteRecords)
         for (auto& entry : entries)
             delete entry.second;
     }
-    entries.clear();
+    // Back to a small empty table, as a new one starts.
+    EntryMap fresh(8);
+    entries.swap(fresh);
     records.clear();
 }
 

@@ -140,7 +140,7 @@ void SpaceUnitVisual::setMaterials(Ogre::Entity* target, const std::string& vari
         }
     };
     apply(target);
-    for (size_t level = 1; level <= target->getNumManualLodLevels(); ++level)
+    for (size_t level = 0; level < target->getNumManualLodLevels(); ++level)
         apply(target->getManualLodLevel(level));
 }
 
@@ -217,13 +217,8 @@ void* SpaceUnitVisual::createTacticalIcon()
 
 bool SpaceUnitVisual::update(float dt, GameData* gameData)
 {
-    if (paused)
+    if (!updateAnimations(dt))
         return false;
-    if (entity && entity->getAllAnimationStates()) {
-        auto states = entity->getAllAnimationStates()->getEnabledAnimationStates();
-        for (Ogre::AnimationState* state : states)
-            state->addTime(dt);
-    }
     removeFinishedEffects();
     PoseInterpolator::update(dt, gameData);
     if (isDead())
@@ -234,6 +229,18 @@ bool SpaceUnitVisual::update(float dt, GameData* gameData)
         else if (unit)
             node->setPosition(unit->position);
         node->setOrientation(orientationOf(current.face, current.up));
+    }
+    return true;
+}
+
+bool SpaceUnitVisual::updateAnimations(float dt)
+{
+    if (paused)
+        return false;
+    if (entity && entity->getAllAnimationStates()) {
+        auto states = entity->getAllAnimationStates()->getEnabledAnimationStates();
+        for (Ogre::AnimationState* state : states)
+            state->addTime(dt);
     }
     return true;
 }

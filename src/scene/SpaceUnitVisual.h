@@ -109,6 +109,8 @@ public:
     bool sceneEventChannel6(GameMessage& message) override;
 
 protected:
+    // The entity's enabled animations step on; false while paused.
+    bool updateAnimations(float dt);
     // For derived visuals: the node their parts hang under.
     void setSecondNode(Ogre::SceneNode* value) { secondNode = value; }
 

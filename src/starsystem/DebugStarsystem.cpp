@@ -11,6 +11,8 @@
 #include "core/MouseState.h"
 #include "core/SceneType.h"
 #include "core/StartupOptions.h"
+#include "gui/GuiManager.h"
+#include "gui/MouseCursor.h"
 #include "gui/ScreenManager.h"
 #include "missions/Mission.h"
 #include "missions/MissionManager.h"
@@ -39,6 +41,11 @@ const Mission* runningMission()
         return nullptr;
     MissionManager* missions = MissionManager::getSingletonPtr();
     return missions && missions->isMissionActive() ? missions->getMission() : nullptr;
+}
+
+MouseCursor* guiCursor()
+{
+    return GuiManager::singletonExists() ? GuiManager::getSingletonPtr()->getCursor() : nullptr;
 }
 
 bool screenVisible(const char* name)
@@ -94,6 +101,10 @@ void DebugStarsystem::detachScene()
     Scene* scene = getScene();
     if (auto* starsystem = dynamic_cast<Scene3D*>(scene))
         starsystem->destroyOverlaySkybox();
+    if (MouseCursor* cursor = guiCursor()) {
+        cursor->setCursor("Default");
+        cursor->setVisible(true, false);
+    }
     if (CameraControl* camera = getCameraControl())
         if (scene)
             camera->getCameraEvents().removeReceiver(scene);
@@ -108,6 +119,10 @@ bool DebugStarsystem::onMouseReleased(GameMessage& event)
 {
     if (!isActive())
         return false;
+    // A middle drag hid the cursor: any release brings it back.
+    if (MouseCursor* cursor = guiCursor())
+        if (!cursor->isVisible())
+            cursor->setVisible(true, false);
     if (getCameraControl() && getCameraControl()->onMouseReleased(event))
         return true;
     if (selectInRectangle(event))
@@ -132,6 +147,8 @@ bool DebugStarsystem::onMouseDragged(GameMessage& event)
     if (state && state->buttons == BUTTON_MIDDLE) {
         // The move indicator's goal rises as the mouse goes up.
         heightOffset -= float(state->relY) * 0.1f;
+        if (MouseCursor* cursor = guiCursor())
+            cursor->setVisible(false, false);
         return true;
     }
     bool consumed = SceneController::onMouseDragged(event);

@@ -44,6 +44,7 @@
 #include "starsystem/AsteroidVisual.h"
 #include "starsystem/BulletManager.h"
 #include "starsystem/LensFlare.h"
+#include "starsystem/PlanetVisual.h"
 #include "starsystem/PooledEffect.h"
 
 namespace {
@@ -137,6 +138,7 @@ void Scene3D::build()
     for (auto& entry : units)
         createUnitVisualIfSceneShown(entry.second);
     beamsNode = rootNode->createChildSceneNode("beams");
+    createAsteroidFieldNebulae();
     if (MessageReceiver* speech = getSpeechManagerReceiver())
         speechDispatcher.addReceiver(speech, false);
 }
@@ -298,8 +300,11 @@ void Scene3D::update(float dt, GameData* data)
     if (!isPaused())
         sceneTime += dt;
     for (auto& entry : getObjectsById())
-        if (!entry.second->isDead())
+        if (!entry.second->isDead()) {
             entry.second->update(dt, data);
+            if (auto* planet = dynamic_cast<PlanetVisual*>(entry.second))
+                updatePlanetHalo(*planet);
+        }
     stepEffects(dt, data);
     if (overlaySkyboxNode && getCameraNode())
         overlaySkyboxNode->setPosition(getCameraNode()->getPosition() * 0.98f);
@@ -315,6 +320,8 @@ Scene3D::~Scene3D()
 
 void Scene3D::teardown()
 {
+    destroyAsteroidFieldNebulae();
+    orbitCircles.clear();
     ConsoleCommandListener::unregisterListener(&consolePart);
     if (UnitAliasAssigner* aliases = UnitAliasAssigner::getSingletonPtr())
         aliases->clearLists();

@@ -6,6 +6,7 @@
 // glow in line with what the occlusion query saw. Owned by the application (the current scene); it owns its
 // visuals and listeners, borrows its pooled effects.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,6 +26,9 @@ class AsteroidVisual;
 class GlowSchemeListener;
 class LensFlare;
 class NamedNode;
+class NebularData;
+class NebularNode;
+class PlanetVisual;
 class PooledEffect;
 class Starsystem;
 
@@ -107,6 +111,20 @@ public:
     float getSceneTime() const { return sceneTime; }
     // The asteroid visuals this scene made, by asteroid id (the asteroids own them).
     const std::vector<std::pair<int32_t, AsteroidVisual*>>& getAsteroidVisuals() const { return asteroidVisuals; }
+    // Each asteroid field's two nebulae (its gas and its debris): the scene owns the data, the nodes are its
+    // objects.
+    struct AsteroidFieldNebulae {
+        NebularData* nebular = nullptr;
+        NebularData* debris = nullptr;
+        NebularNode* nebularNode = nullptr;
+        NebularNode* debrisNode = nullptr;
+    };
+    const std::vector<AsteroidFieldNebulae>& getAsteroidFieldNebulae() const { return asteroidFieldNebulae; }
+    // The orbit circle of each planet shown, by unit id.
+    const std::map<int32_t, std::unique_ptr<NamedNode>>& getOrbitCircles() const { return orbitCircles; }
+    // The atmosphere's halo parameter: the planet's centre on screen, its rim radius and the halo's width
+    // in pixels.
+    void updatePlanetHalo(PlanetVisual& planet);
 
 private:
     class RenderQueuePart : public Ogre::RenderQueueListener {
@@ -162,6 +180,8 @@ private:
     void stepEffects(float dt, GameData* data);
     void teardown();
     void releaseAsteroidVisuals();
+    void createAsteroidFieldNebulae();
+    void destroyAsteroidFieldNebulae();
 
     int32_t starsystemId;
     Starsystem* starsystem = nullptr;
@@ -188,6 +208,8 @@ private:
     Ogre::SceneNode* planetOrbitsNode = nullptr;
     Ogre::SceneNode* beamsNode = nullptr;
     std::unique_ptr<NamedNode> asteroidFieldRadiusCircle;
+    std::vector<AsteroidFieldNebulae> asteroidFieldNebulae;
+    std::map<int32_t, std::unique_ptr<NamedNode>> orbitCircles;
     float sceneTime = 0.0f;
     float lastFrameTime = 0.0f;
     Ogre::SceneNode* overlaySkyboxNode = nullptr;

@@ -7,7 +7,9 @@
 
 #include <OgreEntity.h>
 #include <OgreException.h>
+#include <OgreCamera.h>
 #include <OgreGpuProgramManager.h>
+#include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
 #include <OgrePass.h>
@@ -28,19 +30,27 @@
 #include "gamedata/Faction.h"
 #include "gamedata/GameData.h"
 #include "gamedata/LocalFaction.h"
+#include "gamedata/NebularData.h"
+#include "gamedata/Planet.h"
+#include "gamedata/PlanetModel.h"
+#include "gamedata/PlanetTypes.h"
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/SpaceUnitType.h"
 #include "gamedata/Stargate.h"
 #include "gamedata/Starsystem.h"
 #include "scene/NamedNode.h"
 #include "scene/SceneController.h"
+#include "scene/ScreenProjection.h"
 #include "scene/ScenePanel.h"
 #include "scene/SpaceUnitVisual.h"
 #include "scene/StargateVisual.h"
 #include "scene/VisualEventMessage.h"
 #include "starsystem/AsteroidVisual.h"
 #include "starsystem/LevelUpEffect.h"
+#include "starsystem/MarkerBillboard.h"
+#include "starsystem/NebularNode.h"
 #include "starsystem/OrbitalStructureVisual.h"
+#include "starsystem/PlanetVisual.h"
 #include "starsystem/PlanetSensorMarker.h"
 #include "starsystem/PooledEffect.h"
 #include "starsystem/SpaceshipVisual.h"
@@ -98,6 +108,14 @@ void* Scene3D::createUnitVisual(SpaceUnit* unit)
         if (auto* stargate = dynamic_cast<Stargate*>(unit))
             visual = createStargateVisual(this, sceneScale, stargate);
         break;
+    case SPACEUNIT_PLANET:
+        if (auto* planet = dynamic_cast<Planet*>(unit))
+            visual = createPlanetVisual("", planet, this, sceneScale);
+        break;
+    case SPACEUNIT_NEBULAR:
+        if (auto* nebula = dynamic_cast<NebularData*>(unit))
+            visual = createNebularNode(nebula, this, sceneScale);
+        break;
     case SPACEUNIT_ASTEROID:
         if (auto* asteroid = dynamic_cast<Asteroid*>(unit)) {
             // The asteroid owns its visual; the scene lets go of it before its scene manager goes.
@@ -107,7 +125,7 @@ void* Scene3D::createUnitVisual(SpaceUnit* unit)
         }
         break;
     default:
-        // Planets, rockets, wrecks and nebulae get theirs with their own visuals.
+        // Rockets and wrecks get theirs with their own visuals.
         break;
     }
     if (!visual)
@@ -143,11 +161,88 @@ void Scene3D::setStargateLook(int stargateId, bool) { updateStargateVisibility(s
 void Scene3D::addObject(SpaceUnitVisual* visual)
 {
     Scene::addObject(visual);
+    auto* planet = dynamic_cast<PlanetVisual*>(visual);
+    if (!planet || !planetOrbitsNode || !getSceneManager())
+        return;
+    planet->getOrbitMarker()->show();
+    // The planet's orbit around the sun, in the system's plane.
+    const Ogre::Vector3 at = planet->getSpaceUnit() ? planet->getSpaceUnit()->position : Ogre::Vector3::ZERO;
+    const std::string name = "circle" + std::to_string(planet->getUnitId());
+    orbitCircles.erase(planet->getUnitId());
+    auto circle = std::make_unique<NamedNode>(planetOrbitsNode, name, std::sqrt(at.x * at.x + at.z * at.z),
+                                              getSceneManager());
+    if (Ogre::ManualObject* outline = circle->getManualObject()) {
+        outline->setMaterialName(0, "scene/PlanetOrbit", Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+        outline->setQueryFlags(0);
+    }
+    orbitCircles[planet->getUnitId()] = std::move(circle);
 }
 
 Scene3D::ObjectsById::iterator Scene3D::removeObject(SpaceUnitVisual* visual)
 {
+    if (visual && visual->getUnitKind() == SPACEUNIT_PLANET)
+        orbitCircles.erase(visual->getUnitId());
     return Scene::removeObject(visual);
+}
+
+void Scene3D::updatePlanetHalo(PlanetVisual& planet)
+{
+    Ogre::Camera* camera = getCamera();
+    const Planet* unit = planet.getPlanet();
+    Ogre::Entity* atmosphere = planet.getAtmosphereEntity();
+    if (!camera || !unit || !planet.getNode() || !atmosphere || atmosphere->getNumSubEntities() == 0)
+        return;
+    const Ogre::Vector3 centre = planet.getNode()->_getDerivedPosition();
+    const Ogre::Vector3 view = (unit->position * sceneScale - camera->getDerivedPosition()).normalisedCopy();
+    Ogre::Vector3 moved = view;
+    moved.x += view.x == -1.0f ? -1.0f : 1.0f;
+    const Ogre::Vector3 side = view.crossProduct(moved.normalisedCopy()).normalisedCopy();
+    const float size = unit->getModel() ? float(unit->getModel()->size) : 0.0f;
+    const std::pair<int, int> c = projectToScreen(centre, camera);
+    const std::pair<int, int> rim = projectToScreen(centre + side * size * sceneScale * 10.0f, camera);
+    const std::pair<int, int> outer = projectToScreen(centre + side * (size + 10.0f) * sceneScale * 10.5f, camera);
+    const auto distance = [&c](const std::pair<int, int>& p) {
+        return std::hypot(float(p.first - c.first), float(p.second - c.second));
+    };
+    const float rimRadius = distance(rim);
+    atmosphere->getSubEntity(0)->setCustomParameter(
+        2, Ogre::Vector4(float(c.first), float(c.second), rimRadius, distance(outer) - rimRadius));
+    if (unit->terraformingActive && unit->consistency == PLANET_SOLID)
+        planet.applySolidParameters();
+}
+
+void Scene3D::createAsteroidFieldNebulae()
+{
+    if (!starsystem)
+        return;
+    for (AsteroidField* field : starsystem->asteroidFields) {
+        if (!field)
+            continue;
+        const Ogre::Vector3 size(field->radius * 3.0f);
+        AsteroidFieldNebulae entry;
+        entry.nebular = new NebularData(starsystemId, size, "AsteroidFieldNebular", field->center);
+        entry.debris = new NebularData(starsystemId, size, "AsteroidFieldDebris", field->center);
+        entry.nebularNode = createNebularNode(entry.nebular, this, 1.0f);
+        entry.debrisNode = createNebularNode(entry.debris, this, 1.0f);
+        addObject(entry.nebularNode);
+        addObject(entry.debrisNode);
+        asteroidFieldNebulae.push_back(entry);
+    }
+}
+
+void Scene3D::destroyAsteroidFieldNebulae()
+{
+    for (AsteroidFieldNebulae& entry : asteroidFieldNebulae) {
+        // A node the scene dropped already is not touched: it is looked up by its nebula's id.
+        const std::pair<NebularData*, NebularNode*> pairs[] = {{entry.nebular, entry.nebularNode},
+                                                               {entry.debris, entry.debrisNode}};
+        for (const auto& pair : pairs)
+            if (findObject(pair.first->id) == pair.second)
+                removeObject(pair.second);
+        delete entry.nebular;
+        delete entry.debris;
+    }
+    asteroidFieldNebulae.clear();
 }
 
 void Scene3D::syncSpaceshipVisuals()

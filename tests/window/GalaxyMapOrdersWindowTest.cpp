@@ -4,7 +4,6 @@
 // the server takes. Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -20,7 +19,7 @@ const int kLobbyStart[] = {1140, 652};
 // Where the panel's parts lie from the home sun: the info panel starts 15 px right of it (152 x 104,
 // vertically centred), the own ship icon centred in its top row left of the flags, the ship list (200 x 236)
 // above the panel with its 8-pixel frame and its first ship button.
-const int kShipIcon[] = {73, -33};
+const int* const kShipIcon = GameWindowRig::SHIP_ICON_FROM_SUN;
 const int kShipListFrame[] = {21, -100};
 const int kFirstShip[] = {105, -207};
 // The rows of the ship list lie 32 pixels apart.
@@ -35,48 +34,14 @@ struct Point {
     bool operator==(const Point& other) const { return x == other.x && y == other.y; }
 };
 
-// A kept screenshot read back: width, height and RGB bytes.
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    bool white(int x, int y) const
-    {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return false;
-        const size_t at = (static_cast<size_t>(y) * width + x) * 3;
-        return rgb[at] > 225 && rgb[at + 1] > 225 && rgb[at + 2] > 225;
-    }
-};
-
-Shot readShot(const std::string& path)
+// In the first round only the home system is explored, so the only white icons on the map are its panel's.
+bool findHomeSun(const GameWindowRig::Picture& shot, Point& sun)
 {
-    Shot shot;
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int depth = 0;
-    in >> magic >> shot.width >> shot.height >> depth;
-    in.get();
-    shot.rgb.resize(static_cast<size_t>(shot.width) * shot.height * 3);
-    in.read(reinterpret_cast<char*>(shot.rgb.data()), static_cast<std::streamsize>(shot.rgb.size()));
-    return shot;
-}
-
-// In the first round only the home system is explored, so the only white icons on the map are its panel's:
-// the topmost white triangle is the own ship icon (the planet discs lie
-// below the name). Its centre is 10 pixels under the tip; the sun is at the offset the panel keeps.
-bool findHomeSun(const Shot& shot, Point& sun)
-{
-    for (int y = 100; y < 600; ++y)
-        for (int x = 200; x < 1080; ++x)
-            // A narrow tip, a body that widens to about 13 pixels on each side, and sky beside it (suns and
-            // their glow are round and wider).
-            if (shot.white(x, y) && !shot.white(x - 4, y) && !shot.white(x + 4, y) && shot.white(x - 5, y + 10) &&
-                shot.white(x + 5, y + 10) && !shot.white(x - 17, y + 10) && !shot.white(x + 17, y + 10) &&
-                shot.white(x - 10, y + 18) && shot.white(x + 10, y + 18) && !shot.white(x, y - 4)) {
-                sun = {x - kShipIcon[0], y + 10 - kShipIcon[1]};
-                return true;
-            }
-    return false;
+    GameWindowRig::Point found;
+    if (!GameWindowRig::findHomeSun(shot, found))
+        return false;
+    sun = {found.x, found.y};
+    return true;
 }
 
 bool listDrawn(const GameWindowRig& rig, const Point& sun)
@@ -135,7 +100,7 @@ TEST_F(GalaxyMapOrdersWindow, TheShipIconOpensTheListAndARightClickGivesTheOrder
     ASSERT_TRUE(rig.waitFor([&] {
         settle(400);
         Point now{-2, -2};
-        if (!findHomeSun(readShot(rig.screenshot("galaxymap-orders-1-home")), now))
+        if (!findHomeSun(rig.picture("galaxymap-orders-1-home"), now))
             now = {-2, -2};
         stillFor = now == before && now.x >= 0 ? stillFor + 1 : 0;
         before = now;

@@ -265,6 +265,29 @@ bool GameWindowRig::Picture::bright(int x, int y) const
     return c[0] + c[1] + c[2] > 3 * 110;
 }
 
+bool GameWindowRig::Picture::white(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return false;
+    const unsigned char* c = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    return c[0] > 225 && c[1] > 225 && c[2] > 225;
+}
+
+bool GameWindowRig::findHomeSun(const Picture& shot, Point& sun)
+{
+    for (int y = 100; y < 600; ++y)
+        for (int x = 200; x < 1080; ++x)
+            // A narrow tip, a body that widens to about 13 pixels on each side, and sky beside it (suns and
+            // their glow are round and wider).
+            if (shot.white(x, y) && !shot.white(x - 4, y) && !shot.white(x + 4, y) && shot.white(x - 5, y + 10) &&
+                shot.white(x + 5, y + 10) && !shot.white(x - 17, y + 10) && !shot.white(x + 17, y + 10) &&
+                shot.white(x - 10, y + 18) && shot.white(x + 10, y + 18) && !shot.white(x, y - 4)) {
+                sun = {x - SHIP_ICON_FROM_SUN[0], y + 10 - SHIP_ICON_FROM_SUN[1]};
+                return true;
+            }
+    return false;
+}
+
 GameWindowRig::Picture GameWindowRig::picture(const std::string& name) const
 {
     Picture picture;

@@ -22,6 +22,8 @@ public:
         std::vector<unsigned char> rgb;
         // Brighter than a dark map's background and its labels: a sun, a glow, a plate's text, an icon.
         bool bright(int x, int y) const;
+        // All three channels above 225: the galaxy map's icons and the pointer.
+        bool white(int x, int y) const;
     };
     struct Point {
         int x = 0, y = 0;
@@ -58,6 +60,11 @@ public:
     // or icon lies under the pointer there (a 3-D view's plates take the wheel and drags for themselves):
     // the one nearest to `near` when given, else the first outside `avoid` (same form); the darkest when
     // none is clear.
+    // The home sun on the galaxy map of a match's first round, where only the home system is explored and
+    // its info panel's own ship icon is the topmost white triangle: false when no icon is found.
+    static bool findHomeSun(const Picture& picture, Point& sun);
+    // Where the own ship icon lies from the home sun (the info panel keeps it there).
+    static constexpr int SHIP_ICON_FROM_SUN[2] = {73, -33};
     static Point darkPoint(const Picture& picture, const std::vector<int>& area, const Point* near = nullptr,
                            const std::vector<int>& avoid = {});
     // The text of a log file of the per-user folder ("log.txt", "logNetwork.txt").

@@ -1,11 +1,13 @@
-// The star-system view of the home system in a running skirmish on the real game window: the Empire screen's
-// first planet row leads into the system (its planet management screen over it, closed with its back button);
-// the camera-home key shows the sun glowing at the centre with its flare over the sky box; wheel and keys move
-// the camera, and once the camera has turned away from the sun no glow is left where it was; the camera-home
-// key brings it back. Each
-// stop is kept as a screenshot in the build folder.
+// The star-system view of the home system in a running skirmish on the real game window: once the galaxy
+// map's camera has come to rest over the home system, a double click on its sun opens the system's view; the
+// camera-home key shows the sun glowing at the centre with its flare over the sky box and the planets lit in
+// their own colours around it, under the GUI's bars; wheel and keys move the camera, and once the camera has
+// turned away from the sun no glow is left where it was; the camera-home key brings it back. Each stop is
+// kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -14,11 +16,6 @@
 
 namespace {
 
-// Element centres and areas of the reference layout (1280 x 720, the window's size).
-const int kEmpireButton[] = {202, 696};
-const int kFirstGoto[] = {538, 208};
-const int kPlanetManagementName[] = {50, 48, 220, 26};
-const int kPlanetManagementBack[] = {1042, 91};
 // The sun lies at the world origin, where the camera looks at first: the window's centre.
 const int kSun[] = {620, 340, 40, 40};
 // Sky above the glow's band, below the research bar.
@@ -38,6 +35,17 @@ int brightPixels(const GameWindowRig& rig, const int (&area)[4], int bound = 300
     return bright;
 }
 
+int brightPixels(const GameWindowRig::Picture& shot, const int (&area)[4], int bound)
+{
+    int bright = 0;
+    for (int y = area[1]; y < area[1] + area[3] && y < shot.height; ++y)
+        for (int x = area[0]; x < area[0] + area[2] && x < shot.width; ++x) {
+            const unsigned char* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+            bright += p[0] + p[1] + p[2] > bound ? 1 : 0;
+        }
+    return bright;
+}
+
 // Holds a key down in the game's window for the time given (the camera's move keys act while held).
 bool holdKey(const GameWindowRig& rig, const std::string& name, double seconds)
 {
@@ -45,6 +53,32 @@ bool holdKey(const GameWindowRig& rig, const std::string& name, double seconds)
     const std::string command = "xdotool windowfocus --sync " + id + " keydown '" + name + "' sleep " +
                                 std::to_string(seconds) + " keyup '" + name + "'";
     return std::system(command.c_str()) == 0;
+}
+
+// A double click in place (the pointer was pinned once before; OIS follows the relative moves from there).
+bool doubleClick(const GameWindowRig& rig, int x, int y)
+{
+    const std::string id = std::to_string(rig.window());
+    const std::string command = "xdotool windowfocus --sync " + id + " mousemove --window " + id + " " +
+                                std::to_string(x) + " " + std::to_string(y) +
+                                " sleep 0.4 click --repeat 2 --delay 120 1 sleep 0.3";
+    return std::system(command.c_str()) == 0;
+}
+
+// Pixels of the 3-D view (below the top bar, above the bottom bar, away from the sun) in a planet's colours:
+// lit, and clearly coloured rather than the grey and white of sky, sun and flare.
+int planetPixels(const GameWindowRig::Picture& shot)
+{
+    int count = 0;
+    for (int y = 90; y < 640 && y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            if (std::hypot(x - 640, y - 360) < 140)
+                continue;
+            const unsigned char* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+            const int high = std::max({p[0], p[1], p[2]}), low = std::min({p[0], p[1], p[2]});
+            count += high > 50 && high - low > 35 ? 1 : 0;
+        }
+    return count;
 }
 
 bool wheel(const GameWindowRig& rig, int button, int clicks)
@@ -76,15 +110,25 @@ protected:
 TEST_F(StarsystemViewWindow, TheHomeSystemShowsItsGlowingSunAndTheCameraTurnsAwayAndComesHome)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << "the skirmish's first round";
-    ASSERT_TRUE(rig.click(kEmpireButton[0], kEmpireButton[1]));
     ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
-    settle();
-    ASSERT_TRUE(rig.click(kFirstGoto[0], kFirstGoto[1])) << "the home planet's goto";
-    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
-    ASSERT_TRUE(rig.waitFor([&] { return brightPixels(rig, kPlanetManagementName) > 20; }, 20))
-        << "the planet management screen over the star system";
-    ASSERT_TRUE(rig.logHas("log.txt", "SceneChange from GALAXY_MAP to STARSYSTEM"));
-    ASSERT_TRUE(rig.click(kPlanetManagementBack[0], kPlanetManagementBack[1])) << "back to the view";
+    // The camera's flight home: the home sun (found by its panel's ship icon) stands still once it is over.
+    GameWindowRig::Point sun, before{-1, -1};
+    int stillFor = 0;
+    ASSERT_TRUE(rig.waitFor([&] {
+        settle();
+        GameWindowRig::Point now{-2, -2};
+        if (!GameWindowRig::findHomeSun(rig.picture("starsystem-0-galaxy-map"), now))
+            now = {-2, -2};
+        stillFor = now.x >= 0 && now.x == before.x && now.y == before.y ? stillFor + 1 : 0;
+        before = sun = now;
+        return stillFor >= 2;
+    }, 40)) << "the galaxy map's camera over the home system";
+    const auto opened = [&] { return rig.logHas("log.txt", "SceneChange from GALAXY_MAP to STARSYSTEM"); };
+    ASSERT_TRUE(doubleClick(rig, sun.x, sun.y));
+    // The double click once more when a loaded machine lost the first.
+    if (!rig.waitFor(opened, 15))
+        ASSERT_TRUE(doubleClick(rig, sun.x, sun.y));
+    ASSERT_TRUE(rig.waitFor(opened, 20)) << "the home system's view";
     ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
 
     // Camera home (action 15, key C) looks at the sun from above its plane: the sun's disc is seen at the
@@ -92,9 +136,10 @@ TEST_F(StarsystemViewWindow, TheHomeSystemShowsItsGlowingSunAndTheCameraTurnsAwa
     ASSERT_TRUE(rig.key("c"));
     ASSERT_TRUE(rig.waitFor([&] { return brightPixels(rig, kSun, 500) > 1000; }, 20)) << "the sun glows";
     settle();
-    rig.screenshot("starsystem-1-home-system");
+    const GameWindowRig::Picture home = rig.picture("starsystem-1-home-system");
     EXPECT_GT(brightPixels(rig, kSun, 500), 1000);
     EXPECT_EQ(brightPixels(rig, kSky, 500), 0) << "the sky box around it stays dark";
+    EXPECT_GT(planetPixels(home), 40) << "the planets around the sun, in their colours";
 
     // The wheel zooms (the glow stays with the sun), the arrow keys move the camera off the sun: the glow
     // and the flare go.

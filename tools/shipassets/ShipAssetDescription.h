@@ -24,7 +24,8 @@ struct AssetModel {
 };
 
 // A flat textured square in the x-z plane, facing +y (scene backgrounds such as the galaxy map's spiral), or
-// with shape "box" a cube whose six faces look inwards, each showing the whole texture (sky overlays).
+// with shape "box" a cube whose six faces look inwards, each showing the whole texture (sky overlays), or with
+// shape "sphere" a UV sphere of that diameter seen from outside (planet bodies and atmospheres).
 struct AssetQuad {
     std::string id;
     std::string folder; // under media/models

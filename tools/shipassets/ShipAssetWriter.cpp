@@ -280,6 +280,26 @@ bool ShipAssetWriter::writeQuad(const AssetQuad& quad, std::string& error) const
             for (uint16_t index : {0, 1, 2, 0, 2, 3})
                 indices.push_back(uint16_t(first + index));
         }
+    } else if (quad.shape == "sphere") {
+        // A UV sphere of diameter size seen from outside: u around the y axis, v from the north pole down.
+        const int rings = 24, segments = 48;
+        for (int ring = 0; ring <= rings; ++ring) {
+            const float v = float(ring) / rings;
+            const float theta = v * Ogre::Math::PI;
+            for (int segment = 0; segment <= segments; ++segment) {
+                const float u = float(segment) / segments;
+                const float phi = u * Ogre::Math::TWO_PI;
+                const float nx = std::sin(theta) * std::cos(phi), ny = std::cos(theta), nz = -std::sin(theta) * std::sin(phi);
+                for (float value : {h * nx, h * ny, h * nz, nx, ny, nz, u, v})
+                    vertices.push_back(value);
+            }
+        }
+        for (int ring = 0; ring < rings; ++ring)
+            for (int segment = 0; segment < segments; ++segment) {
+                const uint16_t a = uint16_t(ring * (segments + 1) + segment), b = uint16_t(a + segments + 1);
+                for (uint16_t index : {a, b, uint16_t(a + 1), uint16_t(a + 1), b, uint16_t(b + 1)})
+                    indices.push_back(index);
+            }
     } else {
         // Facing +y; both windings, so it shows from below too.
         vertices = {-h, 0, -h, 0, 1, 0, 0, 0, h, 0, -h, 0, 1, 0, 1, 0,
@@ -312,7 +332,7 @@ bool ShipAssetWriter::writeQuad(const AssetQuad& quad, std::string& error) const
     if (!quad.material.empty() && !Ogre::MaterialManager::getSingleton().resourceExists(quad.material, TOOL_GROUP))
         standIn = Ogre::MaterialManager::getSingleton().create(quad.material, TOOL_GROUP);
     sub->setMaterialName(quad.material.empty() ? std::string("BaseWhite") : quad.material, TOOL_GROUP);
-    const float depth = quad.shape == "box" ? h : 0.01f;
+    const float depth = quad.shape == "box" || quad.shape == "sphere" ? h : 0.01f;
     const Ogre::AxisAlignedBox bounds(-h, -depth, -h, h, depth, h);
     mesh->_setBounds(bounds);
     mesh->_setBoundingSphereRadius(bounds.getHalfSize().length());
