@@ -53,6 +53,9 @@ public:
     int timesSeen(int phase) const;
     // The lobby's ready button and the main bar's round button: a game-flow message on channel 0.
     void pressReadyButton();
+    // The views' scenes built on this engine root (the environment's headless one) as the application builds
+    // them on its window's; without it a view has no scene manager.
+    void useEngineRoot(Ogre::Root* engine) { root = engine; }
 
     // Every phase the host's client was in, in order (consecutive repeats folded).
     const std::vector<int>& phasesSeen() const { return phases; }
