@@ -432,7 +432,11 @@ void Loader::createSceneControllers()
         application->setSceneController(STARSYSTEM_EDITOR, new SceneController());
         return;
     }
-    application->setSceneController(GALAXY_MAP, new GalaxyMapController());
+    auto* galaxyMap = new GalaxyMapController();
+    // Its flight into a known system and its zoom through the hovered one ask for the star system's view.
+    if (MessageReceiver* requests = application->getSceneRequestReceiver())
+        galaxyMap->getEventSender().addReceiver(requests, false);
+    application->setSceneController(GALAXY_MAP, galaxyMap);
     // One controller serves the star system and its battles.
     SceneController* starsystem = new StrategyStarsystemController(application->getSceneRequestReceiver());
     application->setSceneController(STARSYSTEM, starsystem);

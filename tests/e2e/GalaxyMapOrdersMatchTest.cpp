@@ -1,7 +1,7 @@
-// The galaxy map's controller on a whole match without a window: the host's client plays a star cluster to
-// its first round, the map is built on the headless engine root over the client's galaxy, the application
-// links the controller to the server proxy as it does in the game, and the mouse and keys reach the
-// controller through an input core fed with device events. The GUI parts (the ship icon's and the list's
+// The galaxy map's controller on a whole match without a window: the loader's step makes the views'
+// controllers, the host's client plays a star cluster to its first round, the application builds the map on
+// the headless engine root over the client's galaxy and links the controller to the server proxy as it does
+// in the game, and the mouse and keys reach the controller through an input core fed with device events. The GUI parts (the ship icon's and the list's
 // buttons) are given their actions directly.
 //
 // What the server's queues hold after a right click: three jumps through the gates of A, B and C for a route
@@ -51,6 +51,7 @@
 #include "network/Server.h"
 #include "scene/CameraControl.h"
 #include "scene/GalaxyMapAvoidMode.h"
+#include "scene/Scene.h"
 #include "scene/SceneInput.h"
 #include "scene/ScreenProjection.h"
 #include "scene/galaxymap/GalaxyMapController.h"
@@ -121,8 +122,9 @@ protected:
         setSceneInput(input.get());
         host = std::make_unique<E2eHost>(environment);
         host->useEngineRoot(Ogre::Root::getSingletonPtr());
-        controller = new GalaxyMapController();
-        host->setSceneController(GALAXY_MAP, controller);
+        host->createViewControllers();
+        controller = dynamic_cast<GalaxyMapController*>(host->getSceneController(GALAXY_MAP));
+        ASSERT_NE(controller, nullptr);
         E2eLobbySetup setup;
         setup.humanSlots = 1;
         setup.computerSlots = 1;
@@ -501,6 +503,17 @@ TEST_F(GalaxyMapOrdersMatch, HoverDoubleClickHomeKeyAvoidSwitchAndPanelsOnTheMat
     EXPECT_NE(std::find(icons.begin(), icons.end(), "ShipIconFactionId/" + std::to_string(local->id)), icons.end());
     EXPECT_NE(std::find(flags.begin(), flags.end(), "homesystemIconFaction" + std::to_string(local->id)), flags.end());
 
+    // The own ship icon opens the list of the home ships; a second click closes it and empties the selection.
+    GalaxyMapPanel& panel = *controller->getGalaxyMapPanel();
+    selectShips(home, {homeShip()});
+    EXPECT_NE(panel.getShipList()->findByName("GalaxySSS" + std::to_string(homeShip())), nullptr);
+    EXPECT_EQ(panel.selectedIds(), std::set<int32_t>{homeShip()});
+    ActionEvent again(StarsystemInfoPanel::SHIPS_COMMAND, home, panels.at(home), std::to_string(local->id),
+                      std::wstring());
+    panel.handleAction(again);
+    EXPECT_FALSE(panel.isShipListOpen());
+    EXPECT_TRUE(panel.selectedIds().empty());
+
     // Hover: the old system is told it was left (channel 1) before the new one is entered (channel 0).
     struct Channels : MessageReceiver {
         bool handleMessage(GameMessage& message) override
@@ -540,8 +553,20 @@ TEST_F(GalaxyMapOrdersMatch, HoverDoubleClickHomeKeyAvoidSwitchAndPanelsOnTheMat
     moveTo({WIDTH / 2, HEIGHT / 2});
     settleCamera();
     EXPECT_FALSE(controller->isFocusPending());
-    EXPECT_NE(std::find(sceneRequests.requests.begin(), sceneRequests.requests.end(), std::make_pair(static_cast<int>(STARSYSTEM), home)),
+    EXPECT_NE(std::find(sceneRequests.requests.begin(), sceneRequests.requests.end(),
+                        std::make_pair(static_cast<int>(STARSYSTEM), home)),
               sceneRequests.requests.end());
+    // The application heard it and shows the home system; back on the map the camera flies to where it was.
+    ASSERT_NE(host->getCurrentScene(), nullptr);
+    EXPECT_EQ(host->getCurrentScene()->getViewType(), STARSYSTEM);
+    ValueMessage back = makeSceneChangeMessage(GALAXY_MAP, -1);
+    back.channel = 0;
+    host->getSceneRequestReceiver()->handleMessage(back);
+    ASSERT_EQ(host->getCurrentScene(), scene);
+    ASSERT_EQ(host->getCurrentController(), controller);
+    settleCamera();
+    EXPECT_LT(controller->getCameraControl()->getPosition().distance(controller->getSavedCameraPosition()),
+              controller->getCameraControl()->getParameters().minZoomDistance + 1.0f);
 
     // The home key flies the camera back over the camera system (300 above it and 100 towards the viewer; a
     // flight stops its closest zoom short of its goal); without a camera system it goes to the fallback point.
