@@ -21,34 +21,42 @@ namespace {
 constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
 
+// The match with its travellers, the GUI, the map and its panel, the camera over the spiral's centre, high
+// enough to see most of it: most panels and icons are placed.
+struct PanelWorld {
+    explicit PanelWorld(int travellers) : gui(WIDTH, HEIGHT), scene(galaxymapbench::engine().root.get(), &match.data)
+    {
+        match.addTravellers(travellers);
+        scene.build();
+        scene.createCamera()->setAspectRatio(static_cast<float>(WIDTH) / static_cast<float>(HEIGHT));
+        scene.getCameraNode()->setPosition(0.0f, 6000.0f, 2000.0f);
+        scene.getCameraNode()->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
+        panel = std::make_unique<GalaxyMapPanel>(GalaxyMapPanel::ELEMENT, nullptr, &scene, nullptr, nullptr);
+    }
+    ~PanelWorld() { panel.reset(); }
+
+    galaxymapbench::Match match;
+    GalaxyMapGuiStage gui;
+    GalaxyMapScene scene;
+    std::unique_ptr<GalaxyMapPanel> panel;
+};
+
 void BM_GalaxyMapPanelCameraEvent(benchmark::State& state)
 {
     galaxymapbench::engine();
-    galaxymapbench::Match match;
-    match.addTravellers(static_cast<int>(state.range(0)));
-    GalaxyMapGuiStage gui(WIDTH, HEIGHT);
-    GalaxyMapScene scene(galaxymapbench::engine().root.get(), &match.data);
-    scene.build();
-    Ogre::Camera* camera = scene.createCamera();
-    camera->setAspectRatio(static_cast<float>(WIDTH) / static_cast<float>(HEIGHT));
-    // Over the spiral's centre, high enough to see most of it: most panels and icons are placed.
-    const Ogre::Vector3 eye(0.0f, 6000.0f, 2000.0f);
-    scene.getCameraNode()->setPosition(eye);
-    scene.getCameraNode()->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
-    auto panel = std::make_unique<GalaxyMapPanel>(GalaxyMapPanel::ELEMENT, nullptr, &scene, nullptr, nullptr);
+    PanelWorld world(static_cast<int>(state.range(0)));
     float step = 0.0f;
     for (auto _ : state) {
         // A pan of the camera, as the camera control reports it.
         step = step > 0.0f ? -10.0f : 10.0f;
-        scene.getCameraNode()->translate(step, 0.0f, 0.0f);
-        CameraMessage moved(-1, scene.getCameraNode()->getPosition());
-        panel->onCameraChanged(moved);
-        benchmark::DoNotOptimize(panel->getShipIcons().size());
+        world.scene.getCameraNode()->translate(step, 0.0f, 0.0f);
+        CameraMessage moved(-1, world.scene.getCameraNode()->getPosition());
+        world.panel->onCameraChanged(moved);
+        benchmark::DoNotOptimize(world.panel->getShipIcons().size());
     }
-    state.counters["icons"] = static_cast<double>(panel->getShipIcons().size());
-    state.counters["panels"] = static_cast<double>(panel->getInfoPanels().size());
+    state.counters["icons"] = static_cast<double>(world.panel->getShipIcons().size());
+    state.counters["panels"] = static_cast<double>(world.panel->getInfoPanels().size());
     state.SetComplexityN(state.range(0));
-    panel.reset();
 }
 BENCHMARK(BM_GalaxyMapPanelCameraEvent)
     ->RangeMultiplier(2)
@@ -60,22 +68,13 @@ BENCHMARK(BM_GalaxyMapPanelCameraEvent)
 void BM_GalaxyMapPanelShipIcons(benchmark::State& state)
 {
     galaxymapbench::engine();
-    galaxymapbench::Match match;
-    match.addTravellers(static_cast<int>(state.range(0)));
-    GalaxyMapGuiStage gui(WIDTH, HEIGHT);
-    GalaxyMapScene scene(galaxymapbench::engine().root.get(), &match.data);
-    scene.build();
-    scene.createCamera()->setAspectRatio(static_cast<float>(WIDTH) / static_cast<float>(HEIGHT));
-    scene.getCameraNode()->setPosition(0.0f, 6000.0f, 2000.0f);
-    scene.getCameraNode()->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
-    auto panel = std::make_unique<GalaxyMapPanel>(GalaxyMapPanel::ELEMENT, nullptr, &scene, nullptr, nullptr);
+    PanelWorld world(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        panel->updateShipIcons();
-        benchmark::DoNotOptimize(panel->getShipIcons().size());
+        world.panel->updateShipIcons();
+        benchmark::DoNotOptimize(world.panel->getShipIcons().size());
     }
-    state.counters["icons"] = static_cast<double>(panel->getShipIcons().size());
+    state.counters["icons"] = static_cast<double>(world.panel->getShipIcons().size());
     state.SetComplexityN(state.range(0));
-    panel.reset();
 }
 BENCHMARK(BM_GalaxyMapPanelShipIcons)
     ->RangeMultiplier(2)

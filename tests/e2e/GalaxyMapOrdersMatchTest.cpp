@@ -270,6 +270,15 @@ protected:
         clockMs += 50.0;
         input->mouseReleased(button);
     }
+    // Two left clicks in one place within the double-click time.
+    void doubleClick()
+    {
+        clockMs += 2000.0;
+        for (int i = 0; i < 2; ++i) {
+            input->mousePressed(LEFT);
+            input->mouseReleased(LEFT);
+        }
+    }
     void rightClick(int32_t system)
     {
         ASSERT_TRUE(hover(system)) << "system " << system << " not picked at its sun";
@@ -537,18 +546,10 @@ TEST_F(GalaxyMapOrdersMatch, HoverDoubleClickHomeKeyAvoidSwitchAndPanelsOnTheMat
 
     // A double click on a system not explored flies nowhere; on the home system the flight ends in its view.
     ASSERT_TRUE(hover(near));
-    clockMs += 2000.0;
-    input->mousePressed(LEFT);
-    input->mouseReleased(LEFT);
-    input->mousePressed(LEFT);
-    input->mouseReleased(LEFT);
+    doubleClick();
     EXPECT_FALSE(controller->isFocusPending());
     ASSERT_TRUE(hover(home));
-    clockMs += 2000.0;
-    input->mousePressed(LEFT);
-    input->mouseReleased(LEFT);
-    input->mousePressed(LEFT);
-    input->mouseReleased(LEFT);
+    doubleClick();
     EXPECT_TRUE(controller->isFocusPending());
     moveTo({WIDTH / 2, HEIGHT / 2});
     settleCamera();

@@ -1,8 +1,8 @@
 // The move order on the real game window: main menu, a skirmish on a fixed galaxy, its start; the camera
 // comes to rest over the home system with its info panel beside it; a click on the own ship icon opens the
 // ship list by the panel, a click on the first ship chooses it, the pointer on a neighbour highlights the
-// route there, and a right click on the home sun gives the stop order that the server takes. Each stop is
-// kept as a screenshot in the build folder.
+// route there, a right click on the home sun gives the stop order that the server takes, and a double click
+// on it flies into the home system's view. Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -226,6 +226,15 @@ TEST_F(GalaxyMapOrdersWindow, TheShipIconOpensTheListAndARightClickGivesTheOrder
     settle();
     rig.screenshot("galaxymap-orders-5-ordered");
     EXPECT_FALSE(listDrawn(rig, sun));
+
+    // A double click on the home sun flies into the home system: the star-system view follows the flight.
+    const auto entered = [this] { return rig.logHas("log.txt", "SceneChange from GALAXY_MAP to STARSYSTEM"); };
+    ASSERT_TRUE(inPlace(sun.x, sun.y, " click --repeat 2 --delay 120 1 sleep 0.3"));
+    if (!rig.waitFor(entered, 10))
+        ASSERT_TRUE(inPlace(sun.x, sun.y, " click --repeat 2 --delay 120 1 sleep 0.3"));
+    EXPECT_TRUE(rig.waitFor(entered, 15)) << rig.log("log.txt");
+    settle(1000);
+    rig.screenshot("galaxymap-orders-6-starsystem");
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
 
