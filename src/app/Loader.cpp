@@ -435,7 +435,7 @@ void Loader::createSceneControllers()
         return;
     }
     auto* galaxyMap = new GalaxyMapController();
-    // Its double click on an explored system asks for that system's view.
+    // Its flight into a known system and its zoom through the hovered one ask for the star system's view.
     if (MessageReceiver* requests = application->getSceneRequestReceiver())
         galaxyMap->getEventSender().addReceiver(requests, false);
     application->setSceneController(GALAXY_MAP, galaxyMap);

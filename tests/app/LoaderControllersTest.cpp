@@ -38,6 +38,8 @@ TEST(LoaderControllers, CurrentControllerKeysOnceAndOneControllerForStarSystemAn
     ASSERT_NE(app.controllerOf(STARSYSTEM), nullptr);
     EXPECT_EQ(app.controllerOf(BATTLE), app.controllerOf(STARSYSTEM));
     EXPECT_NE(app.controllerOf(GALAXY_MAP), app.controllerOf(STARSYSTEM));
+    // The galaxy map's scene changes (into a star system) reach the application.
+    EXPECT_TRUE(app.controllerOf(GALAXY_MAP)->getEventSender().hasReceiver(app.getSceneRequestReceiver()));
 }
 
 } // namespace

@@ -359,10 +359,40 @@ TEST_F(GalaxyMapControllerTest, ARefreshWithTheListOpenHangsItFromTheSystemsNewI
     controller->refresh();
     ASSERT_TRUE(panel().isShipListOpen());
     EXPECT_EQ(panel().getListAnchor(), panel().getInfoPanels().at(1));
+    // Placed from the new anchor: above it, or below it where the top bars leave no room.
     const std::pair<int, int> anchor = panel().getListAnchor()->getPosition();
-    EXPECT_EQ(panel().getShipList()->getPosition(),
-              std::make_pair(anchor.first, anchor.second - panel().getShipList()->getSize().second));
+    const std::pair<int, int> list = panel().getShipList()->getPosition();
+    EXPECT_EQ(list.first, anchor.first);
+    EXPECT_TRUE(list.second == anchor.second - panel().getShipList()->getSize().second ||
+                list.second == anchor.second + panel().getListAnchor()->getSize().second)
+        << list.second << " beside " << anchor.second;
     EXPECT_EQ(panel().selectedIds(), std::set<int32_t>{500});
+}
+
+TEST_F(GalaxyMapControllerTest, TheShipListStaysInTheWindowAndBelowTheTopBars)
+{
+    chainMatch(2);
+    spaceship(500, 1);
+    panel().refresh();
+    selectShips(1, {500});
+    Panel* anchor = panel().getListAnchor();
+    ASSERT_NE(anchor, nullptr);
+    // The window is 800 x 600, the list 200 x 236, the anchor 152 x 104; the top 72 pixels are the bars'.
+    const struct {
+        std::pair<int, int> anchor;
+        std::pair<int, int> list;
+    } cases[] = {
+        {{100, 400}, {100, 164}},  // above its anchor
+        {{100, 150}, {100, 254}},  // no room above: below it
+        {{700, 400}, {600, 164}},  // kept inside the right edge
+        {{-50, 400}, {0, 164}},    // and the left one
+        {{100, 500}, {100, 264}},
+    };
+    for (const auto& c : cases) {
+        anchor->setPosition(c.anchor.first, c.anchor.second);
+        panel().layoutShipList();
+        EXPECT_EQ(panel().getShipList()->getPosition(), c.list) << c.anchor.first << ", " << c.anchor.second;
+    }
 }
 
 TEST_F(GalaxyMapControllerTest, TheLaneTrafficListsOwnShipsCrossingTheLaneWithTheirRouteEnds)

@@ -12,6 +12,7 @@
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 
+#include "GalaxyMapMaterials.h"
 #include "galaxy/GalaxyWorld.h"
 #include "gamedata/Faction.h"
 #include "gamedata/FactionDefinition.h"
@@ -49,13 +50,7 @@ protected:
         root = std::make_unique<Ogre::Root>("", "", "");
         buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
         Ogre::MaterialManager::getSingleton().initialise();
-        for (const char* material :
-             {"scene3D/HighlightRadius", "scene3D/SelectedRadius", "scene3D/StarsystemActiveMarker",
-              "scene3D/StarsystemKnownMarker", "GalaxyMap/StarsystemYellow", "GalaxyMap/StarsystemBlue",
-              "GalaxyMap/StarsystemWhite", "GalaxyMap/StarsystemAvoid", "GalaxyMap/StarsystemOrange",
-              "GalaxyMap/DummyStar", "scene/NewLineUnknown", "scene/NewLineExplored", "scene/VertexColoredLine",
-              "scene/GalaxymapMovementLine", "scene/GalaxymapMovementLineHighlight"})
-            Ogre::MaterialManager::getSingleton().create(material, Ogre::RGN_DEFAULT);
+        createGalaxyMapMaterials();
         galaxy = new GalaxyData(&data);
         data.setGalaxy(galaxy);
         for (int id : {0, 1}) {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ContentCopy.h"
 #include "GameWindowRig.h"
 
 namespace {
@@ -100,23 +101,6 @@ int countOf(const std::string& text, const std::string& part)
         ++count;
     return count;
 }
-
-class ContentCopy {
-public:
-    ContentCopy()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vr-editor-content-XXXXXX").string();
-        if (mkdtemp(&pattern[0]))
-            root = pattern;
-        std::filesystem::copy(VR_CONTENT_DIR, root, std::filesystem::copy_options::recursive);
-    }
-    ~ContentCopy()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-    std::filesystem::path root;
-};
 
 } // namespace
 

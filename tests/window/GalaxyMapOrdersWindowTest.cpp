@@ -1,12 +1,14 @@
-// The move order on the real game window: main menu, a skirmish, its start; the camera comes to rest over
-// the home system with its info panel beside it; a click on the own ship icon opens the ship list above the
-// panel, a click on the first ship chooses it, and a right click on the home sun gives the stop order that
-// the server takes. Each stop is kept as a screenshot in the build folder.
+// The move order on the real game window: main menu, a skirmish on a fixed galaxy, its start; the camera
+// comes to rest over the home system with its info panel beside it; a click on the own ship icon opens the
+// ship list by the panel, a click on the first ship chooses it, the pointer on a neighbour highlights the
+// route there, a right click on the home sun gives the stop order that the server takes, and a double click
+// on it flies into the home system's view. Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
+#include "ContentCopy.h"
 #include "GameWindowRig.h"
 
 namespace {
@@ -14,16 +16,19 @@ namespace {
 const int kStartScreen[] = {640, 500};
 const int kFirstMenuButton[] = {240, 232};
 const int kLobbyStart[] = {1140, 652};
-// The camera looks down on the home sun at the window's centre; its info panel starts 15 px right of it
-// (152 x 104, vertically centred), the own ship icon centred in its top row, the ship list (200 x 236) above.
+const int kGalaxySeed = 4711;
 // Where the panel's parts lie from the home sun: the info panel starts 15 px right of it (152 x 104,
-// vertically centred), the own ship icon centred in its top row left of the flags, the ship list (200 x 236)
-// above the panel with its 8-pixel frame and its first ship button.
+// vertically centred), the own ship icon centred in its top row left of the flags. The ship list (200 x 236)
+// hangs above the panel, or below it where the match's top bars (72 px) leave no room above; its 8-pixel
+// frame and its first ship button lie at fixed points of it.
 const int* const kShipIcon = GameWindowRig::SHIP_ICON_FROM_SUN;
-const int kShipListFrame[] = {21, -100};
-const int kFirstShip[] = {105, -207};
-// The rows of the ship list lie 32 pixels apart.
-const int kShipRowStep = 32;
+const int kListAbove = -52 - 236;  // the list's top above the panel, from the sun
+const int kListBelow = 52;         // and below it
+const int kTopBars = 72;
+const int kShipListFrame[] = {21, 188};  // from the sun's x and the list's top
+const int kFirstShip[] = {105, 81};
+// The neighbour the fixed galaxy puts up and left of the home system, where the list does not reach.
+const int kNeighbour[] = {-261, -125};
 
 void settle(int ms = 500) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -44,10 +49,49 @@ bool findHomeSun(const GameWindowRig::Picture& shot, Point& sun)
     return true;
 }
 
+int listTop(const Point& sun) { return sun.y + kListAbove >= kTopBars ? sun.y + kListAbove : sun.y + kListBelow; }
+
 bool listDrawn(const GameWindowRig& rig, const Point& sun)
 {
-    const GameWindowRig::Colour c = rig.pixel(sun.x + kShipListFrame[0], sun.y + kShipListFrame[1]);
+    const GameWindowRig::Colour c = rig.pixel(sun.x + kShipListFrame[0], listTop(sun) + kShipListFrame[1]);
     return near(c.r, 90) && near(c.g, 120) && near(c.b, 170);
+}
+
+// The brightest point within the radius: a sun's white core.
+Point brightest(const GameWindowRig::Picture& shot, const Point& around, int radius)
+{
+    Point best = around;
+    int most = -1;
+    for (int y = around.y - radius; y <= around.y + radius; ++y)
+        for (int x = around.x - radius; x <= around.x + radius; ++x) {
+            if (x < 0 || y < 0 || x >= shot.width || y >= shot.height)
+                continue;
+            const size_t at = (static_cast<size_t>(y) * shot.width + x) * 3;
+            const int sum = shot.rgb[at] + shot.rgb[at + 1] + shot.rgb[at + 2];
+            if (sum > most) {
+                most = sum;
+                best = {x, y};
+            }
+        }
+    return best;
+}
+
+// How much brighter the stretch between two points became (the mean channel sum over its middle half).
+int brightening(const GameWindowRig::Picture& before, const GameWindowRig::Picture& after, const Point& a, const Point& b)
+{
+    long sum = 0;
+    int count = 0;
+    for (int k = 25; k <= 75; ++k) {
+        const int x = a.x + (b.x - a.x) * k / 100;
+        const int y = a.y + (b.y - a.y) * k / 100;
+        for (int dy = -3; dy <= 3; ++dy) {
+            const size_t at = (static_cast<size_t>(y + dy) * before.width + x) * 3;
+            sum += (after.rgb[at] + after.rgb[at + 1] + after.rgb[at + 2]) -
+                   (before.rgb[at] + before.rgb[at + 1] + before.rgb[at + 2]);
+            ++count;
+        }
+    }
+    return count ? static_cast<int>(sum / count) : 0;
 }
 
 class GalaxyMapOrdersWindow : public ::testing::Test {
@@ -56,6 +100,10 @@ protected:
     {
         if (!rig.open(::testing::UnitTest::GetInstance()->current_test_info()->name()))
             GTEST_SKIP() << "no display: run under xvfb-run";
+        // One galaxy every run: where the home system's neighbours, their lanes and plates lie is the same.
+        ASSERT_TRUE(content.replace("data/VardaneGlobals.xml", "<randomSeed value=\"0\"/>",
+                                    "<randomSeed value=\"" + std::to_string(kGalaxySeed) + "\"/>"));
+        rig.setWorkingFolder(content.root);
         ASSERT_TRUE(rig.start({"-log"}));
         ASSERT_TRUE(rig.waitFor([this] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))
             << rig.log("log.txt");
@@ -70,12 +118,17 @@ protected:
     // pointer was pinned once before, and OIS follows the relative moves from there.
     bool clickInPlace(int x, int y, int button = 1)
     {
+        return inPlace(x, y, " click " + std::to_string(button) + " sleep 0.3");
+    }
+    bool moveInPlace(int x, int y) { return inPlace(x, y, ""); }
+    bool inPlace(int x, int y, const std::string& then)
+    {
         const std::string id = std::to_string(rig.window());
         return std::system(("xdotool windowfocus --sync " + id + " mousemove --window " + id + " " +
-                            std::to_string(x) + " " + std::to_string(y) + " sleep 0.4 click " +
-                            std::to_string(button) + " sleep 0.3").c_str()) == 0;
+                            std::to_string(x) + " " + std::to_string(y) + " sleep 0.4" + then).c_str()) == 0;
     }
 
+    ContentCopy content;
     GameWindowRig rig;
 };
 
@@ -113,14 +166,22 @@ TEST_F(GalaxyMapOrdersWindow, TheShipIconOpensTheListAndARightClickGivesTheOrder
     EXPECT_TRUE(rig.waitFor([&] { return listDrawn(rig, sun); }, 10)) << sun.x << ", " << sun.y;
     rig.screenshot("galaxymap-orders-2-list");
 
-    // A home system high on the screen puts the list's first rows under the resource bar and the research
-    // banner (the top 72 pixels), which take the click: the first row below them is chosen.
-    int row = sun.y + kFirstShip[1];
-    for (int k = 0; k < 2 && row < 80; ++k)
-        row += kShipRowStep;
-    ASSERT_TRUE(clickInPlace(sun.x + kFirstShip[0], row));
+    // The list stays clear of the top bars, so its first row takes the click.
+    ASSERT_GE(listTop(sun), kTopBars);
+    ASSERT_TRUE(clickInPlace(sun.x + kFirstShip[0], listTop(sun) + kFirstShip[1]));
     settle();
-    rig.screenshot("galaxymap-orders-3-chosen");
+    const GameWindowRig::Picture chosen = rig.picture("galaxymap-orders-3-chosen");
+
+    // The pointer on the neighbour's sun: the route there is highlighted over its lane.
+    const Point neighbour = brightest(chosen, {sun.x + kNeighbour[0], sun.y + kNeighbour[1]}, 12);
+    ASSERT_TRUE(moveInPlace(neighbour.x, neighbour.y));
+    int gain = 0;
+    EXPECT_TRUE(rig.waitFor([&] {
+        gain = brightening(chosen, rig.picture("galaxymap-orders-4-route"), sun, neighbour);
+        return gain > 40;
+    }, 10)) << "the lane " << sun.x << ", " << sun.y << " - " << neighbour.x << ", " << neighbour.y
+            << " brightened by " << gain;
+
     // The right click once more when a loaded machine lost the first.
     const auto taken = [this] { return rig.logHas("logNetwork.txt", "taken: command 0, 1 units"); };
     ASSERT_TRUE(clickInPlace(sun.x, sun.y, 3));
@@ -128,8 +189,17 @@ TEST_F(GalaxyMapOrdersWindow, TheShipIconOpensTheListAndARightClickGivesTheOrder
         ASSERT_TRUE(clickInPlace(sun.x, sun.y, 3));
     EXPECT_TRUE(rig.waitFor(taken, 10)) << rig.log("logNetwork.txt");
     settle();
-    rig.screenshot("galaxymap-orders-4-ordered");
+    rig.screenshot("galaxymap-orders-5-ordered");
     EXPECT_FALSE(listDrawn(rig, sun));
+
+    // A double click on the home sun flies into the home system: the star-system view follows the flight.
+    const auto entered = [this] { return rig.logHas("log.txt", "SceneChange from GALAXY_MAP to STARSYSTEM"); };
+    ASSERT_TRUE(inPlace(sun.x, sun.y, " click --repeat 2 --delay 120 1 sleep 0.3"));
+    if (!rig.waitFor(entered, 10))
+        ASSERT_TRUE(inPlace(sun.x, sun.y, " click --repeat 2 --delay 120 1 sleep 0.3"));
+    EXPECT_TRUE(rig.waitFor(entered, 15)) << rig.log("log.txt");
+    settle(1000);
+    rig.screenshot("galaxymap-orders-6-starsystem");
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
 

@@ -383,8 +383,10 @@ void GalaxyMapPanel::layoutShipList()
     }
     GalaxyData* galaxy = gameData ? gameData->getGalaxy() : nullptr;
     const Ogre::Camera* camera = scene ? scene->getCamera() : nullptr;
-    if (!galaxy || !camera || iconFans.empty() || !galaxyScene)
+    if (!galaxy || !camera || iconFans.empty() || !galaxyScene) {
+        keepShipListOnScreen();
         return;
+    }
     const std::pair<int, int> window = getRenderWindowSize();
     const float W = static_cast<float>(window.first);
     const float H = static_cast<float>(window.second);
@@ -422,6 +424,25 @@ void GalaxyMapPanel::layoutShipList()
                 shipList->setPosition(x - 140, y);
         }
     }
+    keepShipListOnScreen();
+}
+
+void GalaxyMapPanel::keepShipListOnScreen()
+{
+    if (!shipList)
+        return;
+    const std::pair<int, int> window = getRenderWindowSize();
+    const std::pair<int, int> size = shipList->getSize();
+    const int top = static_cast<int>(static_cast<float>(LIST_TOP_MARGIN) * guiScale());
+    std::pair<int, int> at = shipList->getPosition();
+    // A system high on the screen would put the list under the match's top bars: it opens below its anchor.
+    if (at.second < top && listAnchor) {
+        const std::pair<int, int> anchor = listAnchor->getPosition();
+        at.second = anchor.second + listAnchor->getSize().second;
+    }
+    at.first = std::max(0, std::min(at.first, window.first - size.first));
+    at.second = std::max(top, std::min(at.second, window.second - size.second));
+    shipList->setPosition(at.first, at.second);
 }
 
 void GalaxyMapPanel::updateShipIcons()

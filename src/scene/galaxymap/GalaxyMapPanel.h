@@ -46,6 +46,9 @@ public:
     static constexpr int INFO_OFFSET = 15;
     static constexpr int MOVEMENT_INFO_OFFSET = 20;
     static constexpr int MAX_FAN = 8;
+    // The match's title bar and research banner cover the top of the map (at GUI scale 1): the ship list
+    // stays below them.
+    static constexpr int LIST_TOP_MARGIN = 72;
 
     // A fan of GUI elements around a star system's sun.
     struct IconFan {
@@ -108,6 +111,7 @@ private:
     bool inView(const Ogre::Vector3& point) const;
     void placeBeside(Panel* panel, const Ogre::Vector3& point);
     void removeElement(Panel* panel);
+    void keepShipListOnScreen();
     void clearShipIcons();
     void openShipList(ActionEvent& event);
     void fillShipList(int32_t starsystemId, bool fleets);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/AISystem.h"
+#include "app/Loader.h"
 #include "client/Client.h"
 #include "client/RemoteServer.h"
 #include "core/GameMessage.h"
@@ -120,6 +121,16 @@ void E2eHost::setUpLobby(const E2eLobbySetup& setup)
         definition->slotStatus = kSlotOpen;
         definition->playerType = human ? kHumanPlayer : kComputerPlayer;
     }
+}
+
+void E2eHost::createViewControllers()
+{
+    // The loader's own step, without the rest of its loading.
+    struct ControllerStep : Loader {
+        explicit ControllerStep(VardaneApp* application) : Loader(application) {}
+        void run() { createSceneControllers(); }
+    } step(this);
+    step.run();
 }
 
 bool E2eHost::setRoundTime(int seconds)

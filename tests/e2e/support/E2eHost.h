@@ -53,6 +53,12 @@ public:
     int timesSeen(int phase) const;
     // The lobby's ready button and the main bar's round button: a game-flow message on channel 0.
     void pressReadyButton();
+    // The views' scenes built on this engine root (the environment's headless one) as the application builds
+    // them on its window's; without it a view has no scene manager.
+    void useEngineRoot(Ogre::Root* engine) { root = engine; }
+    // The loading step that makes the views' controllers (the galaxy map's, the star system's), as the
+    // application's loader runs it; before host().
+    void createViewControllers();
 
     // Every phase the host's client was in, in order (consecutive repeats folded).
     const std::vector<int>& phasesSeen() const { return phases; }
