@@ -46,5 +46,13 @@ public:
         return static_cast<bool>(out);
     }
 
+    // One galaxy every run: the skirmish's galaxy generator starts from this seed (the shipped globals say 0,
+    // a new seed each match), so where the home system, its neighbours and its fleet lie is the same each time.
+    bool fixGalaxySeed(int seed) const
+    {
+        return replace("data/VardaneGlobals.xml", "<randomSeed value=\"0\"/>",
+                       "<randomSeed value=\"" + std::to_string(seed) + "\"/>");
+    }
+
     std::filesystem::path root;
 };

@@ -101,8 +101,7 @@ protected:
         if (!rig.open(::testing::UnitTest::GetInstance()->current_test_info()->name()))
             GTEST_SKIP() << "no display: run under xvfb-run";
         // One galaxy every run: where the home system's neighbours, their lanes and plates lie is the same.
-        ASSERT_TRUE(content.replace("data/VardaneGlobals.xml", "<randomSeed value=\"0\"/>",
-                                    "<randomSeed value=\"" + std::to_string(kGalaxySeed) + "\"/>"));
+        ASSERT_TRUE(content.fixGalaxySeed(kGalaxySeed));
         rig.setWorkingFolder(content.root);
         ASSERT_TRUE(rig.start({"-log"}));
         ASSERT_TRUE(rig.waitFor([this] { return rig.logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120))

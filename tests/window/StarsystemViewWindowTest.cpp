@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "ContentCopy.h"
 #include "GameWindowRig.h"
 
 namespace {
@@ -94,6 +95,9 @@ protected:
     {
         if (!rig.open(::testing::UnitTest::GetInstance()->current_test_info()->name()))
             GTEST_SKIP() << "no display: run under xvfb-run";
+        // The galaxy of the map's orders test: the home system lies in view with room around its sun.
+        ASSERT_TRUE(content.fixGalaxySeed(4711));
+        rig.setWorkingFolder(content.root);
         ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
         settle();
     }
@@ -104,6 +108,7 @@ protected:
             rig.keepLogs(::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 
+    ContentCopy content;
     GameWindowRig rig;
 };
 
