@@ -29,4 +29,6 @@ public:
     // A hit that reached the armour or the hull (hit points before the hit).
     virtual void onHit(const ShipComponent* /*component*/, const Ogre::Vector3& /*localHit*/,
                        const Ogre::Vector3& /*localDirection*/, int32_t /*hitpointsBefore*/, SpaceUnit* /*shooter*/) {}
+    // The ship is about to delete its component instances: nothing of the visual may hold one past this.
+    virtual void forgetComponentInstances() {}
 };

@@ -252,6 +252,9 @@ void Spaceship::computeLayoutValues(const Faction* faction, bool resetHitPoints)
 
 void Spaceship::deleteInstances()
 {
+    // The visual may outlive its ship until the scene's next sync: its turrets let go of their weapons first.
+    if (auto* shown = dynamic_cast<SpaceshipVisualView*>(SpaceUnit::getVisual()))
+        shown->forgetComponentInstances();
     for (auto& entry : instances)
         delete entry.second;
     instances.clear();

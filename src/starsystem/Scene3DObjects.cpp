@@ -201,8 +201,9 @@ void Scene3D::updatePlanetHalo(PlanetVisual& planet)
     const std::pair<int, int> c = projectToScreen(centre, camera);
     const std::pair<int, int> rim = projectToScreen(centre + side * size * sceneScale * 10.0f, camera);
     const std::pair<int, int> outer = projectToScreen(centre + side * (size + 10.0f) * sceneScale * 10.5f, camera);
+    // In floats: a point far off the screen projects to the ends of the int range.
     const auto distance = [&c](const std::pair<int, int>& p) {
-        return std::hypot(float(p.first - c.first), float(p.second - c.second));
+        return std::hypot(float(p.first) - float(c.first), float(p.second) - float(c.second));
     };
     const float rimRadius = distance(rim);
     atmosphere->getSubEntity(0)->setCustomParameter(

@@ -579,3 +579,15 @@ void SpaceshipVisual::showHoloModules(bool show, ShipHull* moduleType, std::vect
     for (auto& module : moduleVisuals)
         module->showHoloModules(show, moduleType, outList, race);
 }
+
+void SpaceshipVisual::forgetComponentInstances()
+{
+    for (auto& model : weaponModels)
+        model->forgetInstance();
+}
+
+void SpaceshipVisual::release()
+{
+    forgetComponentInstances();
+    SpaceUnitVisual::release();
+}

@@ -54,6 +54,9 @@ public:
     void removeWarpEffect() override;
     void notifyInOptimalAttackRange() override {}
     bool isVisualDead() const override { return isDead(); }
+    void forgetComponentInstances() override;
+    // Let go by the ship (its instances may outlive the visual's turrets, or already be gone).
+    void release() override;
 
     // The frame: sounds, turrets, rings, modules and the countdown of a destroyed ship; false once dead.
     bool update(float dt, GameData* gameData) override;

@@ -84,6 +84,13 @@ WeaponModel::~WeaponModel()
     musicSource.removeReceiver(getMusicManagerReceiver());
 }
 
+void WeaponModel::forgetInstance()
+{
+    if (weaponInstance && weaponInstance->model == this)
+        weaponInstance->model = nullptr;
+    weaponInstance = nullptr;
+}
+
 const WeaponComponent* WeaponModel::getWeapon() const
 {
     return weaponInstance ? weaponInstance->getWeapon() : nullptr;

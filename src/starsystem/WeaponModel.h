@@ -83,6 +83,9 @@ public:
     MessageDispatcher complexSoundSource;
     MessageDispatcher musicSource;
 
+    // The instance is about to be deleted: it no longer points here, and the model no longer at it.
+    void forgetInstance();
+
 private:
     const WeaponComponent* getWeapon() const;
     void findMuzzles();

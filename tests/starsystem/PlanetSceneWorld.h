@@ -38,6 +38,8 @@ protected:
         sphere->_setBounds(Ogre::AxisAlignedBox(-1, -1, -1, 1, 1, 1));
         // No geometry: nothing to build edges of.
         sphere->setAutoBuildEdgeLists(false);
+        // Marked loaded, so that unloading it frees its sub-mesh.
+        sphere->load();
         for (const char* name : {PlanetVisual::GAS_MESH, PlanetVisual::ATMOSPHERE_MESH, "test-lod.mesh"})
             sphere->clone(name)->setAutoBuildEdgeLists(false);
         Ogre::MeshPtr solid = sphere->clone(PlanetVisual::SOLID_MESH);
@@ -48,6 +50,12 @@ protected:
         lod.value = 1000.0f * 1000.0f;
         lod.manualName = "test-lod.mesh";
         solid->_setLodUsage(1, lod);
+    }
+    ~PlanetSceneWorld() override
+    {
+        // The scene's entities and then the meshes go while the hardware buffer manager still lives.
+        scene.reset();
+        Ogre::MeshManager::getSingleton().removeAll();
     }
 
     // A planet of system 1 (owner faction 0 unless told), its surfaces drawn from the fixture atlas.

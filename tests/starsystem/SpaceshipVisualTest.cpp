@@ -454,8 +454,10 @@ TEST_F(SpaceshipVisualTest, AnOwnShipOutsideAGroupGetsAnAliasThatGoesWithItsVisu
     const auto& owned = UnitAliasAssigner::getSingleton()->getOwnShips();
     ASSERT_EQ(std::count(owned.begin(), owned.end(), visualOf(own)), 1) << "an own ship outside any group";
     SpaceshipVisual* visual = visualOf(own);
+    // The list's pointer taken while the visual lives: reaching a virtual base reads the object.
+    const SpaceUnitVisualView* listed = visual;
     view.removeObject(visual);
-    EXPECT_EQ(std::count(owned.begin(), owned.end(), static_cast<SpaceUnitVisualView*>(visual)), 0);
+    EXPECT_EQ(std::count(owned.begin(), owned.end(), listed), 0);
 }
 
 // ---- warp and destruction ----

@@ -500,10 +500,14 @@ TEST_F(TextBoxTest, TheCaretAfterAnEditMatchesTheTextSetAfresh)
         int32_t key;
     };
     const Step steps[] = {{2, A}, {0, B}, {8, C}, {4, BACK}, {3, DEL}, {1, BACK}, {6, A}};
+    int made = 0;
     for (const Step& step : steps) {
         edited->setSelection(step.at, step.at);
         ASSERT_TRUE(sendKey(step.key));
-        TextBox* fresh = adopt(new TextBox("f", "f", -1, true));
+        // A name of its own: a child of a repeated name displaces the earlier one, which the root then no longer
+        // deletes.
+        const std::string name = "fresh" + std::to_string(made++);
+        TextBox* fresh = adopt(new TextBox(name, name, -1, true));
         fresh->setPosition(100, 100);
         fresh->setSize(100, 20);
         fresh->setTextWide(edited->getText());
