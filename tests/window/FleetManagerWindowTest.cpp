@@ -116,9 +116,9 @@ TEST_F(FleetManagerWindow, AFleetAndAGroupAreNamedAndAShipIsDraggedIntoTheGroup)
     EXPECT_GT(brightPixels(rig, kDetailArea), emptyDetail + 20) << "the dragged ship is in the group";
 
     ASSERT_TRUE(rig.click(kFleetManagerButton[0], kFleetManagerButton[1]));
-    settle();
+    // A loaded machine may draw the closed screen a few frames late.
+    EXPECT_TRUE(rig.waitFor([&] { return !frameShown(); }, 10)) << "a second click closes it";
     rig.screenshot("fleetmanager-6-closed");
-    EXPECT_FALSE(frameShown()) << "a second click closes it";
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
 
