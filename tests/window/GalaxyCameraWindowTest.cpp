@@ -183,11 +183,16 @@ TEST_F(GalaxyCameraWindow, WheelArrowKeyAndRightDragMoveTheSuns)
     const Picture panned = rig.picture("galaxycamera-4-panned");
     EXPECT_LT(horizontalShift(zoomed, panned), -20);
 
+    // Back over the suns: the pan may have left the view over empty sky, where a turn changes too few pixels.
+    ASSERT_TRUE(xdotool("keydown Left sleep 0.6 keyup Left"));
+    settle();
+    const Picture back = rig.picture("galaxycamera-4-back");
+
     // A right drag upwards turns the view towards the horizon (a second drag when a loaded machine lost the
     // first one's moves).
     Picture orbited;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const Spot dragFrom = quietSpot(rig, "galaxycamera-4-panned");
+        const Spot dragFrom = quietSpot(rig, "galaxycamera-4-back");
         ASSERT_TRUE(pointerTo(dragFrom.x, dragFrom.y));
         ASSERT_TRUE(xdotool("mousedown 3"));
         for (int y = dragFrom.y; y >= dragFrom.y - 120; y -= 20)
@@ -195,10 +200,10 @@ TEST_F(GalaxyCameraWindow, WheelArrowKeyAndRightDragMoveTheSuns)
         ASSERT_TRUE(xdotool("mouseup 3"));
         settle();
         orbited = rig.picture("galaxycamera-5-orbited");
-        if (changedShare(panned, orbited) > 0.005)
+        if (changedShare(back, orbited) > 0.005)
             break;
     }
-    EXPECT_GT(changedShare(panned, orbited), 0.005);
+    EXPECT_GT(changedShare(back, orbited), 0.005);
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
 
