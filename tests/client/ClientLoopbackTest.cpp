@@ -73,7 +73,9 @@ protected:
         StatisticsManager::destroySingleton();
     }
     // Runs server and client frames until the condition holds; a bounded wait for the loopback packets.
-    bool pumpUntil(const std::function<bool()>& done, int milliseconds = 3000)
+    // The budget is generous: it returns as soon as the condition holds, and a loaded two-core machine took
+    // over three seconds from the lobby to the first round.
+    bool pumpUntil(const std::function<bool()>& done, int milliseconds = 30000)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         while (std::chrono::steady_clock::now() < end) {
