@@ -17,6 +17,7 @@
 #include "gui/GuiManager.h"
 #include "gui/GuiRenderBackend.h"
 #include "gui/GuiRenderOperation.h"
+#include "GuiBenchBackend.h"
 #include "gui/GuiRenderer.h"
 #include "gui/GuiTextureInfo.h"
 #include "gui/ScrollPane.h"
@@ -24,24 +25,7 @@
 
 namespace {
 
-class ArrayBackend : public GuiRenderBackend {
-public:
-    float getHorizontalTexelOffset() const override { return 0.0f; }
-    float getVerticalTexelOffset() const override { return 0.0f; }
-    std::unique_ptr<GuiVertexStore> createVertexStore(size_t vertices, bool) override
-    {
-        return std::make_unique<GuiArrayVertexStore>(vertices);
-    }
-    void attach(Ogre::SceneManager*, Ogre::Viewport*) override {}
-    std::pair<float, float> useMainViewport() override { return {1920.0f, 1080.0f}; }
-    void setGuiPass() override {}
-    bool isUsableMaterial(const std::string&) override { return false; }
-    bool setMaterialPass(const std::string&) override { return false; }
-    void setClip(const GuiRect&) override {}
-    void bindDefaultTexture() override {}
-    void bindTexture(const std::string&) override {}
-    void draw(const GuiRenderOperation&) override {}
-};
+using ArrayBackend = GuiBenchBackend;
 
 struct GuiSetUp {
     GuiSetUp()
