@@ -10,14 +10,20 @@ function(vr_warnings target)
   endif()
 endfunction()
 
-# Precompiled headers: the system headers most sources share (the standard library, TinyXML, OGRE's math),
-# compiled once per build into `vr_pch` and reused by every library; the tests get their own set with
-# GoogleTest and the test paths. Every target has the same flags, so one header serves all.
+# Precompiled headers: the system headers most sources share (the standard library, TinyXML, OGRE's math and
+# the scene classes the views and their tests include), compiled once per build into `vr_pch` and reused by
+# every library; the tests get their own set with GoogleTest and the test paths. Every target has the same
+# flags, so one header serves all. The scene classes took a sixth to a half off the compile of a view batch
+# that parsed them itself; a headless batch loads the larger header at no cost we could measure.
 option(VR_PCH "Precompile the system headers the sources share" ON)
 set(VR_PCH_HEADERS
   <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <functional> <fstream> <iostream> <limits> <map> <memory>
   <set> <sstream> <string> <unordered_map> <utility> <vector>
-  <tinyxml.h> <OgreVector.h> <OgreQuaternion.h> <OgreColourValue.h>)
+  <tinyxml.h> <OgreVector.h> <OgreQuaternion.h> <OgreColourValue.h>
+  <OgreException.h> <OgreLogManager.h> <OgreRoot.h> <OgreSceneManager.h> <OgreSceneNode.h> <OgreCamera.h>
+  <OgreResourceGroupManager.h> <OgreMaterialManager.h> <OgreTechnique.h> <OgrePass.h> <OgreEntity.h>
+  <OgreSubEntity.h> <OgreBillboardSet.h> <OgreBillboard.h> <OgreManualObject.h> <OgreRenderWindow.h>
+  <OgreParticleSystem.h> <OgreMeshManager.h> <OgreSkeleton.h>)
 
 # The include folders the shared headers need, without linking their libraries.
 function(vr_pch_includes target)
@@ -56,7 +62,11 @@ if(NOT Python3_EXECUTABLE AND EXISTS /usr/bin/python3)
 endif()
 find_package(Python3 COMPONENTS Interpreter)
 option(VR_UNITY "Compile sources in batches" ${Python3_Interpreter_FOUND})
-set(VR_UNITY_BATCH 10 CACHE STRING "Sources per batch")
+# Twenty a batch: two batches of ten test sources compiled as one took a fifth less than apart (the shared
+# project headers and GoogleTest's templates are parsed once).
+# Not a cache entry: every build folder batches alike, or a clone's objects would never meet the developer's in
+# the compiler cache.
+set(VR_UNITY_BATCH 20)
 # Every name the checkout's headers use: a batch never renames one of them (see unity_batches.py).
 set(VR_UNITY_HEADER_NAMES ${CMAKE_BINARY_DIR}/unity_header_names.txt)
 if(VR_UNITY)
@@ -233,8 +243,14 @@ endfunction()
 # tests: -O2 1.6 times and -O1 1.5 times as long as -O0 without its precompiled header), and the tests spend
 # their time in the code under test, which stays at the build's level. The test headers' owner takes the same
 # flags, or its precompiled header would not be used.
+# Under the sanitizers the test code keeps AddressSanitizer but not the undefined-behaviour checks, which the
+# code under test keeps: in a batch of test bodies they cost near a third of its compile (19.6 s with both, 13.9 s
+# with AddressSanitizer alone) and look for faults in the tests' own arithmetic, not the game's.
 function(vr_test_code_flags target)
   target_compile_options(${target} PRIVATE -O0)
+  if(VR_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
 endfunction()
 
 # A test program (or a tool the tests run) learns its folders from `vr_test_paths` (tests/support/TestPaths.h):
