@@ -271,7 +271,7 @@ protected:
         match = std::make_unique<ComputerMatch>(environment);
         host().useEngineRoot(rig.root);
         host().createViewControllers();
-        for (const char* name : {"PreBattle", "Battle", "IngameMainMenu"}) {
+        for (const char* name : {"MainBarAndButtons", "PreBattle", "Battle", "IngameMainMenu"}) {
             GuiControl* screen = Loader::screenConstructors().at(name)(manager, manager->getOverlay(name));
             ASSERT_NE(screen, nullptr) << name;
             screen->init();
@@ -467,4 +467,9 @@ TEST_F(BattleScreensRoadWindowTest, FromTheRoundsEndThroughReadyAndTheRunningHud
     ASSERT_TRUE(runUntil([&] { return client().mPhase == PHASE_STRATEGY_MAIN; })) << host().describePhases();
     EXPECT_FALSE(screens->isScreenActive("Battle"));
     EXPECT_EQ(preBattle->getBattlePanelCount(), 0u);
+    EXPECT_TRUE(screens->isScreenActive("MainBarAndButtons")) << "the main bar shows the next round";
+    for (int i = 0; i < 10; ++i)
+        frame();
+    rig.moveMouse(1200, 700);
+    rig.renderAndRead("battle-screens-window-test-road-next-round.png");
 }
