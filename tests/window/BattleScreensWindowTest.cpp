@@ -454,7 +454,11 @@ TEST_F(BattleScreensRoadWindowTest, FromTheRoundsEndThroughReadyAndTheRunningHud
     clickOn(manager->getElement("Northpanel/Menu"));
     EXPECT_TRUE(screens->isScreenActive("IngameMainMenu"));
     EXPECT_TRUE(screens->isScreenActive("Battle"));
-    frame();
+    // The menu pauses nothing: the battle runs on beneath it.
+    const float atMenu = record->elapsed;
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_GT(record->elapsed, atMenu);
     rig.moveMouse(1200, 700);
     rig.renderAndRead("battle-screens-window-test-road-menu.png");
     clickOn(manager->getElement("IngameMainMenu/MainPanel/Continue"));
