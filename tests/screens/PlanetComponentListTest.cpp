@@ -584,6 +584,34 @@ TEST_F(PlanetComponentListTest, DraggingAnEntryDragsANewControlOfItsClass)
     dnd->cancelDrag();
 }
 
+TEST_F(PlanetComponentListTest, ARebuildEndsTheDragOfAModuleWhoseDefinitionGoesAndNoOther)
+{
+    PlanetComponentDefinition* colony = component("T/Colony", "T/Colony", 1, COMPONENT_CLASS_SHIPMODULE, nullptr);
+    ship(1, Ogre::Vector3(1000, 0, 50), {orbitalModule("T/ColonyModule", colony->id)});
+    showPlanet(own);
+    gui->setDragAndDrop(std::make_unique<DnDOverlay>(gui));
+    DnDOverlay* dnd = gui->getDragAndDrop();
+    ASSERT_NE(dnd, nullptr);
+    auto* pane = dynamic_cast<ScrollPane*>(element(kShipList));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_FALSE(pane->getInnerPanel()->getChildren().empty());
+    auto* module = dynamic_cast<ComponentInfoPanel*>(pane->getInnerPanel()->getChildren().front());
+    ASSERT_NE(module, nullptr);
+    GameMessage move(0);
+
+    // The round ends while the module is dragged: the view is rebuilt and its definitions freed.
+    ASSERT_TRUE(module->mouseDragged(move));
+    ASSERT_TRUE(dnd->isDragging());
+    showPlanet(own);
+    EXPECT_FALSE(dnd->isDragging()) << "the dragged picture would point at a freed definition";
+
+    // A planet component's definition stays in the registry: its drag goes on.
+    ASSERT_TRUE(entry("industrial", "T/Factory3")->mouseDragged(move));
+    showPlanet(own);
+    EXPECT_TRUE(dnd->isDragging());
+    dnd->cancelDrag();
+}
+
 // ---- the slot drop rule, on slot records alone ----
 
 class PlanetSlotDropRuleTest : public PlanetComponentListTest {
