@@ -425,6 +425,25 @@ TEST_F(PlanetComponentListTest, GenerationBadgesSitInTheTopRightCorner)
     EXPECT_EQ(entry("special", "T/Shield")->getStageBadge(), nullptr);
 }
 
+TEST_F(PlanetComponentListTest, TheIconIsTheNamedTextureTheDefinitionsOwnOrNotFound)
+{
+    struct Case {
+        const char* what;
+        const char* key;
+        const char* texture;
+    };
+    const Case cases[] = {{"a key of the GUI files", "Icon/ShipComponentInfo/Stage2", "Icon/ShipComponentInfo/Stage2"},
+                          {"a key nobody defines", "No/Such/Icon", "NotFound"},
+                          {"no key: the definition's own icon", "", "Icon/PlanetComponents/Industrial"}};
+    for (const Case& c : cases) {
+        ComponentInfoPanel panel("entry", factory1, L"[T/Factory1]", 89, 89, c.key);
+        Panel* icon = panel.getHoverShape() ? panel.getHoverShape()->getIcon() : nullptr;
+        ASSERT_NE(icon, nullptr) << c.what;
+        ASSERT_NE(icon->getTextureInfo(), nullptr) << c.what;
+        EXPECT_EQ(icon->getTextureInfo()->id, c.texture) << c.what;
+    }
+}
+
 TEST_F(PlanetComponentListTest, TheRoundsToBuildFollowProductionAndStock)
 {
     struct Case {
