@@ -25,12 +25,14 @@
 #include "gamedata/Starsystem.h"
 #include "gamedata/Technology.h"
 #include "gui/Button.h"
+#include "gui/DnDOverlay.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTextureInfo.h"
 #include "gui/ScrollPane.h"
 #include "gui/TabbedPanel.h"
 #include "gui/TextArea.h"
 #include "screens/ComponentInfoPanel.h"
+#include "screens/PlanetComponentControl.h"
 #include "ships/BestTechnology.h"
 #include "ships/DeepSpaceStructureComponent.h"
 #include "ships/OrbitalModuleComponent.h"
@@ -410,6 +412,15 @@ int PlanetManagementControl::fillShipComponentList(Panel* list)
 
 void PlanetManagementControl::releaseOrbitDefinitions()
 {
+    // A module's picture still being dragged points at one of these definitions: that drag ends with them.
+    DnDOverlay* dnd = mGuiManager ? mGuiManager->getDragAndDrop() : nullptr;
+    auto* dragged = dnd && dnd->isDragging() ? dynamic_cast<PlanetComponentControl*>(dnd->dragged) : nullptr;
+    if (dragged)
+        for (const auto& definition : mOrbitDefinitions)
+            if (dragged->getDefinition() == definition.get()) {
+                dnd->cancelDrag();
+                break;
+            }
     auto* pane = dynamic_cast<ScrollPane*>(element(kShipComponentList));
     Panel* content = pane ? pane->getInnerPanel() : nullptr;
     if (content) {

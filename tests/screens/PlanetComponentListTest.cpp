@@ -425,6 +425,25 @@ TEST_F(PlanetComponentListTest, GenerationBadgesSitInTheTopRightCorner)
     EXPECT_EQ(entry("special", "T/Shield")->getStageBadge(), nullptr);
 }
 
+TEST_F(PlanetComponentListTest, TheIconIsTheNamedTextureTheDefinitionsOwnOrNotFound)
+{
+    struct Case {
+        const char* what;
+        const char* key;
+        const char* texture;
+    };
+    const Case cases[] = {{"a key of the GUI files", "Icon/ShipComponentInfo/Stage2", "Icon/ShipComponentInfo/Stage2"},
+                          {"a key nobody defines", "No/Such/Icon", "NotFound"},
+                          {"no key: the definition's own icon", "", "Icon/PlanetComponents/Industrial"}};
+    for (const Case& c : cases) {
+        ComponentInfoPanel panel("entry", factory1, L"[T/Factory1]", 89, 89, c.key);
+        Panel* icon = panel.getHoverShape() ? panel.getHoverShape()->getIcon() : nullptr;
+        ASSERT_NE(icon, nullptr) << c.what;
+        ASSERT_NE(icon->getTextureInfo(), nullptr) << c.what;
+        EXPECT_EQ(icon->getTextureInfo()->id, c.texture) << c.what;
+    }
+}
+
 TEST_F(PlanetComponentListTest, TheRoundsToBuildFollowProductionAndStock)
 {
     struct Case {
@@ -581,6 +600,34 @@ TEST_F(PlanetComponentListTest, DraggingAnEntryDragsANewControlOfItsClass)
     // While the drag runs, another entry only tests the drop.
     EXPECT_TRUE(entry("industrial", "T/Factory3")->mouseDragged(move));
     EXPECT_EQ(dnd->dragged, static_cast<Panel*>(dragged));
+    dnd->cancelDrag();
+}
+
+TEST_F(PlanetComponentListTest, ARebuildEndsTheDragOfAModuleWhoseDefinitionGoesAndNoOther)
+{
+    PlanetComponentDefinition* colony = component("T/Colony", "T/Colony", 1, COMPONENT_CLASS_SHIPMODULE, nullptr);
+    ship(1, Ogre::Vector3(1000, 0, 50), {orbitalModule("T/ColonyModule", colony->id)});
+    showPlanet(own);
+    gui->setDragAndDrop(std::make_unique<DnDOverlay>(gui));
+    DnDOverlay* dnd = gui->getDragAndDrop();
+    ASSERT_NE(dnd, nullptr);
+    auto* pane = dynamic_cast<ScrollPane*>(element(kShipList));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_FALSE(pane->getInnerPanel()->getChildren().empty());
+    auto* module = dynamic_cast<ComponentInfoPanel*>(pane->getInnerPanel()->getChildren().front());
+    ASSERT_NE(module, nullptr);
+    GameMessage move(0);
+
+    // The round ends while the module is dragged: the view is rebuilt and its definitions freed.
+    ASSERT_TRUE(module->mouseDragged(move));
+    ASSERT_TRUE(dnd->isDragging());
+    showPlanet(own);
+    EXPECT_FALSE(dnd->isDragging()) << "the dragged picture would point at a freed definition";
+
+    // A planet component's definition stays in the registry: its drag goes on.
+    ASSERT_TRUE(entry("industrial", "T/Factory3")->mouseDragged(move));
+    showPlanet(own);
+    EXPECT_TRUE(dnd->isDragging());
     dnd->cancelDrag();
 }
 

@@ -1,5 +1,5 @@
-// The planet screen's component list on the real game window: a skirmish started from the main menu opens
-// the screen for the home planet; the industrial tab lists the factory with its icon, dragging the entry
+// The planet screen's component list on the real game window, reached as a player does: a skirmish started
+// from the main menu, the main bar's Empire button, the home planet's goto in the Empire list; the industrial tab lists the factory with its icon, dragging the entry
 // carries its picture under the cursor, the defense tab shows the bunker, the next round keeps the chosen tab
 // for the same planet, and the ship-components view opens (the home system's only planet: another planet
 // is the headless tests' case). Each stop is kept as a screenshot in the build folder.
@@ -12,6 +12,11 @@
 namespace {
 
 const int kNextRound[] = {1184, 695};
+// The main bar's Empire button and the goto button of the Empire list's first row (the home planet).
+const int kEmpireButton[] = {202, 696};
+const int kFirstGoto[] = {538, 208};
+const int kEmpireFrameEdge[] = {41, 300};
+const GameWindowRig::Colour kEmpireFrame{120, 150, 200};
 // The east panel at the reference size: the tab buttons (three to a row, 100 x 22), then the first entry of
 // the shown tab, the ship-components button, and a spot in the 3-D view to drag to.
 const int kDefenseTab[] = {1018, 161};
@@ -52,7 +57,6 @@ protected:
     {
         if (!rig.open(::testing::UnitTest::GetInstance()->current_test_info()->name()))
             GTEST_SKIP() << "no display: run under xvfb-run";
-        rig.setEnvironment("VARDANE_OPEN_HOME_PLANET", "1");
         ASSERT_TRUE(rig.startToMainMenu({"-log"}))
             << rig.log("log.txt");
         settle();
@@ -78,8 +82,15 @@ TEST_F(PlanetComponentListWindow, TheHomePlanetListsWhatItCanBuildAndAnEntryIsDr
 {
     ASSERT_TRUE(rig.enterLobby()) << "the skirmish lobby";
     ASSERT_TRUE(rig.pressLobbyStart());
-    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logGui.txt", "PlanetManagement: opened for the home planet"); }, 90))
-        << "the screen did not open";
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logNetwork.txt", "Client: phase changed to strategy_main"); }, 90))
+        << (rig.running() ? "the match did not start" : "the game ended");
+    settle();
+    ASSERT_TRUE(rig.click(kEmpireButton[0], kEmpireButton[1]));
+    ASSERT_TRUE(rig.moveTo(700, 600));
+    ASSERT_TRUE(rig.waitFor([&] { return near(rig.pixel(kEmpireFrameEdge[0], kEmpireFrameEdge[1]), kEmpireFrame, 14); }, 10))
+        << "the Empire screen";
+    settle();
+    ASSERT_TRUE(rig.click(kFirstGoto[0], kFirstGoto[1]));
     ASSERT_TRUE(rig.waitFor([&] { return listed("industrial") >= 1; }, 10)) << rig.log("logGui.txt");
     ASSERT_TRUE(rig.moveTo(700, 600));
     settle();
