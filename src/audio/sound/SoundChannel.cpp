@@ -221,13 +221,12 @@ void SoundChannel::stopObjectCues(int objectId, float value)
     auto found = active.find(objectId);
     if (found == active.end())
         return;
-    // A cue already fading out keeps its fade: a second request neither restarts nor speeds it up.
-    for (SoundCue* cue : found->second)
-        if (!cue->stopping) {
-            if (value != 1.0f)
-                cue->multiplyFadeRate(value);
+    for (SoundCue* cue : found->second) {
+        if (value != 1.0f)
+            cue->multiplyFadeRate(value);
+        if (!cue->stopping)
             cue->stop(true);
-        }
+    }
 }
 
 void SoundChannel::moveObjectCues(int objectId, const Ogre::Vector3& position, const Ogre::Vector3& velocity)

@@ -452,7 +452,6 @@ TEST_F(SoundManagerTest, AStopAskedTwiceFadesOutOnce)
         float value;
         float afterFirst, afterSecond;
     } cases[] = {
-        // Command 3 at the usual speed, then command 12 at double speed: one fade, at the first speed.
         {SoundMessage::STOP_CUE, 1.0f, 0.7f, 0.55f},
         {SoundMessage::STOP_OBJECT_SOUNDS, 2.0f, 0.4f, 0.1f},
     };
@@ -462,17 +461,18 @@ TEST_F(SoundManagerTest, AStopAskedTwiceFadesOutOnce)
         for (int i = 0; i < 10; ++i)
             manager->step(15);
         ASSERT_FLOAT_EQ(sound->getVolume(), 1.0f);
-        auto stop = [&](int command) {
-            SoundMessage message(4, "b", "loop", 44, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO, c.value);
+        auto stop = [&](int command, float value) {
+            SoundMessage message(4, "b", "loop", 44, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO, value);
             message.channel = command;
             manager->getSoundReceiver()->handleMessage(message);
         };
-        stop(c.command);
+        stop(c.command, c.value);
         for (int i = 0; i < 2; ++i)
             manager->step(15);
         EXPECT_NEAR(sound->getVolume(), c.afterFirst, 1e-4) << c.command;
-        stop(c.command);
-        stop(c.command == SoundMessage::STOP_CUE ? SoundMessage::STOP_OBJECT_SOUNDS : SoundMessage::STOP_CUE);
+        // Neither a second command 3 (it looks for a cue not yet fading) nor a plain command 12 restarts it.
+        stop(SoundMessage::STOP_CUE, 2.0f);
+        stop(SoundMessage::STOP_OBJECT_SOUNDS, 1.0f);
         manager->step(15);
         EXPECT_NEAR(sound->getVolume(), c.afterSecond, 1e-4) << c.command << ": the fade goes on as it began";
         for (int i = 0; i < 10; ++i)
