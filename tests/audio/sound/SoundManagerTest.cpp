@@ -160,6 +160,18 @@ TEST_F(SoundManagerTest, LoadFailuresWriteTheirLines)
     EXPECT_EQ(sandbox.count("Could not load XML-File sound_presets.xml"), 1u);
     EXPECT_TRUE(manager->getChannels().empty());
     ASSERT_NE(manager->findCue("n", "bare"), nullptr);
+
+    // A missing configuration goes to the main log; the focus defaults stay and no bank loads.
+    manager.reset();
+    clearLogFiles();
+    manager.reset(new SoundManager(engine, volume, listener, focus_, period, 15.0f, "nowhere.xml", "missing.xml"));
+    size_t lines = 0;
+    for (const std::string& line : logFileLines("log.txt"))
+        lines += line.find("Could not load XML file: nowhere.xml") != std::string::npos;
+    EXPECT_EQ(lines, 1u);
+    EXPECT_TRUE(manager->getSoundbanks().empty());
+    EXPECT_EQ(manager->absoluteRangeMax2, 1.0f);
+    EXPECT_EQ(manager->rangeOffset, 0.3f);
 }
 
 TEST_F(SoundManagerTest, GuiNamesTheSelectedRaceBankAndMissingCuesLogByCommand)
@@ -565,6 +577,36 @@ TEST_F(SoundManagerTest, DegenerateMixerCurveAndNumbersStayFinite)
         manager->step(15);
     EXPECT_FLOAT_EQ(loud->getMixerFactor(), 0.1f) << "above the minimum it ducks fully";
     EXPECT_NEAR(manager->getChannel(20)->getVolume(), 0.1f, 1e-4);
+}
+
+TEST_F(SoundManagerTest, UnloadingDropsTheSourcesNoActiveCueUses)
+{
+    bank("b.xml", "b",
+         cue("loop", "<file>tone.ogg</file>", false, true) + cue("once", "<file>tone2.ogg</file>") +
+             cue("never", "<file>tone3.ogg</file>"));
+    build({"b.xml"}, preset("generic", "<cueCount>4</cueCount>"));
+    play(1, "b", "loop", 44);
+    play(2, "b", "once", 44);
+    SteppedClock::advanceMs(1500);
+    manager->step(15);
+    manager->step(15);
+    ASSERT_EQ(manager->getChannel(44)->getActiveCount(), 1u) << "the one-shot has finished";
+    engine.calls.clear();
+    manager->unloadUnusedSources();
+    EXPECT_EQ(engine.calls, std::vector<std::string>{"removeSoundSource snd/tone2.ogg"})
+        << "the looping cue's file stays, a file never opened is not asked for";
+    EXPECT_EQ(engine.getSoundSource("snd/tone2.ogg", false), nullptr);
+    EXPECT_NE(engine.getSoundSource("snd/tone.ogg", false), nullptr);
+}
+
+TEST_F(SoundManagerTest, AnEmptyBankOrCueNameIsLoggedAndDropped)
+{
+    bank("b.xml", "b", cue("c", "<file>tone.ogg</file>"));
+    build({"b.xml"}, preset("generic", "<cueCount>4</cueCount>"));
+    play(1, "", "c", 44);
+    play(1, "b", "", 44);
+    EXPECT_EQ(sandbox.count("A sound cue could not be found! Either soundbank name or cue name was empty!"), 2u);
+    EXPECT_EQ(engine.getSoundCount(), 0u);
 }
 
 } // namespace
