@@ -609,6 +609,23 @@ TEST_F(SoundManagerTest, AnEmptyBankOrCueNameIsLoggedAndDropped)
     EXPECT_EQ(engine.getSoundCount(), 0u);
 }
 
+TEST_F(SoundManagerTest, ALoopingLayerStartsAtARandomPointOfItsLength)
+{
+    bank("b.xml", "b", cue("loop", "<file>tone.ogg</file>", false, true));
+    build({"b.xml"}, preset("generic", "<cueCount>16</cueCount>"));
+    std::set<double> starts;
+    for (int object = 1; object <= 16; ++object) {
+        play(object, "b", "loop", 44);
+        auto sound = engine.getSounds().back();
+        const double at = sound->getPlayPosition();
+        EXPECT_GE(at, 0.0);
+        EXPECT_LT(at, sound->getPlayLength());
+        EXPECT_EQ(at, std::floor(at)) << "whole milliseconds";
+        starts.insert(at);
+    }
+    EXPECT_GT(starts.size(), 8u) << "the starts are spread over the length";
+}
+
 } // namespace
 
 // ---- timed cues: the special fader of the camera's motion sound ----
