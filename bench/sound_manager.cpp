@@ -1,10 +1,14 @@
 // The sound manager's step with every channel of the shipped presets and 100 to 2,000 active cues (time per
 // step, which should grow linearly with the cues), the play path of a pooled cue and the camera's timed cue
-// (made per request, triggered every frame). Run from the checkout.
+// (made per request, triggered every frame). Run from the checkout. The play path reports the heap
+// allocations of one play: the cue comes from the channel's pool, so what it counts is the sound device's
+// own sound object and, for an object new to the channel, its entry in the active map.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -13,6 +17,19 @@
 #include "audio/device/NullSoundEngine.h"
 #include "audio/sound/SoundChannel.h"
 #include "audio/sound/SoundManager.h"
+
+// Every heap allocation of the program, counted (the play benchmark reads it around its timed part).
+std::atomic<long> allocations{0};
+
+[[gnu::noinline]] void* operator new(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -74,15 +91,20 @@ void SoundManagerPlay(benchmark::State& state)
     Rig rig;
     rig.manager->selectSoundbank("humans");
     int object = 0;
+    long counted = 0;
     for (auto _ : state) {
         SoundMessage message(object++, "gui", "confirmed", 44);
         message.channel = SoundMessage::PLAY_CUE;
+        const long before = allocations.load(std::memory_order_relaxed);
         rig.manager->getSoundReceiver()->handleMessage(message);
+        counted += allocations.load(std::memory_order_relaxed) - before;
         state.PauseTiming();
         rig.manager->stopObjectSounds(message);
         rig.manager->step(1000.0f);
         state.ResumeTiming();
     }
+    state.counters["allocations_per_play"] =
+        benchmark::Counter(static_cast<double>(counted), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(SoundManagerPlay);
 

@@ -4,6 +4,7 @@
 //   g++ -O2 -std=c++17 tools/make_audio/make_audio.cpp -o /tmp/make_audio $(pkg-config --cflags --libs vorbisenc vorbis ogg)
 //   /tmp/make_audio content/media/audio/music
 //   /tmp/make_audio --tone tests/fixtures/audio/tone_440.ogg     (the tests' one-second 440 Hz tone)
+//   /tmp/make_audio --stereo-tone tests/fixtures/audio/tone_440_stereo.ogg   (the same in two channels)
 //   /tmp/make_audio --gui-sounds content/media/audio/sounds/gui  (the race GUI banks' clicks and hovers)
 //   /tmp/make_audio --world-sounds content/media/audio/sounds  (battle, camera and planet sounds, in sub-folders)
 #include <vorbis/vorbisenc.h>
@@ -158,7 +159,8 @@ Track stinger(int root, bool minor, bool rising, bool noisy)
     return track;
 }
 
-bool writeOgg(const std::string& path, const Track& track, bool normalise = true)
+// Channels above one carry the same samples (a stereo file of a mono signal).
+bool writeOgg(const std::string& path, const Track& track, bool normalise = true, int channels = 1)
 {
     // Peak normalised to -3 dBFS, so every file sits at a like level.
     float peak = 0.0f;
@@ -171,7 +173,7 @@ bool writeOgg(const std::string& path, const Track& track, bool normalise = true
         return false;
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 1, kRate, -0.1f) != 0) {
+    if (vorbis_encode_init_vbr(&info, channels, kRate, -0.1f) != 0) {
         std::fclose(out);
         return false;
     }
@@ -212,8 +214,9 @@ bool writeOgg(const std::string& path, const Track& track, bool normalise = true
     for (size_t done = 0; done < track.samples.size(); done += piece) {
         const size_t count = std::min(piece, track.samples.size() - done);
         float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
-        for (size_t i = 0; i < count; ++i)
-            buffer[0][i] = track.samples[done + i] * gain;
+        for (int c = 0; c < channels; ++c)
+            for (size_t i = 0; i < count; ++i)
+                buffer[c][i] = track.samples[done + i] * gain;
         vorbis_analysis_wrote(&dsp, static_cast<int>(count));
         drain();
     }
@@ -447,12 +450,12 @@ int writeWorldSounds(const std::string& root)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::string(argv[1]) == "--tone") {
+    if (argc == 3 && (std::string(argv[1]) == "--tone" || std::string(argv[1]) == "--stereo-tone")) {
         // A plain sine at half scale: the tests measure its level and its length.
         Track tone(1.0, false);
         for (size_t i = 0; i < tone.samples.size(); ++i)
             tone.samples[i] = 0.5f * static_cast<float>(std::sin(2 * kPi * 440.0 * static_cast<double>(i) / kRate));
-        return writeOgg(argv[2], tone, false) ? 0 : 1;
+        return writeOgg(argv[2], tone, false, std::string(argv[1]) == "--tone" ? 1 : 2) ? 0 : 1;
     }
     if (argc == 3 && std::string(argv[1]) == "--gui-sounds")
         return writeGuiSounds(argv[2]);

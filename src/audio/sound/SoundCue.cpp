@@ -123,9 +123,12 @@ bool SoundCue::load(bool resume)
 {
     const auto& layers = definition->layers;
     const size_t n = layers.size();
-    chosenFiles.assign(n, {});
-    relativeDistances.assign(n, {});
-    sounds.assign(n, {});
+    // The per-layer lists keep their storage from the cue's last use: a pooled cue plays without allocating.
+    chosenFiles.resize(n);
+    relativeDistances.resize(n);
+    sounds.resize(n);
+    for (auto& layer : sounds)
+        layer.clear();
     layerFaders.assign(n, 1.0f);
     for (size_t i = 0; i < n; ++i) {
         // The layer's last pick is shared by every cue of the definition.
@@ -142,6 +145,8 @@ bool SoundCue::load(bool resume)
         layer.lastVariant = index;
         if (count > 0)
             chosenFiles[i] = layer.variants[index];
+        else
+            chosenFiles[i].clear();
         relativeDistances[i] = layer.relativeDistances;
         if (resume || layer.loop) {
             layerFaders[i] = 0.0f;
@@ -308,7 +313,7 @@ float SoundCue::update(float elapsedMs, bool distancesDirty, float fraction, boo
     if (!inRange) {
         if (definition->hasLoopingLayer) {
             stopSounds();
-            sounds.clear();
+            dropSounds();
             isVirtual = true;
         } else {
             isVirtual = true;
@@ -468,9 +473,15 @@ void SoundCue::stopSounds()
             sound->stop();
 }
 
+void SoundCue::dropSounds()
+{
+    for (auto& layer : sounds)
+        layer.clear();
+}
+
 void SoundCue::release()
 {
-    sounds.clear();
+    dropSounds();
     if (attached)
         if (SoundInstance* owner = manager.findInstance(instanceId)) {
             auto& cues = owner->cues;

@@ -111,4 +111,6 @@ private:
     void updateLayerPitch(float elapsedMs);
     bool allFinished();
     void stopSounds();
+    // Lets go of every sound; the layer lists stay, empty.
+    void dropSounds();
 };

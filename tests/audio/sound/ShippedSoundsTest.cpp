@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -100,6 +101,34 @@ TEST_F(ShippedSoundsTest, EveryRaceGuiBankHoldsEveryGuiCue)
             EXPECT_GT(found->minPitch, 0.0f) << race << " " << cue;
             EXPECT_GE(found->maxPitch, found->minPitch) << race << " " << cue;
         }
+    }
+}
+
+// Every cue a shipped GUI file gives an element in its sounds block is in all three race banks.
+TEST_F(ShippedSoundsTest, EveryCueTheShippedGuiFilesNameIsInEveryRaceBank)
+{
+    std::set<std::string> named;
+    std::function<void(const TiXmlElement&)> visit = [&](const TiXmlElement& element) {
+        for (const TiXmlElement* c = element.FirstChildElement(); c; c = c->NextSiblingElement()) {
+            if (c->ValueStr() == "sounds")
+                for (const TiXmlElement* sound = c->FirstChildElement(); sound; sound = sound->NextSiblingElement())
+                    if (sound->GetText() && std::string(sound->GetText()) != "none")
+                        named.insert(sound->GetText());
+            visit(*c);
+        }
+    };
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("gui")) {
+        if (entry.path().extension() != ".xml")
+            continue;
+        TiXmlDocument document;
+        if (loadXmlDocument(document, entry.path().string()) && document.RootElement())
+            visit(*document.RootElement());
+    }
+    EXPECT_TRUE(named.count("entered") && named.count("confirmed")) << "the GUI files name their sounds";
+    for (const char* race : {"humans", "xor", "arthrox"}) {
+        manager->selectSoundbank(race);
+        for (const std::string& cue : named)
+            EXPECT_NE(manager->findCue("gui", cue), nullptr) << race << " " << cue;
     }
 }
 

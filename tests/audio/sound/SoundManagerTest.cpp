@@ -5,6 +5,7 @@
 #include <set>
 
 #include "audio/AudioTestSupport.h"
+#include "audio/ComplexSoundMessage.h"
 #include "audio/SoundMessage.h"
 #include "audio/device/RecordingSoundEngine.h"
 #include "audio/sound/SoundChannel.h"
@@ -159,6 +160,18 @@ TEST_F(SoundManagerTest, LoadFailuresWriteTheirLines)
     EXPECT_EQ(sandbox.count("Could not load XML-File sound_presets.xml"), 1u);
     EXPECT_TRUE(manager->getChannels().empty());
     ASSERT_NE(manager->findCue("n", "bare"), nullptr);
+
+    // A missing configuration goes to the main log; the focus defaults stay and no bank loads.
+    manager.reset();
+    clearLogFiles();
+    manager.reset(new SoundManager(engine, volume, listener, focus_, period, 15.0f, "nowhere.xml", "missing.xml"));
+    size_t lines = 0;
+    for (const std::string& line : logFileLines("log.txt"))
+        lines += line.find("Could not load XML file: nowhere.xml") != std::string::npos;
+    EXPECT_EQ(lines, 1u);
+    EXPECT_TRUE(manager->getSoundbanks().empty());
+    EXPECT_EQ(manager->absoluteRangeMax2, 1.0f);
+    EXPECT_EQ(manager->rangeOffset, 0.3f);
 }
 
 TEST_F(SoundManagerTest, GuiNamesTheSelectedRaceBankAndMissingCuesLogByCommand)
@@ -410,6 +423,207 @@ TEST_F(SoundManagerTest, NoVariantTwiceInARowAndLoopsFadeIn)
     for (int i = 0; i < 10; ++i)
         manager->step(15);
     EXPECT_FLOAT_EQ(sound->getVolume(), 1.0f);
+}
+
+TEST_F(SoundManagerTest, AStereoFileOfA3DCuePlaysIn2DAndKeepsItsDistanceVolume)
+{
+    sandbox.copy(std::string(VR_FIXTURES_DIR) + "/audio/tone_440_stereo.ogg", "snd/stereo.ogg");
+    bank("b.xml", "b", cue("wide", "<file>stereo.ogg</file>", true) + cue("narrow", "<file>tone.ogg</file>", true));
+    build({"b.xml"}, preset("generic", "<cueCount>4</cueCount>"));
+    manager->innerFocusRange2 = 1.0e6f;
+    manager->focusRange2 = 2.0e6f;
+    play(1, "b", "wide", 44, Ogre::Vector3(-25, 0, 0));
+    play(2, "b", "narrow", 44, Ogre::Vector3(-25, 0, 0));
+    ASSERT_EQ(engine.getSoundCount(), 2u);
+    std::vector<std::string> plays;
+    for (const std::string& call : engine.calls)
+        if (call.rfind("play", 0) == 0)
+            plays.push_back(call.substr(0, call.find(' ', 7)));
+    EXPECT_EQ(plays, (std::vector<std::string>{"play2D snd/stereo.ogg", "play3D snd/tone.ogg"}));
+    EXPECT_NEAR(engine.getSounds()[0]->getVolume(), 0.75f, 1e-5) << "the stereo file still falls off";
+    EXPECT_NEAR(engine.getSounds()[1]->getVolume(), 0.75f, 1e-5);
+}
+
+TEST_F(SoundManagerTest, AOneShotStartsAtItsBeginningAtFullVolume)
+{
+    bank("b.xml", "b", cue("c", "<file>tone.ogg</file>"));
+    build({"b.xml"}, preset("generic", "<cueCount>2</cueCount><fadeChangeRate>300</fadeChangeRate>"));
+    play(1, "b", "c", 44);
+    ASSERT_EQ(engine.getSoundCount(), 1u);
+    EXPECT_EQ(engine.getSounds()[0]->getPlayPosition(), 0.0);
+    EXPECT_FLOAT_EQ(engine.getSounds()[0]->getVolume(), 1.0f);
+    EXPECT_FALSE(engine.getSounds()[0]->getIsPaused()) << "unpaused once the channel has taken it";
+}
+
+TEST_F(SoundManagerTest, AStopAskedTwiceFadesOutOnce)
+{
+    bank("b.xml", "b", cue("loop", "<file>tone.ogg</file>", false, true));
+    build({"b.xml"}, preset("generic", "<cueCount>2</cueCount><fadeChangeRate>100</fadeChangeRate>"));
+    struct Case {
+        int command;
+        float value;
+        float afterFirst, afterSecond;
+    } cases[] = {
+        {SoundMessage::STOP_CUE, 1.0f, 0.7f, 0.55f},
+        {SoundMessage::STOP_OBJECT_SOUNDS, 2.0f, 0.4f, 0.1f},
+    };
+    for (const Case& c : cases) {
+        play(4, "b", "loop", 44);
+        auto sound = engine.getSounds().back();
+        for (int i = 0; i < 10; ++i)
+            manager->step(15);
+        ASSERT_FLOAT_EQ(sound->getVolume(), 1.0f);
+        auto stop = [&](int command, float value) {
+            SoundMessage message(4, "b", "loop", 44, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO, value);
+            message.channel = command;
+            manager->getSoundReceiver()->handleMessage(message);
+        };
+        stop(c.command, c.value);
+        for (int i = 0; i < 2; ++i)
+            manager->step(15);
+        EXPECT_NEAR(sound->getVolume(), c.afterFirst, 1e-4) << c.command;
+        // Neither a second command 3 (it looks for a cue not yet fading) nor a plain command 12 restarts it.
+        stop(SoundMessage::STOP_CUE, 2.0f);
+        stop(SoundMessage::STOP_OBJECT_SOUNDS, 1.0f);
+        manager->step(15);
+        EXPECT_NEAR(sound->getVolume(), c.afterSecond, 1e-4) << c.command << ": the fade goes on as it began";
+        for (int i = 0; i < 10; ++i)
+            manager->step(15);
+        EXPECT_EQ(manager->getChannel(44)->getActiveCount(), 0u);
+    }
+}
+
+TEST_F(SoundManagerTest, ALayerPitchMovesAtItsChangeRate)
+{
+    bank("b.xml", "b",
+         "<cue><id>hum</id><minPitch>0.8</minPitch><maxPitch>0.8</maxPitch><pitchChangeRate>1000</pitchChangeRate>"
+         "<layers><layer><loop>true</loop><files><file>tone.ogg</file></files></layer></layers></cue>");
+    build({"b.xml"}, preset("engine_fighter", "<cueCount>2</cueCount>"));
+    ComplexSoundMessage start(3, "b", "hum", 20);
+    start.channel = ComplexSoundMessage::PLAY;
+    manager->getComplexReceiver()->handleMessage(start);
+    ASSERT_EQ(engine.getSoundCount(), 1u);
+    auto sound = engine.getSounds()[0];
+    EXPECT_FLOAT_EQ(sound->getPlaybackSpeed(), 0.8f);
+    ComplexSoundMessage change(3, -1, "b", "hum", Ogre::Vector3::ZERO, Ogre::Vector3::ZERO, {}, {1.5f}, 20, false);
+    change.channel = ComplexSoundMessage::UPDATE;
+    manager->getComplexReceiver()->handleMessage(change);
+    manager->step(250);
+    EXPECT_NEAR(sound->getPlaybackSpeed(), 1.25f * 0.8f, 1e-4) << "half way after 250 ms";
+    manager->step(250);
+    EXPECT_NEAR(sound->getPlaybackSpeed(), 1.5f * 0.8f, 1e-4);
+    manager->step(250);
+    EXPECT_NEAR(sound->getPlaybackSpeed(), 1.5f * 0.8f, 1e-4) << "and stays there";
+}
+
+TEST_F(SoundManagerTest, StopSoundbankFadesOnlyThatBanksCues)
+{
+    bank("a.xml", "a", cue("loop", "<file>tone.ogg</file>", false, true));
+    bank("b.xml", "b", cue("loop", "<file>tone2.ogg</file>", false, true));
+    build({"a.xml", "b.xml"}, preset("generic", "<cueCount>4</cueCount><fadeChangeRate>30</fadeChangeRate>"));
+    play(1, "a", "loop", 44);
+    play(2, "b", "loop", 44);
+    for (const char* id : {"unused", "a"}) {
+        SoundMessage message(0, id, "", 44);
+        message.channel = SoundMessage::STOP_SOUNDBANK;
+        manager->getSoundReceiver()->handleMessage(message);
+        for (int i = 0; i < 10; ++i)
+            manager->step(15);
+        if (std::string(id) == "unused") {
+            EXPECT_EQ(manager->getChannel(44)->getActiveCount(), 2u) << "a bank no cue uses changes nothing";
+        }
+    }
+    EXPECT_EQ(manager->getChannel(44)->getActiveCount(), 1u);
+    EXPECT_TRUE(engine.getSounds()[0]->isFinished());
+    EXPECT_FALSE(engine.getSounds()[1]->isFinished());
+}
+
+TEST_F(SoundManagerTest, TheInterpolationFractionIsZeroWhileInterpolationIsOff)
+{
+    build({}, preset("generic", "<cueCount>1</cueCount>"));
+    manager->getInterpolationClock() = 0.0f;
+    manager->step(30);
+    EXPECT_EQ(manager->getInterpolationFraction(), 0.0f);
+    SoundMessage on(1);
+    on.channel = SoundMessage::SET_INTERPOLATION;
+    manager->getSoundReceiver()->handleMessage(on);
+    manager->step(20);
+    EXPECT_FLOAT_EQ(manager->getInterpolationFraction(), 0.5f) << "50 ms of a period of 100";
+}
+
+// Sound files are data anyone can edit: degenerate thresholds, curves and numbers never divide by zero.
+TEST_F(SoundManagerTest, DegenerateMixerCurveAndNumbersStayFinite)
+{
+    bank("b.xml", "b", cue("c", "<file>tone.ogg</file>", true));
+    build({"b.xml"},
+          "<preset><id>explosion_small</id><range>100</range><priority>9</priority><cueCount>4</cueCount>"
+          "<fadeChangeRate>nan</fadeChangeRate><fallOffCurve><point><x>20</x><y>0.9</y></point>"
+          "<point><x>20</x><y>0.3</y></point></fallOffCurve><channelMixer><thresholdMin>0.5</thresholdMin>"
+          "<thresholdMax>0.5</thresholdMax></channelMixer></preset>" +
+              preset("engine_fighter", "<priority>1</priority><cueCount>2</cueCount>"));
+    manager->innerFocusRange2 = 1.0e6f;
+    manager->focusRange2 = 2.0e6f;
+    SoundChannel* loud = manager->getChannel(26);
+    EXPECT_FLOAT_EQ(loud->getPreset().fadeRate, 1.0f / 500.0f) << "a number that is not finite reads its default";
+    EXPECT_EQ(sandbox.count("SoundLoader: fadeChangeRate is not a finite number, using its default"), 1u);
+    struct Case {
+        float distance, volume;
+    } cases[] = {{10, 0.95f}, {20, 0.3f}, {60, 0.15f}};
+    for (const Case& c : cases) {
+        play(-1, "b", "c", 26, Ogre::Vector3(-c.distance, 0, 0));
+        EXPECT_NEAR(engine.getSounds().back()->getVolume(), c.volume, 1e-5) << "at " << c.distance;
+    }
+    for (int i = 0; i < 40; ++i)
+        manager->step(15);
+    EXPECT_FLOAT_EQ(loud->getMixerFactor(), 0.1f) << "above the minimum it ducks fully";
+    EXPECT_NEAR(manager->getChannel(20)->getVolume(), 0.1f, 1e-4);
+}
+
+TEST_F(SoundManagerTest, UnloadingDropsTheSourcesNoActiveCueUses)
+{
+    bank("b.xml", "b",
+         cue("loop", "<file>tone.ogg</file>", false, true) + cue("once", "<file>tone2.ogg</file>") +
+             cue("never", "<file>tone3.ogg</file>"));
+    build({"b.xml"}, preset("generic", "<cueCount>4</cueCount>"));
+    play(1, "b", "loop", 44);
+    play(2, "b", "once", 44);
+    SteppedClock::advanceMs(1500);
+    manager->step(15);
+    manager->step(15);
+    ASSERT_EQ(manager->getChannel(44)->getActiveCount(), 1u) << "the one-shot has finished";
+    engine.calls.clear();
+    manager->unloadUnusedSources();
+    EXPECT_EQ(engine.calls, std::vector<std::string>{"removeSoundSource snd/tone2.ogg"})
+        << "the looping cue's file stays, a file never opened is not asked for";
+    EXPECT_EQ(engine.getSoundSource("snd/tone2.ogg", false), nullptr);
+    EXPECT_NE(engine.getSoundSource("snd/tone.ogg", false), nullptr);
+}
+
+TEST_F(SoundManagerTest, AnEmptyBankOrCueNameIsLoggedAndDropped)
+{
+    bank("b.xml", "b", cue("c", "<file>tone.ogg</file>"));
+    build({"b.xml"}, preset("generic", "<cueCount>4</cueCount>"));
+    play(1, "", "c", 44);
+    play(1, "b", "", 44);
+    EXPECT_EQ(sandbox.count("A sound cue could not be found! Either soundbank name or cue name was empty!"), 2u);
+    EXPECT_EQ(engine.getSoundCount(), 0u);
+}
+
+TEST_F(SoundManagerTest, ALoopingLayerStartsAtARandomPointOfItsLength)
+{
+    bank("b.xml", "b", cue("loop", "<file>tone.ogg</file>", false, true));
+    build({"b.xml"}, preset("generic", "<cueCount>16</cueCount>"));
+    std::set<double> starts;
+    for (int object = 1; object <= 16; ++object) {
+        play(object, "b", "loop", 44);
+        auto sound = engine.getSounds().back();
+        const double at = sound->getPlayPosition();
+        EXPECT_GE(at, 0.0);
+        EXPECT_LT(at, sound->getPlayLength());
+        EXPECT_EQ(at, std::floor(at)) << "whole milliseconds";
+        starts.insert(at);
+    }
+    EXPECT_GT(starts.size(), 8u) << "the starts are spread over the length";
 }
 
 } // namespace
