@@ -10,20 +10,16 @@ function(vr_warnings target)
   endif()
 endfunction()
 
-# Precompiled headers: the system headers most sources share (the standard library, TinyXML, OGRE's math and
-# the scene classes the views and their tests include), compiled once per build into `vr_pch` and reused by
-# every library; the tests get their own set with GoogleTest and the test paths. Every target has the same
-# flags, so one header serves all. The scene classes took a sixth to a half off the compile of a view batch
-# that parsed them itself; a headless batch loads the larger header at no cost we could measure.
+# Precompiled headers: the system headers most sources share (the standard library, TinyXML, OGRE's math),
+# compiled once per build into `vr_pch` and reused by every library; the tests get their own set with
+# GoogleTest and the test paths. Every target has the same flags, so one header serves all. OGRE's scene
+# classes stay out: they made the test header 250 MB, and a test batch that uses none of them took 60 % longer
+# with it (19.0 s of processor time against 30.6 s), more than the view batches saved.
 option(VR_PCH "Precompile the system headers the sources share" ON)
 set(VR_PCH_HEADERS
   <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <functional> <fstream> <iostream> <limits> <map> <memory>
   <set> <sstream> <string> <unordered_map> <utility> <vector>
-  <tinyxml.h> <OgreVector.h> <OgreQuaternion.h> <OgreColourValue.h>
-  <OgreException.h> <OgreLogManager.h> <OgreRoot.h> <OgreSceneManager.h> <OgreSceneNode.h> <OgreCamera.h>
-  <OgreResourceGroupManager.h> <OgreMaterialManager.h> <OgreTechnique.h> <OgrePass.h> <OgreEntity.h>
-  <OgreSubEntity.h> <OgreBillboardSet.h> <OgreBillboard.h> <OgreManualObject.h> <OgreRenderWindow.h>
-  <OgreParticleSystem.h> <OgreMeshManager.h> <OgreSkeleton.h>)
+  <tinyxml.h> <OgreVector.h> <OgreQuaternion.h> <OgreColourValue.h>)
 
 # The include folders the shared headers need, without linking their libraries.
 function(vr_pch_includes target)
