@@ -102,6 +102,14 @@ public:
     void setSaveButtonsEnabled(bool enabled);
     void hideActualLayout();
     void showActualLayout();
+    // What the scene controller's placing asks of the boards' editing: a layout around a first module
+    // (becoming the one edited; null until the boards edit), a structure layout to begin on the hull, a Xor
+    // layout taking a new root module (true when it did), and the boards and details after a change.
+    SpaceshipLayout* createSoloLayout(const SpaceshipLayout& /*module*/) { return nullptr; }
+    void beginPendingLayout(ShipHull* /*hull*/) {}
+    bool rebaseModularLayout() { return false; }
+    void buildLayoutBoards() {}
+    void updateDetails() {}
 
     // ---- state, for the views and the tests ----
     int getRace() const { return mRace; }

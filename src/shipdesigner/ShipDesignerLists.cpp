@@ -294,12 +294,12 @@ void ShipDesignerControl::updateModuleButtonsFromScene()
         updateModuleButtons(nullptr);
         return;
     }
-    // The free mounts of the edited layout's hull; the scene's own list comes with module placement.
+    // The free mounts of the edited layout and its modules.
     std::vector<int32_t> sizes;
-    if (const ShipHull* hull = mCurrentLayout->getHull())
-        for (const ModuleMount* mount : hull->collectModuleMounts())
-            if (mount && !mCurrentLayout->findModuleAtMount(mount))
-                sizes.push_back(mount->size);
+    if (mScene && mScene->getLayout() == mCurrentLayout.get())
+        sizes = mScene->freeMountSizes();
+    else
+        sizes = ShipDesignerScene::freeMountSizes(*mCurrentLayout);
     updateModuleButtons(&sizes);
 }
 
