@@ -60,11 +60,14 @@ public:
     void handleAction(ActionEvent& event) override;
 
     // The layout being edited, or null.
-    SpaceshipLayout* getCurrentLayout() const { return mCurrentLayout.get(); }
+    SpaceshipLayout* getCurrentLayout() const override { return mCurrentLayout.get(); }
     // Editor: the lists come from the technology trees (the race's first) up to the level; layouts go to
     // the category. A first tree outside 0-2 leaves no race, so no lists.
     void openLayoutForEditing(const std::vector<int32_t>& trees, int techLevel, ShipLayoutCategory* category);
     void setLayoutIdToOpen(const std::string& from, const std::string& to) override;
+    // The client's word that the faction's layouts changed: the layout browser follows.
+    void refresh() override { onLayoutsChanged(); }
+    void onLayoutsChanged() {}
 
     // ---- lists (ShipDesignerLists.cpp) ----
     void buildLists();

@@ -396,8 +396,15 @@ bool ShipDesignerControl::elementEntered(GuiElementEvent& event)
     }
     if (isInList(event, mModuleButtons, button) && button->isEnabled()) {
         const ShipHull* hull = button->getHull();
-        if (mCurrentLayout || !hull || hull->race != 1)
-            return false;  // the mount highlights come with module placement
+        if (mCurrentLayout || !hull || hull->race != 1) {
+            // The edited layout's mounts that would take the module light up.
+            if (mScene) {
+                mScene->hideMountPoints();
+                if (mCurrentLayout && mScene->getLayout() == mCurrentLayout.get())
+                    mScene->showMountPoints(const_cast<ShipHull*>(hull));
+            }
+            return false;
+        }
         hideActualLayout();
         previewHull(button->getHull());
     }
@@ -415,8 +422,11 @@ bool ShipDesignerControl::elementExited(GuiElementEvent& event)
     }
     if (isInList(event, mModuleButtons, button)) {
         const ShipHull* hull = button->getHull();
-        if (mCurrentLayout || !hull || hull->race != 1)
+        if (mCurrentLayout || !hull || hull->race != 1) {
+            if (mScene)
+                mScene->hideMountPoints();
             updateModuleButtonsFromScene();
+        }
         else
             leavePreview(true);
     }
