@@ -77,6 +77,8 @@ public:
     void clearHullList();
     void clearModuleList();
     void clearComponentTabs();
+    // The three lists and the auto-create dialog emptied together, laid out once.
+    void clearLists();
     // mounts: the module sizes of the free mounts, null without a list.
     void updateModuleButtons(const std::vector<int32_t>* mountSizes);
     void updateModuleButtonsFromScene();
@@ -169,6 +171,7 @@ private:
     ShipHull* resolveHull(void* group) const;
     std::vector<ShipHull*> resolvedHulls() const;
     Panel* tabContent(const std::string& tab) const;
+    void layOutLists();
     void deleteLayout(std::unique_ptr<SpaceshipLayout>& layout);
 
     MessageDispatcher mSoundDispatcher;

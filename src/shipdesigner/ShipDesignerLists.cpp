@@ -98,7 +98,50 @@ void collectUniqueGroups(const SpaceshipLayout& layout, std::set<std::string>& g
             collectUniqueGroups(*module->getSubLayout(), groups, depth + 1);
 }
 
+// Filling or emptying a list lays its grid out once at the end instead of once per button, which would
+// make a show grow with the square of the buttons.
+class ListBatch {
+public:
+    explicit ListBatch(GuiManager* manager) : manager(manager), before(manager && manager->isBulkLoading())
+    {
+        if (manager)
+            manager->setBulkLoading(true);
+    }
+    ~ListBatch()
+    {
+        if (manager)
+            manager->setBulkLoading(before);
+    }
+    ListBatch(const ListBatch&) = delete;
+    ListBatch& operator=(const ListBatch&) = delete;
+
+private:
+    GuiManager* manager;
+    bool before;
+};
+
 } // namespace
+
+void ShipDesignerControl::layOutLists()
+{
+    if (mGuiManager && mGuiManager->isBulkLoading())
+        return;
+    for (Panel* list : {mHulls, mModules, static_cast<Panel*>(mComponents), mPreviewLayout})
+        if (list)
+            list->validateTree();
+}
+
+void ShipDesignerControl::clearLists()
+{
+    {
+        ListBatch batch(mGuiManager);
+        clearHullList();
+        clearModuleList();
+        clearComponentTabs();
+        clearAutoCreateDialog();
+    }
+    layOutLists();
+}
 
 std::vector<ShipHull*> ShipDesignerControl::resolvedHulls() const
 {
@@ -108,10 +151,14 @@ std::vector<ShipHull*> ShipDesignerControl::resolvedHulls() const
 
 void ShipDesignerControl::buildLists()
 {
-    buildHullList();
-    buildComponentTabs();
-    buildModuleList();
-    buildAutoCreateDialog();
+    {
+        ListBatch batch(mGuiManager);
+        buildHullList();
+        buildComponentTabs();
+        buildModuleList();
+        buildAutoCreateDialog();
+    }
+    layOutLists();
     setSaveButtonsEnabled(mCurrentLayout != nullptr);
 }
 
