@@ -99,7 +99,9 @@ TEST_F(ShipDesignerWindow, F3OpensTheDesignerWhoseViewShowsTheHoveredHull)
     EXPECT_TRUE(rig.waitFor([&] { return !frameShown(); }, 5)) << "the designer closed";
     settle();
     rig.screenshot("shipdesigner-3-closed");
-    EXPECT_EQ(rig.log("log.txt").find("ShipDesigner: the viewport"), std::string::npos);
+    const std::string log = rig.log("log.txt");
+    EXPECT_EQ(log.find("ShipDesigner: the viewport"), std::string::npos);
+    EXPECT_EQ(log.find("SpaceshipVisual: "), std::string::npos) << "the hull's model is shown whole";
 
     // The main menu releases the designer; the next match builds a fresh one whose view works again.
     const int matchesBefore = matchesStarted();
