@@ -325,8 +325,16 @@ TEST_F(ShipDesignerSceneTest, StructuresTakeTheOriginSphereElseThePlane)
 
 TEST_F(ShipDesignerSceneTest, TheRaceModulePlaceholdersOfTheMountMarkersAreShipped)
 {
-    char here[4096];
-    const std::string previous = getcwd(here, sizeof(here)) ? here : ".";
+    // The shipped data is read from the content folder; the folder before comes back however the test ends.
+    struct Folder {
+        Folder()
+        {
+            char here[4096];
+            previous = getcwd(here, sizeof(here)) ? here : ".";
+        }
+        ~Folder() { EXPECT_EQ(chdir(previous.c_str()), 0); }
+        std::string previous;
+    } folder;
     ASSERT_EQ(chdir(VR_CONTENT_DIR), 0);
     testing::internal::CaptureStdout();
     ShipModels::loadXml("data/ShipModels.xml");
@@ -356,7 +364,6 @@ TEST_F(ShipDesignerSceneTest, TheRaceModulePlaceholdersOfTheMountMarkersAreShipp
     }
     for (const char* category : {"ShipHulls", "ShipHullGroups", "ShipModels"})
         registry->releaseCategory(category, true);
-    EXPECT_EQ(chdir(previous.c_str()), 0);
 }
 
 } // namespace
