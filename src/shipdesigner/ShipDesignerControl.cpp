@@ -396,6 +396,7 @@ void ShipDesignerControl::release()
         delete entry.second;
     }
     mHullBoards.clear();
+    mUnplacedBoards.clear();
     mInitialised = false;
     detachSceneController();
     for (Panel* list : {mHulls, mModules})

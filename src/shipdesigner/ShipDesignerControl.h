@@ -218,6 +218,8 @@ private:
     std::vector<MessageDialog*> mDialogs;
 
     std::map<std::string, Panel*> mHullBoards;
+    // Boards made while the lists were filled with the layouts off, placed once the lists are.
+    std::vector<Panel*> mUnplacedBoards;
     std::vector<ShipComponentButton*> mHullButtons;
     std::vector<ShipComponentButton*> mModuleButtons;
     std::vector<ShipComponentButton*> mComponentButtons;

@@ -129,6 +129,10 @@ void ShipDesignerControl::layOutLists()
     for (Panel* list : {mHulls, mModules, static_cast<Panel*>(mComponents), mPreviewLayout})
         if (list)
             list->validateTree();
+    // The boards made in this pass, whether or not a preview panel holds them.
+    for (Panel* board : mUnplacedBoards)
+        board->validateTree();
+    mUnplacedBoards.clear();
 }
 
 void ShipDesignerControl::clearLists()
@@ -186,6 +190,8 @@ Panel* ShipDesignerControl::createRasterBoard(const std::string& name, const Shi
         if (auto* copy = dynamic_cast<Panel*>(pattern->createCopy(name + "/" + slot, slot)))
             board->add(copy, -1, false);
     }
+    if (mGuiManager && mGuiManager->isBulkLoading())
+        mUnplacedBoards.push_back(board);
     return board;
 }
 
