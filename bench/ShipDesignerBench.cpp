@@ -1,6 +1,7 @@
 // The ship designer's lists on the shipped GUI files: showing the screen builds the hull, module and
 // component lists of the local faction's best technologies; hiding it empties them. 200 hulls (ships,
-// structures and modules) and 500 components at 1x, 2x and 4x: the time per show should grow about linearly.
+// structures and modules) and 500 components at 1x, 2x and 4x: the time per show (after the first, which
+// builds the kept raster boards) should grow about linearly.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -146,6 +147,10 @@ void ShowAndHide(benchmark::State& state)
 {
     const int scale = static_cast<int>(state.range(0));
     DesignerSetup setup(200 * scale, 500 * scale);
+    // The first show builds every hull's raster board, which the screen keeps until it is released; the
+    // shows after it are what a player waits for each time.
+    setup.screen->setActive(true);
+    setup.screen->setActive(false);
     for (auto _ : state) {
         setup.screen->setActive(true);
         setup.screen->setActive(false);

@@ -13,6 +13,7 @@ class KeyedMessageDispatcher;
 class MessageDispatcher;
 class MessageReceiver;
 class Scene;
+class SpaceshipLayout;
 
 class MatchScreen {
 public:
@@ -75,6 +76,8 @@ public:
     virtual void onDiplomacyEvent(GameMessage& /*message*/) {}
     virtual void onPlanetChanged(GameMessage& /*message*/) {}
     virtual void setLayoutIdToOpen(const std::string& /*from*/, const std::string& /*to*/) {}
+    // The ship designer's edited layout (the star-system view spawns it when a request names none).
+    virtual SpaceshipLayout* getCurrentLayout() const { return nullptr; }
     virtual void showResult(bool /*won*/) {}
     // The answer to a savegame request: the path as it was asked for (below the per-user folder) and
     // whether the file was written.

@@ -352,10 +352,7 @@ void ShipDesignerControl::setActive(bool active)
         clearEditor();
     // 2. The lists go.
     hidePreviewBoards();
-    clearHullList();
-    clearModuleList();
-    clearComponentTabs();
-    clearAutoCreateDialog();
+    clearLists();
     // 3. Back to the race theme.
     MusicMessage back(static_cast<int32_t>(0));
     mMusicDispatcher.broadcast(back, MusicMessage::RETURN_TO_RACE_THEME);
@@ -399,6 +396,7 @@ void ShipDesignerControl::release()
         delete entry.second;
     }
     mHullBoards.clear();
+    mUnplacedBoards.clear();
     mInitialised = false;
     detachSceneController();
     for (Panel* list : {mHulls, mModules})

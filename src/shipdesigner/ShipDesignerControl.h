@@ -60,11 +60,14 @@ public:
     void handleAction(ActionEvent& event) override;
 
     // The layout being edited, or null.
-    SpaceshipLayout* getCurrentLayout() const { return mCurrentLayout.get(); }
+    SpaceshipLayout* getCurrentLayout() const override { return mCurrentLayout.get(); }
     // Editor: the lists come from the technology trees (the race's first) up to the level; layouts go to
     // the category. A first tree outside 0-2 leaves no race, so no lists.
     void openLayoutForEditing(const std::vector<int32_t>& trees, int techLevel, ShipLayoutCategory* category);
     void setLayoutIdToOpen(const std::string& from, const std::string& to) override;
+    // The client's word that the faction's layouts changed: the layout browser follows.
+    void refresh() override { onLayoutsChanged(); }
+    void onLayoutsChanged() {}
 
     // ---- lists (ShipDesignerLists.cpp) ----
     void buildLists();
@@ -74,6 +77,8 @@ public:
     void clearHullList();
     void clearModuleList();
     void clearComponentTabs();
+    // The three lists and the auto-create dialog emptied together, laid out once.
+    void clearLists();
     // mounts: the module sizes of the free mounts, null without a list.
     void updateModuleButtons(const std::vector<int32_t>* mountSizes);
     void updateModuleButtonsFromScene();
@@ -102,6 +107,14 @@ public:
     void setSaveButtonsEnabled(bool enabled);
     void hideActualLayout();
     void showActualLayout();
+    // What the scene controller's placing asks of the boards' editing: a layout around a first module
+    // (becoming the one edited; null until the boards edit), a structure layout to begin on the hull, a Xor
+    // layout taking a new root module (true when it did), and the boards and details after a change.
+    SpaceshipLayout* createSoloLayout(const SpaceshipLayout& /*module*/) { return nullptr; }
+    void beginPendingLayout(ShipHull* /*hull*/) {}
+    bool rebaseModularLayout() { return false; }
+    void buildLayoutBoards() {}
+    void updateDetails() {}
 
     // ---- state, for the views and the tests ----
     int getRace() const { return mRace; }
@@ -158,6 +171,7 @@ private:
     ShipHull* resolveHull(void* group) const;
     std::vector<ShipHull*> resolvedHulls() const;
     Panel* tabContent(const std::string& tab) const;
+    void layOutLists();
     void deleteLayout(std::unique_ptr<SpaceshipLayout>& layout);
 
     MessageDispatcher mSoundDispatcher;
@@ -204,6 +218,8 @@ private:
     std::vector<MessageDialog*> mDialogs;
 
     std::map<std::string, Panel*> mHullBoards;
+    // Boards made while the lists were filled with the layouts off, placed once the lists are.
+    std::vector<Panel*> mUnplacedBoards;
     std::vector<ShipComponentButton*> mHullButtons;
     std::vector<ShipComponentButton*> mModuleButtons;
     std::vector<ShipComponentButton*> mComponentButtons;

@@ -98,7 +98,54 @@ void collectUniqueGroups(const SpaceshipLayout& layout, std::set<std::string>& g
             collectUniqueGroups(*module->getSubLayout(), groups, depth + 1);
 }
 
+// Filling or emptying a list lays its grid out once at the end instead of once per button, which would
+// make a show grow with the square of the buttons.
+class ListBatch {
+public:
+    explicit ListBatch(GuiManager* manager) : manager(manager), before(manager && manager->isBulkLoading())
+    {
+        if (manager)
+            manager->setBulkLoading(true);
+    }
+    ~ListBatch()
+    {
+        if (manager)
+            manager->setBulkLoading(before);
+    }
+    ListBatch(const ListBatch&) = delete;
+    ListBatch& operator=(const ListBatch&) = delete;
+
+private:
+    GuiManager* manager;
+    bool before;
+};
+
 } // namespace
+
+void ShipDesignerControl::layOutLists()
+{
+    if (mGuiManager && mGuiManager->isBulkLoading())
+        return;
+    for (Panel* list : {mHulls, mModules, static_cast<Panel*>(mComponents), mPreviewLayout})
+        if (list)
+            list->validateTree();
+    // The boards made in this pass, whether or not a preview panel holds them.
+    for (Panel* board : mUnplacedBoards)
+        board->validateTree();
+    mUnplacedBoards.clear();
+}
+
+void ShipDesignerControl::clearLists()
+{
+    {
+        ListBatch batch(mGuiManager);
+        clearHullList();
+        clearModuleList();
+        clearComponentTabs();
+        clearAutoCreateDialog();
+    }
+    layOutLists();
+}
 
 std::vector<ShipHull*> ShipDesignerControl::resolvedHulls() const
 {
@@ -108,10 +155,14 @@ std::vector<ShipHull*> ShipDesignerControl::resolvedHulls() const
 
 void ShipDesignerControl::buildLists()
 {
-    buildHullList();
-    buildComponentTabs();
-    buildModuleList();
-    buildAutoCreateDialog();
+    {
+        ListBatch batch(mGuiManager);
+        buildHullList();
+        buildComponentTabs();
+        buildModuleList();
+        buildAutoCreateDialog();
+    }
+    layOutLists();
     setSaveButtonsEnabled(mCurrentLayout != nullptr);
 }
 
@@ -139,6 +190,8 @@ Panel* ShipDesignerControl::createRasterBoard(const std::string& name, const Shi
         if (auto* copy = dynamic_cast<Panel*>(pattern->createCopy(name + "/" + slot, slot)))
             board->add(copy, -1, false);
     }
+    if (mGuiManager && mGuiManager->isBulkLoading())
+        mUnplacedBoards.push_back(board);
     return board;
 }
 
@@ -294,12 +347,12 @@ void ShipDesignerControl::updateModuleButtonsFromScene()
         updateModuleButtons(nullptr);
         return;
     }
-    // The free mounts of the edited layout's hull; the scene's own list comes with module placement.
+    // The free mounts of the edited layout and its modules.
     std::vector<int32_t> sizes;
-    if (const ShipHull* hull = mCurrentLayout->getHull())
-        for (const ModuleMount* mount : hull->collectModuleMounts())
-            if (mount && !mCurrentLayout->findModuleAtMount(mount))
-                sizes.push_back(mount->size);
+    if (mScene && mScene->getLayout() == mCurrentLayout.get())
+        sizes = mScene->freeMountSizes();
+    else
+        sizes = ShipDesignerScene::freeMountSizes(*mCurrentLayout);
     updateModuleButtons(&sizes);
 }
 
@@ -396,8 +449,15 @@ bool ShipDesignerControl::elementEntered(GuiElementEvent& event)
     }
     if (isInList(event, mModuleButtons, button) && button->isEnabled()) {
         const ShipHull* hull = button->getHull();
-        if (mCurrentLayout || !hull || hull->race != 1)
-            return false;  // the mount highlights come with module placement
+        if (mCurrentLayout || !hull || hull->race != 1) {
+            // The edited layout's mounts that would take the module light up.
+            if (mScene) {
+                mScene->hideMountPoints();
+                if (mCurrentLayout && mScene->getLayout() == mCurrentLayout.get())
+                    mScene->showMountPoints(const_cast<ShipHull*>(hull));
+            }
+            return false;
+        }
         hideActualLayout();
         previewHull(button->getHull());
     }
@@ -415,8 +475,11 @@ bool ShipDesignerControl::elementExited(GuiElementEvent& event)
     }
     if (isInList(event, mModuleButtons, button)) {
         const ShipHull* hull = button->getHull();
-        if (mCurrentLayout || !hull || hull->race != 1)
+        if (mCurrentLayout || !hull || hull->race != 1) {
+            if (mScene)
+                mScene->hideMountPoints();
             updateModuleButtonsFromScene();
+        }
         else
             leavePreview(true);
     }

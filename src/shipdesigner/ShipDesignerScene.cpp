@@ -1,22 +1,81 @@
 #include "shipdesigner/ShipDesignerScene.h"
 
 #include <OgreCamera.h>
-#include <OgreEntity.h>
 #include <OgreLight.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
 #include "core/SceneType.h"
-#include "scene/ShipModel.h"
+#include "gamedata/Faction.h"
+#include "gamedata/SpaceUnitType.h"
+#include "screens/ScreenHost.h"
 #include "shipdesigner/ShipDesignerControl.h"
 #include "shipdesigner/ShipDesignerSceneController.h"
 #include "ships/LayoutHullBinding.h"
 #include "ships/ModuleMount.h"
 #include "ships/ShipHull.h"
+#include "ships/Spaceship.h"
 #include "ships/SpaceshipLayout.h"
+#include "starsystem/ModuleDescription.h"
+#include "starsystem/ShipModuleVisual.h"
+#include "starsystem/SpaceshipVisual.h"
 
 const char* const ShipDesignerScene::SCENE_MANAGER = "ShipDesigner";
 const char* const ShipDesignerScene::LIGHT = "CamLight";
+const char* const ShipDesignerScene::GHOST_NAME = "ShipDesigner/Ghost";
+
+namespace {
+
+// The unit of the designer's models: it never enters the game data, so it takes no id from its counter.
+const int32_t kDesignerUnitId = -1;
+
+bool isFree(const SpaceshipLayout* owner, const ModuleMount* mount)
+{
+    return owner && mount && mount != (owner->getHull() ? owner->getHull()->getOwnModuleMount() : nullptr) &&
+           !owner->findModuleAtMount(mount);
+}
+
+void addMarkers(const std::vector<std::unique_ptr<ShipModuleVisual>>& markers, SpaceshipLayout* owner,
+                std::vector<ShipDesignerScene::MountPoint>& out)
+{
+    for (const auto& marker : markers) {
+        const ModuleMount* mount = marker->getDescription().getSlot();
+        if (!isFree(owner, mount))
+            continue;
+        ShipDesignerScene::MountPoint point;
+        point.layout = owner;
+        point.mount = mount;
+        point.marker = marker.get();
+        point.position = marker->getWorldPosition();
+        Ogre::SceneNode* node = marker->getMountNode() ? marker->getMountNode() : marker->getEntityNode();
+        point.orientation = node ? node->_getDerivedOrientation() : Ogre::Quaternion::IDENTITY;
+        out.push_back(point);
+    }
+}
+
+// The markers under a module and its sub-modules, each owned by the module's own layout.
+void collectModuleMarkers(const ShipModuleVisual& module, std::vector<ShipDesignerScene::MountPoint>& out)
+{
+    const LayoutHullBinding* binding = module.getDescription().getBinding();
+    addMarkers(module.getHoloChildren(), binding ? binding->getSubLayout() : nullptr, out);
+    for (const auto& child : module.getChildren())
+        collectModuleMarkers(*child, out);
+}
+
+void collectFreeSizes(const SpaceshipLayout& layout, std::vector<int32_t>& sizes, int depth)
+{
+    if (const ShipHull* hull = layout.getHull())
+        for (const ModuleMount* mount : hull->collectModuleMounts())
+            if (isFree(&layout, mount))
+                sizes.push_back(mount->size);
+    if (depth >= SpaceshipLayout::MAX_DEPTH)
+        return;
+    for (const auto& module : layout.getModules())
+        if (module && module->getSubLayout())
+            collectFreeSizes(*module->getSubLayout(), sizes, depth + 1);
+}
+
+} // namespace
 
 ShipDesignerScene::ShipDesignerScene(const int viewport[4], Ogre::Root* root, GameData* gameData, int sceneRace,
                                      bool editor)
@@ -30,6 +89,7 @@ ShipDesignerScene::ShipDesignerScene(const int viewport[4], Ogre::Root* root, Ga
 
 ShipDesignerScene::~ShipDesignerScene()
 {
+    destroyGhost();
     clearModel();
     Ogre::SceneManager* manager = getSceneManager();
     if (manager && manager->hasLight(LIGHT)) {
@@ -77,6 +137,22 @@ void ShipDesignerScene::ensureLight()
     light->setPowerScale(1.0f);
 }
 
+std::unique_ptr<Spaceship> ShipDesignerScene::makeUnit(SpaceshipLayout* shown) const
+{
+    int32_t faction = -1;
+    if (!editorMode)
+        if (ScreenHost* host = ScreenHost::get())
+            if (const Faction* local = host->getLocalFaction())
+                faction = local->id;
+    // The visual of a unit in the designer's location stays quiet (no engine or position sounds).
+    const SpaceUnit record(kDesignerUnitId, SPACEUNIT_SPACESHIP, faction, -1, LOCATION_SHIPDESIGNER,
+                           Ogre::Vector3::ZERO);
+    // The layout is borrowed: the screen owns it and the scene forgets it before it goes.
+    auto made = std::make_unique<Spaceship>(record, getGameData(), shown, true);
+    made->setOrientation(Ogre::Quaternion::IDENTITY);
+    return made;
+}
+
 void ShipDesignerScene::showLayout(SpaceshipLayout* shown)
 {
     clearModel();
@@ -85,45 +161,22 @@ void ShipDesignerScene::showLayout(SpaceshipLayout* shown)
         controller->adjustDistance(shown);
     if (shown)
         layout = shown;
-    Ogre::SceneManager* manager = getSceneManager();
-    if (layout && manager) {
-        modelNode = manager->getRootSceneNode()->createChildSceneNode();
-        modelBounds.setNull();
-        buildModel(*layout, modelNode, 0);
-        // Arthrox ships grow from their head: the origin sits at the edge of the model's box.
-        if (race == 2 && !modelBounds.isNull())
-            modelNode->translate(modelBounds.getHalfSize().x, 0.0f, 0.0f);
+    if (layout && getSceneManager()) {
+        unit = makeUnit(layout);
+        model.reset(createSpaceshipVisual("", unit.get(), this, SHIPDESIGNER));
+        if (model) {
+            model->getBoundingBox(modelBounds);
+            // Arthrox ships grow from their head: the origin sits at the edge of the model's box.
+            if (race == 2 && !modelBounds.isNull()) {
+                const float shift = modelBounds.getHalfSize().x;
+                model->getNode()->translate(shift, 0.0f, 0.0f);
+                modelBounds.setExtents(modelBounds.getMinimum() + Ogre::Vector3(shift, 0.0f, 0.0f),
+                                       modelBounds.getMaximum() + Ogre::Vector3(shift, 0.0f, 0.0f));
+            }
+        }
     }
     if (designer)
         designer->updateModuleButtonsFromScene();
-}
-
-void ShipDesignerScene::buildModel(const SpaceshipLayout& shown, Ogre::SceneNode* node, int depth)
-{
-    const ShipHull* hull = shown.getHull();
-    const auto* model = hull ? dynamic_cast<const ShipModel*>(hull->model) : nullptr;
-    if (model) {
-        if (Ogre::Entity* entity = const_cast<ShipModel*>(model)->instantiate(node, getSceneManager(), "", -1)) {
-            Ogre::AxisAlignedBox box = entity->getBoundingBox();
-            if (depth > 0 && !box.isNull()) {
-                box.scale(node->getScale());
-                const Ogre::Vector3 offset = node->getPosition();
-                box.setExtents(box.getMinimum() + offset, box.getMaximum() + offset);
-            }
-            modelBounds.merge(box);
-        }
-    }
-    if (depth >= SpaceshipLayout::MAX_DEPTH)
-        return;
-    for (const auto& module : shown.getModules()) {
-        const SpaceshipLayout* sub = module ? module->getSubLayout() : nullptr;
-        if (!sub)
-            continue;
-        Ogre::SceneNode* child = node->createChildSceneNode();
-        if (module->mount)
-            child->setPosition(module->mount->getPosition(module->getModulePurpose()));
-        buildModel(*sub, child, depth + 1);
-    }
 }
 
 void ShipDesignerScene::forgetLayout(const SpaceshipLayout* gone)
@@ -136,25 +189,79 @@ void ShipDesignerScene::forgetLayout(const SpaceshipLayout* gone)
 
 void ShipDesignerScene::clearModel()
 {
-    if (!modelNode)
-        return;
-    Ogre::SceneManager* manager = getSceneManager();
-    std::vector<Ogre::SceneNode*> nodes{modelNode};
-    for (size_t i = 0; i < nodes.size(); ++i)
-        for (Ogre::Node* child : nodes[i]->getChildren())
-            nodes.push_back(static_cast<Ogre::SceneNode*>(child));
-    for (Ogre::SceneNode* node : nodes) {
-        while (node->numAttachedObjects() > 0) {
-            Ogre::MovableObject* object = node->detachObject(static_cast<unsigned short>(0));
-            if (manager)
-                manager->destroyMovableObject(object);
-        }
-    }
-    modelNode->removeAndDestroyAllChildren();
-    if (manager)
-        manager->destroySceneNode(modelNode);
-    modelNode = nullptr;
+    extraVisuals.clear();
+    // The visual goes before its unit, which it tells on going.
+    model.reset();
+    unit.reset();
     modelBounds.setNull();
 }
 
-void ShipDesignerScene::updateModel(float seconds) { Scene::update(seconds, getGameData()); }
+void ShipDesignerScene::createGhost(SpaceshipLayout* placed)
+{
+    destroyGhost();
+    if (!placed || !getSceneManager())
+        return;
+    ghostUnit = makeUnit(placed);
+    ghost.reset(createSpaceshipVisual(GHOST_NAME, ghostUnit.get(), this, SHIPDESIGNER));
+}
+
+void ShipDesignerScene::destroyGhost()
+{
+    ghost.reset();
+    ghostUnit.reset();
+}
+
+Ogre::SceneNode* ShipDesignerScene::getModelNode() const { return model ? model->getNode() : nullptr; }
+
+Ogre::SceneNode* ShipDesignerScene::getGhostNode() const { return ghost ? ghost->getNode() : nullptr; }
+
+void ShipDesignerScene::showMountPoints(ShipHull* moduleHull)
+{
+    if (!model)
+        return;
+    model->showHoloModules(false, nullptr, nullptr, race);
+    model->showHoloModules(true, moduleHull, nullptr, race);
+}
+
+void ShipDesignerScene::hideMountPoints()
+{
+    if (model)
+        model->showHoloModules(false, nullptr, nullptr, 99);
+}
+
+void ShipDesignerScene::collectMountPoints(ShipHull* moduleHull, std::vector<MountPoint>& out)
+{
+    if (!model || !layout)
+        return;
+    showMountPoints(moduleHull);
+    addMarkers(model->getHoloModules(), layout, out);
+    for (const auto& module : model->getModuleVisuals())
+        collectModuleMarkers(*module, out);
+}
+
+std::vector<int32_t> ShipDesignerScene::freeMountSizes() const
+{
+    return layout ? freeMountSizes(*layout) : std::vector<int32_t>();
+}
+
+std::vector<int32_t> ShipDesignerScene::freeMountSizes(const SpaceshipLayout& shown)
+{
+    std::vector<int32_t> sizes;
+    collectFreeSizes(shown, sizes, 0);
+    return sizes;
+}
+
+void ShipDesignerScene::setHoloScheme()
+{
+    if (model)
+        model->setMaterialVariant("holo");
+}
+
+void ShipDesignerScene::updateModel(float seconds)
+{
+    Scene::update(seconds, getGameData());
+    if (model)
+        model->update(seconds, getGameData());
+    if (ghost)
+        ghost->update(seconds, getGameData());
+}

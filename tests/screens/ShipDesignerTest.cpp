@@ -282,6 +282,16 @@ TEST_F(ShipDesignerTest, ListsPerRace)
             EXPECT_EQ(board->getChildCount(), 8u);
             EXPECT_EQ(board->getSize(), (Panel::IntPair{4 * 32, 2 * 32}));
             EXPECT_NE(board->findChild("Slot7", false), nullptr);
+            // The lists are laid out once they are filled: two columns of the hull list, the board's cells.
+            std::vector<Panel::IntPair> at;
+            for (VardaneContainer* child : element(ShipDesignerControl::HULLS)->getChildren())
+                at.push_back(child->asPanel()->getPosition());
+            ASSERT_EQ(at.size(), 6u);
+            EXPECT_EQ(at[1].second, at[0].second);
+            EXPECT_GT(at[1].first, at[0].first);
+            EXPECT_EQ(at[2].first, at[0].first);
+            EXPECT_GT(at[2].second, at[0].second);
+            EXPECT_EQ(board->findChild("Slot5", false)->asPanel()->getPosition(), (Panel::IntPair{32, 32}));
         }
         command("close_overlay");
         EXPECT_TRUE(hullListNames().empty());

@@ -156,9 +156,17 @@ TEST_F(ShipModuleVisualTest, GhostModulesAddASetPerShowAndHidingRemovesThemAll)
     EXPECT_EQ(visual->getHoloModules().size(), 2 * once);
     visual->showHoloModules(false, nullptr, nullptr, RACE_HUMANS);
     EXPECT_TRUE(visual->getHoloModules().empty());
-    // Without a module type the designer's own hulls are asked for; none is shipped yet, so no ghost.
+    // Without a module type every mount shows the designer's placeholder of its size, in the plain look.
     visual->showHoloModules(true, nullptr, nullptr, RACE_HUMANS);
-    EXPECT_TRUE(visual->getHoloModules().empty());
+    ASSERT_FALSE(visual->getHoloModules().empty());
+    for (const auto& ghost : visual->getHoloModules()) {
+        ASSERT_NE(ghost->getDescription().getHull(), nullptr);
+        ASSERT_NE(ghost->getDescription().getSlot(), nullptr);
+        EXPECT_EQ(ghost->getDescription().getHull()->id,
+                  ShipModuleVisual::designerHullName(RACE_HUMANS, ghost->getDescription().getSlot()->size));
+        ASSERT_NE(ghost->getEntity(), nullptr);
+        EXPECT_EQ(ghost->getEntity()->getSubEntity(0)->getMaterialName().find("/holo"), std::string::npos);
+    }
 }
 
 TEST_F(ShipModuleVisualTest, TheDesignerHullNamesBySizeAndRace)
@@ -174,7 +182,12 @@ TEST_F(ShipModuleVisualTest, TheDesignerHullNamesBySizeAndRace)
     for (const auto& entry : cases)
         EXPECT_EQ(ShipModuleVisual::designerHullName(entry.race, entry.size), entry.name) << entry.race << "/" << entry.size;
     auto mount = slot(0, {});
-    EXPECT_EQ(ShipModuleVisual::createDesignerModuleDescription(RACE_HUMANS, mount.get(), nullptr, owner), nullptr);
+    // Without a hull the race's shipped placeholder of the slot's size (light) stands in; a race without
+    // placeholders gets none.
+    auto stand = ShipModuleVisual::createDesignerModuleDescription(RACE_HUMANS, mount.get(), nullptr, owner);
+    ASSERT_NE(stand, nullptr);
+    EXPECT_EQ(stand->getHull(), hull("Humans/Module/Light/ShipDesigner"));
+    EXPECT_EQ(ShipModuleVisual::createDesignerModuleDescription(RACE_TELLUR, mount.get(), nullptr, owner), nullptr);
     auto placeholder = ShipModuleVisual::createDesignerModuleDescription(RACE_HUMANS, mount.get(), hull(kModuleHull), owner);
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->getHull(), hull(kModuleHull));

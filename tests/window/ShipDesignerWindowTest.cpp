@@ -17,6 +17,11 @@ const int kFirstHull[] = {164, 188};
 const int kViewArea[] = {432, 136, 480, 236};  // x, y, width, height, inside the caption and the edges
 const int kClose[] = {1160, 100};
 const int kAway[] = {640, 700};
+// The in-game menu's "Main menu", the main menu's first button ("Single player", then "New skirmish" in its
+// place) and the lobby's Start.
+const int kMenuMainMenu[] = {640, 414};
+const int kFirstMenuButton[] = {240, 232};
+const int kLobbyStart[] = {1140, 652};
 const GameWindowRig::Colour kMenuFrameEdge{120, 150, 200};
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
@@ -50,26 +55,43 @@ protected:
 
     bool frameShown() const { return near(rig.pixel(kFrameEdge[0], kFrameEdge[1]), kMenuFrameEdge, 14); }
 
+    int logCount(const std::string& text)
+    {
+        const std::string log = rig.log("logNetwork.txt");
+        int count = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++count;
+        return count;
+    }
+    int matchesStarted() { return logCount("Client: phase changed to strategy_main"); }
+    int lobbiesEntered() { return logCount("phase changed to pregame_lobby"); }
+
+    // F3 opens the designer; hovering the first hull changes the 3-D view, leaving empties it again.
+    void openAndHover(const std::string& shots)
+    {
+        ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+        ASSERT_TRUE(rig.key("F3"));
+        ASSERT_TRUE(rig.waitFor([&] { return frameShown(); }, 10)) << "the designer's frame";
+        settle();
+        rig.screenshot(shots + "-1-open");
+        const long empty = areaSignature(rig, kViewArea);
+        ASSERT_TRUE(rig.moveTo(kFirstHull[0], kFirstHull[1]));
+        EXPECT_TRUE(rig.waitFor([&] { return areaSignature(rig, kViewArea) != empty; }, 10)) << "the hull's model";
+        settle();
+        rig.screenshot(shots + "-2-hover");
+        ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+        EXPECT_TRUE(rig.waitFor([&] { return areaSignature(rig, kViewArea) == empty; }, 10)) << "the view empty again";
+    }
+
     GameWindowRig rig;
 };
 
 TEST_F(ShipDesignerWindow, F3OpensTheDesignerWhoseViewShowsTheHoveredHull)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << (rig.running() ? "the game still runs" : "the game ended");
-    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
-    ASSERT_TRUE(rig.key("F3"));
-    ASSERT_TRUE(rig.waitFor([&] { return frameShown(); }, 10)) << "the designer's frame";
-    settle();
-    rig.screenshot("shipdesigner-1-open");
-    const long empty = areaSignature(rig, kViewArea);
-
-    // Hovering the first hull shows its model; leaving takes it away.
-    ASSERT_TRUE(rig.moveTo(kFirstHull[0], kFirstHull[1]));
-    EXPECT_TRUE(rig.waitFor([&] { return areaSignature(rig, kViewArea) != empty; }, 10)) << "the hull's model";
-    settle();
-    rig.screenshot("shipdesigner-2-hover");
-    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
-    EXPECT_TRUE(rig.waitFor([&] { return areaSignature(rig, kViewArea) == empty; }, 10)) << "the view empty again";
+    openAndHover("shipdesigner");
+    if (HasFatalFailure())
+        return;
 
     // Closing hands the map its mouse back.
     ASSERT_TRUE(rig.click(kClose[0], kClose[1]));
@@ -77,7 +99,28 @@ TEST_F(ShipDesignerWindow, F3OpensTheDesignerWhoseViewShowsTheHoveredHull)
     EXPECT_TRUE(rig.waitFor([&] { return !frameShown(); }, 5)) << "the designer closed";
     settle();
     rig.screenshot("shipdesigner-3-closed");
-    EXPECT_EQ(rig.log("log.txt").find("ShipDesigner: the viewport"), std::string::npos);
+    const std::string log = rig.log("log.txt");
+    EXPECT_EQ(log.find("ShipDesigner: the viewport"), std::string::npos);
+    EXPECT_EQ(log.find("SpaceshipVisual: "), std::string::npos) << "the hull's model is shown whole";
+
+    // The main menu releases the designer; the next match builds a fresh one whose view works again.
+    const int matchesBefore = matchesStarted();
+    const int lobbiesBefore = lobbiesEntered();
+    ASSERT_TRUE(rig.key("Escape"));
+    settle();
+    ASSERT_TRUE(rig.click(kMenuMainMenu[0], kMenuMainMenu[1]));
+    settle();
+    settle();
+    ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return lobbiesEntered() > lobbiesBefore; }, 30)) << "the second lobby";
+    settle();
+    ASSERT_TRUE(rig.click(kLobbyStart[0], kLobbyStart[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return matchesStarted() > matchesBefore; }, 60))
+        << (rig.running() ? "the game still runs" : "the game ended");
+    settle();
+    openAndHover("shipdesigner-second-match");
 }
 
 } // namespace
