@@ -1,9 +1,9 @@
 // Computer opponents play a skirmish on their own: three computer factions on the tiny star cluster (the
 // host's own faction takes part in nothing), at war with each other, round after round, at most 40. Each
-// finishes research, a fleet leaves its home system, and two of them fight a battle in which the attack
-// orders of both pass the server's checks and ships are hit; the match stops at the first round where all of
-// that holds. Their planets and finished planet components are printed. Frames are counted, not real time;
-// every phase has the harness's frame budget, so a stall fails instead of hanging.
+// finishes research, builds on its planets, founds a colony and sends ships out of its home system, and two of
+// them fight a battle in which the attack orders of both pass the server's checks and ships are hit; the
+// match stops at the first round where all of that holds. Frames are counted, not real time; every phase has
+// the harness's frame budget, so a stall fails instead of hanging.
 #include <chrono>
 #include <iostream>
 #include <map>
@@ -147,20 +147,21 @@ protected:
         }
     }
 
-    // What the computers are held to: each finishes research, some fleet leaves home, and two of them fight
-    // a battle in which attack orders of both passed the server's checks and a ship was hit.
+    // What the computers are held to: each finishes research and a planet component it ordered, founds a
+    // colony and has ships in a star system other than its home, and two of them fight a battle in which
+    // attack orders of both passed the server's checks and a ship was hit.
     bool everyCheckHolds() const
     {
-        bool someAway = false;
         for (int32_t faction : computers) {
             const FactionCounts now = count(faction);
-            if (now.technologies <= start.at(faction).technologies)
+            const FactionCounts& before = start.at(faction);
+            if (now.technologies <= before.technologies || now.finishedComponents <= before.finishedComponents ||
+                now.planets <= before.planets || now.shipsAway == 0)
                 return false;
-            someAway = someAway || now.shipsAway > 0;
         }
-        return someAway && computerBattles > 0 && attacked.size() >= 2 && hit;
+        return computerBattles > 0 && attacked.size() >= 2 && hit;
     }
-    // Printed, not yet held: colonies and finished planet components within the rounds.
+    // What each faction reached, printed at the end.
     void printEconomy() const
     {
         for (int32_t faction : computers) {

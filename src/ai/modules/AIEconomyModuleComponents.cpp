@@ -1,6 +1,7 @@
 // The economy module's construction questions: component choice, slots, costs, structures and shipyards.
 #include "ai/modules/AIEconomyModule.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -175,6 +176,15 @@ const PlanetComponentDefinition* AIEconomyModule::chooseComponentForCategory(int
         return nullptr;
     std::vector<PlanetComponentDefinition*> candidates;
     faction->collectComponentsYielding(category, candidates);
+    // A need is met on a free slot of an own planet, where the server takes neither a colony (unowned
+    // planets only) nor a xeno researcher (a finished xeno site only): such a choice would be refused every
+    // round.
+    candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                    [](const PlanetComponentDefinition* candidate) {
+                                        return candidate->specialComponentType == STRUCTURE_COLONY ||
+                                               candidate->specialComponentType == STRUCTURE_XENORESEARCHER;
+                                    }),
+                     candidates.end());
     if (category == COMPONENT_CLASS_SPECIAL) {
         const PlanetComponentDefinition* best = nullptr;
         for (const PlanetComponentDefinition* candidate : candidates) {

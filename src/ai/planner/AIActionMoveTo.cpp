@@ -2,9 +2,11 @@
 
 #include "ai/AIAgent.h"
 #include "ai/modules/AIMapModule.h"
+#include "ai/modules/AIShipGroup.h"
 #include "ai/planner/AIActionContext.h"
 #include "ai/planner/AIBlackboard.h"
 #include "ai/planner/AITask.h"
+#include "gamedata/SpaceUnit.h"
 
 AIActionMoveTo::AIActionMoveTo() : AIAction(AI_ACTION_MOVE_TO)
 {
@@ -60,4 +62,39 @@ bool AIActionMoveTo::isComplete(AIActionContext& context)
     default:
         return false;
     }
+}
+
+AIAction::Completion AIActionMoveTo::completion(AIActionContext& context)
+{
+    if (isComplete(context))
+        return COMPLETE;
+    const AIBlackboard* board = context.blackboard;
+    AIMapModule* map = context.agent ? context.agent->getMapModule() : nullptr;
+    if (!board || !map)
+        return RUNNING;
+    // A ship that is gone never arrives: without this the plan would hold its target and its goal for ever.
+    const auto alive = [map](int32_t shipId) {
+        const SpaceUnit* ship = map->findOwnShip(shipId);
+        return ship && !ship->destroyed;
+    };
+    if (board->has(AIBlackboard::SHIP)) {
+        const SpaceUnit* ship = map->findOwnShip(board->ship);
+        if (!ship || ship->destroyed)
+            return FAILED;
+        // Standing idle short of the place: a battle cleared its orders on the way. The move goes again,
+        // through the server's checks as before; a ship that is refused stays where it is.
+        if (ship->getCommands().empty())
+            execute(context);
+        return RUNNING;
+    }
+    if (board->has(AIBlackboard::GROUP)) {
+        const AIShipGroup* group = map->getShipGroup(board->group);
+        if (!group)
+            return RUNNING;
+        for (int32_t member : group->ships)
+            if (alive(member))
+                return RUNNING;
+        return FAILED;
+    }
+    return RUNNING;
 }

@@ -10,4 +10,7 @@ public:
     bool prepare(AIActionContext& context, const AIWorldState& stepState, bool testOnly) override;
     bool execute(AIActionContext& context) override;
     bool isComplete(AIActionContext& context) override;
+    // Failed for good once no ship it moves is left to the faction (destroyed in a battle, or taken); a
+    // single ship found idle on the way is sent again.
+    Completion completion(AIActionContext& context) override;
 };

@@ -185,6 +185,23 @@ TEST_F(AIEconomyComponentsTest, SpecialComponentsGoByTheirPopulationPropertyFirs
     EXPECT_EQ(small, economy.chooseComponentForCategory(COMPONENT_CLASS_SPECIAL));
 }
 
+// An own planet's free slot takes neither a colony nor a xeno researcher, however well they score.
+TEST_F(AIEconomyComponentsTest, TheCategoryChoiceLeavesOutColoniesAndXenoResearchers)
+{
+    PlanetComponentDefinition* colony = unlocked("Colony", COMPONENT_CLASS_SHIPMODULE, {{6, 90.0f}}, 0.0f);
+    colony->specialComponentType = STRUCTURE_COLONY;
+    PlanetComponentDefinition* xeno = unlocked("Xeno", COMPONENT_CLASS_SPECIAL, {}, 0.0f);
+    xeno->specialComponentType = STRUCTURE_XENORESEARCHER;
+    xeno->bonuses[49] = 5.0f;
+    economy.update(nullptr);
+    EXPECT_EQ(nullptr, economy.chooseComponentForCategory(COMPONENT_CLASS_INDUSTRIAL));
+    EXPECT_EQ(nullptr, economy.chooseComponentForCategory(COMPONENT_CLASS_SPECIAL));
+    PlanetComponentDefinition* mine = unlocked("Mine", COMPONENT_CLASS_INDUSTRIAL, {{6, 3.0f}}, 0.0f);
+    PlanetComponentDefinition* house = unlocked("House", COMPONENT_CLASS_SPECIAL, {}, 0.0f);
+    EXPECT_EQ(mine, economy.chooseComponentForCategory(COMPONENT_CLASS_INDUSTRIAL));
+    EXPECT_EQ(house, economy.chooseComponentForCategory(COMPONENT_CLASS_SPECIAL));
+}
+
 TEST_F(AIEconomyComponentsTest, ComponentsAndLayoutsMustBeCoveredByTheStock)
 {
     addPlanetComponent("Cheap", COMPONENT_CLASS_DEFENSE)->setCost(0, 100.0f);

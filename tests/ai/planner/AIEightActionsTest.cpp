@@ -1,5 +1,8 @@
 // The eight planner actions at work on the three-system row: what each prepare checks and binds, which
 // order execute gives, and when a step is complete; a refused ship order fails its plan.
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "AgentWorld.h"
@@ -97,6 +100,55 @@ TEST_F(AIEightActionsTest, MoveToAPlanetNeedsTheShipNearItAndUnknownModesNeverCo
     EXPECT_TRUE(action(AI_ACTION_MOVE_TO).isComplete(context()));
     board().moveMode = 7;
     EXPECT_FALSE(action(AI_ACTION_MOVE_TO).isComplete(context()));
+}
+
+// A move on the way: a ship a battle left idle is sent again (one order per look), one with orders is left
+// alone, and a ship that is gone, or a group whose every ship is gone, fails the step for good.
+TEST_F(AIEightActionsTest, MoveToSendsAnIdleShipAgainAndFailsOnceItsShipsAreGone)
+{
+    Spaceship* ship = addShip(40, 1, Ogre::Vector3(0, 0, 0), {});
+    board().mask = AIBlackboard::SHIP | AIBlackboard::MOVE_MODE | AIBlackboard::LOCATION;
+    board().ship = 40;
+    board().moveMode = 1;
+    board().location = at(1, 5.0f);
+    EXPECT_EQ(AIAction::COMPLETE, action(AI_ACTION_MOVE_TO).completion(context()));
+    EXPECT_TRUE(orders.texts.empty()) << "already in the system: nothing to send";
+    board().location = at(3, 0.0f);
+    EXPECT_EQ(AIAction::RUNNING, action(AI_ACTION_MOVE_TO).completion(context()));
+    ASSERT_FALSE(orders.texts.empty()) << "the idle ship's route is sent again";
+    EXPECT_EQ(0u, orders.texts[0].find("2 q0 u40 t")) << orders.texts[0];
+    const size_t sent = orders.texts.size();
+    ship->addCommand(UNITCOMMAND_IDLE, -1, Ogre::Vector3::ZERO, 0, false);
+    ASSERT_FALSE(ship->getCommands().empty());
+    EXPECT_EQ(AIAction::RUNNING, action(AI_ACTION_MOVE_TO).completion(context()));
+    EXPECT_EQ(sent, orders.texts.size()) << "a ship under way keeps its orders";
+
+    struct Case {
+        const char* what;
+        std::function<void()> loss;
+    };
+    const std::vector<Case> cases = {
+        {"destroyed", [&] { match->getSpaceUnit(41)->destroyed = true; }},
+        {"no longer the faction's", [&] { faction->unregisterSpaceUnit(41); }},
+    };
+    for (const Case& each : cases) {
+        addShip(41, 1, Ogre::Vector3(0, 0, 0), {});
+        board().ship = 41;
+        each.loss();
+        EXPECT_EQ(AIAction::FAILED, action(AI_ACTION_MOVE_TO).completion(context())) << each.what;
+        match->removeAndDestroySpaceUnit(41, false);
+    }
+
+    addShip(42, 2, Ogre::Vector3(0, 0, 0), {});
+    addShip(43, 2, Ogre::Vector3(0, 0, 0), {});
+    AIShipGroup& group = agent->getMapModule()->nextShipGroup();
+    group.ships = {42, 43};
+    board().mask = AIBlackboard::GROUP | AIBlackboard::MOVE_MODE | AIBlackboard::LOCATION;
+    board().group = group.number;
+    match->getSpaceUnit(42)->destroyed = true;
+    EXPECT_EQ(AIAction::RUNNING, action(AI_ACTION_MOVE_TO).completion(context())) << "43 is still on its way";
+    match->getSpaceUnit(43)->destroyed = true;
+    EXPECT_EQ(AIAction::FAILED, action(AI_ACTION_MOVE_TO).completion(context()));
 }
 
 // ---- SelectShip ----
