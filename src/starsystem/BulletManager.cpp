@@ -16,6 +16,7 @@
 #include "ships/ShipHull.h"
 #include "starsystem/MeshExplosionSFXObject.h"
 #include "starsystem/ShieldEffectOne.h"
+#include "ships/RocketTemplate.h"
 
 BulletManager* BulletManager::instance = nullptr;
 
@@ -44,8 +45,11 @@ BulletManager::~BulletManager()
         sceneManager->destroyBillboardSet(entry.second);
     }
     for (auto& pool : shieldPools)
-        for (ShieldEffectOne* effect : pool.second)
-            delete effect; // its node goes back to the scene manager
+        for (Ogre::ParticleSystem* system : pool.second) {
+            if (system->getParentSceneNode())
+                system->getParentSceneNode()->detachObject(system);
+            sceneManager->destroyParticleSystem(system);
+        }
     for (auto& pool : rocketPools)
         for (Ogre::ParticleSystem* trail : pool.second) {
             if (trail->getParentSceneNode())
@@ -78,15 +82,7 @@ void BulletManager::preloadExplosions(const std::string& group)
 void BulletManager::preloadSystem(const ExplosionTemplate& source, int lod, const std::string& systemName,
                                   const std::string& group)
 {
-    const float value = Globals::getSingleton()->getNumberOrZero("particleSystems", group, systemName);
-    int count = value > 0.0f ? static_cast<int>(std::min(value, float(MAX_PRELOAD_COUNT + 1))) : 0;
-    if (count > MAX_PRELOAD_COUNT) {
-        writeLog("BulletManager::preloadExplosions: count of particle system '" + systemName + "' in group '" +
-                     group + "' is above " + std::to_string(MAX_PRELOAD_COUNT) + ", using " +
-                     std::to_string(MAX_PRELOAD_COUNT),
-                 "log.txt");
-        count = MAX_PRELOAD_COUNT;
-    }
+    const int count = preloadCount(group, systemName);
     for (int number = 0; number < count; ++number) {
         auto* effect = new ParticleEffect(source, lod, sceneManager, number);
         if (!effect->getSystem()) {
@@ -96,6 +92,57 @@ void BulletManager::preloadSystem(const ExplosionTemplate& source, int lod, cons
         effect->hide();
         getSFXPool(effect->getPoolKey()).push_back(effect);
     }
+}
+
+int BulletManager::preloadCount(const std::string& group, const std::string& systemName) const
+{
+    const float value = Globals::getSingleton()->getNumberOrZero("particleSystems", group, systemName);
+    int count = value > 0.0f ? static_cast<int>(std::min(value, float(MAX_PRELOAD_COUNT + 1))) : 0;
+    if (count > MAX_PRELOAD_COUNT) {
+        writeLog("BulletManager::preloadExplosions: count of particle system '" + systemName + "' in group '" +
+                     group + "' is above " + std::to_string(MAX_PRELOAD_COUNT) + ", using " +
+                     std::to_string(MAX_PRELOAD_COUNT),
+                 "log.txt");
+        count = MAX_PRELOAD_COUNT;
+    }
+    return count;
+}
+
+void BulletManager::preloadParticleSystems(const std::string& group)
+{
+    if (!sceneManager)
+        return;
+    preloadPool(getShieldPool(ShieldEffectOne::POOL_NAME), ShieldEffectOne::POOL_NAME,
+                preloadCount(group, ShieldEffectOne::POOL_NAME));
+    ResourceTable<RocketTemplate>* templates =
+        ResourceMananger::getSingleton()->getTable<RocketTemplate>("RocketTemplates");
+    for (RocketTemplate* rocket = templates ? templates->first() : nullptr; rocket; rocket = templates->next())
+        preloadPool(getRocketPool(rocket->name), rocket->name, preloadCount(group, rocket->name));
+}
+
+void BulletManager::preloadPool(std::vector<Ogre::ParticleSystem*>& pool, const std::string& templateName, int count)
+{
+    for (int number = 0; number < count; ++number) {
+        Ogre::ParticleSystem* system = nullptr;
+        try {
+            system = sceneManager->createParticleSystem(
+                templateName + "/pool/" + std::to_string(++pooledSystemCounter), templateName);
+        } catch (const Ogre::Exception&) {
+            writeLog("BulletManager::preloadParticleSystems: particle system template '" + templateName + "' not found",
+                     "log.txt");
+            return;
+        }
+        parkSystem(system);
+        pool.push_back(system);
+    }
+}
+
+void BulletManager::parkSystem(Ogre::ParticleSystem* system)
+{
+    if (system->getParentSceneNode())
+        system->getParentSceneNode()->detachObject(system);
+    system->setEmitting(false);
+    system->clear();
 }
 
 ParticleEffect* BulletManager::popExplosion(const std::string& templateId)
@@ -212,23 +259,22 @@ BulletManager::MeshExplosionPool& BulletManager::getMeshExplosionPool(const std:
     return meshExplosionPools[meshName];
 }
 
-ShieldEffectOne* BulletManager::popShieldEffect(const std::string& name)
+Ogre::ParticleSystem* BulletManager::popShieldEffect(const std::string& name)
 {
     ShieldPool& pool = getShieldPool(name);
     if (pool.empty())
         return nullptr;
-    ShieldEffectOne* effect = pool.back();
+    Ogre::ParticleSystem* system = pool.back();
     pool.pop_back();
-    effect->setVisible(true);
-    return effect;
+    return system;
 }
 
-void BulletManager::pushShieldEffect(const std::string& name, ShieldEffectOne* effect)
+void BulletManager::pushShieldEffect(const std::string& name, Ogre::ParticleSystem* system)
 {
-    if (!effect)
+    if (!system)
         return;
-    effect->setVisible(false);
-    getShieldPool(name).push_back(effect);
+    parkSystem(system);
+    getShieldPool(name).push_back(system);
 }
 
 Ogre::ParticleSystem* BulletManager::popRocketTrail(const std::string& name)
@@ -243,6 +289,8 @@ Ogre::ParticleSystem* BulletManager::popRocketTrail(const std::string& name)
 
 void BulletManager::pushRocketTrail(const std::string& name, Ogre::ParticleSystem* trail)
 {
-    if (trail)
-        getRocketPool(name).push_back(trail);
+    if (!trail)
+        return;
+    parkSystem(trail);
+    getRocketPool(name).push_back(trail);
 }

@@ -16,7 +16,6 @@
 #include "scene/ParticleEffect.h"
 
 class MeshExplosionSFXObject;
-class ShieldEffectOne;
 class ShipHull;
 
 namespace Ogre {
@@ -29,7 +28,7 @@ class BulletManager : public EffectPool {
 public:
     // Last in, first out: push_back and take from the back.
     using ExplosionPool = std::vector<ParticleEffect*>;
-    using ShieldPool = std::vector<ShieldEffectOne*>;
+    using ShieldPool = std::vector<Ogre::ParticleSystem*>;
     using RocketPool = std::vector<Ogre::ParticleSystem*>;
     using MeshExplosionPool = std::vector<MeshExplosionSFXObject*>;
 
@@ -82,11 +81,16 @@ public:
     bool hasSFXPool(const std::string& key) const { return explosionPools.count(key) > 0; }
     size_t getMeshExplosionPoolCount() const { return meshExplosionPools.size(); }
 
-    // Shown when popped, hidden when pushed back; null when the pool is empty.
-    ShieldEffectOne* popShieldEffect(const std::string& name);
-    void pushShieldEffect(const std::string& name, ShieldEffectOne* effect);
+    // Shield flashes and rocket trails: particle systems of the template of that name, lent out last in
+    // first out (null when the pool is empty), taken back detached, cleared and not emitting.
+    Ogre::ParticleSystem* popShieldEffect(const std::string& name);
+    void pushShieldEffect(const std::string& name, Ogre::ParticleSystem* system);
     Ogre::ParticleSystem* popRocketTrail(const std::string& name);
     void pushRocketTrail(const std::string& name, Ogre::ParticleSystem* trail);
+    // The shield pool "ShieldEffectOne" and one rocket pool per rocket template (by its id, which is also
+    // its particle system's name) filled with "particleSystems" / group / name systems (0 when missing; a
+    // template the engine does not know is logged once and fills nothing).
+    void preloadParticleSystems(const std::string& group);
 
     Ogre::SceneManager* getSceneManager() const { return sceneManager; }
 
@@ -94,6 +98,9 @@ private:
     void preloadSystem(const ExplosionTemplate& source, int lod, const std::string& systemName,
                        const std::string& group);
     std::string meshNameForExplosion(const ShipHull& hull) const;
+    int preloadCount(const std::string& group, const std::string& systemName) const;
+    void preloadPool(std::vector<Ogre::ParticleSystem*>& pool, const std::string& templateName, int count);
+    static void parkSystem(Ogre::ParticleSystem* system);
 
     static BulletManager* instance;
 
@@ -103,4 +110,5 @@ private:
     std::map<std::string, MeshExplosionPool> meshExplosionPools;
     std::map<std::string, Ogre::BillboardSet*> billboardSets;
     Ogre::SceneManager* sceneManager;
+    int pooledSystemCounter = 0;
 };

@@ -158,6 +158,7 @@ private:
         void onObjectEvent(GameMessage& message) override;
         void objectChannel0(GameMessage& message) override;
         void objectChannel2(GameMessage& message) override;
+        void objectChannel8(GameMessage& message) override;
 
     private:
         Scene3D& owner;

@@ -45,6 +45,7 @@
 #include "scene/SpaceUnitVisual.h"
 #include "scene/StargateVisual.h"
 #include "scene/VisualEventMessage.h"
+#include "ships/ShieldHitEvent.h"
 #include "starsystem/AsteroidVisual.h"
 #include "starsystem/LevelUpEffect.h"
 #include "starsystem/MarkerBillboard.h"
@@ -538,6 +539,17 @@ void Scene3D::EffectPart::objectChannel2(GameMessage& message)
     const int32_t source = event ? event->value : message.firstId;
     if (!owner.findObject(source))
         writeLog("Scene3D: Error: Beam from unknown interobject " + std::to_string(source), "log.txt");
+}
+
+void Scene3D::EffectPart::objectChannel8(GameMessage& message)
+{
+    // A shield hit: the hit ship's flash. The event stays the sender's; the effect copies it.
+    auto* event = dynamic_cast<ObjectEventMessage*>(&message);
+    auto* hit = event ? static_cast<ShieldHitEvent*>(event->object) : nullptr;
+    if (!hit)
+        return;
+    if (auto* ship = dynamic_cast<SpaceshipVisual*>(owner.findObject(hit->unitId)))
+        ship->startHitEffect(*hit);
 }
 
 // ---- console ----

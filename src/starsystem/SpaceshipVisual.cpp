@@ -41,6 +41,8 @@
 #include "starsystem/SelectionCircle.h"
 #include "starsystem/ShipModuleVisual.h"
 #include "starsystem/WeaponModel.h"
+#include "starsystem/ShieldEffectOne.h"
+#include "starsystem/SilentHitEffect.h"
 
 const char* const SpaceshipVisual::FRAME_VARIANT = "constrFrame";
 const char* const SpaceshipVisual::HULL_VARIANT = "alpha";
@@ -284,6 +286,7 @@ SpaceshipVisual::~SpaceshipVisual()
         sceneManager->destroyEntity(gridEntity);
         gridEntity = nullptr;
     }
+    hitEffects.clear();
     weaponModels.clear();
     moduleVisuals.clear();
     holoModules.clear();
@@ -329,6 +332,7 @@ bool SpaceshipVisual::update(float dt, GameData* gameData)
         updateSounds(dt);
     for (auto& weapon : weaponModels)
         weapon->update(dt);
+    updateHitEffects(dt);
     if (healthIndicator)
         healthIndicator->update();
     for (auto it = circles.begin(); it != circles.end();) {
@@ -368,6 +372,30 @@ void SpaceshipVisual::updateSounds(float dt)
     if (ratio != lastSpeedRatio && !engineSoundbank.empty() && !engineCue.empty())
         sendEngineSound(ComplexSoundMessage::UPDATE, ratio);
     lastSpeedRatio = ratio;
+}
+
+void SpaceshipVisual::updateHitEffects(float dt)
+{
+    // The finished ones go before the others step, so a flash lives one frame past its time.
+    hitEffects.erase(std::remove_if(hitEffects.begin(), hitEffects.end(),
+                                    [](const std::unique_ptr<BattleHitEffect>& effect) { return effect->isFinished(); }),
+                     hitEffects.end());
+    for (auto& effect : hitEffects)
+        effect->update(dt);
+}
+
+void SpaceshipVisual::startHitEffect(const ShieldHitEvent& event)
+{
+    auto copy = std::make_unique<ShieldHitEvent>(event);
+    switch (event.kind) {
+    case ShieldHitEvent::KIND_SHIELD_EFFECT_ONE:
+        hitEffects.push_back(std::make_unique<ShieldEffectOne>(std::move(copy), node, sceneManager));
+        break;
+    case ShieldHitEvent::KIND_SECOND:
+        hitEffects.push_back(std::make_unique<SilentHitEffect>(std::move(copy), node, sceneManager));
+        break;
+    default: break;
+    }
 }
 
 void SpaceshipVisual::updateDestruction(float dt)

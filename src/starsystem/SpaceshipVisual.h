@@ -17,7 +17,9 @@
 #include "scene/SpaceUnitVisual.h"
 #include "starsystem/LevelUpEffect.h"
 
+class BattleHitEffect;
 class EngineGlow;
+class ShieldHitEvent;
 class HealthIndicator;
 class ParticleEffect;
 class SelectionCircle;
@@ -82,6 +84,10 @@ public:
     bool onCameraChanged(CameraMessage& message);
     // The unit's "selected" event.
     bool sceneEventChannel5(GameMessage& message) override;
+    // A shield hit's flash under the ship's node: kind 0 the "ShieldEffectOne" flash, kind 1 the silent
+    // kind, any other kind nothing. The effect keeps its own copy of the event.
+    void startHitEffect(const ShieldHitEvent& event);
+    const std::vector<std::unique_ptr<BattleHitEffect>>& getHitEffects() const { return hitEffects; }
 
     // Current / top speed: 1 above the top speed, 0 for a top speed of 0 or values that are not finite.
     static float speedRatio(const SpaceUnit* unit);
@@ -119,6 +125,7 @@ private:
     void updateConstructionParameters();
     void updateSounds(float dt);
     void updateDestruction(float dt);
+    void updateHitEffects(float dt);
     void showTurretClass(int32_t weightClass, bool shown);
     void sendEngineSound(int32_t command, float ratio);
     Ogre::Vector3 soundVelocity() const;
@@ -128,6 +135,7 @@ private:
     int32_t hullSlotValue = 0;
     std::unique_ptr<HealthIndicator> healthIndicator;
     std::vector<std::unique_ptr<WeaponModel>> weaponModels;
+    std::vector<std::unique_ptr<BattleHitEffect>> hitEffects;
     std::vector<std::unique_ptr<ShipModuleVisual>> moduleVisuals;
     std::vector<std::unique_ptr<ShipModuleVisual>> holoModules;
     std::unique_ptr<EngineGlow> engineGlow;

@@ -10,7 +10,8 @@
 #include "ships/ShipHull.h"
 #include "starsystem/BulletManager.h"
 #include "starsystem/MeshExplosionSFXObject.h"
-#include "starsystem/ShieldEffectOne.h"
+#include "ships/RocketTemplate.h"
+#include "core/ResourceMananger.h"
 
 namespace {
 
@@ -239,22 +240,49 @@ TEST_F(BulletManagerTest, MeshExplosionPoolsFollowTheTenNameRuleAsItStands)
     EXPECT_EQ(2u, manager.getMeshExplosionPool("mesh0").size());
 }
 
-TEST_F(BulletManagerTest, ShieldEffectsShowWhenPoppedAndHideWhenPushedLastInFirstOut)
+TEST_F(BulletManagerTest, ShieldSystemsAreLentLastInFirstOutAndComeBackDetachedAndQuiet)
 {
+    particleTemplate("Shield/Humans");
     BulletManager manager(scene);
     EXPECT_EQ(nullptr, manager.popShieldEffect("Shield/Humans"));
-    auto* first = new ShieldEffectOne("Shield/Humans", scene);
-    auto* second = new ShieldEffectOne("Shield/Humans", scene);
-    first->setVisible(true);
+    Ogre::ParticleSystem* first = scene->createParticleSystem("shieldA", "Shield/Humans");
+    Ogre::ParticleSystem* second = scene->createParticleSystem("shieldB", "Shield/Humans");
+    scene->getRootSceneNode()->attachObject(first);
     manager.pushShieldEffect("Shield/Humans", first);
     manager.pushShieldEffect("Shield/Humans", second);
-    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(nullptr, first->getParentSceneNode());
+    EXPECT_FALSE(first->getEmitting());
 
-    ShieldEffectOne* popped = manager.popShieldEffect("Shield/Humans");
+    Ogre::ParticleSystem* popped = manager.popShieldEffect("Shield/Humans");
     EXPECT_EQ(second, popped);
-    EXPECT_TRUE(popped->isVisible());
     EXPECT_EQ(nullptr, manager.popShieldEffect("Shield/Xor"));
     manager.pushShieldEffect("Shield/Humans", popped); // both go with the manager
+}
+
+TEST_F(BulletManagerTest, ShieldAndRocketPoolsAreFilledFromTheGroupsCounts)
+{
+    useGlobals("<particleSystems><shared_battle><ShieldEffectOne value=\"3\"/>"
+               "<Humans.Rocket value=\"2\"/><Missing.Rocket value=\"4\"/></shared_battle></particleSystems>");
+    particleTemplate("ShieldEffectOne");
+    particleTemplate("Humans.Rocket");
+    ResourceMananger* registry = ResourceMananger::getSingleton();
+    registry->addResource<RocketTemplate>("RocketTemplates", "Humans.Rocket", new RocketTemplate("Humans.Rocket"));
+    // No particle system of that name: logged, the pool stays empty.
+    registry->addResource<RocketTemplate>("RocketTemplates", "Missing.Rocket", new RocketTemplate("Missing.Rocket"));
+    {
+        BulletManager manager(scene);
+        manager.preloadParticleSystems("shared_battle");
+        manager.preloadParticleSystems("xor_battle"); // no counts there
+        EXPECT_EQ(3u, manager.getShieldPool("ShieldEffectOne").size());
+        EXPECT_EQ(2u, manager.getRocketPool("Humans.Rocket").size());
+        EXPECT_EQ(0u, manager.getRocketPool("Missing.Rocket").size());
+        for (Ogre::ParticleSystem* system : manager.getShieldPool("ShieldEffectOne")) {
+            EXPECT_EQ(nullptr, system->getParentSceneNode());
+            EXPECT_FALSE(system->getEmitting());
+        }
+    }
+    EXPECT_TRUE(logged("BulletManager::preloadParticleSystems: particle system template 'Missing.Rocket' not found"));
+    registry->releaseCategory("RocketTemplates", true);
 }
 
 TEST_F(BulletManagerTest, RocketTrailsArePooledByNameAndDestroyedWithTheManager)
