@@ -20,7 +20,8 @@ public:
     BeamProjectile(WeaponInstance* weaponInstance, int32_t targetId);
     // Client side: an empty record that read() fills; it draws no id.
     BeamProjectile();
-    ~BeamProjectile() override = default;
+    // A visual still showing the record is ended with it.
+    ~BeamProjectile() override;
     BeamProjectile(const BeamProjectile&) = delete;
     BeamProjectile& operator=(const BeamProjectile&) = delete;
 

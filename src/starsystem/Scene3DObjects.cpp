@@ -1,5 +1,5 @@
 // The star-system scene's objects: the visual factory, the distance rule, pooled effects and pausing, the
-// sky boxes, the battle events and the console command "shadow".
+// sky boxes and the console command "shadow".
 #include "starsystem/Scene3D.h"
 
 #include <cmath>
@@ -490,66 +490,6 @@ bool Scene3D::cameraChannel3(CameraMessage& message)
 {
     broadcast(message, 3);
     return false;
-}
-
-// ---- battle events ----
-
-MessageReceiver* Scene3D::getBattleReceiver(int index)
-{
-    if (index == 0)
-        return &clockPart;
-    if (index == 1)
-        return &effectPart;
-    return nullptr;
-}
-
-bool Scene3D::ClockPart::handleMessage(GameMessage& message)
-{
-    if (message.channel == 1)
-        owner.sceneTime = 0.0f;
-    return false;
-}
-
-void Scene3D::EffectPart::onObjectEvent(GameMessage& message)
-{
-    // Every battle event is repeated for the scene's own listeners (HUD, panels) with its channel.
-    const int32_t channel = message.channel;
-    owner.sceneEvents.broadcast(message, channel);
-    message.channel = channel;
-    if (channel != 10)
-        return;
-    auto* event = dynamic_cast<IntMessage*>(&message);
-    SpaceUnitVisual* visual = event ? owner.findObject(event->value) : nullptr;
-    if (auto* ship = dynamic_cast<LevelUpEffect*>(visual))
-        ship->showLevelUp();
-}
-
-void Scene3D::EffectPart::objectChannel0(GameMessage& message)
-{
-    auto* event = dynamic_cast<ObjectEventMessage*>(&message);
-    if (event && event->object)
-        owner.createUnitVisualIfSceneShown(static_cast<SpaceUnit*>(event->object));
-}
-
-void Scene3D::EffectPart::objectChannel2(GameMessage& message)
-{
-    // A beam from an object: the source visual fires with the battle view (53); one without a visual is
-    // reported and dropped.
-    auto* event = dynamic_cast<IntMessage*>(&message);
-    const int32_t source = event ? event->value : message.firstId;
-    if (!owner.findObject(source))
-        writeLog("Scene3D: Error: Beam from unknown interobject " + std::to_string(source), "log.txt");
-}
-
-void Scene3D::EffectPart::objectChannel8(GameMessage& message)
-{
-    // A shield hit: the hit ship's flash. The event stays the sender's; the effect copies it.
-    auto* event = dynamic_cast<ObjectEventMessage*>(&message);
-    auto* hit = event ? static_cast<ShieldHitEvent*>(event->object) : nullptr;
-    if (!hit)
-        return;
-    if (auto* ship = dynamic_cast<SpaceshipVisual*>(owner.findObject(hit->unitId)))
-        ship->startHitEffect(*hit);
 }
 
 // ---- console ----

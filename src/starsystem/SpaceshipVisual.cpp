@@ -8,6 +8,7 @@
 #include <OgreException.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <OgreSubMesh.h>
 
 #include "audio/AudioManagers.h"
 #include "audio/ComplexSoundMessage.h"
@@ -27,6 +28,7 @@
 #include "scene/ParticleEffect.h"
 #include "scene/SceneCounters.h"
 #include "scene/ShipModel.h"
+#include "ships/BeamProjectile.h"
 #include "ships/ExplosionTemplate.h"
 #include "ships/LayoutHullBinding.h"
 #include "ships/ShipHull.h"
@@ -331,7 +333,7 @@ bool SpaceshipVisual::update(float dt, GameData* gameData)
     if (soundsOn)
         updateSounds(dt);
     for (auto& weapon : weaponModels)
-        weapon->update(dt);
+        weapon->update(dt, gameData);
     updateHitEffects(dt);
     if (healthIndicator)
         healthIndicator->update();
@@ -382,6 +384,17 @@ void SpaceshipVisual::updateHitEffects(float dt)
                      hitEffects.end());
     for (auto& effect : hitEffects)
         effect->update(dt);
+}
+
+bool SpaceshipVisual::fireWeapon(BeamProjectile& beam)
+{
+    // By the weapon's number: the record's own instance pointer may have outlived the ship.
+    for (auto& weapon : weaponModels)
+        if (weapon->weaponIndex == beam.weaponIndex && !weapon->isDead()) {
+            weapon->fireBeam(beam);
+            return true;
+        }
+    return false;
 }
 
 void SpaceshipVisual::startHitEffect(const ShieldHitEvent& event)

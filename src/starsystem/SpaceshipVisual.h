@@ -18,6 +18,7 @@
 #include "starsystem/LevelUpEffect.h"
 
 class BattleHitEffect;
+class BeamProjectile;
 class EngineGlow;
 class ShieldHitEvent;
 class HealthIndicator;
@@ -87,6 +88,9 @@ public:
     // A shield hit's flash under the ship's node: kind 0 the "ShieldEffectOne" flash, kind 1 the silent
     // kind, any other kind nothing. The effect keeps its own copy of the event.
     void startHitEffect(const ShieldHitEvent& event);
+    // The beam's weapon (found by the record's weapon number) shows it; false when the ship has no such
+    // living weapon.
+    bool fireWeapon(BeamProjectile& beam);
     const std::vector<std::unique_ptr<BattleHitEffect>>& getHitEffects() const { return hitEffects; }
 
     // Current / top speed: 1 above the top speed, 0 for a top speed of 0 or values that are not finite.
