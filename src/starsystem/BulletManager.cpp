@@ -16,7 +16,7 @@
 #include "ships/ShipHull.h"
 #include "starsystem/MeshExplosionSFXObject.h"
 #include "starsystem/ShieldEffectOne.h"
-#include "ships/RocketTemplate.h"
+#include "ships/NamedTemplate.h"
 
 BulletManager* BulletManager::instance = nullptr;
 
@@ -114,9 +114,10 @@ void BulletManager::preloadParticleSystems(const std::string& group)
         return;
     preloadPool(getShieldPool(ShieldEffectOne::POOL_NAME), ShieldEffectOne::POOL_NAME,
                 preloadCount(group, ShieldEffectOne::POOL_NAME));
-    ResourceTable<RocketTemplate>* templates =
-        ResourceMananger::getSingleton()->getTable<RocketTemplate>("RocketTemplates");
-    for (RocketTemplate* rocket = templates ? templates->first() : nullptr; rocket; rocket = templates->next())
+    // The weapon template reader keeps rockets as named templates.
+    ResourceTable<NamedTemplate>* templates =
+        ResourceMananger::getSingleton()->getTable<NamedTemplate>("RocketTemplates");
+    for (NamedTemplate* rocket = templates ? templates->first() : nullptr; rocket; rocket = templates->next())
         preloadPool(getRocketPool(rocket->name), rocket->name, preloadCount(group, rocket->name));
 }
 

@@ -163,6 +163,7 @@ private:
         void objectChannel0(GameMessage& message) override;
         void objectChannel1(GameMessage& message) override;
         void objectChannel2(GameMessage& message) override;
+        void objectChannel3(GameMessage& message) override;
         void objectChannel8(GameMessage& message) override;
 
     private:

@@ -6,6 +6,7 @@
 #include "core/Logging.h"
 #include "core/ObjectEventMessage.h"
 #include "gamedata/GameData.h"
+#include "gamedata/Rocket.h"
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/SpaceUnitType.h"
 #include "scene/SpaceUnitVisual.h"
@@ -16,6 +17,7 @@
 #include "ships/WeaponInstance.h"
 #include "starsystem/BeamVisual.h"
 #include "starsystem/LevelUpEffect.h"
+#include "starsystem/RocketVisual.h"
 #include "starsystem/SpaceshipVisual.h"
 #include "starsystem/WeaponModel.h"
 
@@ -88,6 +90,17 @@ void Scene3D::EffectPart::objectChannel2(GameMessage& message)
     if (auto* ship = dynamic_cast<SpaceshipVisual*>(source))
         ship->fireWeapon(*beam);
     owner.playFireEffect(beam->shooterId, beam->weaponIndex);
+}
+
+void Scene3D::EffectPart::objectChannel3(GameMessage& message)
+{
+    // A rocket: its visual flies it; the shooter's weapon shows the launch.
+    auto* event = dynamic_cast<ObjectEventMessage*>(&message);
+    auto* rocket = event ? dynamic_cast<Rocket*>(static_cast<SpaceUnit*>(event->object)) : nullptr;
+    if (!rocket || rocket->getVisual() || !owner.getSceneManager())
+        return;
+    owner.addRocket(new RocketVisual(rocket, &owner));
+    owner.playFireEffect(rocket->shooterID, rocket->launchValue);
 }
 
 void Scene3D::EffectPart::objectChannel8(GameMessage& message)

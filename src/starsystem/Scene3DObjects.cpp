@@ -31,7 +31,9 @@
 #include "gamedata/GameData.h"
 #include "gamedata/LocalFaction.h"
 #include "gamedata/NebularData.h"
+#include "gamedata/Killable.h"
 #include "gamedata/Planet.h"
+#include "gamedata/Rocket.h"
 #include "gamedata/PlanetModel.h"
 #include "gamedata/PlanetTypes.h"
 #include "gamedata/SpaceUnit.h"
@@ -54,6 +56,7 @@
 #include "starsystem/PlanetVisual.h"
 #include "starsystem/PlanetSensorMarker.h"
 #include "starsystem/PooledEffect.h"
+#include "starsystem/RocketVisual.h"
 #include "starsystem/SpaceshipVisual.h"
 
 namespace {
@@ -125,8 +128,12 @@ void* Scene3D::createUnitVisual(SpaceUnit* unit)
             return rock;
         }
         break;
+    case SPACEUNIT_ROCKET:
+        if (auto* rocket = dynamic_cast<Rocket*>(unit))
+            visual = new RocketVisual(rocket, this);
+        break;
     default:
-        // Rockets and wrecks get theirs with their own visuals.
+        // Wrecks get theirs with their own visuals.
         break;
     }
     if (!visual)
@@ -339,7 +346,9 @@ void Scene3D::stepEffects(float dt, GameData* data)
 {
     for (std::vector<ToggleableEffect*>* list : {&beams, &rockets})
         for (auto it = list->begin(); it != list->end();) {
-            if (!(*it)->update(dt, data)) {
+            // A dead one goes before it is stepped (a dead rocket answers true and would stay for ever).
+            auto* killable = dynamic_cast<Killable*>(*it);
+            if ((killable && killable->isDead()) || !(*it)->update(dt, data)) {
                 delete *it;
                 it = list->erase(it);
             } else {

@@ -266,9 +266,9 @@ TEST_F(BulletManagerTest, ShieldAndRocketPoolsAreFilledFromTheGroupsCounts)
     particleTemplate("ShieldEffectOne");
     particleTemplate("Humans.Rocket");
     ResourceMananger* registry = ResourceMananger::getSingleton();
-    registry->addResource<RocketTemplate>("RocketTemplates", "Humans.Rocket", new RocketTemplate("Humans.Rocket"));
+    registry->addResource<NamedTemplate>("RocketTemplates", "Humans.Rocket", new RocketTemplate("Humans.Rocket"));
     // No particle system of that name: logged, the pool stays empty.
-    registry->addResource<RocketTemplate>("RocketTemplates", "Missing.Rocket", new RocketTemplate("Missing.Rocket"));
+    registry->addResource<NamedTemplate>("RocketTemplates", "Missing.Rocket", new RocketTemplate("Missing.Rocket"));
     {
         BulletManager manager(scene);
         manager.preloadParticleSystems("shared_battle");

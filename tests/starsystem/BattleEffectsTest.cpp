@@ -1,9 +1,23 @@
 // The battle events of the star-system scene on the shipped ship data: shield hits reach the hit ship's
-// visual as flashes of their kind, and the flashes go once finished.
+// visual as flashes of their kind, and the flashes go once finished; rockets fly with their pooled trails;
+// bullets get their visuals and the shooter's fire cue.
+#include <OgreControllerManager.h>
+#include <OgreParticleSystem.h>
+#include <OgreParticleSystemManager.h>
 #include <OgreSceneNode.h>
 
 #include "ShipVisualWorld.h"
 #include "core/ObjectEventMessage.h"
+#include "core/ResourceMananger.h"
+#include "gamedata/Rocket.h"
+#include "ships/BulletProjectile.h"
+#include "ships/RocketTemplate.h"
+#include "ships/WeaponComponent.h"
+#include "ships/WeaponInstance.h"
+#include "starsystem/BeamVisual.h"
+#include "starsystem/BulletManager.h"
+#include "starsystem/RocketVisual.h"
+#include "starsystem/WeaponModel.h"
 #include "ships/ShieldHitEvent.h"
 #include "starsystem/BattleHitEffect.h"
 #include "starsystem/ShieldEffectOne.h"
@@ -12,6 +26,15 @@ namespace {
 
 class BattleEffectsTest : public ShipVisualWorld {
 protected:
+    BattleEffectsTest()
+    {
+        // Particle systems need what only a window's root makes.
+        if (!Ogre::ControllerManager::getSingletonPtr())
+            controllers = std::make_unique<Ogre::ControllerManager>();
+        Ogre::ParticleSystemManager::getSingleton()._initialise();
+    }
+    ~BattleEffectsTest() override { scene.reset(); }
+    std::unique_ptr<Ogre::ControllerManager> controllers;
     // The event on the scene's battle effect listener, on the channel.
     void send(Scene3D& view, void* object, int32_t channel)
     {
@@ -60,6 +83,90 @@ TEST_F(BattleEffectsTest, ShieldHitsOnChannelEightStartTheFlashOfTheirKindOnTheH
     visual->update(0.1f, &data);
     ASSERT_EQ(1u, visual->getHitEffects().size());
     EXPECT_EQ(nullptr, dynamic_cast<ShieldEffectOne*>(visual->getHitEffects().front().get()));
+}
+
+TEST_F(BattleEffectsTest, RocketsFlyWithAPooledTrailAndGiveItBackWhenTheyGo)
+{
+    Scene3D& view = buildView(true);
+    std::vector<Spaceship*> ships = homeFleet("humans", 0, 10);
+    view.syncSpaceshipVisuals();
+    const auto* look = dynamic_cast<const RocketTemplate*>(
+        ResourceMananger::getSingleton()->getResource<NamedTemplate>("RocketTemplates", "Humans/WeaponTemplate/Rocket"));
+    ASSERT_NE(nullptr, look);
+    Ogre::ParticleSystemManager::getSingleton().createTemplate(look->name, Ogre::RGN_DEFAULT);
+    BulletManager pools(view.getSceneManager());
+    Ogre::ParticleSystem* trail = view.getSceneManager()->createParticleSystem("trail", look->name);
+    pools.pushRocketTrail(look->name, trail);
+
+    RocketLaunchData launch;
+    launch.rocketTemplate = static_cast<const NamedTemplate*>(look);
+    launch.weaponVelocity = 50.0f;
+    launch.weaponRange = 1000.0f;
+    launch.shooterID = ships[0]->id;
+    launch.targetID = ships[1]->id;
+    launch.position = Ogre::Vector3(0, 0, 100);
+    auto first = std::make_unique<Rocket>(launch, nullptr, 1);
+    first->id = 900;
+    send(view, first.get(), 3);
+    ASSERT_EQ(1u, view.getRockets().size());
+    auto* shown = dynamic_cast<RocketVisual*>(view.getRockets()[0]);
+    ASSERT_NE(nullptr, shown);
+    EXPECT_EQ("Rocket/900", shown->getNode()->getName());
+    EXPECT_EQ(trail, shown->getTrail());
+    EXPECT_EQ(shown->getNode(), trail->getParentSceneNode());
+    EXPECT_TRUE(trail->getEmitting());
+
+    // The pool is empty now: the next rocket flies without particles.
+    auto second = std::make_unique<Rocket>(launch, nullptr, 1);
+    second->id = 901;
+    send(view, second.get(), 3);
+    ASSERT_EQ(2u, view.getRockets().size());
+    EXPECT_EQ(nullptr, dynamic_cast<RocketVisual*>(view.getRockets()[1])->getTrail());
+
+    view.update(0.5f, &data);
+    EXPECT_NE(Ogre::Vector3(0, 0, 100), first->position) << "the visual flies the rocket";
+    EXPECT_EQ(first->position, shown->getNode()->getPosition());
+
+    // The rocket goes: its visual with it, and the trail back into the pool.
+    first.reset();
+    view.update(0.1f, &data);
+    EXPECT_EQ(1u, view.getRockets().size());
+    ASSERT_EQ(1u, pools.getRocketPool(look->name).size());
+    EXPECT_EQ(nullptr, trail->getParentSceneNode());
+    second.reset();
+    view.update(0.1f, &data);
+    EXPECT_TRUE(view.getRockets().empty());
+}
+
+TEST_F(BattleEffectsTest, ABulletGetsItsVisualAndTheShootersWeaponItsFireCue)
+{
+    Scene3D& view = buildView(true);
+    Spaceship* ship = homeFleet("humans", 0, 10).front();
+    view.syncSpaceshipVisuals();
+    SpaceshipVisual* visual = visualOf(ship);
+    ASSERT_NE(nullptr, visual);
+    ASSERT_FALSE(visual->getWeaponModels().empty());
+    WeaponModel* weapon = visual->getWeaponModels().front().get();
+    ASSERT_NE(nullptr, weapon->weaponInstance);
+    auto* gun = dynamic_cast<WeaponComponent*>(weapon->weaponInstance->getComponent());
+    ASSERT_NE(nullptr, gun);
+    gun->ensureSounds().addSound("fire", "Weapons", "test_fire");
+    BulletProjectile shot(weapon->weaponInstance->getComponent(), weapon->weaponIndex, ship->position,
+                          Ogre::Vector3::UNIT_X, ship->id, 77, 0, 0);
+    sounds.messages.clear();
+    send(view, &shot, 1);
+    ASSERT_EQ(1u, view.getBeams().size());
+    EXPECT_EQ(view.getBeams()[0], dynamic_cast<ToggleableEffect*>(static_cast<BeamVisual*>(shot.visual)));
+    EXPECT_FALSE(sounds.on<SoundMessage>(WeaponModel::SOUND_PLAY, weapon->emitterId).empty()) << "the fire cue";
+
+    // A bullet of a shooter the match does not hold still flies, without a cue.
+    BulletProjectile stray(nullptr, 0, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_X, 4242, 78, 0, 0);
+    send(view, &stray, 1);
+    EXPECT_EQ(2u, view.getBeams().size());
+    shot.setDead(true);
+    stray.setDead(true);
+    view.update(0.1f, &data);
+    EXPECT_TRUE(view.getBeams().empty());
 }
 
 } // namespace
