@@ -43,6 +43,7 @@
 #include "starsystem/SelectionCircle.h"
 #include "starsystem/ShipModuleVisual.h"
 #include "starsystem/WeaponModel.h"
+#include "starsystem/DestructionSequence.h"
 #include "starsystem/ShieldEffectOne.h"
 #include "starsystem/SilentHitEffect.h"
 
@@ -335,6 +336,8 @@ bool SpaceshipVisual::update(float dt, GameData* gameData)
     for (auto& weapon : weaponModels)
         weapon->update(dt, gameData);
     updateHitEffects(dt);
+    if (destructionSequence && !destructionSequence->update(dt, gameData))
+        destructionSequence.reset();
     if (healthIndicator)
         healthIndicator->update();
     for (auto it = circles.begin(); it != circles.end();) {
