@@ -13,6 +13,7 @@
 #include "core/ResourceMananger.h"
 #include "scene/ShipModel.h"
 #include "ships/ExplosionTemplate.h"
+#include "gamedata/SpaceUnitMotion.h"
 #include "ships/ShipHull.h"
 #include "starsystem/MeshExplosionSFXObject.h"
 #include "starsystem/ShieldEffectOne.h"
@@ -192,8 +193,14 @@ std::string BulletManager::meshNameForExplosion(const ShipHull& hull) const
     return meshNameOf(hull.model);
 }
 
-MeshExplosionSFXObject* BulletManager::popMeshExplosionSFXObject(const ShipHull& hull, Ogre::SceneNode* node,
-                                                                 int kind)
+MeshExplosionSFXObject* BulletManager::popMeshExplosionSFXObject(const ShipHull& hull, const SpaceUnitMotion& motion,
+                                                                 Ogre::SceneNode* node)
+{
+    return popExplosionForUnit(hull, motion, node ? node->_getDerivedPosition() : motion.position);
+}
+
+MeshExplosionSFXObject* BulletManager::popExplosionForUnit(const ShipHull& hull, const SpaceUnitMotion& motion,
+                                                           const Ogre::Vector3& position)
 {
     const std::string meshName = meshNameForExplosion(hull);
     MeshExplosionSFXObject* object = nullptr;
@@ -209,7 +216,7 @@ MeshExplosionSFXObject* BulletManager::popMeshExplosionSFXObject(const ShipHull&
         }
         object = new MeshExplosionSFXObject(*source, meshName, sceneManager);
     }
-    object->createMeshExplosion(node, kind);
+    object->createMeshExplosion(motion, position);
     return object;
 }
 
@@ -219,7 +226,8 @@ void BulletManager::pushSFXObject(MeshExplosionSFXObject* object)
         return;
     const bool hasPool = meshExplosionPools.count(object->getMeshName()) > 0;
     if (!hasPool || meshExplosionPools.size() < MESH_POOL_NAME_LIMIT) {
-        object->reset();
+        object->stop();
+        object->detach();
         getMeshExplosionPool(object->getMeshName()).push_back(object);
         return;
     }

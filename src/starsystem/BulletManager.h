@@ -17,6 +17,7 @@
 
 class MeshExplosionSFXObject;
 class ShipHull;
+class SpaceUnitMotion;
 
 namespace Ogre {
 class ParticleSystem;
@@ -62,10 +63,16 @@ public:
     ParticleEffect* popEffect(const std::string& key) override;
     void pushEffect(ParticleEffect* effect) override { pushExplosionSFXObject(effect); }
 
-    // The destroyed hull's mesh explosion, started at the node with the kind: from the pool of the hull's
-    // collision mesh, else new from the hull's template of kind 7; null (logged) without such a template.
-    MeshExplosionSFXObject* popMeshExplosionSFXObject(const ShipHull& hull, Ogre::SceneNode* node, int kind);
-    // Reset and pooled when its mesh has no pool yet or fewer than 10 mesh names have pools; else deleted.
+    // The destroyed hull's mesh explosion, started with the unit's last motion at the node's position (the
+    // motion's without a node): from the pool of the hull's collision mesh, else new from the hull's
+    // template of kind 7; null (logged) without such a template. A started one may be dead at once (its
+    // effect found no particle system): the scene then hands it straight back.
+    MeshExplosionSFXObject* popMeshExplosionSFXObject(const ShipHull& hull, const SpaceUnitMotion& motion,
+                                                      Ogre::SceneNode* node);
+    // The same at a position: for a ship's end, its modules and the wrecks.
+    MeshExplosionSFXObject* popExplosionForUnit(const ShipHull& hull, const SpaceUnitMotion& motion,
+                                                const Ogre::Vector3& position);
+    // Detached and pooled when its mesh has no pool yet or fewer than 10 mesh names have pools; else deleted.
     void pushSFXObject(MeshExplosionSFXObject* object);
 
     // The set of the material, made on its first request (pool size 20 for a negative value) and attached

@@ -44,6 +44,7 @@
 #include "starsystem/ShipModuleVisual.h"
 #include "starsystem/WeaponModel.h"
 #include "starsystem/DestructionSequence.h"
+#include "starsystem/MeshExplosionSFXObject.h"
 #include "starsystem/ShieldEffectOne.h"
 #include "starsystem/SilentHitEffect.h"
 
@@ -430,6 +431,11 @@ void SpaceshipVisual::updateDestruction(float dt)
         unit->up = orientation.yAxis();
     }
     auto* view = dynamic_cast<Scene3D*>(scene);
+    // The hull flies apart with the ship's last motion where it is shown.
+    BulletManager* effects = BulletManager::getSingletonPtr();
+    if (const ShipHull* hull = getHull(); effects && hull && view)
+        if (MeshExplosionSFXObject* explosion = effects->popExplosionForUnit(*hull, *unit, getPosition()))
+            view->addPooledEffect(explosion);
     for (auto& module : moduleVisuals)
         module->explode(view);
 }
