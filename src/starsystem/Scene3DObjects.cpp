@@ -34,6 +34,7 @@
 #include "gamedata/Killable.h"
 #include "gamedata/Planet.h"
 #include "gamedata/Rocket.h"
+#include "gamedata/ShipWreck.h"
 #include "gamedata/PlanetModel.h"
 #include "gamedata/PlanetTypes.h"
 #include "gamedata/SpaceUnit.h"
@@ -57,6 +58,7 @@
 #include "starsystem/PlanetSensorMarker.h"
 #include "starsystem/PooledEffect.h"
 #include "starsystem/RocketVisual.h"
+#include "starsystem/WreckVisual.h"
 #include "starsystem/SpaceshipVisual.h"
 
 namespace {
@@ -132,8 +134,11 @@ void* Scene3D::createUnitVisual(SpaceUnit* unit)
         if (auto* rocket = dynamic_cast<Rocket*>(unit))
             visual = new RocketVisual(rocket, this);
         break;
+    case SPACEUNIT_SHIPWRECK:
+        if (auto* wreck = dynamic_cast<ShipWreck*>(unit))
+            visual = new WreckVisual(wreck, this);
+        break;
     default:
-        // Wrecks get theirs with their own visuals.
         break;
     }
     if (!visual)
@@ -169,6 +174,9 @@ void Scene3D::setStargateLook(int stargateId, bool) { updateStargateVisibility(s
 void Scene3D::addObject(SpaceUnitVisual* visual)
 {
     Scene::addObject(visual);
+    // A wreck that comes during a battle is fresh and burns; one of a saved or strategic view only lies there.
+    if (auto* wreck = dynamic_cast<WreckVisual*>(visual))
+        wreck->startEffects(battle);
     auto* planet = dynamic_cast<PlanetVisual*>(visual);
     if (!planet || !planetOrbitsNode || !getSceneManager())
         return;

@@ -9,7 +9,9 @@
 #include "ShipVisualWorld.h"
 #include "core/ObjectEventMessage.h"
 #include "core/ResourceMananger.h"
+#include "gamedata/HullFacts.h"
 #include "gamedata/Rocket.h"
+#include "gamedata/ShipWreck.h"
 #include "ships/BulletProjectile.h"
 #include "ships/RocketTemplate.h"
 #include "ships/WeaponComponent.h"
@@ -17,6 +19,9 @@
 #include "starsystem/BeamVisual.h"
 #include "starsystem/BulletManager.h"
 #include "starsystem/RocketVisual.h"
+#include "starsystem/WreckVisual.h"
+#include "scene/EffectSpawn.h"
+#include "ships/ExplosionTemplate.h"
 #include "starsystem/WeaponModel.h"
 #include "ships/ShieldHitEvent.h"
 #include "starsystem/BattleHitEffect.h"
@@ -167,6 +172,55 @@ TEST_F(BattleEffectsTest, ABulletGetsItsVisualAndTheShootersWeaponItsFireCue)
     stray.setDead(true);
     view.update(0.1f, &data);
     EXPECT_TRUE(view.getBeams().empty());
+}
+
+TEST_F(BattleEffectsTest, WrecksBurnWhenFreshLieInTheirDebrisOtherwiseAndExplodeOnce)
+{
+    Scene3D& view = buildView(false);
+    HullFacts facts;
+    facts.id = "Test/WreckHull";
+    for (int32_t type : {0, 1, 2})
+        facts.wreckParts.push_back(HullWreckPart{type, Ogre::Vector3::ZERO, nullptr});
+    std::vector<std::unique_ptr<ShipWreck>> wrecks;
+    auto wreckOf = [&](int32_t part) {
+        auto wreck = std::make_unique<ShipWreck>();
+        wreck->id = 700 + int32_t(wrecks.size());
+        wreck->locationID = 1;
+        wreck->hull = &facts;
+        wreck->wreckPartID = part;
+        wreck->resolvePart();
+        wrecks.push_back(std::move(wreck));
+        return wrecks.back().get();
+    };
+    const struct {
+        int32_t part;
+        bool fresh;
+        const char* effect;
+    } table[] = {{0, true, WreckVisual::DEBRIS_EXPANDING}, {0, false, WreckVisual::DEBRIS},
+                 {1, true, nullptr}, {1, false, nullptr}, {2, true, nullptr}, {2, false, nullptr}};
+    for (const auto& row : table) {
+        WreckVisual visual(wreckOf(row.part), &view);
+        EXPECT_EQ(0u, visual.getNode()->getName().rfind("Wreck", 0));
+        visual.startEffects(row.fresh);
+        ASSERT_EQ(row.effect ? 1u : 0u, visual.getEffects().size()) << row.part << row.fresh;
+        if (row.effect)
+            EXPECT_EQ(row.effect, visual.getEffects().begin()->first->source->id);
+    }
+
+    // The scene's factory makes a wreck's visual; once destroyed its countdown ends in one explosion.
+    ShipWreck* wreck = wreckOf(1);
+    data.addSpaceUnit(wrecks.back().release(), false);
+    madeIds.push_back(wreck->id);
+    auto* shown = static_cast<WreckVisual*>(view.createUnitVisual(wreck));
+    ASSERT_NE(nullptr, shown);
+    EXPECT_EQ(shown, view.findObject(wreck->id));
+    wreck->destroyed = true;
+    wreck->destroyCountdown = 0.2f;
+    shown->update(0.1f, &data);
+    EXPECT_FALSE(shown->hasExploded());
+    shown->update(0.15f, &data);
+    EXPECT_TRUE(shown->hasExploded());
+    EXPECT_EQ(0.0f, shown->getDestructionCountdown());
 }
 
 } // namespace
