@@ -118,8 +118,12 @@ void BulletManager::preloadParticleSystems(const std::string& group)
     // The weapon template reader keeps rockets as named templates.
     ResourceTable<NamedTemplate>* templates =
         ResourceMananger::getSingleton()->getTable<NamedTemplate>("RocketTemplates");
-    for (NamedTemplate* rocket = templates ? templates->first() : nullptr; rocket; rocket = templates->next())
-        preloadPool(getRocketPool(rocket->name), rocket->name, preloadCount(group, rocket->name));
+    for (NamedTemplate* rocket = templates ? templates->first() : nullptr; rocket; rocket = templates->next()) {
+        // A key of the global parameters cannot hold a slash: the count is kept under dots.
+        std::string key = rocket->name;
+        std::replace(key.begin(), key.end(), '/', '.');
+        preloadPool(getRocketPool(rocket->name), rocket->name, preloadCount(group, key));
+    }
 }
 
 void BulletManager::preloadPool(std::vector<Ogre::ParticleSystem*>& pool, const std::string& templateName, int count)

@@ -95,8 +95,8 @@ public:
     Ogre::ParticleSystem* popRocketTrail(const std::string& name);
     void pushRocketTrail(const std::string& name, Ogre::ParticleSystem* trail);
     // The shield pool "ShieldEffectOne" and one rocket pool per rocket template (by its id, which is also
-    // its particle system's name) filled with "particleSystems" / group / name systems (0 when missing; a
-    // template the engine does not know is logged once and fills nothing).
+    // its particle system's name) filled with "particleSystems" / group / name systems (the name's slashes
+    // as dots; 0 when missing; a template the engine does not know is logged once and fills nothing).
     void preloadParticleSystems(const std::string& group);
 
     Ogre::SceneManager* getSceneManager() const { return sceneManager; }

@@ -311,24 +311,24 @@ TEST_F(BulletManagerTest, ShieldAndRocketPoolsAreFilledFromTheGroupsCounts)
     useGlobals("<particleSystems><shared_battle><ShieldEffectOne value=\"3\"/>"
                "<Humans.Rocket value=\"2\"/><Missing.Rocket value=\"4\"/></shared_battle></particleSystems>");
     particleTemplate("ShieldEffectOne");
-    particleTemplate("Humans.Rocket");
+    particleTemplate("Humans/Rocket");
     ResourceMananger* registry = ResourceMananger::getSingleton();
-    registry->addResource<NamedTemplate>("RocketTemplates", "Humans.Rocket", new RocketTemplate("Humans.Rocket"));
+    registry->addResource<NamedTemplate>("RocketTemplates", "Humans/Rocket", new RocketTemplate("Humans/Rocket"));
     // No particle system of that name: logged, the pool stays empty.
-    registry->addResource<NamedTemplate>("RocketTemplates", "Missing.Rocket", new RocketTemplate("Missing.Rocket"));
+    registry->addResource<NamedTemplate>("RocketTemplates", "Missing/Rocket", new RocketTemplate("Missing/Rocket"));
     {
         BulletManager manager(scene);
         manager.preloadParticleSystems("shared_battle");
         manager.preloadParticleSystems("xor_battle"); // no counts there
         EXPECT_EQ(3u, manager.getShieldPool("ShieldEffectOne").size());
-        EXPECT_EQ(2u, manager.getRocketPool("Humans.Rocket").size());
-        EXPECT_EQ(0u, manager.getRocketPool("Missing.Rocket").size());
+        EXPECT_EQ(2u, manager.getRocketPool("Humans/Rocket").size()); // its count under dots
+        EXPECT_EQ(0u, manager.getRocketPool("Missing/Rocket").size());
         for (Ogre::ParticleSystem* system : manager.getShieldPool("ShieldEffectOne")) {
             EXPECT_EQ(nullptr, system->getParentSceneNode());
             EXPECT_FALSE(system->getEmitting());
         }
     }
-    EXPECT_TRUE(logged("BulletManager::preloadParticleSystems: particle system template 'Missing.Rocket' not found"));
+    EXPECT_TRUE(logged("BulletManager::preloadParticleSystems: particle system template 'Missing/Rocket' not found"));
     registry->releaseCategory("RocketTemplates", true);
 }
 
