@@ -70,14 +70,6 @@ BeamProjectile::BeamProjectile(WeaponInstance* weaponInstance, int32_t targetId)
 
 BeamProjectile::BeamProjectile() = default;
 
-BeamProjectile::~BeamProjectile()
-{
-    if (ProjectileVisual* shown = visual) {
-        visual = nullptr;
-        shown->kill(true);
-    }
-}
-
 void BeamProjectile::update(float dt)
 {
     timeLeft -= dt;

@@ -20,8 +20,7 @@ public:
     BeamProjectile(WeaponInstance* weaponInstance, int32_t targetId);
     // Client side: an empty record that read() fills; it draws no id.
     BeamProjectile();
-    // A visual still showing the record is ended with it.
-    ~BeamProjectile() override;
+    ~BeamProjectile() override = default;
     BeamProjectile(const BeamProjectile&) = delete;
     BeamProjectile& operator=(const BeamProjectile&) = delete;
 

@@ -453,16 +453,7 @@ TEST_F(BeamChainTest, TheRecordsEndEndsTheBeamWithTheShutdownAndBothLetGo)
     EXPECT_FALSE(scene->hasSceneNode(nodeName));
     ASSERT_EQ(2u, sounds.messages.size());
     EXPECT_EQ("gun_off", sounds.at<SoundMessage>(1).cue);
-    beam.reset(); // the record goes after its visual: nothing left to end
-
-    // A record deleted while its beam is shown ends the beam.
-    auto other = beamAt(Ogre::Vector3(200, 0, 0));
-    model->fireBeam(*other);
-    BeamChainVisual* chain = model->beamVisual;
-    other.reset();
-    EXPECT_TRUE(chain->isDead());
-    model->update(0.1f);
-    EXPECT_EQ(nullptr, model->beamVisual);
+    EXPECT_EQ(nullptr, beam->visual) << "the ended record no longer points at the deleted beam";
 }
 
 } // namespace
