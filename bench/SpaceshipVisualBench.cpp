@@ -1,6 +1,8 @@
 // The ship visuals on a headless engine with the shipped hulls: creating 200 visuals of the humans' home
 // fleet (time per ship), and the frame of 100 and 1,000 ship visuals, half of them flying, each sending its
-// sounds only on a change (the counter "messages" is per frame). The frame should grow linearly.
+// sounds only on a change (the counter "messages" is per frame). The frame should grow linearly. Also a
+// dying cruiser's destruction sequence, drawn and run through at 60 frames a second, for 1 to 60 s (linear
+// in the time, capped at 512 explosions).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -30,7 +32,10 @@
 #include "ships/SpaceshipFactory.h"
 #include "ships/WeaponTemplates.h"
 #include "starsystem/Scene3D.h"
+#include "starsystem/DestructionSequence.h"
 #include "starsystem/SpaceshipVisual.h"
+#include "scene/EffectHolder.h"
+#include "scene/EffectSpawn.h"
 
 namespace {
 
@@ -166,5 +171,30 @@ void BM_UpdateShipVisuals(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_UpdateShipVisuals)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Keeps the spawns the sequence starts (no particles are drawn).
+struct KeepingHolder : EffectHolder {
+    void addEffect(EffectSpawn* spawn, bool) override { delete spawn; ++started; }
+    long started = 0;
+};
+
+void BM_DestructionSchedule(benchmark::State& state)
+{
+    engine();
+    Match match;
+    Spaceship* cruiser = match.fleet(3).back();
+    const float seconds = float(state.range(0));
+    KeepingHolder holder;
+    size_t entries = 0;
+    for (auto _ : state) {
+        DestructionSequence sequence(cruiser, seconds, &holder);
+        entries = sequence.getSchedule().size();
+        while (sequence.update(1.0f / 60.0f, nullptr)) {
+        }
+    }
+    state.counters["entries"] = double(entries);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DestructionSchedule)->Arg(1)->Arg(10)->Arg(30)->Arg(60)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -2,7 +2,7 @@
 """Writes the textures of the 3-D views into content/media/textures/scene: the flare and smoke sprites the
 explosion particle systems draw with, the soft dot of selection rings, waypoints and markers, and the
 galaxy map's suns, rings, dummy star, lane dashes, route arrows, spiral and sky faces, the ships' engine
-glows and the health-bar cells, and the star-system view's sun glow and disc, lens flares, orbit rings, sky
+glows and the health-bar cells, the weapons' bullet tails, heads and beams, and the star-system view's sun glow and disc, lens flares, orbit rings, sky
 box faces and overlay nebula, the colour masks of the ships' hulls with their skins, the planets' surface
 atlas and geography maps, and the nebulae's puffs. Standard library only; the output is committed next to this
 tool.
@@ -227,9 +227,47 @@ def main():
         png(os.path.join(target, "EngineGlow" + race + ".png"), SIZE, SIZE, engine_glow(tint))
     png(os.path.join(target, "HealthBars.png"), HEALTH_SIZE, HEALTH_SIZE, health_bars)
     hull_masks(target)
+    weapon_images(target, glows)
     star_system_images(target)
     planet_images(target)
     nebula_images(target)
+
+
+def bullet_tail(tint):
+    # A streak along the flight (the billboard's own y), hottest at the head end, thin across.
+    def pixel(x, y):
+        dx = abs(x - (SIZE - 1) / 2.0) / (SIZE / 2.0)
+        along = y / (SIZE - 1.0)
+        value = max(0.0, 1.0 - dx * 3.0) ** 1.5 * along ** 1.5
+        return tuple(int(round(255 * min(1.0, value * c + value ** 3 * 0.6))) for c in tint) + (int(round(255 * value)),)
+    return pixel
+
+
+def bullet_head(tint):
+    # The shot's glowing head: a white core in the weapon's colour.
+    def pixel(x, y):
+        d = radial(x, y)
+        value = max(0.0, 1.0 - d) ** 2.0
+        core = max(0.0, 1.0 - d * 3.0)
+        return tuple(int(round(255 * min(1.0, value * c + core))) for c in tint) + (int(round(255 * value)),)
+    return pixel
+
+
+def beam_glow(tint):
+    # A beam's cross-section: the chain's width runs along the texture's v, its length along u.
+    def pixel(x, y):
+        dy = abs(y - (SIZE - 1) / 2.0) / (SIZE / 2.0)
+        value = max(0.0, 1.0 - dy) ** 2.0
+        core = max(0.0, 1.0 - dy * 4.0)
+        return tuple(int(round(255 * min(1.0, value * c + core))) for c in tint) + (int(round(255 * value)),)
+    return pixel
+
+
+def weapon_images(target, tints):
+    for race, tint in tints.items():
+        png(os.path.join(target, "WeaponBulletTail" + race + ".png"), SIZE, SIZE, bullet_tail(tint))
+        png(os.path.join(target, "WeaponBulletHead" + race + ".png"), SIZE, SIZE, bullet_head(tint))
+        png(os.path.join(target, "WeaponBeam" + race + ".png"), SIZE, SIZE, beam_glow(tint))
 
 
 def sun_glow(x, y):

@@ -75,8 +75,11 @@ BattleProjectileRegistry::~BattleProjectileRegistry()
             pool->release(entry.second);
         }
     }
-    for (auto& entry : beams)
+    // A beam still shown ends its visual first, so the visual never reaches back into a deleted record.
+    for (auto& entry : beams) {
+        entry.second->setDead(true);
         delete entry.second;
+    }
     for (auto& entry : rockets)
         delete entry.second;
 }

@@ -13,9 +13,11 @@
 #include "core/ResourceMananger.h"
 #include "scene/ShipModel.h"
 #include "ships/ExplosionTemplate.h"
+#include "gamedata/SpaceUnitMotion.h"
 #include "ships/ShipHull.h"
 #include "starsystem/MeshExplosionSFXObject.h"
 #include "starsystem/ShieldEffectOne.h"
+#include "ships/NamedTemplate.h"
 
 BulletManager* BulletManager::instance = nullptr;
 
@@ -44,8 +46,11 @@ BulletManager::~BulletManager()
         sceneManager->destroyBillboardSet(entry.second);
     }
     for (auto& pool : shieldPools)
-        for (ShieldEffectOne* effect : pool.second)
-            delete effect; // its node goes back to the scene manager
+        for (Ogre::ParticleSystem* system : pool.second) {
+            if (system->getParentSceneNode())
+                system->getParentSceneNode()->detachObject(system);
+            sceneManager->destroyParticleSystem(system);
+        }
     for (auto& pool : rocketPools)
         for (Ogre::ParticleSystem* trail : pool.second) {
             if (trail->getParentSceneNode())
@@ -78,15 +83,7 @@ void BulletManager::preloadExplosions(const std::string& group)
 void BulletManager::preloadSystem(const ExplosionTemplate& source, int lod, const std::string& systemName,
                                   const std::string& group)
 {
-    const float value = Globals::getSingleton()->getNumberOrZero("particleSystems", group, systemName);
-    int count = value > 0.0f ? static_cast<int>(std::min(value, float(MAX_PRELOAD_COUNT + 1))) : 0;
-    if (count > MAX_PRELOAD_COUNT) {
-        writeLog("BulletManager::preloadExplosions: count of particle system '" + systemName + "' in group '" +
-                     group + "' is above " + std::to_string(MAX_PRELOAD_COUNT) + ", using " +
-                     std::to_string(MAX_PRELOAD_COUNT),
-                 "log.txt");
-        count = MAX_PRELOAD_COUNT;
-    }
+    const int count = preloadCount(group, systemName);
     for (int number = 0; number < count; ++number) {
         auto* effect = new ParticleEffect(source, lod, sceneManager, number);
         if (!effect->getSystem()) {
@@ -96,6 +93,62 @@ void BulletManager::preloadSystem(const ExplosionTemplate& source, int lod, cons
         effect->hide();
         getSFXPool(effect->getPoolKey()).push_back(effect);
     }
+}
+
+int BulletManager::preloadCount(const std::string& group, const std::string& systemName) const
+{
+    const float value = Globals::getSingleton()->getNumberOrZero("particleSystems", group, systemName);
+    int count = value > 0.0f ? static_cast<int>(std::min(value, float(MAX_PRELOAD_COUNT + 1))) : 0;
+    if (count > MAX_PRELOAD_COUNT) {
+        writeLog("BulletManager::preloadExplosions: count of particle system '" + systemName + "' in group '" +
+                     group + "' is above " + std::to_string(MAX_PRELOAD_COUNT) + ", using " +
+                     std::to_string(MAX_PRELOAD_COUNT),
+                 "log.txt");
+        count = MAX_PRELOAD_COUNT;
+    }
+    return count;
+}
+
+void BulletManager::preloadParticleSystems(const std::string& group)
+{
+    if (!sceneManager)
+        return;
+    preloadPool(getShieldPool(ShieldEffectOne::POOL_NAME), ShieldEffectOne::POOL_NAME,
+                preloadCount(group, ShieldEffectOne::POOL_NAME));
+    // The weapon template reader keeps rockets as named templates.
+    ResourceTable<NamedTemplate>* templates =
+        ResourceMananger::getSingleton()->getTable<NamedTemplate>("RocketTemplates");
+    for (NamedTemplate* rocket = templates ? templates->first() : nullptr; rocket; rocket = templates->next()) {
+        // A key of the global parameters cannot hold a slash: the count is kept under dots.
+        std::string key = rocket->name;
+        std::replace(key.begin(), key.end(), '/', '.');
+        preloadPool(getRocketPool(rocket->name), rocket->name, preloadCount(group, key));
+    }
+}
+
+void BulletManager::preloadPool(std::vector<Ogre::ParticleSystem*>& pool, const std::string& templateName, int count)
+{
+    for (int number = 0; number < count; ++number) {
+        Ogre::ParticleSystem* system = nullptr;
+        try {
+            system = sceneManager->createParticleSystem(
+                templateName + "/pool/" + std::to_string(++pooledSystemCounter), templateName);
+        } catch (const Ogre::Exception&) {
+            writeLog("BulletManager::preloadParticleSystems: particle system template '" + templateName + "' not found",
+                     "log.txt");
+            return;
+        }
+        parkSystem(system);
+        pool.push_back(system);
+    }
+}
+
+void BulletManager::parkSystem(Ogre::ParticleSystem* system)
+{
+    if (system->getParentSceneNode())
+        system->getParentSceneNode()->detachObject(system);
+    system->setEmitting(false);
+    system->clear();
 }
 
 ParticleEffect* BulletManager::popExplosion(const std::string& templateId)
@@ -144,8 +197,14 @@ std::string BulletManager::meshNameForExplosion(const ShipHull& hull) const
     return meshNameOf(hull.model);
 }
 
-MeshExplosionSFXObject* BulletManager::popMeshExplosionSFXObject(const ShipHull& hull, Ogre::SceneNode* node,
-                                                                 int kind)
+MeshExplosionSFXObject* BulletManager::popMeshExplosionSFXObject(const ShipHull& hull, const SpaceUnitMotion& motion,
+                                                                 Ogre::SceneNode* node)
+{
+    return popExplosionForUnit(hull, motion, node ? node->_getDerivedPosition() : motion.position);
+}
+
+MeshExplosionSFXObject* BulletManager::popExplosionForUnit(const ShipHull& hull, const SpaceUnitMotion& motion,
+                                                           const Ogre::Vector3& position)
 {
     const std::string meshName = meshNameForExplosion(hull);
     MeshExplosionSFXObject* object = nullptr;
@@ -161,7 +220,7 @@ MeshExplosionSFXObject* BulletManager::popMeshExplosionSFXObject(const ShipHull&
         }
         object = new MeshExplosionSFXObject(*source, meshName, sceneManager);
     }
-    object->createMeshExplosion(node, kind);
+    object->createMeshExplosion(motion, position);
     return object;
 }
 
@@ -171,7 +230,8 @@ void BulletManager::pushSFXObject(MeshExplosionSFXObject* object)
         return;
     const bool hasPool = meshExplosionPools.count(object->getMeshName()) > 0;
     if (!hasPool || meshExplosionPools.size() < MESH_POOL_NAME_LIMIT) {
-        object->reset();
+        object->stop();
+        object->detach();
         getMeshExplosionPool(object->getMeshName()).push_back(object);
         return;
     }
@@ -212,23 +272,22 @@ BulletManager::MeshExplosionPool& BulletManager::getMeshExplosionPool(const std:
     return meshExplosionPools[meshName];
 }
 
-ShieldEffectOne* BulletManager::popShieldEffect(const std::string& name)
+Ogre::ParticleSystem* BulletManager::popShieldEffect(const std::string& name)
 {
     ShieldPool& pool = getShieldPool(name);
     if (pool.empty())
         return nullptr;
-    ShieldEffectOne* effect = pool.back();
+    Ogre::ParticleSystem* system = pool.back();
     pool.pop_back();
-    effect->setVisible(true);
-    return effect;
+    return system;
 }
 
-void BulletManager::pushShieldEffect(const std::string& name, ShieldEffectOne* effect)
+void BulletManager::pushShieldEffect(const std::string& name, Ogre::ParticleSystem* system)
 {
-    if (!effect)
+    if (!system)
         return;
-    effect->setVisible(false);
-    getShieldPool(name).push_back(effect);
+    parkSystem(system);
+    getShieldPool(name).push_back(system);
 }
 
 Ogre::ParticleSystem* BulletManager::popRocketTrail(const std::string& name)
@@ -243,6 +302,8 @@ Ogre::ParticleSystem* BulletManager::popRocketTrail(const std::string& name)
 
 void BulletManager::pushRocketTrail(const std::string& name, Ogre::ParticleSystem* trail)
 {
-    if (trail)
-        getRocketPool(name).push_back(trail);
+    if (!trail)
+        return;
+    parkSystem(trail);
+    getRocketPool(name).push_back(trail);
 }

@@ -16,8 +16,8 @@
 #include "scene/ParticleEffect.h"
 
 class MeshExplosionSFXObject;
-class ShieldEffectOne;
 class ShipHull;
+class SpaceUnitMotion;
 
 namespace Ogre {
 class ParticleSystem;
@@ -29,7 +29,7 @@ class BulletManager : public EffectPool {
 public:
     // Last in, first out: push_back and take from the back.
     using ExplosionPool = std::vector<ParticleEffect*>;
-    using ShieldPool = std::vector<ShieldEffectOne*>;
+    using ShieldPool = std::vector<Ogre::ParticleSystem*>;
     using RocketPool = std::vector<Ogre::ParticleSystem*>;
     using MeshExplosionPool = std::vector<MeshExplosionSFXObject*>;
 
@@ -63,10 +63,16 @@ public:
     ParticleEffect* popEffect(const std::string& key) override;
     void pushEffect(ParticleEffect* effect) override { pushExplosionSFXObject(effect); }
 
-    // The destroyed hull's mesh explosion, started at the node with the kind: from the pool of the hull's
-    // collision mesh, else new from the hull's template of kind 7; null (logged) without such a template.
-    MeshExplosionSFXObject* popMeshExplosionSFXObject(const ShipHull& hull, Ogre::SceneNode* node, int kind);
-    // Reset and pooled when its mesh has no pool yet or fewer than 10 mesh names have pools; else deleted.
+    // The destroyed hull's mesh explosion, started with the unit's last motion at the node's position (the
+    // motion's without a node): from the pool of the hull's collision mesh, else new from the hull's
+    // template of kind 7; null (logged) without such a template. A started one may be dead at once (its
+    // effect found no particle system): the scene then hands it straight back.
+    MeshExplosionSFXObject* popMeshExplosionSFXObject(const ShipHull& hull, const SpaceUnitMotion& motion,
+                                                      Ogre::SceneNode* node);
+    // The same at a position: for a ship's end, its modules and the wrecks.
+    MeshExplosionSFXObject* popExplosionForUnit(const ShipHull& hull, const SpaceUnitMotion& motion,
+                                                const Ogre::Vector3& position);
+    // Detached and pooled when its mesh has no pool yet or fewer than 10 mesh names have pools; else deleted.
     void pushSFXObject(MeshExplosionSFXObject* object);
 
     // The set of the material, made on its first request (pool size 20 for a negative value) and attached
@@ -82,11 +88,16 @@ public:
     bool hasSFXPool(const std::string& key) const { return explosionPools.count(key) > 0; }
     size_t getMeshExplosionPoolCount() const { return meshExplosionPools.size(); }
 
-    // Shown when popped, hidden when pushed back; null when the pool is empty.
-    ShieldEffectOne* popShieldEffect(const std::string& name);
-    void pushShieldEffect(const std::string& name, ShieldEffectOne* effect);
+    // Shield flashes and rocket trails: particle systems of the template of that name, lent out last in
+    // first out (null when the pool is empty), taken back detached, cleared and not emitting.
+    Ogre::ParticleSystem* popShieldEffect(const std::string& name);
+    void pushShieldEffect(const std::string& name, Ogre::ParticleSystem* system);
     Ogre::ParticleSystem* popRocketTrail(const std::string& name);
     void pushRocketTrail(const std::string& name, Ogre::ParticleSystem* trail);
+    // The shield pool "ShieldEffectOne" and one rocket pool per rocket template (by its id, which is also
+    // its particle system's name) filled with "particleSystems" / group / name systems (the name's slashes
+    // as dots; 0 when missing; a template the engine does not know is logged once and fills nothing).
+    void preloadParticleSystems(const std::string& group);
 
     Ogre::SceneManager* getSceneManager() const { return sceneManager; }
 
@@ -94,6 +105,9 @@ private:
     void preloadSystem(const ExplosionTemplate& source, int lod, const std::string& systemName,
                        const std::string& group);
     std::string meshNameForExplosion(const ShipHull& hull) const;
+    int preloadCount(const std::string& group, const std::string& systemName) const;
+    void preloadPool(std::vector<Ogre::ParticleSystem*>& pool, const std::string& templateName, int count);
+    static void parkSystem(Ogre::ParticleSystem* system);
 
     static BulletManager* instance;
 
@@ -103,4 +117,5 @@ private:
     std::map<std::string, MeshExplosionPool> meshExplosionPools;
     std::map<std::string, Ogre::BillboardSet*> billboardSets;
     Ogre::SceneManager* sceneManager;
+    int pooledSystemCounter = 0;
 };

@@ -126,7 +126,10 @@ void Scene3D::build()
         auto* pool = new BulletManager(manager);
         setBulletManager(pool);
         for (const char* group : {"shared_strategy", "shared_battle", "humans_battle", "xor_battle", "arthrox_battle"})
+        {
             pool->preloadExplosions(group);
+            pool->preloadParticleSystems(group);
+        }
     }
     setSkyBox(starsystem->skyboxId);
     createSun();

@@ -96,6 +96,10 @@ public:
     // Rockets keep running while the scene is paused.
     void addRocket(ToggleableEffect* rocket) { rockets.push_back(rocket); }
     void addBeam(ToggleableEffect* beam) { beams.push_back(beam); }
+    const std::vector<ToggleableEffect*>& getBeams() const { return beams; }
+    const std::vector<ToggleableEffect*>& getRockets() const { return rockets; }
+    // The shooter's weapon of that number shows its shot (ships and structures only).
+    void playFireEffect(int32_t shooterId, int32_t weaponIndex);
 
     // The sun: the query's fragment count (the render-queue hook, or a test) and the glow step of queue 95.
     void setSunFragments(unsigned value) { sunFragments = value; }
@@ -157,7 +161,10 @@ private:
         explicit EffectPart(Scene3D& owner) : owner(owner) {}
         void onObjectEvent(GameMessage& message) override;
         void objectChannel0(GameMessage& message) override;
+        void objectChannel1(GameMessage& message) override;
         void objectChannel2(GameMessage& message) override;
+        void objectChannel3(GameMessage& message) override;
+        void objectChannel8(GameMessage& message) override;
 
     private:
         Scene3D& owner;

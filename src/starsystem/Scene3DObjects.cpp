@@ -1,5 +1,5 @@
 // The star-system scene's objects: the visual factory, the distance rule, pooled effects and pausing, the
-// sky boxes, the battle events and the console command "shadow".
+// sky boxes and the console command "shadow".
 #include "starsystem/Scene3D.h"
 
 #include <cmath>
@@ -31,7 +31,10 @@
 #include "gamedata/GameData.h"
 #include "gamedata/LocalFaction.h"
 #include "gamedata/NebularData.h"
+#include "gamedata/Killable.h"
 #include "gamedata/Planet.h"
+#include "gamedata/Rocket.h"
+#include "gamedata/ShipWreck.h"
 #include "gamedata/PlanetModel.h"
 #include "gamedata/PlanetTypes.h"
 #include "gamedata/SpaceUnit.h"
@@ -45,6 +48,7 @@
 #include "scene/SpaceUnitVisual.h"
 #include "scene/StargateVisual.h"
 #include "scene/VisualEventMessage.h"
+#include "ships/ShieldHitEvent.h"
 #include "starsystem/AsteroidVisual.h"
 #include "starsystem/LevelUpEffect.h"
 #include "starsystem/MarkerBillboard.h"
@@ -53,6 +57,8 @@
 #include "starsystem/PlanetVisual.h"
 #include "starsystem/PlanetSensorMarker.h"
 #include "starsystem/PooledEffect.h"
+#include "starsystem/RocketVisual.h"
+#include "starsystem/WreckVisual.h"
 #include "starsystem/SpaceshipVisual.h"
 
 namespace {
@@ -124,8 +130,15 @@ void* Scene3D::createUnitVisual(SpaceUnit* unit)
             return rock;
         }
         break;
+    case SPACEUNIT_ROCKET:
+        if (auto* rocket = dynamic_cast<Rocket*>(unit))
+            visual = new RocketVisual(rocket, this);
+        break;
+    case SPACEUNIT_SHIPWRECK:
+        if (auto* wreck = dynamic_cast<ShipWreck*>(unit))
+            visual = new WreckVisual(wreck, this);
+        break;
     default:
-        // Rockets and wrecks get theirs with their own visuals.
         break;
     }
     if (!visual)
@@ -161,6 +174,9 @@ void Scene3D::setStargateLook(int stargateId, bool) { updateStargateVisibility(s
 void Scene3D::addObject(SpaceUnitVisual* visual)
 {
     Scene::addObject(visual);
+    // A wreck that comes during a battle is fresh and burns; one of a saved or strategic view only lies there.
+    if (auto* wreck = dynamic_cast<WreckVisual*>(visual))
+        wreck->startEffects(battle);
     auto* planet = dynamic_cast<PlanetVisual*>(visual);
     if (!planet || !planetOrbitsNode || !getSceneManager())
         return;
@@ -338,7 +354,9 @@ void Scene3D::stepEffects(float dt, GameData* data)
 {
     for (std::vector<ToggleableEffect*>* list : {&beams, &rockets})
         for (auto it = list->begin(); it != list->end();) {
-            if (!(*it)->update(dt, data)) {
+            // A dead one goes before it is stepped (a dead rocket answers true and would stay for ever).
+            auto* killable = dynamic_cast<Killable*>(*it);
+            if ((killable && killable->isDead()) || !(*it)->update(dt, data)) {
                 delete *it;
                 it = list->erase(it);
             } else {
@@ -489,55 +507,6 @@ bool Scene3D::cameraChannel3(CameraMessage& message)
 {
     broadcast(message, 3);
     return false;
-}
-
-// ---- battle events ----
-
-MessageReceiver* Scene3D::getBattleReceiver(int index)
-{
-    if (index == 0)
-        return &clockPart;
-    if (index == 1)
-        return &effectPart;
-    return nullptr;
-}
-
-bool Scene3D::ClockPart::handleMessage(GameMessage& message)
-{
-    if (message.channel == 1)
-        owner.sceneTime = 0.0f;
-    return false;
-}
-
-void Scene3D::EffectPart::onObjectEvent(GameMessage& message)
-{
-    // Every battle event is repeated for the scene's own listeners (HUD, panels) with its channel.
-    const int32_t channel = message.channel;
-    owner.sceneEvents.broadcast(message, channel);
-    message.channel = channel;
-    if (channel != 10)
-        return;
-    auto* event = dynamic_cast<IntMessage*>(&message);
-    SpaceUnitVisual* visual = event ? owner.findObject(event->value) : nullptr;
-    if (auto* ship = dynamic_cast<LevelUpEffect*>(visual))
-        ship->showLevelUp();
-}
-
-void Scene3D::EffectPart::objectChannel0(GameMessage& message)
-{
-    auto* event = dynamic_cast<ObjectEventMessage*>(&message);
-    if (event && event->object)
-        owner.createUnitVisualIfSceneShown(static_cast<SpaceUnit*>(event->object));
-}
-
-void Scene3D::EffectPart::objectChannel2(GameMessage& message)
-{
-    // A beam from an object: the source visual fires with the battle view (53); one without a visual is
-    // reported and dropped.
-    auto* event = dynamic_cast<IntMessage*>(&message);
-    const int32_t source = event ? event->value : message.firstId;
-    if (!owner.findObject(source))
-        writeLog("Scene3D: Error: Beam from unknown interobject " + std::to_string(source), "log.txt");
 }
 
 // ---- console ----

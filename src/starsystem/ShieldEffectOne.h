@@ -1,29 +1,36 @@
 #pragma once
-// One shield hit effect of a ship: a scene node of its own that the shield's look hangs on, shown while
-// the effect plays and hidden in its pool. Owned by the BulletManager's shield pools, or by its user
-// while it is shown; the node belongs to the scene manager and is destroyed with the effect.
-#include <string>
+// The shield's flash where a shot struck it: a pooled "ShieldEffectOne" particle system on a node of its own
+// under the ship's node, turned to the hit normal, for 1.5 s of frame time. Owned by the ship visual's hit
+// effects; the particle system goes back to the battle effect pool when the effect is deleted.
+#include "starsystem/BattleHitEffect.h"
 
 namespace Ogre {
-class SceneManager;
-class SceneNode;
+class ParticleSystem;
+class Quaternion;
 }
 
-class ShieldEffectOne {
+class ShieldEffectOne : public BattleHitEffect {
 public:
-    ShieldEffectOne(const std::string& name, Ogre::SceneManager* sceneManager);
-    virtual ~ShieldEffectOne();
-    ShieldEffectOne(const ShieldEffectOne&) = delete;
-    ShieldEffectOne& operator=(const ShieldEffectOne&) = delete;
+    static constexpr const char* POOL_NAME = "ShieldEffectOne";
+    static constexpr float LIFETIME = 1.5f;
+    static constexpr float SCALE = 10.0f;
 
-    void setVisible(bool value);
-    bool isVisible() const { return visible; }
-    const std::string& getName() const { return name; }
+    // Without a pooled system (or without a parent node) the effect shows nothing but still runs its time.
+    ShieldEffectOne(std::unique_ptr<ShieldHitEvent> event, Ogre::SceneNode* parentNode, Ogre::SceneManager* sceneManager);
+    ~ShieldEffectOne() override;
+
+    void update(float dt) override;
+
+    // The rotation whose x, y and z axes are the normal, a vector perpendicular to it and their cross
+    // product; identity for a zero or broken normal.
+    static Ogre::Quaternion orientationFor(const Ogre::Vector3& normal);
+
+    Ogre::ParticleSystem* getSystem() const { return system; }
     Ogre::SceneNode* getNode() const { return node; }
+    float getElapsed() const { return elapsed; }
 
 private:
-    std::string name;
-    Ogre::SceneManager* sceneManager;
+    Ogre::ParticleSystem* system = nullptr;
     Ogre::SceneNode* node = nullptr;
-    bool visible = false;
+    float elapsed = 0.0f;
 };

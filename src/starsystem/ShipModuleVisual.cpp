@@ -12,6 +12,7 @@
 #include "core/RaceTypes.h"
 #include "core/ResourceMananger.h"
 #include "gamedata/SpaceUnit.h"
+#include "gamedata/SpaceUnitMotion.h"
 #include "scene/ShipModel.h"
 #include "scene/SpaceUnitVisual.h"
 #include "ships/HullTables.h"
@@ -273,14 +274,13 @@ void ShipModuleVisual::explode(Scene3D* scene)
 {
     BulletManager* effects = BulletManager::getSingletonPtr();
     const ShipHull* hull = description->getHull();
-    if (effects && hull) {
-        if (MeshExplosionSFXObject* explosion = effects->popMeshExplosionSFXObject(*hull, entityNode, 0)) {
-            // Until mesh explosions are effects the scene steps, the pool takes it back at once.
-            if (auto* pooled = dynamic_cast<PooledEffect*>(explosion); pooled && scene)
-                scene->addPooledEffect(pooled);
-            else
-                effects->pushSFXObject(explosion);
-        }
+    if (effects && hull && entityNode && scene) {
+        // The module flies apart where it sits, turned as it is.
+        const Ogre::Quaternion turn = entityNode->_getDerivedOrientation();
+        const SpaceUnitMotion at = SpaceUnitMotion::SpaceUnitMotionAt(turn.zAxis(), turn.yAxis(),
+                                                                      entityNode->_getDerivedPosition());
+        if (MeshExplosionSFXObject* explosion = effects->popExplosionForUnit(*hull, at, at.position))
+            scene->addPooledEffect(explosion);
     }
     for (auto& child : children)
         child->explode(scene);

@@ -8,6 +8,7 @@
 #include <OgreException.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <OgreSubMesh.h>
 
 #include "audio/AudioManagers.h"
 #include "audio/ComplexSoundMessage.h"
@@ -27,6 +28,7 @@
 #include "scene/ParticleEffect.h"
 #include "scene/SceneCounters.h"
 #include "scene/ShipModel.h"
+#include "ships/BeamProjectile.h"
 #include "ships/ExplosionTemplate.h"
 #include "ships/LayoutHullBinding.h"
 #include "ships/ShipHull.h"
@@ -41,6 +43,10 @@
 #include "starsystem/SelectionCircle.h"
 #include "starsystem/ShipModuleVisual.h"
 #include "starsystem/WeaponModel.h"
+#include "starsystem/DestructionSequence.h"
+#include "starsystem/MeshExplosionSFXObject.h"
+#include "starsystem/ShieldEffectOne.h"
+#include "starsystem/SilentHitEffect.h"
 
 const char* const SpaceshipVisual::FRAME_VARIANT = "constrFrame";
 const char* const SpaceshipVisual::HULL_VARIANT = "alpha";
@@ -284,6 +290,7 @@ SpaceshipVisual::~SpaceshipVisual()
         sceneManager->destroyEntity(gridEntity);
         gridEntity = nullptr;
     }
+    hitEffects.clear();
     weaponModels.clear();
     moduleVisuals.clear();
     holoModules.clear();
@@ -328,7 +335,10 @@ bool SpaceshipVisual::update(float dt, GameData* gameData)
     if (soundsOn)
         updateSounds(dt);
     for (auto& weapon : weaponModels)
-        weapon->update(dt);
+        weapon->update(dt, gameData);
+    updateHitEffects(dt);
+    if (destructionSequence && !destructionSequence->update(dt, gameData))
+        destructionSequence.reset();
     if (healthIndicator)
         healthIndicator->update();
     for (auto it = circles.begin(); it != circles.end();) {
@@ -370,6 +380,41 @@ void SpaceshipVisual::updateSounds(float dt)
     lastSpeedRatio = ratio;
 }
 
+void SpaceshipVisual::updateHitEffects(float dt)
+{
+    // The finished ones go before the others step, so a flash lives one frame past its time.
+    hitEffects.erase(std::remove_if(hitEffects.begin(), hitEffects.end(),
+                                    [](const std::unique_ptr<BattleHitEffect>& effect) { return effect->isFinished(); }),
+                     hitEffects.end());
+    for (auto& effect : hitEffects)
+        effect->update(dt);
+}
+
+bool SpaceshipVisual::fireWeapon(BeamProjectile& beam)
+{
+    // By the weapon's number: the record's own instance pointer may have outlived the ship.
+    for (auto& weapon : weaponModels)
+        if (weapon->weaponIndex == beam.weaponIndex && !weapon->isDead()) {
+            weapon->fireBeam(beam);
+            return true;
+        }
+    return false;
+}
+
+void SpaceshipVisual::startHitEffect(const ShieldHitEvent& event)
+{
+    auto copy = std::make_unique<ShieldHitEvent>(event);
+    switch (event.kind) {
+    case ShieldHitEvent::KIND_SHIELD_EFFECT_ONE:
+        hitEffects.push_back(std::make_unique<ShieldEffectOne>(std::move(copy), node, sceneManager));
+        break;
+    case ShieldHitEvent::KIND_SECOND:
+        hitEffects.push_back(std::make_unique<SilentHitEffect>(std::move(copy), node, sceneManager));
+        break;
+    default: break;
+    }
+}
+
 void SpaceshipVisual::updateDestruction(float dt)
 {
     if (!unit || !unit->destroyed || destructionCountdown <= 0.0f)
@@ -386,6 +431,11 @@ void SpaceshipVisual::updateDestruction(float dt)
         unit->up = orientation.yAxis();
     }
     auto* view = dynamic_cast<Scene3D*>(scene);
+    // The hull flies apart with the ship's last motion where it is shown.
+    BulletManager* effects = BulletManager::getSingletonPtr();
+    if (const ShipHull* hull = getHull(); effects && hull && view)
+        if (MeshExplosionSFXObject* explosion = effects->popExplosionForUnit(*hull, *unit, getPosition()))
+            view->addPooledEffect(explosion);
     for (auto& module : moduleVisuals)
         module->explode(view);
 }

@@ -17,7 +17,12 @@
 #include "scene/SpaceUnitVisual.h"
 #include "starsystem/LevelUpEffect.h"
 
+class BattleHitEffect;
+class BeamProjectile;
+class DestructionSequence;
+class ExplosionTemplate;
 class EngineGlow;
+class ShieldHitEvent;
 class HealthIndicator;
 class ParticleEffect;
 class SelectionCircle;
@@ -82,6 +87,32 @@ public:
     bool onCameraChanged(CameraMessage& message);
     // The unit's "selected" event.
     bool sceneEventChannel5(GameMessage& message) override;
+    // A shield hit's flash under the ship's node: kind 0 the "ShieldEffectOne" flash, kind 1 the silent
+    // kind, any other kind nothing. The effect keeps its own copy of the event.
+    void startHitEffect(const ShieldHitEvent& event);
+    // The beam's weapon (found by the record's weapon number) shows it; false when the ship has no such
+    // living weapon.
+    bool fireWeapon(BeamProjectile& beam);
+
+    // Hit reactions (the ship rules call them): the weapon's impact effect, the hull's impact sound of the
+    // weapon's grade (none for beams), the battle music, the damage stages crossed, debris and, once per
+    // visual, the loss: the destruction sequence and the alias of a ship in no group released.
+    void onHit(const ShipComponent* weapon, const Ogre::Vector3& offset, const Ogre::Vector3& direction,
+               int32_t hitpointsBefore, SpaceUnit* shooter) override;
+    // A shield hit: the shield's impact effect of the weapon's grade.
+    void spawnHitEffects(const ShipComponent* weapon, const Ogre::Vector3& offset, const Ogre::Vector3& direction,
+                         int32_t shieldBefore) override;
+    // Weapon grades by weight class: 0 light, 1 medium, 2 heavy, -1 none (classes outside 0 to 6).
+    static int32_t weaponGrade(int32_t weightClass);
+    static const char* hullSoundKey(int32_t grade);
+    static int32_t gradeSoundCategory(int32_t grade);
+    static int32_t gradeMusicKind(int32_t grade);
+    // The damage stage a hit crosses: 1 for the 80 % and 60 % marks, 2 for 40 % and 20 %, 0 for none; only
+    // the first crossed pair counts. Whole hit points are compared.
+    static int damageStage(int32_t before, int32_t after, int32_t maximum);
+    bool isDestructionHandled() const { return destructionHandled; }
+    DestructionSequence* getDestructionSequence() const { return destructionSequence.get(); }
+    const std::vector<std::unique_ptr<BattleHitEffect>>& getHitEffects() const { return hitEffects; }
 
     // Current / top speed: 1 above the top speed, 0 for a top speed of 0 or values that are not finite.
     static float speedRatio(const SpaceUnit* unit);
@@ -119,6 +150,10 @@ private:
     void updateConstructionParameters();
     void updateSounds(float dt);
     void updateDestruction(float dt);
+    void updateHitEffects(float dt);
+    void spawnAt(const ExplosionTemplate* source, const Ogre::Vector3& offset, const Ogre::Vector3& direction);
+    void spawnHullTemplate(int32_t type, const Ogre::Vector3& offset, const Ogre::Vector3& direction);
+    void onLoss();
     void showTurretClass(int32_t weightClass, bool shown);
     void sendEngineSound(int32_t command, float ratio);
     Ogre::Vector3 soundVelocity() const;
@@ -128,6 +163,9 @@ private:
     int32_t hullSlotValue = 0;
     std::unique_ptr<HealthIndicator> healthIndicator;
     std::vector<std::unique_ptr<WeaponModel>> weaponModels;
+    std::vector<std::unique_ptr<BattleHitEffect>> hitEffects;
+    std::unique_ptr<DestructionSequence> destructionSequence;
+    bool destructionHandled = false;
     std::vector<std::unique_ptr<ShipModuleVisual>> moduleVisuals;
     std::vector<std::unique_ptr<ShipModuleVisual>> holoModules;
     std::unique_ptr<EngineGlow> engineGlow;

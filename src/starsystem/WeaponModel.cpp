@@ -15,6 +15,7 @@
 #include "core/Logging.h"
 #include "core/RaceTypes.h"
 #include "scene/ShipModel.h"
+#include "ships/BeamProjectile.h"
 #include "ships/ExplosionTemplate.h"
 #include "ships/HullBoneScan.h"
 #include "ships/ShipHull.h"
@@ -23,6 +24,7 @@
 #include "ships/WeaponInstance.h"
 #include "ships/WeaponMount.h"
 #include "scene/ParticleEffect.h"
+#include "starsystem/BeamChainVisual.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ WeaponModel::WeaponModel(WeaponInstance* weaponInstance, Ogre::SceneNode* shipNo
 
 WeaponModel::~WeaponModel()
 {
+    dropBeam();
     effects.clear();
     // A model marked dead has lost its instance already.
     if (!isDead() && weaponInstance && weaponInstance->model == this)
@@ -132,13 +135,41 @@ void WeaponModel::createTurret()
     }
 }
 
-void WeaponModel::update(float dt)
+void WeaponModel::update(float dt, GameData* gameData)
 {
-    if (isDead())
+    if (isDead()) {
+        dropBeam();
         return;
+    }
     updateChargeSound(dt);
     turnTurret();
     updateEffects(dt);
+    if (beamVisual) {
+        beamVisual->update(dt, gameData);
+        if (beamVisual->isDead())
+            dropBeam();
+    }
+}
+
+void WeaponModel::fireBeam(BeamProjectile& beam)
+{
+    targetUnitId = beam.targetId;
+    targetPoint = beam.endPoint;
+    newShot = true;
+    if (beamVisual && beamVisual->isDead())
+        dropBeam();
+    if (!beamVisual) {
+        const Ogre::Vector3 offset = weaponInstance ? weaponInstance->position : Ogre::Vector3::ZERO;
+        new BeamChainVisual(this, shipNode, offset, sceneManager); // becomes beamVisual
+    }
+    beamVisual->bind(&beam);
+}
+
+void WeaponModel::dropBeam()
+{
+    BeamChainVisual* beam = beamVisual;
+    beamVisual = nullptr;
+    delete beam;
 }
 
 void WeaponModel::updateChargeSound(float dt)

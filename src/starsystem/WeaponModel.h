@@ -15,6 +15,8 @@
 #include "core/MessageDispatcher.h"
 #include "gamedata/Killable.h"
 
+class BeamChainVisual;
+class BeamProjectile;
 class ExplosionTemplate;
 class ParticleEffect;
 class ShipModelView;
@@ -46,9 +48,15 @@ public:
     WeaponModel(const WeaponModel&) = delete;
     WeaponModel& operator=(const WeaponModel&) = delete;
 
-    // Each frame while alive: the beam's charge cue, the turret's yaw and the muzzle effects.
-    void update(float dt);
-    void frameUpdate(float dt, GameData*) override { update(dt); }
+    // Each frame while alive: the beam's charge cue, the turret's yaw, the muzzle effects and the beam
+    // (deleted once its record has ended it; the game data finds its target's visual).
+    void update(float dt, GameData* gameData = nullptr);
+    void frameUpdate(float dt, GameData* gameData) override { update(dt, gameData); }
+    // The weapon's beam fires or fires anew: its target and end point, a new shot for the sweep, the beam
+    // visual made when there is none (a dead one goes first) and bound to the record.
+    void fireBeam(BeamProjectile& beam);
+    // Deletes the beam visual, if any.
+    void dropBeam();
     // A shot of this weapon is shown: its "fire" cue and the battle music's intensity by mount type.
     void onFire();
     // The beam of this weapon ends: "fire" stops, "shutdown" plays.
@@ -76,6 +84,12 @@ public:
     std::vector<Ogre::Vector3> muzzles;
     int nextMuzzle = 0;
     float chargeElapsed = 0.0f;
+    // The beam being shown (owned; it clears this itself when it goes), what it aims at and whether a new
+    // shot has begun since the beam last looked.
+    BeamChainVisual* beamVisual = nullptr;
+    int32_t targetUnitId = -1;
+    Ogre::Vector3 targetPoint = Ogre::Vector3::ZERO;
+    bool newShot = false;
     bool chargeSoundPlaying = false;
 
     // Registered with the sound manager's, its complex-sound and the music manager's receiver.

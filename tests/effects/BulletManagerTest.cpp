@@ -6,11 +6,14 @@
 #include <OgreSceneNode.h>
 
 #include "EffectsWorld.h"
+#include "scene/EffectSpawn.h"
 #include "scene/ShipModel.h"
+#include "gamedata/SpaceUnitMotion.h"
 #include "ships/ShipHull.h"
 #include "starsystem/BulletManager.h"
 #include "starsystem/MeshExplosionSFXObject.h"
-#include "starsystem/ShieldEffectOne.h"
+#include "ships/RocketTemplate.h"
+#include "core/ResourceMananger.h"
 
 namespace {
 
@@ -163,24 +166,29 @@ TEST_F(BulletManagerTest, BillboardSetOfAnUnknownMaterialIsLoggedAndStillMade)
 
 TEST_F(BulletManagerTest, MeshExplosionUsesTheCollisionMeshOrTheStandardMeshWithALogLine)
 {
+    useGlobals("<particleSystems><g><Breakup.High value=\"2\"/></g></particleSystems>");
     ExplosionTemplate* breakup = explosion("Breakup", "Breakup");
     ShipHull& withCollision = hull("Cruiser", "cruiser.mesh", "cruiser_col.mesh");
     withCollision.setExplosionTemplate(BulletManager::MESH_EXPLOSION_TEMPLATE_TYPE, breakup);
     ShipHull& plain = hull("Scout", "scout.mesh", "");
     plain.setExplosionTemplate(BulletManager::MESH_EXPLOSION_TEMPLATE_TYPE, breakup);
-    Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode();
+    Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(5, 0, 0));
     BulletManager manager(scene);
+    manager.preloadExplosions("g");
+    SpaceUnitMotion motion;
 
-    std::unique_ptr<MeshExplosionSFXObject> cruiser(manager.popMeshExplosionSFXObject(withCollision, node, 3));
+    std::unique_ptr<MeshExplosionSFXObject> cruiser(manager.popMeshExplosionSFXObject(withCollision, motion, node));
     ASSERT_NE(nullptr, cruiser);
     EXPECT_EQ("cruiser_col.mesh", cruiser->getMeshName());
     EXPECT_EQ(breakup, &cruiser->getTemplate());
-    EXPECT_TRUE(cruiser->isRunning());
-    EXPECT_EQ(node, cruiser->getNode());
-    EXPECT_EQ(3, cruiser->getKind());
+    EXPECT_FALSE(cruiser->isDead());
+    EXPECT_TRUE(cruiser->isAttached());
+    EXPECT_EQ(Ogre::Vector3(5, 0, 0), cruiser->getPosition());
+    ASSERT_EQ(1u, cruiser->getHolder().getEffects().size());
+    EXPECT_EQ("cruiser_col.mesh", cruiser->getHolder().getEffects().begin()->first->meshName);
     EXPECT_TRUE(logLines().empty());
 
-    std::unique_ptr<MeshExplosionSFXObject> scout(manager.popMeshExplosionSFXObject(plain, node, 1));
+    std::unique_ptr<MeshExplosionSFXObject> scout(manager.popMeshExplosionSFXObject(plain, motion, node));
     ASSERT_NE(nullptr, scout);
     EXPECT_EQ("scout.mesh", scout->getMeshName());
     EXPECT_TRUE(logged("BulletManager::popMeshExplosionSFXObject: no collision mesh found for hull 'Scout', using "
@@ -191,31 +199,71 @@ TEST_F(BulletManagerTest, MeshExplosionWithoutTemplateIsLoggedAndNull)
 {
     ShipHull& bare = hull("Bare", "bare.mesh", "bare_col.mesh");
     BulletManager manager(scene);
-    EXPECT_EQ(nullptr, manager.popMeshExplosionSFXObject(bare, nullptr, 0));
+    EXPECT_EQ(nullptr, manager.popExplosionForUnit(bare, SpaceUnitMotion(), Ogre::Vector3::ZERO));
     EXPECT_TRUE(logged("no explosion template found for hull 'Bare'"));
 }
 
-TEST_F(BulletManagerTest, PushedMeshExplosionIsResetAndReusedBeforeANewOneIsMade)
+TEST_F(BulletManagerTest, PushedMeshExplosionIsDetachedAndReusedBeforeANewOneIsMade)
 {
+    useGlobals("<particleSystems><g><Breakup.High value=\"2\"/></g></particleSystems>");
     ExplosionTemplate* breakup = explosion("Breakup", "Breakup");
     ShipHull& cruiser = hull("Cruiser", "cruiser.mesh", "cruiser_col.mesh");
     cruiser.setExplosionTemplate(BulletManager::MESH_EXPLOSION_TEMPLATE_TYPE, breakup);
-    Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode();
     BulletManager manager(scene);
+    manager.preloadExplosions("g");
 
-    MeshExplosionSFXObject* first = manager.popMeshExplosionSFXObject(cruiser, node, 2);
+    MeshExplosionSFXObject* first = manager.popExplosionForUnit(cruiser, SpaceUnitMotion(), Ogre::Vector3::ZERO);
+    ASSERT_NE(nullptr, first);
     manager.pushSFXObject(first);
     ASSERT_EQ(1u, manager.getMeshExplosionPool("cruiser_col.mesh").size());
-    EXPECT_FALSE(first->isRunning());
-    EXPECT_EQ(nullptr, first->getNode());
+    EXPECT_FALSE(first->isAttached());
+    EXPECT_EQ(nullptr, first->getNode()->getParentSceneNode());
 
     // Once pooled, the hull no longer needs its template.
     cruiser.setExplosionTemplate(BulletManager::MESH_EXPLOSION_TEMPLATE_TYPE, nullptr);
-    MeshExplosionSFXObject* again = manager.popMeshExplosionSFXObject(cruiser, node, 4);
+    MeshExplosionSFXObject* again = manager.popExplosionForUnit(cruiser, SpaceUnitMotion(), Ogre::Vector3(0, 9, 0));
     EXPECT_EQ(first, again);
-    EXPECT_TRUE(again->isRunning());
-    EXPECT_EQ(4, again->getKind());
+    EXPECT_TRUE(again->isAttached());
+    EXPECT_EQ(Ogre::Vector3(0, 9, 0), again->getPosition());
     manager.pushSFXObject(again);
+}
+
+TEST_F(BulletManagerTest, MeshExplosionsAreNamedByTheirCountAndDeadWhenNoEffectWasBound)
+{
+    ExplosionTemplate* breakup = explosion("Breakup", "Breakup"); // no preload count: no effect to bind
+    const int32_t first = MeshExplosionSFXObject::peekNextNumber();
+    MeshExplosionSFXObject a(*breakup, "a.mesh", scene);
+    MeshExplosionSFXObject b(*breakup, "b.mesh", scene);
+    EXPECT_EQ("MeshExplosionSFXObject/" + std::to_string(first), a.getNode()->getName());
+    EXPECT_EQ("MeshExplosionSFXObject/" + std::to_string(first + 1), b.getNode()->getName());
+    EXPECT_EQ(nullptr, a.getNode()->getParentSceneNode());
+    BulletManager manager(scene);
+    a.createMeshExplosion(SpaceUnitMotion(), Ogre::Vector3::ZERO);
+    EXPECT_TRUE(a.isDead());
+    EXPECT_FALSE(a.isAttached());
+    EXPECT_FALSE(a.update(0.1f, nullptr));
+}
+
+TEST_F(BulletManagerTest, AMeshExplosionDriftsOnWithTheUnitsLastMotion)
+{
+    useGlobals("<particleSystems><g><Breakup.High value=\"1\"/></g></particleSystems>");
+    ExplosionTemplate* breakup = explosion("Breakup", "Breakup", 1.0f, 30.0f);
+    ShipHull& cruiser = hull("Cruiser", "cruiser.mesh", "cruiser_col.mesh");
+    cruiser.setExplosionTemplate(BulletManager::MESH_EXPLOSION_TEMPLATE_TYPE, breakup);
+    BulletManager manager(scene);
+    manager.preloadExplosions("g");
+    SpaceUnitMotion last = SpaceUnitMotion::SpaceUnitMotionAt(Ogre::Vector3::UNIT_X, Ogre::Vector3::UNIT_Y,
+                                                              Ogre::Vector3(10, 0, 0));
+    last.velocity = 20.0f;
+    last.movementDirection = Ogre::Vector3::UNIT_X;
+    std::unique_ptr<MeshExplosionSFXObject> boom(manager.popExplosionForUnit(cruiser, last, last.position));
+    ASSERT_NE(nullptr, boom);
+    ASSERT_FALSE(boom->isDead());
+    for (int frame = 0; frame < 20; ++frame)
+        ASSERT_TRUE(boom->update(0.05f, nullptr)) << frame;
+    EXPECT_GT(boom->getMotion().position.x, 15.0f) << "the motion moved on";
+    EXPECT_GT(boom->getPosition().x, 10.5f) << "and the node follows";
+    manager.pushSFXObject(boom.release());
 }
 
 TEST_F(BulletManagerTest, MeshExplosionPoolsFollowTheTenNameRuleAsItStands)
@@ -239,22 +287,49 @@ TEST_F(BulletManagerTest, MeshExplosionPoolsFollowTheTenNameRuleAsItStands)
     EXPECT_EQ(2u, manager.getMeshExplosionPool("mesh0").size());
 }
 
-TEST_F(BulletManagerTest, ShieldEffectsShowWhenPoppedAndHideWhenPushedLastInFirstOut)
+TEST_F(BulletManagerTest, ShieldSystemsAreLentLastInFirstOutAndComeBackDetachedAndQuiet)
 {
+    particleTemplate("Shield/Humans");
     BulletManager manager(scene);
     EXPECT_EQ(nullptr, manager.popShieldEffect("Shield/Humans"));
-    auto* first = new ShieldEffectOne("Shield/Humans", scene);
-    auto* second = new ShieldEffectOne("Shield/Humans", scene);
-    first->setVisible(true);
+    Ogre::ParticleSystem* first = scene->createParticleSystem("shieldA", "Shield/Humans");
+    Ogre::ParticleSystem* second = scene->createParticleSystem("shieldB", "Shield/Humans");
+    scene->getRootSceneNode()->attachObject(first);
     manager.pushShieldEffect("Shield/Humans", first);
     manager.pushShieldEffect("Shield/Humans", second);
-    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(nullptr, first->getParentSceneNode());
+    EXPECT_FALSE(first->getEmitting());
 
-    ShieldEffectOne* popped = manager.popShieldEffect("Shield/Humans");
+    Ogre::ParticleSystem* popped = manager.popShieldEffect("Shield/Humans");
     EXPECT_EQ(second, popped);
-    EXPECT_TRUE(popped->isVisible());
     EXPECT_EQ(nullptr, manager.popShieldEffect("Shield/Xor"));
     manager.pushShieldEffect("Shield/Humans", popped); // both go with the manager
+}
+
+TEST_F(BulletManagerTest, ShieldAndRocketPoolsAreFilledFromTheGroupsCounts)
+{
+    useGlobals("<particleSystems><shared_battle><ShieldEffectOne value=\"3\"/>"
+               "<Humans.Rocket value=\"2\"/><Missing.Rocket value=\"4\"/></shared_battle></particleSystems>");
+    particleTemplate("ShieldEffectOne");
+    particleTemplate("Humans/Rocket");
+    ResourceMananger* registry = ResourceMananger::getSingleton();
+    registry->addResource<NamedTemplate>("RocketTemplates", "Humans/Rocket", new RocketTemplate("Humans/Rocket"));
+    // No particle system of that name: logged, the pool stays empty.
+    registry->addResource<NamedTemplate>("RocketTemplates", "Missing/Rocket", new RocketTemplate("Missing/Rocket"));
+    {
+        BulletManager manager(scene);
+        manager.preloadParticleSystems("shared_battle");
+        manager.preloadParticleSystems("xor_battle"); // no counts there
+        EXPECT_EQ(3u, manager.getShieldPool("ShieldEffectOne").size());
+        EXPECT_EQ(2u, manager.getRocketPool("Humans/Rocket").size()); // its count under dots
+        EXPECT_EQ(0u, manager.getRocketPool("Missing/Rocket").size());
+        for (Ogre::ParticleSystem* system : manager.getShieldPool("ShieldEffectOne")) {
+            EXPECT_EQ(nullptr, system->getParentSceneNode());
+            EXPECT_FALSE(system->getEmitting());
+        }
+    }
+    EXPECT_TRUE(logged("BulletManager::preloadParticleSystems: particle system template 'Missing/Rocket' not found"));
+    registry->releaseCategory("RocketTemplates", true);
 }
 
 TEST_F(BulletManagerTest, RocketTrailsArePooledByNameAndDestroyedWithTheManager)

@@ -1,13 +1,19 @@
 // The shipped content the client's effects and messages rely on, read as the game reads it: every
 // explosion particle system has a preload count, the client's message keys are translated in both
 // languages, and the report voice-overs have their speech commands.
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "EffectsWorld.h"
 #include "core/Localization.h"
 #include "core/profile/ProfileSandbox.h"
 #include "gamedata/SpeechCommandTable.h"
+#include "ships/BeamTemplate.h"
+#include "ships/BulletTemplate.h"
 #include "ships/ExplosionTemplates.h"
+#include "ships/RocketTemplate.h"
+#include "ships/WeaponTemplates.h"
 #include "starsystem/BulletManager.h"
 
 namespace {
@@ -103,6 +109,55 @@ TEST(ShippedMessages, ReportVoiceOversHaveTheirSpeechCommands)
     for (const auto& entry : commands)
         EXPECT_EQ(entry.second, table.find(entry.first, 1, false, false)) << entry.first;
     EXPECT_TRUE(ProfileSandbox::logLines("logAudio.txt").empty());
+}
+
+// The whole text of a shipped script.
+std::string scriptText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(ShippedEffects, EveryShotTemplateHasItsMaterialsAndEveryRocketAndTheShieldTheirPooledSystems)
+{
+    Globals::destroySingleton();
+    ASSERT_TRUE(Globals::getSingleton()->load("data\\VardaneGlobals.xml"));
+    ASSERT_TRUE(loadWeaponTemplates("data\\weapontemplates.xml"));
+    const std::string materials = scriptText("media/particles/Weapons.material");
+    const std::string particles = scriptText("media/particles/Weapons.particle");
+    ASSERT_FALSE(materials.empty());
+    auto hasMaterial = [&](const std::string& name) { return materials.find("material " + name + "\n") != std::string::npos; };
+    ResourceMananger* registry = ResourceMananger::getSingleton();
+    size_t bullets = 0, rockets = 0;
+    for (const char* category : {"WeaponTemplates", "RocketTemplates"}) {
+        ResourceTable<NamedTemplate>* table = registry->getTable<NamedTemplate>(category);
+        ASSERT_NE(nullptr, table) << category;
+        for (NamedTemplate* shot = table->first(); shot; shot = table->next()) {
+            if (auto* bullet = dynamic_cast<BulletTemplate*>(shot)) {
+                ++bullets;
+                EXPECT_TRUE(hasMaterial(bullet->material + "/Tail")) << bullet->name;
+                EXPECT_TRUE(hasMaterial(bullet->material + "/Head")) << bullet->name;
+            } else if (auto* beam = dynamic_cast<BeamTemplate*>(shot)) {
+                EXPECT_TRUE(hasMaterial(beam->material)) << beam->name;
+            } else if (auto* rocket = dynamic_cast<RocketTemplate*>(shot)) {
+                ++rockets;
+                EXPECT_TRUE(hasMaterial(rocket->tailMaterial)) << rocket->name;
+                EXPECT_NE(std::string::npos, particles.find("particle_system " + rocket->name + "\n")) << rocket->name;
+                std::string key = rocket->name;
+                std::replace(key.begin(), key.end(), '/', '.');
+                EXPECT_GT(Globals::getSingleton()->getNumberOrZero("particleSystems", "shared_battle", key), 0.0f)
+                    << rocket->name;
+            }
+        }
+    }
+    EXPECT_EQ(3u, bullets);
+    EXPECT_EQ(3u, rockets);
+    EXPECT_NE(std::string::npos, particles.find("particle_system ShieldEffectOne\n"));
+    EXPECT_GT(Globals::getSingleton()->getNumberOrZero("particleSystems", "shared_battle", "ShieldEffectOne"), 0.0f);
+    for (const char* category : {"WeaponTemplates", "RocketTemplates"})
+        registry->releaseCategory(category, true);
 }
 
 } // namespace

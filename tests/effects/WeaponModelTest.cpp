@@ -1,6 +1,7 @@
 // The client's turret of a weapon on a headless engine root: muzzles from a hand-built skeleton, the
 // missing-model fallback, the yaw-only turn, the sound, complex-sound and music requests, muzzle effects
 // and what destruction leaves behind.
+#include <OgreBillboardChain.h>
 #include <OgreBone.h>
 #include <OgreEntity.h>
 #include <OgreSceneNode.h>
@@ -18,7 +19,10 @@
 #include "ships/ShipHull.h"
 #include "ships/Spaceship.h"
 #include "ships/SpaceshipLayout.h"
+#include "ships/BeamProjectile.h"
+#include "ships/BeamTemplate.h"
 #include "ships/WeaponComponent.h"
+#include "starsystem/BeamChainVisual.h"
 #include "ships/WeaponInstance.h"
 #include "ships/WeaponMount.h"
 #include "scene/ParticleEffect.h"
@@ -354,6 +358,102 @@ TEST_F(WeaponModelTest, EveryModelTakesItsOwnEmitterNumber)
     std::unique_ptr<WeaponModel> first = makeModel();
     std::unique_ptr<WeaponModel> second = makeModel();
     EXPECT_EQ(first->emitterId + 1, second->emitterId);
+}
+
+} // namespace
+
+// ---- the beam a weapon model shows ----
+
+namespace {
+
+class BeamChainTest : public WeaponModelTest {
+protected:
+    BeamChainTest()
+    {
+        beamLook.material = "Weapons/Test/Beam";
+        beamLook.scale = 1.5f;
+        beamLook.startColor = Ogre::ColourValue(0.3f, 0.6f, 1.0f, 1.0f);
+        cannon.weaponType = 1;
+        cannon.weaponTemplate = &beamLook;
+    }
+    // A beam record of the weapon at a point.
+    std::unique_ptr<BeamProjectile> beamAt(const Ogre::Vector3& point)
+    {
+        auto beam = std::make_unique<BeamProjectile>();
+        beam->shooterId = 1;
+        beam->weaponIndex = instance->getWeaponIndex();
+        beam->endPoint = point;
+        return beam;
+    }
+    // The chain's far element in world space.
+    static Ogre::Vector3 worldEnd(const BeamChainVisual& chain)
+    {
+        const Ogre::SceneNode* node = chain.getBeamNode();
+        return node->_getDerivedPosition() +
+               node->_getDerivedOrientation() * chain.getChain()->getChainElement(0, 1).position;
+    }
+    BeamTemplate beamLook{"Test/Beam"};
+};
+
+TEST_F(BeamChainTest, ChainsAreNamedByTheProcessWideCountFromTheirFirst)
+{
+    const int32_t first = BeamChainVisual::peekNextChainNumber();
+    std::unique_ptr<WeaponModel> model = makeModel();
+    auto a = beamAt(Ogre::Vector3(200, 0, 0));
+    model->fireBeam(*a);
+    ASSERT_NE(nullptr, model->beamVisual);
+    EXPECT_EQ("BBChain" + std::to_string(first), model->beamVisual->getChain()->getName());
+    EXPECT_EQ(0u, model->beamVisual->getChain()->getQueryFlags());
+    EXPECT_EQ("Ship", model->beamVisual->getBeamNode()->getName().substr(0, 4));
+    EXPECT_NE(std::string::npos, model->beamVisual->getBeamNode()->getName().find("/Beam/"));
+    model->dropBeam();
+    model->fireBeam(*a);
+    EXPECT_EQ("BBChain" + std::to_string(first + 1), model->beamVisual->getChain()->getName());
+}
+
+TEST_F(BeamChainTest, TheFirstShotDrawsStraightAndANewShotSweepsPastThePointToTwiceTheDistance)
+{
+    std::unique_ptr<WeaponModel> model = makeModel();
+    auto first = beamAt(Ogre::Vector3(100, 0, 50));
+    model->fireBeam(*first);
+    BeamChainVisual* chain = model->beamVisual;
+    model->update(0.05f);
+    EXPECT_FALSE(chain->isSweeping());
+    EXPECT_TRUE(worldEnd(*chain).positionEquals(Ogre::Vector3(100, 0, 50), 1e-3f));
+    EXPECT_FLOAT_EQ(1.5f, chain->getChain()->getChainElement(0, 1).width);
+    EXPECT_EQ(beamLook.startColor, chain->getChain()->getChainElement(0, 1).colour);
+
+    // The next shot: the sweep starts where the beam ends now, and the record's end moves on.
+    model->fireBeam(*first);
+    EXPECT_EQ(chain, model->beamVisual) << "one chain per weapon";
+    model->update(0.0f);
+    EXPECT_TRUE(chain->isSweeping());
+    first->endPoint = Ogre::Vector3(100, 0, 150);
+    const struct {
+        float dt;
+        Ogre::Vector3 end;
+    } sweep[] = {{0.1f, {100, 0, 100}}, {0.1f, {100, 0, 150}}, {0.2f, {100, 0, 250}}, {1.0f, {100, 0, 250}}};
+    for (const auto& step : sweep) {
+        model->update(step.dt);
+        EXPECT_TRUE(worldEnd(*chain).positionEquals(step.end, 1e-2f)) << worldEnd(*chain);
+    }
+}
+
+TEST_F(BeamChainTest, TheRecordsEndEndsTheBeamWithTheShutdownAndBothLetGo)
+{
+    std::unique_ptr<WeaponModel> model = makeModel();
+    auto beam = beamAt(Ogre::Vector3(200, 0, 0));
+    model->fireBeam(*beam);
+    EXPECT_EQ(model->beamVisual, beam->visual);
+    const Ogre::String nodeName = model->beamVisual->getBeamNode()->getName();
+    sounds.messages.clear();
+    beam->setDead(true);
+    model->update(0.1f);
+    EXPECT_EQ(nullptr, model->beamVisual);
+    EXPECT_FALSE(scene->hasSceneNode(nodeName));
+    ASSERT_EQ(2u, sounds.messages.size());
+    EXPECT_EQ("gun_off", sounds.at<SoundMessage>(1).cue);
+    EXPECT_EQ(nullptr, beam->visual) << "the ended record no longer points at the deleted beam";
 }
 
 } // namespace

@@ -189,6 +189,20 @@ protected:
     TempProfile profile{true};
 };
 
+TEST_F(HullCacheTest, AWreckPartWhoseModelIsNoLongerRegisteredIsKeptWithAnEmptyModel)
+{
+    std::unique_ptr<ShipHull> hull(fullHull());
+    const std::vector<uint8_t> bytes = withExhaust(bytesOf(*hull));
+    delete ResourceMananger::getSingleton()->removeResource<ShipModelView>("ShipModels", "debris");
+    hull->wreckInfo.parts.at(0).model = nullptr;
+    std::unique_ptr<ShipHull> read = hullFrom(bytes);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(1u, read->wreckInfo.parts.size());
+    EXPECT_EQ(nullptr, read->wreckInfo.parts[0].model);
+    EXPECT_EQ(4, read->wreckInfo.parts[0].id);
+    EXPECT_EQ(Ogre::Vector3(0.0f, 1.0f, 0.0f), read->wreckInfo.parts[0].position);
+}
+
 TEST_F(HullCacheTest, AFullHullReadsBackEqualAndWritesTheSameBytes)
 {
     std::unique_ptr<ShipHull> hull(fullHull());

@@ -504,7 +504,8 @@ TEST_F(SpaceshipVisualTest, ADestroyedShipsCountdownEndsWithItsModulesExploding)
     view.update(0.3f, &data);
     EXPECT_EQ(visual->getDestructionCountdown(), 0.0f);
     EXPECT_EQ(cruiser->position, shown) << "the battle's shown pose goes into the unit";
-    EXPECT_EQ(effects->getMeshExplosionPoolCount(), 1u) << "the module's mesh explosion";
+    // The hull's and the module's mesh explosions (dead at once without preloaded effects: back in their pools).
+    EXPECT_EQ(effects->getMeshExplosionPoolCount(), 2u) << "the hull's and the module's mesh explosions";
     view.update(0.3f, &data);
     EXPECT_EQ(visual->getDestructionCountdown(), 0.0f) << "the countdown ends once";
 }
