@@ -232,6 +232,13 @@ bool DebugStarsystem::SceneEventPart::sceneEventChannel12(GameMessage& message)
     return false;
 }
 
+void DebugStarsystem::requestSpawn(int32_t factionId, const std::wstring& layoutName)
+{
+    spawnRequest = true;
+    spawnFactionId = factionId;
+    spawnLayoutName = layoutName;
+}
+
 void DebugStarsystem::focusObject(SpaceUnitVisual* visual)
 {
     selectVisual(visual, *this, false);
