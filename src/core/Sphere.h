@@ -10,7 +10,6 @@ class Sphere : public Shape {
 public:
     Sphere() : Shape(KIND_SPHERE) {}
     Sphere(const Ogre::Vector3& center, float radius) : Shape(KIND_SPHERE), center(center), radius(radius) {}
-    float getRadius() const { return radius; }
 
     bool write(std::FILE* file) const override;
     // Centre x, y, z and radius as little-endian floats; the sphere is unchanged on a short file.

@@ -29,6 +29,9 @@ UnitCommand::UnitCommand(int32_t type, int32_t targetID, const Ogre::Vector3& po
 {
 }
 
+// The position goes packed: its length, then (above 0.00001) its direction as three 16-bit values cut
+// towards zero, so it comes back rounded; 16 bytes for a position at the origin, 22 otherwise. The reader
+// takes all four fields or none, and refuses a length that is not finite.
 void UnitCommand::writeToBitStream(BitStream& stream) const
 {
     stream.writeInt32(type);

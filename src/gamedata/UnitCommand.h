@@ -13,10 +13,8 @@ struct UnitCommand {
     UnitCommand() = default;
     UnitCommand(int32_t type, int32_t targetID, const Ogre::Vector3& position, int32_t extra);
 
-    // The position goes packed: its length, then (above 0.00001) its direction as three 16-bit values cut
-    // towards zero, so it comes back rounded; 16 bytes for a position at the origin, 22 otherwise.
     void writeToBitStream(BitStream& stream) const;
-    // All four fields or none: false on a short stream or a length that is not finite, the command unchanged.
+    // All four fields or none: false on a short stream, the command unchanged.
     bool readFromBitStream(BitStream& stream);
 
     bool operator==(const UnitCommand& other) const;

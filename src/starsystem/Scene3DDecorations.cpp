@@ -242,7 +242,7 @@ void Scene3D::updateShipMoveLines(bool showing, float dt)
                 continue;
             Ogre::Vector3 from = visual->getPosition();
             Ogre::Vector3 target = Ogre::Vector3::ZERO;
-            float size = unit->getBoundingSphere().getRadius();
+            float size = unit->getBoundingSphere().radius;
             const auto& commands = unit->getCommands();
             for (size_t index = 0; index < commands.size(); ++index) {
                 const UnitCommand& command = commands[index];
@@ -258,7 +258,7 @@ void Scene3D::updateShipMoveLines(bool showing, float dt)
                     if (!targetVisual || !targetUnit)
                         continue;
                     target = targetVisual->getPosition();
-                    size = targetUnit->getBoundingSphere().getRadius();
+                    size = targetUnit->getBoundingSphere().radius;
                     circleMaterial = "scene/3DMI/moveCircle/attack";
                 } else {
                     continue;
@@ -330,7 +330,7 @@ void Scene3D::setHeightIndicatorsVisible(bool show)
             if (circle->getManualObject())
                 circle->getManualObject()->setQueryFlags(0);
             heightCircles[entry.first] = std::move(circle);
-            heightRadii[entry.first] = unit->getBoundingSphere().getRadius();
+            heightRadii[entry.first] = unit->getBoundingSphere().radius;
         }
         endLine3DUpdate(heightLine);
     } else if (!show && heightOn) {

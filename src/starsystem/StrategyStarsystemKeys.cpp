@@ -149,8 +149,10 @@ bool StrategyStarsystemController::sceneEvent(int32_t channel, GameMessage& mess
         return false;
     GameData* data = getGameData();
     Faction* local = data ? data->getFaction(LocalFaction::getId()) : nullptr;
-    auto fleet = local ? local->fleets.find(object->value) : decltype(local->fleets.end())();
-    if (!local || fleet == local->fleets.end() || !fleet->second)
+    if (!local)
+        return false;
+    auto fleet = local->fleets.find(object->value);
+    if (fleet == local->fleets.end() || !fleet->second)
         return false;
     std::vector<Spaceship*> ships;
     if (channel == 7) {

@@ -19,6 +19,7 @@
 #include "missions/Mission.h"
 #include "missions/MissionManager.h"
 #include "scene/CameraControl.h"
+#include "scene/ObjectMessage.h"
 #include "ships/MoveUnitsMessage.h"
 #include "starsystem/StrategyStarsystemController.h"
 #include "Scene3DWorld.h"
@@ -421,6 +422,27 @@ TEST_F(StrategyControllerTest, BackToTheGalaxyIsARetreatInABattleAndASceneChange
     EXPECT_EQ(9, battle.values[0].second);
     EXPECT_EQ(1u, events.values.size()) << "no scene change from a battle";
     EXPECT_TRUE(orders.orders.empty());
+}
+
+TEST_F(StrategyControllerTest, TheHudSelectsByUnitIdAndAnIdWithoutAVisualClears)
+{
+    ShipVisual* a = ship(10, 0, 0);
+    ship(11, 0, 0);
+    ObjectMessage select(10);
+    controller.sceneEvent(5, select);
+    ASSERT_EQ(1u, controller.getSelected().size());
+    EXPECT_EQ(a, controller.getSelected()[0]);
+    ObjectMessage deselect(10);
+    controller.sceneEvent(6, deselect);
+    EXPECT_TRUE(controller.isEmpty());
+    controller.add(a);
+    ObjectMessage unknown(99);
+    controller.sceneEvent(5, unknown);
+    EXPECT_TRUE(controller.isEmpty()) << "an id without a visual clears the selection";
+    ObjectMessage noFleet(5, 1);
+    controller.sceneEvent(7, noFleet);
+    controller.sceneEvent(8, noFleet);
+    EXPECT_TRUE(controller.isEmpty());
 }
 
 TEST_F(StrategyControllerTest, AUnitGoneFromTheBattleLeavesTheSelection)
