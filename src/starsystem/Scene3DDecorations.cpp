@@ -58,7 +58,7 @@ float moveLinesTimer()
 
 void setSectionMaterial(Ogre::ManualObject* object, const std::string& material)
 {
-    if (object && object->getNumSections() > 0 && decorationMaterialExists(material))
+    if (object && !object->getSections().empty() && decorationMaterialExists(material))
         object->setMaterialName(0, material, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
 }
 
