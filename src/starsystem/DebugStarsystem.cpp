@@ -35,14 +35,6 @@ const int32_t BUTTON_LEFT = 1;
 const int32_t BUTTON_RIGHT = 2;
 const int32_t BUTTON_MIDDLE = 4;
 
-const Mission* runningMission()
-{
-    if (!MissionManager::singletonExists())
-        return nullptr;
-    MissionManager* missions = MissionManager::getSingletonPtr();
-    return missions && missions->isMissionActive() ? missions->getMission() : nullptr;
-}
-
 MouseCursor* guiCursor()
 {
     return GuiManager::singletonExists() ? GuiManager::getSingletonPtr()->getCursor() : nullptr;
@@ -55,6 +47,14 @@ bool screenVisible(const char* name)
 }
 
 } // namespace
+
+const Mission* DebugStarsystem::runningMission()
+{
+    if (!MissionManager::singletonExists())
+        return nullptr;
+    MissionManager* missions = MissionManager::getSingletonPtr();
+    return missions && missions->isMissionActive() ? missions->getMission() : nullptr;
+}
 
 DebugStarsystem::DebugStarsystem(MessageReceiver* application)
 {

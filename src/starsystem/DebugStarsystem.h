@@ -11,6 +11,7 @@
 
 class GameData;
 class MessageReceiver;
+class Mission;
 class Scene3D;
 
 class DebugStarsystem : public SceneController {
@@ -53,6 +54,9 @@ public:
     // Scene-event channel 12: the visual selected alone and the camera at four bounding radii from it.
     void focusObject(SpaceUnitVisual* visual);
     void reloadGlowCompositor();
+
+    // The mission that runs (null without one): its camera, galaxy-map, pause and cinema flags.
+    static const Mission* runningMission();
 
     GameData* getGameData() const { return gameData; }
     float getHeightOffset() const { return heightOffset; }

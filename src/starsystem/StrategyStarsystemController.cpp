@@ -30,7 +30,6 @@
 #include "gui/MouseCursor.h"
 #include "gui/ScreenManager.h"
 #include "missions/Mission.h"
-#include "missions/MissionManager.h"
 #include "scene/CameraControl.h"
 #include "scene/ScreenProjection.h"
 #include "scene/SpaceUnitVisual.h"
@@ -40,24 +39,16 @@ namespace {
 
 const char* const HUD_SCREEN = "StrategyStarsystem";
 
-const Mission* activeMission()
-{
-    if (!MissionManager::singletonExists())
-        return nullptr;
-    MissionManager* missions = MissionManager::getSingletonPtr();
-    return missions && missions->isMissionActive() ? missions->getMission() : nullptr;
-}
-
 bool missionFixesCamera()
 {
-    const Mission* mission = activeMission();
+    const Mission* mission = DebugStarsystem::runningMission();
     return mission && mission->fixedCamera;
 }
 
 // Jumps are open without a mission, and in one that lets the player reach the galaxy map.
 bool jumpsAllowed()
 {
-    const Mission* mission = activeMission();
+    const Mission* mission = DebugStarsystem::runningMission();
     return !mission || mission->galaxyMapAllowed;
 }
 

@@ -10,7 +10,6 @@
 #include "gamedata/LocalFaction.h"
 #include "gamedata/Starsystem.h"
 #include "missions/Mission.h"
-#include "missions/MissionManager.h"
 #include "scene/CameraControl.h"
 #include "scene/ObjectMessage.h"
 #include "scene/SpaceUnitVisual.h"
@@ -28,14 +27,6 @@ const int32_t KEY_SPACE = 48;
 const int32_t KEY_ALT = 56;
 // Set while the tactical-view key is held.
 const int32_t MODIFIER_TACTICAL = 8;
-
-const Mission* currentMission()
-{
-    if (!MissionManager::singletonExists())
-        return nullptr;
-    MissionManager* missions = MissionManager::getSingletonPtr();
-    return missions && missions->isMissionActive() ? missions->getMission() : nullptr;
-}
 
 int32_t keyCodeOf(GameMessage& event)
 {
@@ -63,7 +54,7 @@ bool StrategyStarsystemController::onKeyPressed(GameMessage& event)
 
 bool StrategyStarsystemController::onKeyReleased(GameMessage& event)
 {
-    const Mission* mission = currentMission();
+    const Mission* mission = DebugStarsystem::runningMission();
     if (!isActive() || (mission && mission->cinemaMood))
         return false;
     if (DebugStarsystem::onKeyReleased(event))

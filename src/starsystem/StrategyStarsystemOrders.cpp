@@ -20,7 +20,6 @@
 #include "gamedata/UnitCommands.h"
 #include "gui/ScreenManager.h"
 #include "missions/Mission.h"
-#include "missions/MissionManager.h"
 #include "scene/CameraControl.h"
 #include "scene/SpaceUnitVisual.h"
 #include "screens/PlanetManagementControl.h"
@@ -34,17 +33,9 @@ namespace {
 const int32_t BUTTON_LEFT = 1;
 const int32_t BUTTON_MIDDLE = 4;
 
-const Mission* runningMission()
-{
-    if (!MissionManager::singletonExists())
-        return nullptr;
-    MissionManager* missions = MissionManager::getSingletonPtr();
-    return missions && missions->isMissionActive() ? missions->getMission() : nullptr;
-}
-
 bool cameraFixedByMission()
 {
-    const Mission* mission = runningMission();
+    const Mission* mission = DebugStarsystem::runningMission();
     return mission && mission->fixedCamera;
 }
 
@@ -182,7 +173,7 @@ void StrategyStarsystemController::issueMoveOrder()
 {
     if (isEmpty())
         return;
-    const Mission* mission = runningMission();
+    const Mission* mission = DebugStarsystem::runningMission();
     if (currentCommand == UNITCOMMAND_JUMP && mission && !mission->galaxyMapAllowed)
         return;
     if (!selectionIsLocal())
