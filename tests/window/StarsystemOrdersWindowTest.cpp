@@ -13,18 +13,7 @@
 
 namespace {
 
-const int kAway[] = {700, 620};
-
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
-
-bool doubleClick(const GameWindowRig& rig, int x, int y)
-{
-    const std::string id = std::to_string(rig.window());
-    const std::string command = "xdotool windowfocus --sync " + id + " mousemove --window " + id + " " +
-                                std::to_string(x) + " " + std::to_string(y) +
-                                " sleep 0.4 click --repeat 2 --delay 120 1 sleep 0.3";
-    return std::system(command.c_str()) == 0;
-}
 
 // The pointer moved there in small steps (the view's cursor command follows the moves), then the right button.
 bool rightClick(const GameWindowRig& rig, int x, int y)
@@ -75,24 +64,7 @@ protected:
 TEST_F(StarsystemOrdersWindow, ABoxSelectsTheHomeFleetAndARightClickSendsItThere)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << "the skirmish's first round";
-    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
-    GameWindowRig::Point sun, before{-1, -1};
-    int stillFor = 0;
-    ASSERT_TRUE(rig.waitFor([&] {
-        settle();
-        GameWindowRig::Point now{-2, -2};
-        if (!GameWindowRig::findHomeSun(rig.picture("orders-0-galaxy-map"), now))
-            now = {-2, -2};
-        stillFor = now.x >= 0 && now.x == before.x && now.y == before.y ? stillFor + 1 : 0;
-        before = sun = now;
-        return stillFor >= 2;
-    }, 40)) << "the galaxy map's camera over the home system";
-    const auto opened = [&] { return rig.logHas("log.txt", "SceneChange from GALAXY_MAP to STARSYSTEM"); };
-    ASSERT_TRUE(doubleClick(rig, sun.x, sun.y));
-    if (!rig.waitFor(opened, 15))
-        ASSERT_TRUE(doubleClick(rig, sun.x, sun.y));
-    ASSERT_TRUE(rig.waitFor(opened, 20)) << "the home system's view";
-    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    ASSERT_TRUE(rig.enterHomeStarsystem("orders-0-galaxy-map")) << "the home system's view";
     // The view opens on the home planet, the fleet beside it.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const GameWindowRig::Picture view = rig.picture("orders-1-home-view");
