@@ -2,7 +2,9 @@
 // visuals spread around the camera, half of them beyond the hide distance, the camera swinging so that ships
 // cross the distance every frame. The frame's time should grow linearly with the visuals. Beside it: building
 // a nebula's cloud for sizes 100 to 10^6 (cost grows with the square root of the size up to the cap), and
-// the per-frame update of 50 terraforming planets.
+// the per-frame update of 50 terraforming planets. And the order decorations: one rebuild of the move lines for
+// 50, 200 and 800 selected ships of 16 queued moves each, and one frame of the height indicators for 500, 2,000
+// and 8,000 objects, both linear in what they draw.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -35,6 +37,9 @@
 #include "starsystem/NebularNode.h"
 #include "starsystem/PlanetVisual.h"
 #include "starsystem/Scene3D.h"
+#include "starsystem/StrategyStarsystemController.h"
+#include "gamedata/LocalFaction.h"
+#include "gamedata/UnitCommandType.h"
 
 namespace {
 
@@ -156,5 +161,64 @@ void BM_PlanetVisualUpdate(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PlanetVisualUpdate);
+
+// A system of count ship visuals with a controller on its scene; with commands, every ship holds 16 moves.
+struct World {
+    World(int count, int commands)
+    {
+        LocalFaction::setSource([] { return 0; });
+        galaxy = new GalaxyData(&data);
+        data.setGalaxy(galaxy);
+        galaxy->addStarsystem(new Starsystem(&data, 1, L"Bench"));
+        scene = std::make_unique<Scene3D>(engine().root.get(), 1, &data, false);
+        scene->createCamera();
+        controller.setScene(scene.get());
+        for (int i = 0; i < count; ++i) {
+            const Ogre::Vector3 at(float(i % 50) * 40.0f, float(i % 7) * 10.0f, float(i / 50) * 40.0f);
+            auto* unit = new SpaceUnit(1000 + i, SPACEUNIT_SPACESHIP, i % 3 == 0 ? 1 : 0, 1, LOCATION_STARSYSTEM, at);
+            unit->commandMask = ~0u;
+            for (int c = 0; c < commands; ++c)
+                unit->addCommand(UNITCOMMAND_MOVE, -1, unit->position + Ogre::Vector3(float(c + 1) * 25.0f, 0, 5), 0,
+                                 false);
+            data.addSpaceUnit(unit, false);
+            Ogre::SceneNode* node = scene->getSceneManager()->getRootSceneNode()->createChildSceneNode();
+            node->setPosition(unit->position);
+            auto* visual = new SpaceUnitVisual(unit, scene.get(), node, nullptr);
+            scene->addObject(visual);
+            if (commands > 0)
+                controller.getSelected().push_back(visual);
+        }
+    }
+    ~World()
+    {
+        controller.clearQuietly();
+        controller.detachScene();
+        scene.reset();
+    }
+    GameData data;
+    GalaxyData* galaxy = nullptr;
+    std::unique_ptr<Scene3D> scene;
+    StrategyStarsystemController controller{nullptr};
+};
+
+void BM_MoveLines(benchmark::State& state)
+{
+    World world(int(state.range(0)), 16);
+    world.scene->setShipMoveLinesVisible(true);
+    for (auto _ : state)
+        world.scene->updateShipMoveLines(true, 0.0f);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_MoveLines)->Arg(50)->Arg(200)->Arg(800)->Complexity(benchmark::oN);
+
+void BM_HeightIndicators(benchmark::State& state)
+{
+    World world(int(state.range(0)), 0);
+    world.scene->setHeightIndicatorsVisible(true);
+    for (auto _ : state)
+        world.scene->updateHeightIndicators();
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_HeightIndicators)->Arg(500)->Arg(2000)->Arg(8000)->Complexity(benchmark::oN);
 
 } // namespace

@@ -5,6 +5,7 @@ the tests find them. Run from the repository root after changing a picture; comm
   content/gui/general/   the front end's bank "General/FrontEnd" (menu frame, lobby icons, hover looks)
   tests/fixtures/gui/    the flat-colour atlas of the GUI window test
 Later controls add their pictures here as further functions."""
+import math
 import os
 import struct
 import zlib
@@ -925,6 +926,27 @@ def galaxy_map(folder):
         galaxy_emblem(n).save(os.path.join(folder, "FactionEmblem%d.png" % n))
 
 
+def target_cursor():
+    # The star system's order cursor: a white cross-hair with a gap at its centre; the view tints it
+    # green or blue while a command waits for its target.
+    picture = Picture(32, 32)
+    white = (255, 255, 255, 255)
+    dark = (20, 20, 20, 255)
+    for k in list(range(2, 12)) + list(range(20, 30)):
+        for offset, colour in ((-1, dark), (1, dark), (0, white)):
+            picture.put(k, 16 + offset, colour)
+            picture.put(16 + offset, k, colour)
+    for angle in range(0, 360, 3):
+        x = int(round(16 + 9 * math.cos(math.radians(angle))))
+        y = int(round(16 + 9 * math.sin(math.radians(angle))))
+        picture.put(x, y, white)
+    return picture
+
+
+def starsystem(folder):
+    target_cursor().save(os.path.join(folder, "TargetCursor.png"))
+
+
 def galaxy_map_editor(folder):
     # The galaxy map editor's home-system emblem: a white 16 x 16 pennant on a staff, tinted in code with
     # the faction's primary colour.
@@ -1106,6 +1128,7 @@ def main():
     empire(os.path.join(ROOT, "content", "gui", "general"))
     galaxy_map(os.path.join(ROOT, "content", "gui", "general"))
     galaxy_map_editor(os.path.join(ROOT, "content", "gui", "general"))
+    starsystem(os.path.join(ROOT, "content", "gui", "general"))
     ship_designer(os.path.join(ROOT, "content", "gui", "general"))
 
 

@@ -87,6 +87,17 @@ def ring(x, y):
     return (255, 255, 255, int(round(255 * value)))
 
 
+def sight_ring(x, y):
+    # One unit's sight range as seen from above: a faint disc with a brighter rim. Drawn into the sight
+    # texture with the larger value winning, so overlapping ranges merge into one outline-free area.
+    d = radial(x, y)
+    if d >= 1.0:
+        return (0, 0, 0, 0)
+    rim = max(0.0, 1.0 - abs(d - 0.94) / 0.06)
+    level = int(round(255 * min(1.0, 0.16 + 0.5 * rim)))
+    return (level // 2, level, level, 255)
+
+
 def lane_dash(x, y):
     # Dashes along u (the segment's length): bright for two thirds of the repeat, dark for the rest.
     along = 1.0 if x < SIZE * 2 // 3 else 0.15
@@ -336,6 +347,7 @@ def star_system_images(target):
     png(os.path.join(target, "StarsystemSunDisc.png"), 32, 32, sun_disc)
     png(os.path.join(target, "LensFlares.png"), 256, 64, lens_flares)
     png(os.path.join(target, "StarsystemOverlayNebula.png"), 128, 128, overlay_nebula)
+    png(os.path.join(target, "SightRing.png"), SIZE, SIZE, sight_ring)
     for number, face in enumerate(["fr", "bk", "lf", "rt", "up", "dn"]):
         png(os.path.join(target, "SkyboxGeneral01_" + face + ".png"), 128, 128, starsystem_sky(number + 11, False))
         png(os.path.join(target, "SkyboxMilkyway_" + face + ".png"), 128, 128,

@@ -12,6 +12,7 @@
 #include "client/Client.h"
 #include "scene/SceneController.h"
 #include "scene/galaxymap/GalaxyMapController.h"
+#include "starsystem/StrategyStarsystemController.h"
 #include "core/SceneType.h"
 #include "screens/MatchScreen.h"
 
@@ -154,4 +155,14 @@ void VardaneApp::linkControllers(bool connect)
     // The galaxy map's orders name the client as their sender.
     if (auto* map = dynamic_cast<GalaxyMapController*>(galaxyMap))
         map->setSenderId(connect ? client->getClientId() : -1);
+    if (auto* strategy = dynamic_cast<StrategyStarsystemController*>(starsystem)) {
+        strategy->setSenderId(connect ? client->getClientId() : -1);
+        Client* owner = client;
+        strategy->setBattlePauseHandler(connect ? StrategyStarsystemController::BattlePauseHandler(
+                                                      [owner](bool pause, int32_t battleId) {
+                                                          pause ? owner->pauseBattle(battleId)
+                                                                : owner->resumeBattle(battleId);
+                                                      })
+                                                : StrategyStarsystemController::BattlePauseHandler());
+    }
 }

@@ -152,6 +152,12 @@ public:
     float routeEstimate = 0.0f;
     std::unordered_map<int32_t, bool> avoidedBy;
     bool active = true;
+    // The star-system view's state, neither saved nor sent: the ship groups stored under the number keys
+    // (group 0..9 -> unit ids in selection order) and where the camera stood and looked when the view left.
+    std::map<int32_t, std::vector<int32_t>> shipGroups;
+    bool cameraRemembered = false;
+    Ogre::Vector3 cameraPosition = Ogre::Vector3::ZERO;
+    Ogre::Vector3 cameraTarget = Ogre::Vector3::ZERO;
 
 private:
     // Registers a read or made unit and appends it; a unit whose id is taken is deleted and left out.

@@ -5,7 +5,8 @@
 
 namespace {
 
-const size_t COMMAND_BITS = 6 * 32;
+// The shortest command in a stream: kind, target, a zero position's length and the extra value.
+const size_t COMMAND_BITS = 4 * 32;
 
 } // namespace
 

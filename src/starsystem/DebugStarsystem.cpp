@@ -35,14 +35,6 @@ const int32_t BUTTON_LEFT = 1;
 const int32_t BUTTON_RIGHT = 2;
 const int32_t BUTTON_MIDDLE = 4;
 
-const Mission* runningMission()
-{
-    if (!MissionManager::singletonExists())
-        return nullptr;
-    MissionManager* missions = MissionManager::getSingletonPtr();
-    return missions && missions->isMissionActive() ? missions->getMission() : nullptr;
-}
-
 MouseCursor* guiCursor()
 {
     return GuiManager::singletonExists() ? GuiManager::getSingletonPtr()->getCursor() : nullptr;
@@ -55,6 +47,14 @@ bool screenVisible(const char* name)
 }
 
 } // namespace
+
+const Mission* DebugStarsystem::runningMission()
+{
+    if (!MissionManager::singletonExists())
+        return nullptr;
+    MissionManager* missions = MissionManager::getSingletonPtr();
+    return missions && missions->isMissionActive() ? missions->getMission() : nullptr;
+}
 
 DebugStarsystem::DebugStarsystem(MessageReceiver* application)
 {
@@ -230,6 +230,13 @@ bool DebugStarsystem::SceneEventPart::sceneEventChannel12(GameMessage& message)
     auto* object = dynamic_cast<ObjectMessage*>(&message);
     owner.focusObject(object ? object->visual : nullptr);
     return false;
+}
+
+void DebugStarsystem::requestSpawn(int32_t factionId, const std::wstring& layoutName)
+{
+    spawnRequest = true;
+    spawnFactionId = factionId;
+    spawnLayoutName = layoutName;
 }
 
 void DebugStarsystem::focusObject(SpaceUnitVisual* visual)

@@ -3,11 +3,15 @@
 // control when a scene is attached, moves the camera with the mouse and the keys, tracks the selection
 // modifiers, answers the base key actions (camera home, back to the galaxy map, the debug screen) and focuses
 // a unit on request. Never made alone; owned by the application through its subclass.
+#include <cstdint>
+#include <string>
+
 #include "core/SceneEventListener.h"
 #include "scene/SceneController.h"
 
 class GameData;
 class MessageReceiver;
+class Mission;
 class Scene3D;
 
 class DebugStarsystem : public SceneController {
@@ -32,6 +36,16 @@ public:
     virtual bool onLeftClick(GameMessage& /*event*/) { return false; }
     virtual bool onMiddleClick(GameMessage& /*event*/) { return false; }
     virtual bool onRightClick(GameMessage& /*event*/) { return false; }
+    // The HUD's scene events of channels 5 to 8; the strategy controller answers them.
+    virtual bool sceneEvent(int32_t /*channel*/, GameMessage& /*message*/) { return false; }
+
+    // A ship to be placed by the next left click (the console, the debug screen): the faction (-1: the
+    // local one) and the layout's name (empty: the ship designer's open layout). Another button drops it.
+    void requestSpawn(int32_t factionId, const std::wstring& layoutName);
+    void clearSpawnRequest() { spawnRequest = false; }
+    bool hasSpawnRequest() const { return spawnRequest; }
+    int32_t getSpawnFactionId() const { return spawnFactionId; }
+    const std::wstring& getSpawnLayoutName() const { return spawnLayoutName; }
 
     bool onMouseReleased(GameMessage& event) override;
     bool onMouseDragged(GameMessage& event) override;
@@ -40,6 +54,9 @@ public:
     // Scene-event channel 12: the visual selected alone and the camera at four bounding radii from it.
     void focusObject(SpaceUnitVisual* visual);
     void reloadGlowCompositor();
+
+    // The mission that runs (null without one): its camera, galaxy-map, pause and cinema flags.
+    static const Mission* runningMission();
 
     GameData* getGameData() const { return gameData; }
     float getHeightOffset() const { return heightOffset; }
@@ -51,6 +68,10 @@ private:
     public:
         explicit SceneEventPart(DebugStarsystem& owner) : owner(owner) {}
         bool sceneEventChannel12(GameMessage& message) override;
+        bool sceneEventChannel5(GameMessage& message) override { return owner.sceneEvent(5, message); }
+        bool sceneEventChannel6(GameMessage& message) override { return owner.sceneEvent(6, message); }
+        bool sceneEventChannel7(GameMessage& message) override { return owner.sceneEvent(7, message); }
+        bool sceneEventChannel8(GameMessage& message) override { return owner.sceneEvent(8, message); }
 
     private:
         DebugStarsystem& owner;
@@ -64,5 +85,6 @@ private:
     float heightOffset = 0.0f;
     bool spawnRequest = false;
     int32_t spawnFactionId = -1;
+    std::wstring spawnLayoutName;
     bool glowEnabled = false;
 };

@@ -46,6 +46,7 @@
 #include "starsystem/LensFlare.h"
 #include "starsystem/PlanetVisual.h"
 #include "starsystem/PooledEffect.h"
+#include "starsystem/SelectionCircle.h"
 
 namespace {
 
@@ -141,7 +142,9 @@ void Scene3D::build()
     for (auto& entry : units)
         createUnitVisualIfSceneShown(entry.second);
     beamsNode = rootNode->createChildSceneNode("beams");
+    createDecorations();
     createAsteroidFieldNebulae();
+    showWaypoints(editorMode());
     if (MessageReceiver* speech = getSpeechManagerReceiver())
         speechDispatcher.addReceiver(speech, false);
 }
@@ -309,6 +312,12 @@ void Scene3D::update(float dt, GameData* data)
                 updatePlanetHalo(*planet);
         }
     stepEffects(dt, data);
+    if (heightOn)
+        updateHeightIndicators();
+    if (moveLinesFade > 0.0f)
+        updateShipMoveLines(moveLinesShowing, dt);
+    if (sightOn)
+        updateSightRadii();
     if (overlaySkyboxNode && getCameraNode())
         overlaySkyboxNode->setPosition(getCameraNode()->getPosition() * 0.98f);
     Scene::update(dt, data);
@@ -323,6 +332,8 @@ Scene3D::~Scene3D()
 
 void Scene3D::teardown()
 {
+    if (getSceneManager())
+        destroyDecorations();
     destroyAsteroidFieldNebulae();
     orbitCircles.clear();
     ConsoleCommandListener::unregisterListener(&consolePart);

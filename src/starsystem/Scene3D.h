@@ -19,7 +19,9 @@
 #include "core/MessageDispatcher.h"
 #include "core/MessageReceiver.h"
 #include "gamedata/ConsoleCommandListener.h"
+#include "scene/Circle3DList.h"
 #include "scene/Scene.h"
+#include "starsystem/Line3D.h"
 
 class AsteroidField;
 class AsteroidVisual;
@@ -30,11 +32,15 @@ class NebularData;
 class NebularNode;
 class PlanetVisual;
 class PooledEffect;
+class SelectionCircle;
 class Starsystem;
 
 namespace Ogre {
+class Billboard;
 class BillboardSet;
 class Entity;
+class Rectangle2D;
+class Viewport;
 }
 
 class Scene3D : public Scene {
@@ -130,6 +136,47 @@ public:
     // in pixels.
     void updatePlanetHalo(PlanetVisual& planet);
 
+    // ---- the decorations that help the player give orders (Scene3DDecorations.cpp) ----
+    static constexpr const char* SIGHT_TEXTURE = "sightRadii_RttTex";
+    static constexpr const char* SIGHT_MATERIAL = "scene/3DMI/sightRadii";
+    static constexpr uint8_t SIGHT_PLANE_QUEUE = 48;
+    // The move lines of the controller's selected ships: one segment per queued move, attack or capture and
+    // a circle at the last target; shown, they fade in, and outside "keep" they hide after the timer.
+    void setShipMoveLinesVisible(bool show);
+    void updateShipMoveLines(bool showing, float dt);
+    void setMoveLinesKeep(bool keep) { moveLinesKeep = keep; }
+    bool getMoveLinesKeep() const { return moveLinesKeep; }
+    bool areMoveLinesShowing() const { return moveLinesShowing; }
+    float getMoveLinesFade() const { return moveLinesFade; }
+    float getMoveLinesTimeLeft() const { return moveLinesTimeLeft; }
+    // Keys "move" and "attack"; null for another key.
+    Line3D* getMoveLine(const std::string& key);
+    Circle3DList* getMoveCircles(const std::string& key);
+    // A vertical line from every object to the selection's height and a circle there, scaled by distance.
+    void setHeightIndicatorsVisible(bool show);
+    bool areHeightIndicatorsOn() const { return heightOn; }
+    void updateHeightIndicators();
+    void removeHeightIndicator(int32_t unitId);
+    Line3D& getHeightLine() { return heightLine; }
+    const std::map<int32_t, std::unique_ptr<NamedNode>>& getHeightCircles() const { return heightCircles; }
+    // The local faction's sight ranges, drawn by a camera of their own into a texture laid over the view.
+    void createSightRadiiRenderTarget();
+    void setSightRadiiVisible(bool show);
+    bool areSightRadiiShown() const { return sightOn; }
+    void refreshSightRadii();
+    void updateSightRadii();
+    void removeSightRadius(int32_t unitId);
+    Ogre::BillboardSet* getSightRadii() const { return sightRadii; }
+    const std::map<int32_t, Ogre::Billboard*>& getSightRings() const { return sightRings; }
+    Ogre::Camera* getSightCamera() const { return sightCamera; }
+    Ogre::SceneNode* getSightPlaneNode() const { return sightPlaneNode; }
+    // Green rings at the mission waypoints and crosses at the galaxy markers of the shown system.
+    void showWaypoints(bool all);
+    void showMarkers();
+    const std::map<size_t, std::unique_ptr<SelectionCircle>>& getWaypointCircles() const { return waypointCircles; }
+    const std::map<std::wstring, std::unique_ptr<SelectionCircle>>& getMarkerCircles() const { return markerCircles; }
+    void removeOrbitCircle(int32_t unitId);
+
 private:
     class RenderQueuePart : public Ogre::RenderQueueListener {
     public:
@@ -187,6 +234,11 @@ private:
     void stepEffects(float dt, GameData* data);
     void teardown();
     void releaseAsteroidVisuals();
+    void createDecorations();
+    void destroyDecorations();
+    void destroySightRadiiRenderTarget();
+    Ogre::Vector3 cameraControlPosition() const;
+    float selectionHeight(float fallback) const;
     void createAsteroidFieldNebulae();
     void destroyAsteroidFieldNebulae();
 
@@ -221,4 +273,25 @@ private:
     float lastFrameTime = 0.0f;
     Ogre::SceneNode* overlaySkyboxNode = nullptr;
     Ogre::Entity* overlaySkybox = nullptr;
+
+    std::map<std::string, Line3D> moveLines;
+    std::map<std::string, Circle3DList> moveCircles;
+    bool moveLinesShowing = false;
+    float moveLinesFade = 0.0f;
+    float moveLinesTimeLeft = 0.0f;
+    bool moveLinesKeep = false;
+    Line3D heightLine;
+    bool heightOn = false;
+    std::map<int32_t, std::unique_ptr<NamedNode>> heightCircles;
+    std::map<int32_t, float> heightRadii;
+    Ogre::BillboardSet* sightRadii = nullptr;
+    std::map<int32_t, Ogre::Billboard*> sightRings;
+    bool sightOn = false;
+    Ogre::Camera* sightCamera = nullptr;
+    Ogre::Viewport* sightViewport = nullptr;
+    bool sightTextureMade = false;
+    Ogre::Rectangle2D* sightPlane = nullptr;
+    Ogre::SceneNode* sightPlaneNode = nullptr;
+    std::map<size_t, std::unique_ptr<SelectionCircle>> waypointCircles;
+    std::map<std::wstring, std::unique_ptr<SelectionCircle>> markerCircles;
 };

@@ -198,6 +198,10 @@ Scene3D::ObjectsById::iterator Scene3D::removeObject(SpaceUnitVisual* visual)
 {
     if (visual && visual->getUnitKind() == SPACEUNIT_PLANET)
         orbitCircles.erase(visual->getUnitId());
+    if (visual) {
+        removeHeightIndicator(visual->getUnitId());
+        removeSightRadius(visual->getUnitId());
+    }
     return Scene::removeObject(visual);
 }
 

@@ -152,7 +152,13 @@ TEST(UnitCommandQueueStream, RoundTripAndRefusals)
     BitStream in(stream.getData(), stream.getNumberOfBytesUsed());
     ASSERT_TRUE(read.readFromBitStream(in));
     ASSERT_EQ(2u, read.getCommands().size());
-    EXPECT_EQ(queue.getCommands()[0], read.getCommands()[0]);
+    // A position travels as its length and a 16-bit direction: it comes back within a few parts in 10^5.
+    const UnitCommand& sentMove = queue.getCommands()[0];
+    const UnitCommand& readMove = read.getCommands()[0];
+    EXPECT_EQ(sentMove.type, readMove.type);
+    EXPECT_EQ(sentMove.targetID, readMove.targetID);
+    EXPECT_EQ(sentMove.extra, readMove.extra);
+    EXPECT_TRUE(sentMove.position.positionEquals(readMove.position, 1e-3f));
     EXPECT_EQ(queue.getCommands()[1], read.getCommands()[1]);
     EXPECT_EQ(0u, read.commandMask) << "the mask does not travel";
 

@@ -12,6 +12,7 @@
 #include <OgreTechnique.h>
 #include <OgreTextureUnitState.h>
 
+#include "core/SceneType.h"
 #include "audio/ComplexSoundMessage.h"
 #include "audio/SoundMessage.h"
 #include "audio/SpeechMessage.h"

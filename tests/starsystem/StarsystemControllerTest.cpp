@@ -114,14 +114,23 @@ TEST_F(StarsystemControllerTest, EscapeLeavesTheSystemInTheEditor)
     EXPECT_EQ(controller.calls, std::vector<std::string>({"galaxy"}));
 }
 
-TEST_F(StarsystemControllerTest, ARisingMiddleDragRaisesTheHeightOffset)
+TEST_F(StarsystemControllerTest, ARisingMiddleDragRaisesTheBaseHeightOffset)
 {
-    attach();
+    build();
+    DebugStarsystem base(nullptr);
+    base.setScene(scene.get());
+    base.setActive(true);
     mouse.buttons = 4;
     mouse.relY = -50;
     MouseMessage drag(&mouse, 0, &keys, 3);
+    EXPECT_TRUE(base.onMouseDragged(drag));
+    EXPECT_FLOAT_EQ(base.getHeightOffset(), 5.0f);
+    base.detachScene();
+    // The strategy controller takes the middle drag and leaves the height to its move indicator.
+    controller.setScene(scene.get());
+    controller.setActive(true);
     EXPECT_TRUE(controller.onMouseDragged(drag));
-    EXPECT_FLOAT_EQ(controller.getHeightOffset(), 5.0f);
+    EXPECT_FLOAT_EQ(controller.getHeightOffset(), 0.0f);
 }
 
 TEST_F(StarsystemControllerTest, AReleasedButtonReachesItsClickOperation)

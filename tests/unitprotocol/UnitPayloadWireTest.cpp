@@ -35,6 +35,7 @@ const ResourceType BORONIUM = 1;
 class Wire {
 public:
     Wire& u8(uint8_t value) { return bits(value, 8); }
+    Wire& u16(uint16_t value) { return bits(value, 16); }
     Wire& i32(int32_t value) { return bits(static_cast<uint32_t>(value), 32); }
     Wire& f32(float value)
     {
@@ -158,7 +159,8 @@ std::vector<Layout> layouts()
                          return UnitPayloads::readMoveUnits(s, order);
                      }});
     table.push_back({"142 route", [](BitStream& s) { UnitPayloads::writeUnitRoute(s, *sampleUnit()); },
-                     Wire().u8(142).i32(21).i32(1).i32(UNITCOMMAND_MOVE).i32(-1).vec(2, 0, 0).i32(5),
+                     Wire().u8(142).i32(21).i32(1).i32(UNITCOMMAND_MOVE).i32(-1).f32(2).u16(65535).u16(32767).u16(32767)
+                         .i32(5),
                      [](BitStream& s) {
                          int32_t id = 0;
                          UnitCommandQueue route;

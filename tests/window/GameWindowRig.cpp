@@ -460,6 +460,42 @@ bool GameWindowRig::enterSkirmish()
     return true;
 }
 
+bool GameWindowRig::doubleClick(int x, int y) const
+{
+    const std::string id = std::to_string(gameWindow);
+    const std::string command = "xdotool windowfocus --sync " + id + " mousemove --window " + id + " " +
+                                std::to_string(x) + " " + std::to_string(y) +
+                                " sleep 0.4 click --repeat 2 --delay 120 1 sleep 0.3";
+    return std::system(command.c_str()) == 0;
+}
+
+bool GameWindowRig::enterHomeStarsystem(const std::string& galaxyShot)
+{
+    const int away[] = {700, 620};
+    if (!moveTo(away[0], away[1]))
+        return false;
+    // The camera's flight home: the home sun (found by its panel's ship icon) stands still once it is over.
+    Point sun, before{-1, -1};
+    int stillFor = 0;
+    const bool still = waitFor([&] {
+        settle();
+        Point now{-2, -2};
+        if (!findHomeSun(picture(galaxyShot), now))
+            now = {-2, -2};
+        stillFor = now.x >= 0 && now.x == before.x && now.y == before.y ? stillFor + 1 : 0;
+        before = sun = now;
+        return stillFor >= 2;
+    }, 40);
+    if (!still)
+        return false;
+    const auto opened = [&] { return logHas("log.txt", "SceneChange from GALAXY_MAP to STARSYSTEM"); };
+    if (!doubleClick(sun.x, sun.y))
+        return false;
+    if (!waitFor(opened, 15) && !doubleClick(sun.x, sun.y))
+        return false;
+    return waitFor(opened, 20) && moveTo(away[0], away[1]);
+}
+
 void GameWindowRig::keepLogs(const std::string& name) const
 {
     const std::filesystem::path target = shotFolder / (name + "-logs");

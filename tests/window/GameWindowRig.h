@@ -82,6 +82,12 @@ public:
     bool enterLobby();
     bool pressLobbyStart();
     bool enterSkirmish();
+    // From the skirmish's first round into the home system's view: once the galaxy map's camera has come to
+    // rest over the home system, a double click on its sun (twice when a loaded machine lost the first);
+    // true once the view is open. The galaxy map is kept as the screenshot of that name.
+    bool enterHomeStarsystem(const std::string& galaxyShot);
+    // A double click in place (the pointer was pinned once before; OIS follows the relative moves).
+    bool doubleClick(int x, int y) const;
     // Copies the game's log folder and its standard error next to the screenshots (for a failed road).
     void keepLogs(const std::string& name) const;
     bool running();

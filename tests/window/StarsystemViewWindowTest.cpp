@@ -21,7 +21,6 @@ namespace {
 const int kSun[] = {620, 340, 40, 40};
 // Sky above the glow's band, below the research bar.
 const int kSky[] = {560, 120, 160, 40};
-const int kAway[] = {700, 620};
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
 
@@ -53,16 +52,6 @@ bool holdKey(const GameWindowRig& rig, const std::string& name, double seconds)
     const std::string id = std::to_string(rig.window());
     const std::string command = "xdotool windowfocus --sync " + id + " keydown '" + name + "' sleep " +
                                 std::to_string(seconds) + " keyup '" + name + "'";
-    return std::system(command.c_str()) == 0;
-}
-
-// A double click in place (the pointer was pinned once before; OIS follows the relative moves from there).
-bool doubleClick(const GameWindowRig& rig, int x, int y)
-{
-    const std::string id = std::to_string(rig.window());
-    const std::string command = "xdotool windowfocus --sync " + id + " mousemove --window " + id + " " +
-                                std::to_string(x) + " " + std::to_string(y) +
-                                " sleep 0.4 click --repeat 2 --delay 120 1 sleep 0.3";
     return std::system(command.c_str()) == 0;
 }
 
@@ -115,26 +104,7 @@ protected:
 TEST_F(StarsystemViewWindow, TheHomeSystemShowsItsGlowingSunAndTheCameraTurnsAwayAndComesHome)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << "the skirmish's first round";
-    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
-    // The camera's flight home: the home sun (found by its panel's ship icon) stands still once it is over.
-    GameWindowRig::Point sun, before{-1, -1};
-    int stillFor = 0;
-    ASSERT_TRUE(rig.waitFor([&] {
-        settle();
-        GameWindowRig::Point now{-2, -2};
-        if (!GameWindowRig::findHomeSun(rig.picture("starsystem-0-galaxy-map"), now))
-            now = {-2, -2};
-        stillFor = now.x >= 0 && now.x == before.x && now.y == before.y ? stillFor + 1 : 0;
-        before = sun = now;
-        return stillFor >= 2;
-    }, 40)) << "the galaxy map's camera over the home system";
-    const auto opened = [&] { return rig.logHas("log.txt", "SceneChange from GALAXY_MAP to STARSYSTEM"); };
-    ASSERT_TRUE(doubleClick(rig, sun.x, sun.y));
-    // The double click once more when a loaded machine lost the first.
-    if (!rig.waitFor(opened, 15))
-        ASSERT_TRUE(doubleClick(rig, sun.x, sun.y));
-    ASSERT_TRUE(rig.waitFor(opened, 20)) << "the home system's view";
-    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    ASSERT_TRUE(rig.enterHomeStarsystem("starsystem-0-galaxy-map")) << "the home system's view";
 
     // Camera home (action 15, key C) looks at the sun from above its plane: the sun's disc is seen at the
     // window's centre, so its glow fades in there over the sky box.

@@ -1,0 +1,457 @@
+// The strategy controller's rules on a headless scene: the default command under the cursor, the armed
+// command's validity, the orders its clicks send (captured on the unit-command sender), the HUD's dead
+// zones, the group, pause and height keys, and the way back to the galaxy map.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/KeyConfig.h"
+#include "core/KeyMessage.h"
+#include "core/MouseMessage.h"
+#include "core/MouseState.h"
+#include "core/SceneType.h"
+#include "core/ValueMessage.h"
+#include "gamedata/AsteroidField.h"
+#include "gamedata/Stargate.h"
+#include "gamedata/UnitCommandType.h"
+#include "gamedata/UnitCommands.h"
+#include "gui/RenderWindowSize.h"
+#include "missions/Mission.h"
+#include "missions/MissionManager.h"
+#include "scene/CameraControl.h"
+#include "scene/ObjectMessage.h"
+#include "ships/MoveUnitsMessage.h"
+#include "starsystem/StrategyStarsystemController.h"
+#include "Scene3DWorld.h"
+
+namespace {
+
+const int32_t KEY_P = 15, KEY_NUMBER_1 = 26, KEY_NUMBER_3 = 28, KEY_SPACE = 48, KEY_CONTROL_LEFT = 54;
+const int32_t KEY_HEIGHT = 40;  // bound to action 13 in the test
+const int32_t SENDER = 7;
+
+uint32_t bits(std::initializer_list<int> commands)
+{
+    uint32_t mask = 0;
+    for (int command : commands)
+        mask |= 1u << command;
+    return mask;
+}
+
+// Notes every order and every other message it is sent.
+class Capture : public MessageReceiver {
+public:
+    bool handleMessage(GameMessage& message) override
+    {
+        if (auto* order = dynamic_cast<MoveUnitsMessage*>(&message))
+            orders.push_back(*order);
+        else if (auto* value = dynamic_cast<ValueMessage*>(&message))
+            values.push_back({*value, message.channel});
+        return false;
+    }
+    std::vector<MoveUnitsMessage> orders;
+    std::vector<std::pair<ValueMessage, int32_t>> values;
+};
+
+class TestController : public StrategyStarsystemController {
+public:
+    TestController() : StrategyStarsystemController(nullptr) {}
+    void hover(SpaceUnitVisual* visual) { setHoveredObject(visual); }
+};
+
+class StrategyControllerTest : public Scene3DWorld {
+protected:
+    StrategyControllerTest()
+    {
+        KeyConfig::getSingleton()->general = {{13, KEY_HEIGHT}};
+        StartupOptions::getSingleton()->editor = false;
+        setGuiRenderWindowSize(1280, 1024);
+        loadUnitCommands(std::string(VR_CONTENT_DIR) + "/data/UnitCommands.xml");
+        build();
+        controller.setScene(scene.get());
+        controller.setActive(true);
+        controller.setSenderId(SENDER);
+        controller.getUnitCommandSender().addReceiver(&orders, false);
+        controller.getBattleSender().addReceiver(&battle, false);
+        controller.getEventSender().addReceiver(&events, false);
+    }
+    ~StrategyControllerTest() override
+    {
+        controller.detachScene();
+        MissionManager::getSingleton()->setMission(nullptr);
+        KeyConfig::getSingleton()->general.clear();
+        clearGuiRenderWindowSize();
+        ResourceMananger::getSingleton()->releaseCategory(UnitCommands::CATEGORY, true);
+    }
+    // A visual of the scene for a unit of the kind, faction and command mask.
+    ShipVisual* visualOf(SpaceUnit* made, uint32_t mask, const Ogre::Vector3& position)
+    {
+        made->commandMask = mask;
+        made->position = position;
+        auto* visual = new ShipVisual(made, scene.get());
+        visual->getNode()->setPosition(position);
+        scene->addObject(visual);
+        return visual;
+    }
+    ShipVisual* ship(int32_t id, int32_t faction, uint32_t mask, const Ogre::Vector3& position = {50, 100, 0})
+    {
+        return visualOf(unit(id, SPACEUNIT_SPACESHIP, 1, faction), mask, position);
+    }
+    ShipVisual* gate(int32_t id)
+    {
+        SpaceUnit base(id, SPACEUNIT_STARGATE, -1, 1, LOCATION_STARSYSTEM, Ogre::Vector3::ZERO);
+        auto* made = new Stargate(base, 1, "");
+        data.addSpaceUnit(made, false);
+        return visualOf(made, 0, {300, 0, 0});
+    }
+    void runMission(bool galaxyMap, bool pause)
+    {
+        auto* mission = new Mission();
+        mission->id = "test";
+        mission->galaxyMapAllowed = galaxyMap;
+        mission->pauseEnabled = pause;
+        MissionManager::getSingleton()->setMission(mission);
+    }
+    bool release(int32_t key)
+    {
+        KeyMessage message(&keys, key, 1);
+        return controller.onKeyReleased(message);
+    }
+    bool press(int32_t key)
+    {
+        KeyMessage message(&keys, key, 0);
+        return controller.onKeyPressed(message);
+    }
+    MouseMessage click(int32_t button)
+    {
+        mouse.x = 640;
+        mouse.y = 512;
+        return MouseMessage(&mouse, button, &keys, 2);
+    }
+
+    KeyboardState keys;
+    MouseState mouse;
+    Capture orders, battle, events;
+    TestController controller;
+};
+
+TEST_F(StrategyControllerTest, DefaultCommandFollowsTheTargetTable)
+{
+    const uint32_t full = bits({UNITCOMMAND_MOVE, UNITCOMMAND_JUMP, UNITCOMMAND_ATTACK,
+                                UNITCOMMAND_BUILD_MININGSTATION});
+    ShipVisual* own = ship(10, 0, full);
+    ShipVisual* otherOwn = ship(11, 0, 0);
+    ShipVisual* enemy = ship(20, 1, 0);
+    ShipVisual* planet = visualOf(unit(30, SPACEUNIT_PLANET), 0, {200, 0, 0});
+    ShipVisual* stargate = gate(40);
+    ShipVisual* asteroid = visualOf(unit(50, SPACEUNIT_ASTEROID), 0, {0, 0, 300});
+    AsteroidField field;
+    struct Row {
+        const char* name;
+        uint32_t mask;
+        SpaceUnitVisual* hovered;
+        AsteroidField* field;
+        int32_t expected;
+    } rows[] = {
+        {"empty space", full, nullptr, nullptr, UNITCOMMAND_MOVE},
+        {"empty space, no move", bits({UNITCOMMAND_ATTACK}), nullptr, nullptr, UNITCOMMAND_IDLE},
+        {"own ship", full, otherOwn, nullptr, UNITCOMMAND_IDLE},
+        {"enemy ship", full, enemy, nullptr, UNITCOMMAND_ATTACK},
+        {"enemy ship, no attack", bits({UNITCOMMAND_MOVE}), enemy, nullptr, UNITCOMMAND_IDLE},
+        {"planet", full, planet, nullptr, UNITCOMMAND_MOVE},
+        {"planet, no move", bits({UNITCOMMAND_ATTACK}), planet, nullptr, UNITCOMMAND_IDLE},
+        {"stargate", full, stargate, nullptr, UNITCOMMAND_JUMP},
+        {"stargate, no jump", bits({UNITCOMMAND_MOVE}), stargate, nullptr, UNITCOMMAND_IDLE},
+        {"asteroid field", full, nullptr, &field, UNITCOMMAND_BUILD_MININGSTATION},
+        {"asteroid field, no miner", bits({UNITCOMMAND_MOVE}), nullptr, &field, UNITCOMMAND_MOVE},
+        {"asteroid", full, asteroid, nullptr, UNITCOMMAND_IDLE},
+    };
+    controller.add(own);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        own->getSpaceUnit()->commandMask = row.mask;
+        EXPECT_EQ(row.expected, controller.computeDefaultCommand(row.hovered, row.field, 640, 512));
+    }
+    own->getSpaceUnit()->commandMask = full;
+    // A locked gate, a mission that keeps the galaxy map closed, and no own selection give nothing.
+    static_cast<Stargate*>(stargate->getSpaceUnit())->lockedFactions.insert(0);
+    EXPECT_EQ(UNITCOMMAND_IDLE, controller.computeDefaultCommand(stargate, nullptr, 640, 512));
+    static_cast<Stargate*>(stargate->getSpaceUnit())->lockedFactions.clear();
+    runMission(false, true);
+    EXPECT_EQ(UNITCOMMAND_IDLE, controller.computeDefaultCommand(stargate, nullptr, 640, 512));
+    runMission(true, true);
+    EXPECT_EQ(UNITCOMMAND_JUMP, controller.computeDefaultCommand(stargate, nullptr, 640, 512));
+    clearSelection(controller);
+    controller.add(enemy);
+    EXPECT_EQ(UNITCOMMAND_IDLE, controller.computeDefaultCommand(nullptr, nullptr, 640, 512));
+}
+
+TEST_F(StrategyControllerTest, TheMovePointLiesAtTheFirstSelectedShipsHeight)
+{
+    controller.add(ship(10, 0, bits({UNITCOMMAND_MOVE}), {0, 100, 0}));
+    controller.add(ship(11, 0, bits({UNITCOMMAND_MOVE}), {0, -300, 0}));
+    ASSERT_EQ(UNITCOMMAND_MOVE, controller.computeDefaultCommand(nullptr, nullptr, 640, 512));
+    // The camera stands at (0, 2000, 2000) and looks at the origin through the window's centre.
+    EXPECT_TRUE(controller.getOrderPoint().positionEquals(Ogre::Vector3(0, 100, 100), 0.5f))
+        << controller.getOrderPoint();
+}
+
+TEST_F(StrategyControllerTest, ArmedCommandsAreValidByTheirTable)
+{
+    ShipVisual* own = ship(10, 0, ~0u);
+    ShipVisual* enemy = ship(20, 1, 0);
+    ShipVisual* stargate = gate(40);
+    controller.add(own);
+    enemy->getSpaceUnit()->hitpointsmax = 100;
+    struct Row {
+        int32_t command;
+        SpaceUnitVisual* hovered;
+        bool valid;
+    } rows[] = {
+        {UNITCOMMAND_MOVE, nullptr, true},       {UNITCOMMAND_MOVE, enemy, false},
+        {UNITCOMMAND_BUILD_STRUCTURE, nullptr, true}, {UNITCOMMAND_ATTACK, enemy, true},
+        {UNITCOMMAND_ATTACK, nullptr, false},    {UNITCOMMAND_SCAN, enemy, true},
+        {UNITCOMMAND_JUMP, stargate, true},      {UNITCOMMAND_JUMP, enemy, false},
+        {UNITCOMMAND_SUBLIGHTFIELD, nullptr, true}, {UNITCOMMAND_COLONIZE, enemy, false},
+        {UNITCOMMAND_BUILD_MININGSTATION, nullptr, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command);
+        controller.setCommandMode(row.command, true);
+        EXPECT_EQ(row.valid, controller.isArmedCommandValid(row.hovered, 640, 512));
+    }
+    // Repair wants a damaged target.
+    controller.setCommandMode(UNITCOMMAND_REPAIR, true);
+    enemy->getSpaceUnit()->hitpoints = 100;
+    EXPECT_FALSE(controller.isArmedCommandValid(enemy, 640, 512));
+    enemy->getSpaceUnit()->hitpoints = 40;
+    EXPECT_TRUE(controller.isArmedCommandValid(enemy, 640, 512));
+    // An armed jump needs the galaxy map only when a mission runs.
+    controller.setCommandMode(UNITCOMMAND_JUMP, true);
+    runMission(false, true);
+    EXPECT_FALSE(controller.isArmedCommandValid(stargate, 640, 512));
+    clearSelection(controller);
+    EXPECT_FALSE(controller.isArmedCommandValid(nullptr, 640, 512)) << "nothing is valid without a selection";
+}
+
+TEST_F(StrategyControllerTest, RightClickSendsTheCapableSelectedShipsInSelectionOrder)
+{
+    ShipVisual* third = ship(12, 0, bits({UNITCOMMAND_MOVE}));
+    ShipVisual* unable = ship(11, 0, 0);
+    ShipVisual* first = ship(10, 0, bits({UNITCOMMAND_MOVE}));
+    for (ShipVisual* visual : {third, unable, first})
+        controller.add(visual);
+    controller.setCommandMode(controller.computeDefaultCommand(nullptr, nullptr, 640, 512), false);
+    ASSERT_EQ(UNITCOMMAND_MOVE, controller.getCurrentCommand());
+    MouseMessage right = click(2);
+    EXPECT_TRUE(controller.onRightClick(right));
+    ASSERT_EQ(1u, orders.orders.size());
+    const MoveUnitsMessage& order = orders.orders[0];
+    EXPECT_EQ(SENDER, order.issuerId());
+    EXPECT_EQ(UNITCOMMAND_MOVE, order.commandKind);
+    EXPECT_EQ((std::vector<int32_t>{12, 10}), order.unitIds);
+    EXPECT_EQ(-1, order.targetId);
+    EXPECT_FALSE(order.queued);
+    EXPECT_TRUE(order.targetPosition.positionEquals(controller.getOrderPoint(), 0.01f));
+    EXPECT_TRUE(scene->areMoveLinesShowing());
+    // Only ships that cannot move: no order at all.
+    clearSelection(controller);
+    controller.add(unable);
+    controller.setCommandMode(UNITCOMMAND_MOVE, false);
+    EXPECT_TRUE(controller.onRightClick(right));
+    EXPECT_EQ(1u, orders.orders.size());
+}
+
+TEST_F(StrategyControllerTest, RightClickOnAnEnemyAttacksWithTheArmedShips)
+{
+    ShipVisual* gun = ship(10, 0, bits({UNITCOMMAND_MOVE, UNITCOMMAND_ATTACK}));
+    ShipVisual* freighter = ship(11, 0, bits({UNITCOMMAND_MOVE}));
+    ShipVisual* enemy = ship(20, 1, 0);
+    controller.add(freighter);
+    controller.add(gun);
+    controller.hover(enemy);
+    controller.setCommandMode(controller.computeDefaultCommand(enemy, nullptr, 640, 512), false);
+    ASSERT_EQ(UNITCOMMAND_ATTACK, controller.getCurrentCommand());
+    MouseMessage right = click(2);
+    EXPECT_TRUE(controller.onRightClick(right));
+    ASSERT_EQ(1u, orders.orders.size());
+    EXPECT_EQ(UNITCOMMAND_ATTACK, orders.orders[0].commandKind);
+    EXPECT_EQ(20, orders.orders[0].targetId);
+    EXPECT_EQ((std::vector<int32_t>{10}), orders.orders[0].unitIds);
+    EXPECT_EQ(SENDER, orders.orders[0].issuerId());
+}
+
+TEST_F(StrategyControllerTest, RightClickWhileArmedOnlyDisarms)
+{
+    controller.add(ship(10, 0, bits({UNITCOMMAND_MOVE})));
+    controller.setCommandMode(UNITCOMMAND_MOVE, true);
+    MouseMessage right = click(2);
+    EXPECT_FALSE(controller.onRightClick(right)) << "the click goes on";
+    EXPECT_FALSE(controller.isCommandArmed());
+    EXPECT_EQ(UNITCOMMAND_IDLE, controller.getCurrentCommand());
+    EXPECT_TRUE(orders.orders.empty());
+}
+
+TEST_F(StrategyControllerTest, ArmedLeftClickSendsAValidOrderAndAlwaysDisarms)
+{
+    controller.add(ship(10, 0, bits({UNITCOMMAND_MOVE}), {0, 100, 0}));
+    controller.setCommandMode(UNITCOMMAND_MOVE, true);
+    MouseMessage left = click(1);
+    // Invalid (a visual under the cursor): nothing sent, disarmed all the same. The wheel moved in this
+    // event, so the hovered visual is not picked anew.
+    controller.hover(ship(20, 1, 0));
+    mouse.x = 640;
+    mouse.y = 512;
+    mouse.relZ = 1;
+    MouseMessage moved(&mouse, 0, &keys, 3);
+    controller.onMouseMoved(moved);
+    EXPECT_FALSE(controller.isArmedTargetValid());
+    EXPECT_FALSE(controller.onLeftClick(left));
+    EXPECT_TRUE(orders.orders.empty());
+    EXPECT_FALSE(controller.isCommandArmed());
+    // Valid: a move to the point at the ship's height.
+    controller.hover(nullptr);
+    controller.setCommandMode(UNITCOMMAND_MOVE, true);
+    controller.onMouseMoved(moved);
+    ASSERT_TRUE(controller.isArmedTargetValid());
+    EXPECT_FALSE(controller.onLeftClick(left));
+    ASSERT_EQ(1u, orders.orders.size());
+    EXPECT_EQ(UNITCOMMAND_MOVE, orders.orders[0].commandKind);
+    EXPECT_EQ(-1, orders.orders[0].targetId);
+    EXPECT_TRUE(orders.orders[0].targetPosition.positionEquals(Ogre::Vector3(0, 100, 100), 0.5f));
+    EXPECT_FALSE(controller.isCommandArmed());
+}
+
+TEST_F(StrategyControllerTest, MiddleClickMovesOnlyForPointCommands)
+{
+    controller.add(ship(10, 0, bits({UNITCOMMAND_MOVE, UNITCOMMAND_ATTACK})));
+    MouseMessage middle = click(4);
+    controller.setCommandMode(UNITCOMMAND_ATTACK, false);
+    EXPECT_FALSE(controller.onMiddleClick(middle));
+    EXPECT_TRUE(orders.orders.empty());
+    controller.setCommandMode(UNITCOMMAND_MOVE, false);
+    EXPECT_TRUE(controller.onMiddleClick(middle));
+    ASSERT_EQ(1u, orders.orders.size());
+    EXPECT_EQ((std::vector<int32_t>{10}), orders.orders[0].unitIds);
+}
+
+TEST_F(StrategyControllerTest, TheHudBarsAreDeadZonesOnBothSidesOfTheirEdges)
+{
+    struct Point {
+        int32_t x, y;
+        bool dead;
+    } points[] = {
+        {200, 35, true},   {200, 36, false},  {572, 61, true},  {571, 61, false}, {1092, 61, true},
+        {1093, 61, false}, {800, 62, false},  {393, 928, true}, {394, 928, false}, {100, 927, false},
+    };
+    for (const Point& p : points)
+        EXPECT_EQ(p.dead, StrategyStarsystemController::inHudDeadZone(p.x, p.y)) << p.x << "," << p.y;
+}
+
+TEST_F(StrategyControllerTest, ControlAndANumberStoreAGroupThatTheNumberRecalls)
+{
+    ShipVisual* a = ship(10, 0, 0);
+    ShipVisual* b = ship(11, 0, 0);
+    ShipVisual* c = ship(12, 0, 0);
+    controller.add(b);
+    controller.add(a);
+    press(KEY_CONTROL_LEFT);
+    EXPECT_TRUE(release(KEY_NUMBER_3));
+    release(KEY_CONTROL_LEFT);
+    EXPECT_EQ((std::vector<int32_t>{11, 10}), system->shipGroups[2]);
+    clearSelection(controller);
+    controller.add(c);
+    // Ship 11 is gone since: the recall takes what is left and replaces the selection.
+    scene->removeObject(b);
+    EXPECT_TRUE(release(KEY_NUMBER_3));
+    ASSERT_EQ(1u, controller.getSelected().size());
+    EXPECT_EQ(a, controller.getSelected()[0]);
+    // An empty group leaves the selection alone.
+    EXPECT_TRUE(release(KEY_NUMBER_1));
+    EXPECT_EQ(1u, controller.getSelected().size());
+}
+
+TEST_F(StrategyControllerTest, PausesABattleOnlyWhenTheMissionAllowsIt)
+{
+    std::vector<std::pair<bool, int32_t>> calls;
+    controller.setBattlePauseHandler([&calls](bool pause, int32_t id) { calls.push_back({pause, id}); });
+    EXPECT_TRUE(release(KEY_P)) << "outside a battle: taken, nothing done";
+    controller.setBattleMode(true, 4);
+    EXPECT_TRUE(release(KEY_P)) << "no mission: taken, nothing done";
+    runMission(true, false);
+    EXPECT_TRUE(release(KEY_P));
+    EXPECT_TRUE(calls.empty());
+    runMission(true, true);
+    EXPECT_TRUE(release(KEY_P));
+    scene->pauseObjects();
+    EXPECT_TRUE(release(KEY_P));
+    EXPECT_EQ((std::vector<std::pair<bool, int32_t>>{{true, 4}, {false, 4}}), calls);
+}
+
+TEST_F(StrategyControllerTest, HeightKeyTogglesTheIndicatorsAndSpaceClearsTheTacticalBit)
+{
+    ship(10, 0, 0);
+    EXPECT_TRUE(release(KEY_HEIGHT));
+    EXPECT_TRUE(scene->areHeightIndicatorsOn());
+    EXPECT_TRUE(controller.areHeightIndicatorsOn());
+    EXPECT_EQ(1u, scene->getHeightCircles().size());
+    EXPECT_TRUE(release(KEY_HEIGHT));
+    EXPECT_FALSE(scene->areHeightIndicatorsOn());
+    EXPECT_TRUE(scene->getHeightCircles().empty());
+    controller.setSelectionModifiers(8 | 1);
+    EXPECT_TRUE(release(KEY_SPACE));
+    EXPECT_EQ(1, controller.getSelectionModifiers());
+}
+
+TEST_F(StrategyControllerTest, BackToTheGalaxyIsARetreatInABattleAndASceneChangeOutside)
+{
+    controller.backToGalaxyMap();
+    ASSERT_EQ(1u, events.values.size());
+    EXPECT_EQ(GALAXY_MAP, events.values[0].first.value1);
+    EXPECT_EQ(0, events.values[0].second);
+    EXPECT_TRUE(battle.values.empty());
+    controller.setBattleMode(true, 6);
+    controller.backToGalaxyMap();
+    ASSERT_EQ(1u, battle.values.size());
+    const ValueMessage& retreat = battle.values[0].first;
+    EXPECT_EQ(MSG_BATTLE_VALUE, retreat.typeId);
+    EXPECT_EQ(-1, retreat.firstId);
+    EXPECT_EQ(2, retreat.secondId);
+    EXPECT_EQ(-1, retreat.value1);
+    EXPECT_EQ(6, retreat.value2);
+    EXPECT_EQ(9, battle.values[0].second);
+    EXPECT_EQ(1u, events.values.size()) << "no scene change from a battle";
+    EXPECT_TRUE(orders.orders.empty());
+}
+
+TEST_F(StrategyControllerTest, TheHudSelectsByUnitIdAndAnIdWithoutAVisualClears)
+{
+    ShipVisual* a = ship(10, 0, 0);
+    ship(11, 0, 0);
+    ObjectMessage select(10);
+    controller.sceneEvent(5, select);
+    ASSERT_EQ(1u, controller.getSelected().size());
+    EXPECT_EQ(a, controller.getSelected()[0]);
+    ObjectMessage deselect(10);
+    controller.sceneEvent(6, deselect);
+    EXPECT_TRUE(controller.isEmpty());
+    controller.add(a);
+    ObjectMessage unknown(99);
+    controller.sceneEvent(5, unknown);
+    EXPECT_TRUE(controller.isEmpty()) << "an id without a visual clears the selection";
+    ObjectMessage noFleet(5, 1);
+    controller.sceneEvent(7, noFleet);
+    controller.sceneEvent(8, noFleet);
+    EXPECT_TRUE(controller.isEmpty());
+}
+
+TEST_F(StrategyControllerTest, AUnitGoneFromTheBattleLeavesTheSelection)
+{
+    ShipVisual* a = ship(10, 0, 0);
+    controller.add(a);
+    controller.onUnitRemoved(10);
+    EXPECT_TRUE(controller.isEmpty());
+    EXPECT_EQ(UNITCOMMAND_IDLE, controller.getCurrentCommand());
+}
+
+} // namespace
