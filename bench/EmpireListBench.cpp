@@ -1,11 +1,13 @@
 // The Empire screen's planet register on the shipped GUI files: 100, 500 and 1,000 own planets in known star
 // systems of ten planets each. "FirstBuild" makes every row (the caches emptied by a reset each time);
-// "Resort" changes the sort key and rebuilds from the cached rows, which is the insertion sort and the pane's
-// layout. The re-sort should grow little faster than linearly: the sort's comparisons are cheap beside the
-// layout of the rows.
+// "ColdFirstBuild" makes them in a freshly loaded GUI, as the screen's first opening does; "Resort" changes
+// the sort key and rebuilds from the cached rows, which is the insertion sort and the pane's layout. The
+// re-sort should grow little faster than linearly: the sort's comparisons are cheap beside the layout of the
+// rows.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/ResourceMananger.h"
@@ -150,6 +152,24 @@ void FirstBuild(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(FirstBuild)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The first opening of the screen: the heap is as the GUI files' loading left it, and the allocator's sorting
+// of its free blocks makes this several times the build above.
+void ColdFirstBuild(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto setup = std::make_unique<EmpireSetup>(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        setup->screen->rebuildPlanetList();
+        benchmark::DoNotOptimize(setup->screen->getShownRows().data());
+        state.PauseTiming();
+        setup.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(ColdFirstBuild)->Arg(100)->Arg(500)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond)->Complexity();
 
 void Resort(benchmark::State& state)
 {

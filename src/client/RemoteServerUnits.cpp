@@ -576,7 +576,7 @@ PacketResult handleRoundEndFaction(RemoteServer& server, BitStream& in)
         return ProtocolFrame::open(in, ID_ROUND_END_FACTION_MSG) ? PacketResult::Handled : PacketResult::Malformed;
     if (!UnitPayloads::readRoundEndFaction(in, *faction))
         return PacketResult::Malformed;
-    faction->copyEconomy();
+    faction->startNextRoundEconomy();
     return PacketResult::Handled;
 }
 

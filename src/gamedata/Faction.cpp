@@ -107,6 +107,26 @@ void Faction::copyEconomy()
         resources_on_round_start->assign(*resources);
     else
         resources_on_round_start = new Economy(*resources);
+    if (economyEnteringRound)
+        economyEnteringRound->assign(*resources);
+    else
+        economyEnteringRound = std::make_unique<Economy>(*resources);
+}
+
+void Faction::startNextRoundEconomy()
+{
+    if (!resources)
+        return;
+    // Before any round has started, the figures just read stand for both.
+    if (!economyEnteringRound) {
+        copyEconomy();
+        return;
+    }
+    if (resources_on_round_start)
+        resources_on_round_start->assign(*economyEnteringRound);
+    else
+        resources_on_round_start = new Economy(*economyEnteringRound);
+    economyEnteringRound->assign(*resources);
 }
 
 // ---- research ------------------------------------------------------------------------------------

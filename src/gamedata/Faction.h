@@ -95,8 +95,12 @@ public:
     // Computer factions use every lane during a mission; otherwise a lane not hidden with an explored end.
     bool canUseStarlane(const Starlane& lane) const;
     static bool canUseAnyStarlane(const Starsystem& system, const Faction& faction);
-    // Takes the current economy as the round-start one.
+    // Takes the current economy as the round-start one (and as the one the current round started with).
     void copyEconomy();
+    // The round's end figures have been read into resources: the economy the ending round started with
+    // becomes the comparison record, and the figures just read are what the next round starts with. The
+    // current economy cannot stand in for the first: slider changes confirmed during the round are in it.
+    void startNextRoundEconomy();
 
     // Null and owned technologies are ignored.
     void addTechnology(Technology* technology);
@@ -205,6 +209,8 @@ private:
     void readFreeGroups(TiXmlElement* list);
 
     UnitMap spaceUnits;
+    // The economy as the current round started; null until copyEconomy or startNextRoundEconomy.
+    std::unique_ptr<Economy> economyEnteringRound;
     // Copies of the last read "spaceshipGroups" and "spaceshipFleets", until readPendingFleets.
     std::unique_ptr<TiXmlElement> pendingGroups;
     std::unique_ptr<TiXmlElement> pendingFleets;

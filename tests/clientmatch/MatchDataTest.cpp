@@ -13,6 +13,9 @@
 #include "client/ClientHost.h"
 #include "core/MessageReceiver.h"
 #include "gamedata/Asteroid.h"
+#include "gamedata/Economy.h"
+#include "gamedata/Faction.h"
+#include "gamedata/PlanetSliderChangeMessage.h"
 #include "statistics/LayoutStatistics.h"
 #include "gamedata/GameDataStream.h"
 #include "gamedata/PlayerReadyMessage.h"
@@ -643,6 +646,52 @@ TEST_F(MatchDataTest, RoundEndPlanetsApplyAndABrokenBlobIsDropped)
     EXPECT_EQ(feed(BitStream(bytes.data(), bytes.size())), PacketResult::Handled);
     EXPECT_EQ(unit(serverPlanet->id)->hitpoints, 4321);
     EXPECT_EQ(networkLines("Client(RemoteServer):: round end planet data could not be read"), 1);
+}
+
+// ---- 194 ----
+
+// The finance panel compares against the previous round: after a round's end the comparison record holds
+// the rates that round started with, even though the client took the player's confirmed change at once.
+TEST_F(MatchDataTest, RoundEndEconomyKeepsTheRatesTheEndedRoundStartedWith)
+{
+    buildClientMatch();
+    Faction* own = match()->getFaction(LOCAL);
+    Economy& sent = *server->getFaction(LOCAL)->resources;
+    ASSERT_NE(own->resources, nullptr);
+    auto roundEnd = [&] { return feed([&](BitStream& s) { UnitPayloads::writeRoundEndFaction(s, *server->getFaction(LOCAL)); }); };
+
+    sent.globalTaxRate = 0.5f;
+    sent.militaryBudget = 0.25f;
+    ASSERT_EQ(roundEnd(), PacketResult::Handled) << "the match's first figures";
+    own->copyEconomy();  // as the match's last set-up phase does
+    EXPECT_FLOAT_EQ(own->resources_on_round_start->globalTaxRate, 0.5f);
+
+    // The player's change, confirmed by the server during the round.
+    PlanetSliderChangeMessage confirmed(0, 0.75f, -1);
+    confirmed.firstId = LOCAL;
+    confirmed.secondId = 3;
+    confirmed.channel = 0;
+    client->onSliderChange(confirmed);
+    ASSERT_FLOAT_EQ(own->resources->globalTaxRate, 0.75f);
+    sent.globalTaxRate = 0.75f;
+
+    ASSERT_EQ(roundEnd(), PacketResult::Handled);
+    EXPECT_FLOAT_EQ(own->resources->globalTaxRate, 0.75f);
+    EXPECT_FLOAT_EQ(own->resources_on_round_start->globalTaxRate, 0.5f) << "the rate of the round before";
+    EXPECT_FLOAT_EQ(own->resources_on_round_start->militaryBudget, 0.25f);
+    EXPECT_EQ(own->resources_on_round_start->faction, own);
+
+    // A round without a change: the record catches up.
+    ASSERT_EQ(roundEnd(), PacketResult::Handled);
+    EXPECT_FLOAT_EQ(own->resources_on_round_start->globalTaxRate, 0.75f);
+
+    // A cut message changes neither record.
+    sent.globalTaxRate = 0.1f;
+    BitStream whole;
+    UnitPayloads::writeRoundEndFaction(whole, *server->getFaction(LOCAL));
+    EXPECT_EQ(feed(firstBitsOf(whole, (whole.getNumberOfBytesUsed() - 1) * 8)), PacketResult::Malformed);
+    EXPECT_FLOAT_EQ(own->resources->globalTaxRate, 0.75f);
+    EXPECT_FLOAT_EQ(own->resources_on_round_start->globalTaxRate, 0.75f);
 }
 
 // ---- cut and hostile messages ----

@@ -1,8 +1,9 @@
 // The Empire screen in a running skirmish on the real game window: the main bar's button opens it with the
 // finance panel and the own planets; dragging the tax slider changes its percentage at once and shows the
-// round's starting rate in brackets (the figures that follow it are the headless tests' part); the release sends it, and the round's end
-// takes the new rate as the round's own (the brackets empty again); a row's goto button opens that planet in
-// the planet management screen. Each stop is kept as a screenshot in the build folder.
+// round's starting rate in brackets (the figures that follow it are the headless tests' part); the release
+// sends it, and after the round's end the brackets still show the rate of the round before; a row's goto
+// button opens that planet in the planet management screen. Each stop is kept as a screenshot in the build
+// folder.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -105,7 +106,7 @@ TEST_F(EmpireWindow, TheMainBarOpensTheEmpireWhereTheTaxIsDraggedSentAndAPlanetO
     rig.screenshot("empire-2-dragged");
     const int percentDragged = brightPixels(rig, kTaxPercent);
 
-    // Let go: the value is sent; the server's answer keeps it, and the round's end makes it the round's own.
+    // Let go: the value is sent and the server's answer keeps it; the next round compares with the round before.
     ASSERT_TRUE(rig.releaseButton());
     ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
     settle();
@@ -114,11 +115,11 @@ TEST_F(EmpireWindow, TheMainBarOpensTheEmpireWhereTheTaxIsDraggedSentAndAPlanetO
     ASSERT_TRUE(rig.click(kNextRound[0], kNextRound[1]));
     ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
     ASSERT_TRUE(rig.waitFor([&] { return rounds() >= 2; }, 60)) << "the round did not advance";
-    ASSERT_TRUE(rig.waitFor([&] { return frameShown() && greyPixels(rig, kTaxLastPercent) == 0; }, 10))
-        << "after the round the rate is the round's own";
+    ASSERT_TRUE(rig.waitFor([&] { return frameShown(); }, 10)) << "the screen after the round";
     settle();
     rig.screenshot("empire-3-next-round");
     EXPECT_EQ(brightPixels(rig, kTaxPercent), percentDragged) << "the server kept the rate";
+    EXPECT_GT(greyPixels(rig, kTaxLastPercent), 10) << "the previous round's rate in brackets";
 
     // A row's goto: the planet management screen opens on that planet, the Empire screen closes.
     ASSERT_TRUE(rig.click(kFirstGoto[0], kFirstGoto[1]));
