@@ -49,8 +49,11 @@ void InstructionAddResource::execute()
     }
 }
 
-bool InstructionAddResource::validate(GameData*)
+bool InstructionAddResource::validate(GameData* gameData)
 {
+    // Without a match to check against there is nothing to validate, as for goals.
+    if (!gameData)
+        return true;
     bool result = true;
     if (resourceType.empty()) {
         logMission("ERROR: InstructionAddResource missing 'resourceType'");

@@ -39,8 +39,11 @@ void InstructionAddTech::execute()
         local->addTechnologyByName(techID);
 }
 
-bool InstructionAddTech::validate(GameData*)
+bool InstructionAddTech::validate(GameData* gameData)
 {
+    // Without a match to check against there is nothing to validate, as for goals.
+    if (!gameData)
+        return true;
     if (ResourceMananger::getSingleton()->getResource<Technology>("Technologies", techID))
         return true;
     logMission("InstructionAddTech has unknown TechID '" + techID + "'");
