@@ -156,11 +156,16 @@ TEST(MissionTextWindow, TheFirstEpisodeOpensBetweenBlackBarsThatGoAfterFiveSecon
         << "no letterbox";
     rig.screenshot("cinema-1-letterbox");
     EXPECT_FALSE(blackRow(rig, 360)) << "the view shows between the bars";
+    // Half a second in, the camera turns to the flagship; the bars stay.
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e01_cinema'"); }, 5))
+        << rig.log("logMission.txt");
+    EXPECT_TRUE(blackRow(rig, 10) && blackRow(rig, 710));
+    rig.screenshot("cinema-2-flagship");
     // Five seconds later they are gone and the briefing stands in the panel.
     ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e01_briefing'"); }, 15))
         << rig.log("logMission.txt");
     EXPECT_TRUE(rig.waitFor([&] { return !(blackRow(rig, 10) && blackRow(rig, 710)); }, 5)) << "the bars stayed";
-    rig.screenshot("cinema-2-briefing");
+    rig.screenshot("cinema-3-briefing");
     rig.keepLogs("mission-cinema");
 }
 
