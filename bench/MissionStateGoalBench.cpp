@@ -79,5 +79,5 @@ void BM_UnitsInSystem(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_DestroyAllEnemiesInStarsystem)->RangeMultiplier(10)->Range(20, 20000)->Complexity(benchmark::oN);
-BENCHMARK(BM_UnitsInSystem)->RangeMultiplier(10)->Range(20, 20000)->Complexity(benchmark::oN);
+BENCHMARK(BM_DestroyAllEnemiesInStarsystem)->Arg(200)->Arg(2000)->Arg(20000)->Complexity(benchmark::oN);
+BENCHMARK(BM_UnitsInSystem)->Arg(200)->Arg(2000)->Arg(20000)->Complexity(benchmark::oN);
