@@ -92,7 +92,7 @@ public:
     void reloadGui() override;
     void requestMissionStart() override { missionStartStep = 0; }
     int getMissionStartStep() const { return missionStartStep; }
-    void requestReturnToMainMenu() { returnToMainMenuRequested = true; }
+    void requestReturnToMainMenu() override { returnToMainMenuRequested = true; }
     void destroyClient();
     void destroyServer() override;
     // What the screens ask of the application besides the match start.
@@ -130,6 +130,13 @@ public:
     int getClientId() const override;
     int getClientPhase() const override;
     bool playMissionVideo(const std::string& name, const std::string& audio, int fadeOut, int musicId) override;
+    // The mission host's view side: the scene, the selection, the camera, the music and the profile.
+    int getCurrentSceneType() const override;
+    std::vector<int32_t> getSelectedUnitIds() const override;
+    bool setCameraPositionAndLookAt(const Ogre::Vector3& position, const Ogre::Vector3& point) override;
+    void triggerMusic(int32_t themeId, float intensity, bool holdIntensity) override;
+    MessageReceiver* getTechnologyReceiver() const override;
+    void writePlayerProfile() override;
     // The client's proxy of the server, null without a client.
     ServerBase* getServerInterface() const override;
     int32_t getCurrentBattleId() const override;

@@ -7,7 +7,10 @@
 #include <OgreSceneNode.h>
 
 
+#include "audio/AudioManagers.h"
+#include "audio/MusicMessage.h"
 #include "core/Logging.h"
+#include "core/PlayerProfile.h"
 #include "core/StartupOptions.h"
 #include "core/ValueMessage.h"
 #include "gamedata/GalaxyData.h"
@@ -18,7 +21,9 @@
 #include "gui/GuiRenderHook.h"
 #include "gui/ScreenManager.h"
 #include "client/Client.h"
+#include "scene/CameraControl.h"
 #include "scene/MainMenuScene.h"
+#include "scene/SpaceUnitVisual.h"
 #include "scene/Scene.h"
 #include "scene/SceneController.h"
 #include "core/SceneType.h"
@@ -217,4 +222,51 @@ void VardaneApp::onBattleResumed(GameStartParameters&)
     if (currentScene && currentScene->getViewType() == BATTLE)
         currentScene->resumeObjects();
     battlePaused = false;
+}
+
+// ---- what the missions reach of the view --------------------------------------------------------------------
+
+int VardaneApp::getCurrentSceneType() const { return currentScene ? currentScene->getViewType() : -1; }
+
+std::vector<int32_t> VardaneApp::getSelectedUnitIds() const
+{
+    std::vector<int32_t> ids;
+    if (currentController)
+        for (const SpaceUnitVisual* visual : currentController->getSelected())
+            if (visual)
+                ids.push_back(visual->getUnitId());
+    return ids;
+}
+
+bool VardaneApp::setCameraPositionAndLookAt(const Ogre::Vector3& position, const Ogre::Vector3& point)
+{
+    CameraControl* camera = currentController ? currentController->getCameraControl() : nullptr;
+    if (!camera)
+        return false;
+    camera->setPositionAndLookAt(position, point);
+    return true;
+}
+
+void VardaneApp::triggerMusic(int32_t themeId, float intensity, bool holdIntensity)
+{
+    MessageReceiver* music = getMusicManagerReceiver();
+    if (!music)
+        return;
+    // Registered for this one request only, as the mission asks for it.
+    MessageDispatcher sender;
+    sender.addReceiver(music, false);
+    MusicMessage message(themeId, intensity, holdIntensity ? 1 : 0);
+    sender.broadcast(message, MusicMessage::TRIGGER_THEME);
+    sender.removeReceiver(music);
+}
+
+MessageReceiver* VardaneApp::getTechnologyReceiver() const
+{
+    return client ? &client->getTechnologyReceiver() : nullptr;
+}
+
+void VardaneApp::writePlayerProfile()
+{
+    if (playerProfile)
+        writeUserProfile(*playerProfile);
 }

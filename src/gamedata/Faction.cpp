@@ -211,6 +211,18 @@ Technology* knownTechnology(int32_t numberId)
 
 void Faction::addTechnologyByNumberId(int32_t numberId) { addTechnology(technologyByNumber(numberId)); }
 
+void Faction::addTechnologyByName(const std::string& name)
+{
+    addTechnology(ResourceMananger::getSingleton()->getResource<Technology>("Technologies", name));
+}
+
+bool Faction::hasTechnologyNamed(const std::string& name) const
+{
+    const Technology* technology =
+        name.empty() ? nullptr : ResourceMananger::getSingleton()->getResource<Technology>("Technologies", name);
+    return technology && hasTechnology(technology);
+}
+
 void Faction::writeTechAndResearch(BitStream& stream) const
 {
     stream.writeInt32(static_cast<int32_t>(researchProgress.size()));

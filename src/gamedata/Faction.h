@@ -115,6 +115,9 @@ public:
     // of the category for special. Nothing for any other category. Appends to out.
     void collectComponentsYielding(int32_t category, std::vector<PlanetComponentDefinition*>& out) const;
 
+    // By the registry "Technologies"; an unknown name is ignored (the registry logs its miss).
+    void addTechnologyByName(const std::string& name);
+    bool hasTechnologyNamed(const std::string& name) const;
     // By the registry of number ids; unknown numbers are ignored.
     void addTechnologyByNumberId(int32_t numberId);
     void writeTechAndResearch(BitStream& stream) const;

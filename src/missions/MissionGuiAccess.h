@@ -14,6 +14,17 @@ public:
     virtual bool isScreenActive(const std::string& name) const = 0;
     // Deactivates the screen, then hides its overlay.
     virtual void hideScreen(const std::string& name) = 0;
+    // Shows the overlay of that name, then activates the screen.
+    virtual void showScreen(const std::string& name) { (void)name; }
+    // An element by its full name, shown or hidden with or without its shown/hidden event; missing: nothing.
+    virtual void setElementVisible(const std::string& name, bool visible, bool notify)
+    {
+        (void)name, (void)visible, (void)notify;
+    }
+    // The mouse cursor shown or hidden without the event.
+    virtual void setMouseCursorVisible(bool visible) { (void)visible; }
+    // The text (UTF-8, bracketed keys localised) of the text area of that name; missing: nothing.
+    virtual void setElementText(const std::string& name, const std::string& text) { (void)name, (void)text; }
 
     // The text panel: a step's text is added below the texts shown before it; showing it again rebuilds it.
     virtual void showMissionText(const std::string& stepId, const std::string& text) = 0;

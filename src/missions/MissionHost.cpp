@@ -19,3 +19,5 @@ MissionHost* MissionHost::get() { return hostSlot(); }
 void MissionHost::set(MissionHost* host) { hostSlot() = host; }
 
 bool MissionHost::playMissionVideo(const std::string&, const std::string&, int, int) { return false; }
+
+bool MissionHost::setCameraPositionAndLookAt(const Ogre::Vector3&, const Ogre::Vector3&) { return false; }

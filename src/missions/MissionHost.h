@@ -1,12 +1,19 @@
 #pragma once
 // What the running mission needs of the application that hosts it: both copies of the match (the server's for
 // units and factions, the client's for phases and rounds), the local faction, the client's id and phase, and
-// the video playback. The application installs itself; without a host (tests of the mission flow alone)
-// goals that need one wait. Not owned.
+// the video playback, the view (scene type, selection, camera, scene changes, the way back to the menu), the
+// music, the client's technology listener and the player's profile. The application installs itself; without
+// a host (tests of the mission flow alone) goals that need one wait and instructions do nothing. Not owned.
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include <OgreVector.h>
 
 class Faction;
 class GameData;
+class MessageReceiver;
+class PlayerProfile;
 
 class MissionHost {
 public:
@@ -25,4 +32,27 @@ public:
     virtual int getClientPhase() const { return -1; }
     // Starts the video by name with its voice-over, fade-out (ms) and music theme; false when it cannot play.
     virtual bool playMissionVideo(const std::string& name, const std::string& audio, int fadeOut, int musicId);
+
+    // The current scene's type (SceneType); -1 without a scene.
+    virtual int getCurrentSceneType() const { return -1; }
+    // The unit ids of the current scene controller's selection, in selection order.
+    virtual std::vector<int32_t> getSelectedUnitIds() const { return {}; }
+    // Moves the current controller's camera to the position looking at the point; false without a camera
+    // control.
+    virtual bool setCameraPositionAndLookAt(const Ogre::Vector3& position, const Ogre::Vector3& point);
+    // The receiver of scene-change requests (message 204); null without one.
+    virtual MessageReceiver* getSceneRequestReceiver() { return nullptr; }
+    // The return to the main menu, carried out by the application's next update.
+    virtual void requestReturnToMainMenu() {}
+    // A theme (-3 keeps the current one) at an intensity (-1 keeps it), holding the intensity or releasing it:
+    // a music message on channel 10 to the music manager, when there is one.
+    virtual void triggerMusic(int32_t themeId, float intensity, bool holdIntensity)
+    {
+        (void)themeId, (void)intensity, (void)holdIntensity;
+    }
+    // The client's technology listener; null without a client.
+    virtual MessageReceiver* getTechnologyReceiver() const { return nullptr; }
+    // The player's profile and its save to "User.xml".
+    virtual PlayerProfile* getPlayerProfile() const { return nullptr; }
+    virtual void writePlayerProfile() {}
 };

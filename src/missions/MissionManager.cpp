@@ -151,6 +151,16 @@ bool MissionManager::getBoolVar(const std::string& name) const
     return false;
 }
 
+void MissionManager::setBoolVar(const std::string& name, bool value)
+{
+    for (BoolVar& variable : mBoolVars)
+        if (variable.first == name) {
+            variable.second = value;
+            return;
+        }
+    mBoolVars.emplace_back(name, value);
+}
+
 bool MissionManager::isMissionActive() const { return mission && mission->id != "null"; }
 
 std::string MissionManager::getCurrentMissionName() const { return mission ? mission->id : "null"; }

@@ -60,6 +60,8 @@ public:
 
     // The first variable of that name; false when none is set.
     bool getBoolVar(const std::string& name) const;
+    // Sets the first variable of that name, appending it when there is none.
+    void setBoolVar(const std::string& name, bool value);
 
     std::vector<BoolVar> mBoolVars;
     std::unordered_map<std::string, int32_t> mIntVars;

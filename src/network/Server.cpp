@@ -29,6 +29,7 @@
 #include "network/RakNetServer.h"
 #include "network/ServerClock.h"
 #include "network/ServerFleetSpawnServices.h"
+#include "network/ServerMissionServices.h"
 #include "network/ServerMiningServices.h"
 #include "network/ServerRepairServices.h"
 #include "network/ServerNetwork.h"
@@ -877,6 +878,8 @@ void Server::initServices()
     RepairServices::install(mRepairServices.get());
     mFleetSpawnServices = std::make_shared<ServerFleetSpawnServices>(*this);
     FleetSpawnServices::install(mFleetSpawnServices.get());
+    mMissionServices = std::make_shared<ServerMissionServices>(*this);
+    MissionServerServices::install(mMissionServices.get());
     delete mDiplomacyManager;
     mDiplomacyManager = new DiplomacyManager(mGameData);
     diplomacySource.addReceiver(static_cast<DiplomacyListener*>(mDiplomacyManager), false);

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/EventSource.h"
 #include "gamedata/GameDataObserver.h"
 #include "network/NetworkSpaceshipSender.h"
 #include "network/RoundTimer.h"
@@ -19,6 +20,7 @@ class DeepSpaceConstructionTracker;
 class DiplomacyManager;
 class EconomyManager;
 class FleetSpawnServices;
+class MissionServerServices;
 class ComponentPlacement;
 class Faction;
 class FactionDefinition;
@@ -123,6 +125,10 @@ protected:
 
     // ---- battles (ServerBattles.cpp) ----
 public:
+    // The missions' source of sightings: each pass sends, on channel 1, one pair message (221) per sighting
+    // of another faction's unit, naming the seen unit first and the seeing unit second; nothing while none
+    // listens.
+    EventSource& getUnitVisibilitySource() { return mUnitVisibilitySource; }
     // The mission instruction's pause (true) or resume of every paused or running battle; the clients of
     // each battle are told on channel 7 or 8.
     void pauseAllBattles(bool pause);
@@ -217,6 +223,9 @@ protected:
     std::shared_ptr<RepairServices> mRepairServices;
     // What the fleet spawner reaches of this server; installed with the services.
     std::shared_ptr<FleetSpawnServices> mFleetSpawnServices;
+    // What the missions reach of this server; installed with the services.
+    std::shared_ptr<MissionServerServices> mMissionServices;
+    EventSource mUnitVisibilitySource;
     // ---- end round end ----
 
     // ---- command handlers (ServerCommands.cpp) ----

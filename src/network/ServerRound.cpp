@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/GameMessage.h"
 #include "core/Globals.h"
 #include "core/Logging.h"
 #include "gamedata/DeepSpaceConstructionTracker.h"
@@ -154,6 +155,9 @@ public:
                         seen.push_back(i);
         return seen;
     }
+
+    // (viewing faction, seen unit) -> the viewing faction's unit that sees it.
+    const std::map<std::pair<int32_t, int32_t>, int32_t>& getObservers() const { return observers; }
 
     int32_t observerOf(int32_t factionId, int32_t unitId) const
     {
@@ -494,6 +498,12 @@ void Server::sendUnitVisibility(const std::map<int32_t, SpaceUnit*>& units, bool
                 sight.apply(a, b);
             if (!sight.sees(b, a))
                 sight.apply(b, a);
+        }
+
+    if (mUnitVisibilitySource.getReceiverCount() > 0)
+        for (const auto& sighting : sight.getObservers()) {
+            GameMessage pair(MSG_PAIR_NOTIFICATION, sighting.first.second, sighting.second);
+            mUnitVisibilitySource.broadcast(pair, 1);
         }
 
     const bool announce = mNetwork && mPhase >= PHASE_INIT_FINISH;

@@ -86,14 +86,25 @@ TEST_P(ScenarioMissionMatch, TheScenarioRunsItsBriefingThenTheNextSteps)
     MissionManager* missions = MissionManager::getSingleton();
     EXPECT_TRUE(missions->enabled);
     EXPECT_EQ(missions->getCurrentMissionName(), c.scenario);
+    // The campaign episode opens with its look at the flagship (half a second, then four and a half); the
+    // briefing's clock starts when it ends.
+    double briefingStart = 0.0;
+    if (std::string(c.campaign) == "human") {
+        EXPECT_EQ(activeIds(), std::vector<std::string>{"e01_intro"});
+        gClock = 500'001.0;
+        host->frame();
+        EXPECT_EQ(activeIds(), std::vector<std::string>{"e01_cinema"});
+        briefingStart = gClock = 5'000'002.0;
+        host->frame();
+    }
     EXPECT_EQ(activeIds(), std::vector<std::string>{c.briefing});
     ASSERT_NE(host->getServerGameData(), nullptr);
     EXPECT_NE(host->getServerGameData()->getSpaceUnit(10020), nullptr) << "the scenario's own galaxy";
 
-    gClock = 5'900'000.0;
+    gClock = briefingStart + 5'900'000.0;
     host->frame();
     EXPECT_EQ(activeIds(), std::vector<std::string>{c.briefing}) << "5.9 s: still the briefing";
-    gClock = 6'000'001.0;
+    gClock = briefingStart + 6'000'001.0;
     host->frame();
     EXPECT_EQ(activeIds(), c.next);
 }
@@ -105,7 +116,7 @@ TEST_F(ScenarioClockTest, ASecondRoundSaveLoadedByAFreshHostGoesOnWithItsStepsAn
         return;
     gClock = 6'000'001.0;
     host->frame();
-    const std::vector<std::string> running = {"m01_engaged", "m01_hold"};
+    const std::vector<std::string> running = {"FF_m01_clear", "FF_m01_lost", "m01_engaged", "m01_hold"};
     ASSERT_EQ(activeIds(), running);
     GoalWaitForTurnBegin* hold = turnGoalOf("m01_hold");
     ASSERT_NE(hold, nullptr);
@@ -157,13 +168,14 @@ TEST_F(ScenarioClockTest, ASecondRoundSaveLoadedByAFreshHostGoesOnWithItsStepsAn
         EXPECT_EQ(lines[i].find("added FlowFragment 'm01_briefing'"), std::string::npos) << lines[i];
     // The loaded round's beginning is the hold step's second: with the restored count it ends, and its red
     // edge ends the engaged step.
-    EXPECT_EQ(activeIds(), std::vector<std::string>{"m01_report"});
+    EXPECT_EQ(activeIds(), (std::vector<std::string>{"FF_m01_clear", "FF_m01_lost", "m01_report"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ShippedScenarios, ScenarioMissionMatch,
-    ::testing::Values(ScenarioCase{"", "mission-01", "m01_briefing", {"m01_engaged", "m01_hold"}},
-                      ScenarioCase{"human", "episode-01", "e01_briefing", {"e01_round"}}),
+    ::testing::Values(ScenarioCase{"", "mission-01", "m01_briefing",
+                                   {"FF_m01_clear", "FF_m01_lost", "m01_engaged", "m01_hold"}},
+                      ScenarioCase{"human", "episode-01", "e01_briefing", {"FF_e01_clear", "FF_e01_lost", "e01_round"}}),
     [](const ::testing::TestParamInfo<ScenarioCase>& info) {
         std::string name = info.param.scenario;
         std::replace(name.begin(), name.end(), '-', '_');

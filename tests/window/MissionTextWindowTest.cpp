@@ -115,9 +115,58 @@ TEST(MissionTextWindow, TheFirstHumanEpisodeOpensWithoutTheLobbyAndShowsItsStepT
         << rig.log("logNetwork.txt");
     // No lobby click on the way: the client answers the lobby phase with its own ready.
     EXPECT_TRUE(rig.logHas("logNetwork.txt", "GameFlowClientReady: phase pregame_lobby")) << rig.log("logNetwork.txt");
-    EXPECT_TRUE(rig.logHas("logMission.txt", "added FlowFragment 'e01_briefing'")) << rig.log("logMission.txt");
+    // The briefing follows the five seconds of the opening look at the flagship.
+    EXPECT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e01_briefing'"); }, 15))
+        << rig.log("logMission.txt");
     expectBriefingThenNextSteps(rig, "campaign-3");
     rig.keepLogs("mission-campaign");
+}
+
+// Every sampled pixel of the row is black: a letterbox bar.
+bool blackRow(const GameWindowRig& rig, int y)
+{
+    for (int x = 8; x < 1280; x += 40) {
+        const GameWindowRig::Colour c = rig.pixel(x, y);
+        if (c.r > 6 || c.g > 6 || c.b > 6)
+            return false;
+    }
+    return true;
+}
+
+TEST(MissionTextWindow, TheFirstEpisodeOpensBetweenBlackBarsThatGoAfterFiveSeconds)
+{
+    GameWindowRig rig;
+    if (!rig.open("MissionCinemaWindow"))
+        GTEST_SKIP() << "no display";
+    ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
+    ASSERT_TRUE(clickUntilChanged(rig, kStartScreen, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kSinglePlayer, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kCampaign, kHeadline));
+    ASSERT_TRUE(rig.click(kHumanCampaign[0], kHumanCampaign[1]));
+    const GameWindowRig::Colour disabled = rig.pixel(kStartEpisode[0], kStartEpisode[1]);
+    ASSERT_TRUE(clickUntil(rig, kFirstEpisode,
+                           [&] { return !near(rig.pixel(kStartEpisode[0], kStartEpisode[1]), disabled, 12); }));
+    ASSERT_TRUE(clickUntil(rig, kStartEpisode, [&] { return rig.logHas("logNetwork.txt", "Client: phase changed"); }))
+        << rig.log("logNetwork.txt");
+    // The bars stand from the intro's start: the top and the bottom eighth black across the window.
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e01_intro'"); }, 60))
+        << rig.log("logMission.txt");
+    ASSERT_TRUE(rig.waitFor([&] { return blackRow(rig, 10) && blackRow(rig, 80) && blackRow(rig, 640) &&
+                                         blackRow(rig, 710); }, 5))
+        << "no letterbox";
+    rig.screenshot("cinema-1-letterbox");
+    EXPECT_FALSE(blackRow(rig, 360)) << "the view shows between the bars";
+    // Half a second in, the camera turns to the flagship; the bars stay.
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e01_cinema'"); }, 5))
+        << rig.log("logMission.txt");
+    EXPECT_TRUE(blackRow(rig, 10) && blackRow(rig, 710));
+    rig.screenshot("cinema-2-flagship");
+    // Five seconds later they are gone and the briefing stands in the panel.
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e01_briefing'"); }, 15))
+        << rig.log("logMission.txt");
+    EXPECT_TRUE(rig.waitFor([&] { return !(blackRow(rig, 10) && blackRow(rig, 710)); }, 5)) << "the bars stayed";
+    rig.screenshot("cinema-3-briefing");
+    rig.keepLogs("mission-cinema");
 }
 
 TEST(MissionTextWindow, AScenarioFromTheMenuShowsItsStepTextsAtTheRightEdge)

@@ -1,5 +1,10 @@
 #include "missions/goals/GoalColonyCount.h"
 
+#include "gamedata/GalaxyData.h"
+#include "gamedata/GameData.h"
+#include "gamedata/Starsystem.h"
+#include "missions/MissionMatch.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -39,8 +44,24 @@ Goal* GoalColonyCount::parse(const std::string& typeValue, const LabelParameters
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
 bool GoalColonyCount::check()
 {
-    return false;
+    const GameData* data = missionServerData();
+    if (!data || !data->getGalaxy())
+        return false;
+    const int32_t faction = missionFactionOrLocal(factionID);
+    int32_t count = 0;
+    if (!starsystemAliases.empty() || !starsystemIDs.empty()) {
+        for (const std::wstring& alias : starsystemAliases)
+            if (const Starsystem* system = findMissionStarsystemByAlias(data, alias))
+                count += system->countPlanetsOfFaction(faction);
+        for (int32_t id : starsystemIDs)
+            if (const Starsystem* system = findMissionStarsystem(data, id))
+                count += system->countPlanetsOfFaction(faction);
+    } else {
+        for (const Starsystem* system : data->getGalaxy()->getStarsystems())
+            if (system)
+                count += system->countPlanetsOfFaction(faction);
+    }
+    return min <= count && (max == -1 || count <= max);
 }

@@ -1,5 +1,14 @@
 #include "missions/goals/GoalDestroyAllEnemiesInStarsystem.h"
 
+#include "algorithm"
+#include "core/Logging.h"
+#include "core/Utilities.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SpaceUnit.h"
+#include "gamedata/SpaceUnitType.h"
+#include "gamedata/Starsystem.h"
+#include "missions/MissionMatch.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -42,8 +51,56 @@ Goal* GoalDestroyAllEnemiesInStarsystem::parse(const std::string& typeValue, con
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
+namespace {
+bool holdsEnemy(const GameData::UnitMap& units, const std::vector<int32_t>& enemies)
+{
+    for (const auto& entry : units)
+        if (entry.second && std::find(enemies.begin(), enemies.end(), entry.second->factionID) != enemies.end())
+            return true;
+    return false;
+}
+
+// Ships in the system and on its lanes, then deep-space structures, then structures.
+bool systemHoldsEnemy(const GameData& data, const Starsystem& system, const std::vector<int32_t>& enemies)
+{
+    GameData::UnitMap units;
+    data.getSpaceUnitsInStarsystemOfType(units, system.id, SPACEUNIT_SPACESHIP);
+    GameData::UnitMap travellers;
+    for (const auto& lane : system.starlanes) {
+        data.getSpaceUnitsOnStarlane(travellers, lane.second);
+        units.insert(travellers.begin(), travellers.end());
+    }
+    if (holdsEnemy(units, enemies))
+        return true;
+    data.getSpaceUnitsInStarsystemOfType(units, system.id, SPACEUNIT_DEEPSPACESTRUCTURE);
+    if (holdsEnemy(units, enemies))
+        return true;
+    data.getSpaceUnitsInStarsystemOfType(units, system.id, SPACEUNIT_STRUCTURE);
+    return holdsEnemy(units, enemies);
+}
+} // namespace
+
 bool GoalDestroyAllEnemiesInStarsystem::check()
 {
-    return false;
+    const GameData* data = missionServerData();
+    if (!data)
+        return false;
+    bool clear = true;
+    for (const std::wstring& alias : starsystemAliases) {
+        const Starsystem* system = findMissionStarsystemByAlias(data, alias);
+        if (!system) {
+            logMission("ERROR: GoalDestroyAllEnemiesInStarsystem missing starsystem for Alias '" +
+                       wideToUtf8(alias) + "'");
+            continue;
+        }
+        if (clear && systemHoldsEnemy(*data, *system, factionIDs))
+            clear = false;
+    }
+    for (int32_t id : starsystemIDs) {
+        if (!clear)
+            break;
+        if (const Starsystem* system = findMissionStarsystem(data, id))
+            clear = !systemHoldsEnemy(*data, *system, factionIDs);
+    }
+    return clear;
 }

@@ -1,5 +1,8 @@
 #include "missions/goals/GoalFactionOwnsUnit.h"
 
+#include "gamedata/SpaceUnit.h"
+#include "missions/MissionMatch.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -33,8 +36,9 @@ Goal* GoalFactionOwnsUnit::parse(const std::string& typeValue, const LabelParame
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
+// The goal's own factionID: a negative one stands for no faction here, not the local one.
 bool GoalFactionOwnsUnit::check()
 {
-    return false;
+    const SpaceUnit* unit = findMissionUnit(missionServerData(), unitAlias, unitID);
+    return unit && unit->factionID == factionID;
 }

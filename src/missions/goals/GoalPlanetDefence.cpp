@@ -1,5 +1,10 @@
 #include "missions/goals/GoalPlanetDefence.h"
 
+#include "cstdint"
+#include "gamedata/Planet.h"
+#include "gamedata/PlanetDynamics.h"
+#include "missions/MissionMatch.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -39,8 +44,13 @@ Goal* GoalPlanetDefence::parse(const std::string& typeValue, const LabelParamete
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
+void GoalPlanetDefence::activate() { addLocalPlanetsOfStarsystems(starsystemIDSet, starsystemAliasSet, planetIDs); }
+
+// A listed planet of the local faction below minDefence fails the goal; planets of other factions do not count.
 bool GoalPlanetDefence::check()
 {
-    return false;
+    return allLocalPlanetsPass(planetIDs, planetAliases, [this](const Planet& planet, const Faction& owner) {
+        const PlanetDynamics* state = planet.getDynamics();
+        return !state || state->getDefenceStrength(&owner) >= minDefence;
+    });
 }

@@ -16,6 +16,8 @@ public:
     // Builds the goal from a label's type value and parameters; none after an unknown key.
     static Goal* parse(const std::string& typeValue, const LabelParameters& parameters);
 
+    // Adds the local faction's planets of the goal's star systems to its planets.
+    void activate() override;
     bool check() override;
 
     std::set<int32_t> starsystemIDSet;

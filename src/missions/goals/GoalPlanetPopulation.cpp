@@ -1,5 +1,10 @@
 #include "missions/goals/GoalPlanetPopulation.h"
 
+#include "cstdint"
+#include "gamedata/Planet.h"
+#include "gamedata/PlanetDynamics.h"
+#include "missions/MissionMatch.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -39,8 +44,13 @@ Goal* GoalPlanetPopulation::parse(const std::string& typeValue, const LabelParam
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
+void GoalPlanetPopulation::activate() { addLocalPlanetsOfStarsystems(starsystemIDSet, starsystemAliasSet, planetIDs); }
+
+// A listed planet of the local faction below minPopulation fails the goal; planets of other factions do not count.
 bool GoalPlanetPopulation::check()
 {
-    return false;
+    return allLocalPlanetsPass(planetIDs, planetAliases, [this](const Planet& planet, const Faction&) {
+        const PlanetDynamics* state = planet.getDynamics();
+        return !state || static_cast<int64_t>(state->getPopulation()) >= minPopulation;
+    });
 }

@@ -1,5 +1,11 @@
 #include "missions/goals/GoalRaiseTaxes.h"
 
+#include "gamedata/Faction.h"
+#include "gamedata/GameData.h"
+#include "gamedata/Planet.h"
+#include "gamedata/PlanetDynamics.h"
+#include "missions/MissionMatch.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -39,8 +45,35 @@ Goal* GoalRaiseTaxes::parse(const std::string& typeValue, const LabelParameters&
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
+namespace {
+bool outside(const Planet& planet, float low, float high)
+{
+    const PlanetDynamics* state = planet.getDynamics();
+    return state && (state->taxrateShift < low || state->taxrateShift > high);
+}
+} // namespace
+
+// Bounds inclusive; listed planets of another faction do not count.
 bool GoalRaiseTaxes::check()
 {
-    return false;
+    const GameData* data = missionServerData();
+    if (!data)
+        return false;
+    const int32_t faction = missionFactionOrLocal(factionID);
+    if (!planetIDs.empty() || !planetAliases.empty()) {
+        for (const std::wstring& alias : planetAliases)
+            if (const Planet* planet = findMissionPlanetByAlias(data, alias))
+                if (planet->factionID == faction && outside(*planet, minTaxRate, maxTaxRate))
+                    return false;
+        for (int32_t id : planetIDs)
+            if (const Planet* planet = findMissionPlanet(data, id))
+                if (planet->factionID == faction && outside(*planet, minTaxRate, maxTaxRate))
+                    return false;
+        return true;
+    }
+    if (const Faction* owner = data->getFaction(faction))
+        for (const Planet* planet : owner->getPlanets())
+            if (planet && outside(*planet, minTaxRate, maxTaxRate))
+                return false;
+    return true;
 }

@@ -1,5 +1,11 @@
 #include "missions/goals/GoalRepair.h"
 
+#include "gamedata/Faction.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SpaceUnit.h"
+#include "gamedata/SpaceUnitType.h"
+#include "missions/MissionMatch.h"
+
 #include <memory>
 
 GoalRepair::GoalRepair(const std::string& id) : ScopedGoal(id) {}
@@ -12,8 +18,17 @@ Goal* GoalRepair::parse(const std::string& typeValue, const LabelParameters&)
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
+// Every spaceship of the local faction at full hit points; a faction without ships is repaired.
 bool GoalRepair::check()
 {
-    return false;
+    const GameData* data = missionServerData();
+    const Faction* faction = data ? data->getFaction(missionLocalFactionId()) : nullptr;
+    if (!faction)
+        return false;
+    Faction::UnitMap ships;
+    faction->getSpaceUnits(ships, SPACEUNIT_SPACESHIP);
+    for (const auto& entry : ships)
+        if (entry.second && entry.second->hitpoints < entry.second->hitpointsmax)
+            return false;
+    return true;
 }

@@ -14,7 +14,10 @@ public:
     // Builds the goal from a label's type value and parameters; none after an unknown key.
     static Goal* parse(const std::string& typeValue, const LabelParameters& parameters);
 
+    // Shows which unit to select in the mission text.
+    void activate() override;
     bool check() override;
+    bool validate(GameData* gameData) override;
 
     int32_t unitID = 0;
     std::wstring unitAlias;

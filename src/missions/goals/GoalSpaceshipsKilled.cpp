@@ -1,5 +1,8 @@
 #include "missions/goals/GoalSpaceshipsKilled.h"
 
+#include "missions/MissionManager.h"
+#include "missions/MissionMatch.h"
+
 #include <memory>
 
 #include "missions/GoalIds.h"
@@ -38,8 +41,30 @@ Goal* GoalSpaceshipsKilled::parse(const std::string& typeValue, const LabelParam
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
+// Aliases before ids. AND holds when every listed unit is gone; the other operations when one of them is.
 bool GoalSpaceshipsKilled::check()
 {
-    return false;
+    const GameData* data = missionServerData();
+    if (!data)
+        return false;
+    const bool all = operation == OPERATION_AND;
+    for (const std::wstring& alias : unitAliases) {
+        const bool exists = findMissionUnitByAlias(data, alias) != nullptr;
+        if (exists == all)
+            return !all;
+    }
+    const auto& variables = MissionManager::getSingleton()->mIntVars;
+    for (size_t i = 0; i < unitIDs.size(); ++i) {
+        int32_t id = unitIDs[i];
+        // An entry that names a result variable watches the unit stored there.
+        if (i < unitIDTexts.size()) {
+            auto variable = variables.find(unitIDTexts[i]);
+            if (variable != variables.end())
+                id = variable->second;
+        }
+        const bool exists = findMissionUnit(data, id) != nullptr;
+        if (exists == all)
+            return !all;
+    }
+    return all;
 }

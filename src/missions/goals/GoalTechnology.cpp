@@ -1,5 +1,11 @@
 #include "missions/goals/GoalTechnology.h"
 
+#include "core/Logging.h"
+#include "gamedata/Faction.h"
+#include "missions/MissionHost.h"
+#include "core/ResourceMananger.h"
+#include "gamedata/Technology.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -30,8 +36,19 @@ Goal* GoalTechnology::parse(const std::string& typeValue, const LabelParameters&
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
 bool GoalTechnology::check()
 {
-    return false;
+    MissionHost* host = MissionHost::get();
+    const Faction* local = host ? host->getLocalFaction() : nullptr;
+    return local && local->hasTechnologyNamed(technologyID);
+}
+
+bool GoalTechnology::validate(GameData* gameData)
+{
+    const bool result = ScopedGoal::validate(gameData);
+    if (!ResourceMananger::getSingleton()->getResource<Technology>("Technologies", technologyID)) {
+        logMission("ERROR: GoalTechnology has unknown TechID: " + technologyID);
+        return false;
+    }
+    return result;
 }

@@ -15,6 +15,7 @@ public:
     static Goal* parse(const std::string& typeValue, const LabelParameters& parameters);
 
     bool check() override;
+    bool validate(GameData* gameData) override;
 
     std::string technologyID;
 };

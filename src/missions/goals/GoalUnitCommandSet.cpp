@@ -1,5 +1,10 @@
 #include "missions/goals/GoalUnitCommandSet.h"
 
+#include "gamedata/GameData.h"
+#include "gamedata/SpaceUnit.h"
+#include "gamedata/UnitCommand.h"
+#include "missions/MissionMatch.h"
+
 #include <memory>
 
 #include "gamedata/UnitCommandType.h"
@@ -40,8 +45,27 @@ Goal* GoalUnitCommandSet::parse(const std::string& typeValue, const LabelParamet
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
+namespace {
+bool holdsCommand(const SpaceUnit& unit, int32_t command, int32_t target)
+{
+    for (const UnitCommand& held : unit.getCommands())
+        if (held.type == command && (target == -1 || held.targetID == target))
+            return true;
+    return false;
+}
+} // namespace
+
 bool GoalUnitCommandSet::check()
 {
+    const GameData* data = missionServerData();
+    if (!data)
+        return false;
+    if (unitID != -1 || !unitAlias.empty()) {
+        const SpaceUnit* unit = findMissionUnit(data, unitAlias, unitID);
+        return unit && holdsCommand(*unit, command, targetUnitID);
+    }
+    for (const auto& entry : data->getSpaceUnits())
+        if (entry.second && holdsCommand(*entry.second, command, targetUnitID))
+            return true;
     return false;
 }

@@ -1,5 +1,10 @@
 #include "missions/goals/GoalUnitSpotted.h"
 
+#include "core/MessageDispatcher.h"
+#include "gamedata/SpaceUnit.h"
+#include "missions/MissionMatch.h"
+#include "missions/MissionServerServices.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -20,7 +25,15 @@ const std::vector<ParameterKey<GoalUnitSpotted>> kKeys = {
 
 GoalUnitSpotted::GoalUnitSpotted(const std::string& id) : ScopedGoal(id) {}
 
-GoalUnitSpotted::~GoalUnitSpotted() = default;
+namespace {
+MessageDispatcher* visibilitySource()
+{
+    MissionServerServices* services = MissionServerServices::get();
+    return services ? services->getUnitVisibilitySource() : nullptr;
+}
+} // namespace
+
+GoalUnitSpotted::~GoalUnitSpotted() { stop(); }
 
 Goal* GoalUnitSpotted::parse(const std::string& typeValue, const LabelParameters& parameters)
 {
@@ -35,7 +48,32 @@ bool GoalUnitSpotted::check()
     return spotted;
 }
 
-bool GoalUnitSpotted::handleMessage(GameMessage&)
+void GoalUnitSpotted::activate()
 {
+    if (MessageDispatcher* source = visibilitySource())
+        if (!source->hasReceiver(this))
+            source->addReceiver(this, false);
+}
+
+void GoalUnitSpotted::stop()
+{
+    if (MessageDispatcher* source = visibilitySource())
+        source->removeReceiver(this);
+}
+
+bool GoalUnitSpotted::missionEventChannel1(GameMessage& message)
+{
+    const GameData* data = missionServerData();
+    const SpaceUnit* seen = findMissionUnit(data, message.firstId);
+    const SpaceUnit* seeing = findMissionUnit(data, message.secondId);
+    if (!seen || !seeing)
+        return false;
+    const bool forward = seen->factionID == factionID && seeing->factionID == spottedFactionID;
+    const bool reverse =
+        seen->factionID == spottedFactionID && seeing->factionID == factionID && seeing->canSee(seen);
+    if (forward || reverse) {
+        spotted = true;
+        publishResult(seen->locationID);
+    }
     return false;
 }

@@ -1,5 +1,14 @@
 #include "missions/goals/GoalUnitsInSystem.h"
 
+#include "gamedata/Faction.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SpaceUnit.h"
+#include "gamedata/SpaceUnitType.h"
+#include "gamedata/Starsystem.h"
+#include "missions/MissionMatch.h"
+#include "ships/Spaceship.h"
+#include "ships/SpaceshipLayout.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -51,8 +60,39 @@ Goal* GoalUnitsInSystem::parse(const std::string& typeValue, const LabelParamete
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
 bool GoalUnitsInSystem::check()
 {
-    return false;
+    const GameData* data = missionServerData();
+    const Faction* faction = data ? data->getFaction(missionFactionOrLocal(factionID)) : nullptr;
+    if (!faction)
+        return false;
+    int32_t system = -1;
+    const Starsystem* named =
+        starsystemAliases.empty() ? nullptr : findMissionStarsystemByAlias(data, starsystemAliases.front());
+    if (named)
+        system = named->id;
+    else if (!starsystemIDs.empty())
+        system = starsystemIDs.front();
+    Faction::UnitMap units;
+    faction->getSpaceUnitsInStarsystem(system, units);
+    int32_t count = 0;
+    float strength = 0.0f;
+    for (const auto& entry : units) {
+        const SpaceUnit* unit = entry.second;
+        if (!unit)
+            continue;
+        const bool kept = (unit->unitType == SPACEUNIT_SPACESHIP && withSpaceships) ||
+                          (unit->unitType == SPACEUNIT_STRUCTURE && orbitalStructures) ||
+                          (unit->unitType == SPACEUNIT_DEEPSPACESTRUCTURE && deepSpaceStructures);
+        if (!kept)
+            continue;
+        ++count;
+        if (unitStrength >= 1)
+            if (const auto* ship = dynamic_cast<const Spaceship*>(unit))
+                if (ship->getLayout())
+                    strength += ship->getLayout()->getBattleStrength();
+    }
+    if (count < minUnitCount || (maxUnitCount >= 0 && count > maxUnitCount))
+        return false;
+    return !(unitStrength >= 1 && static_cast<float>(unitStrength) > strength);
 }

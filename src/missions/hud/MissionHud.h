@@ -14,6 +14,10 @@ public:
     void hideOverlay(const std::string& name) override;
     bool isScreenActive(const std::string& name) const override;
     void hideScreen(const std::string& name) override;
+    void showScreen(const std::string& name) override;
+    void setElementVisible(const std::string& name, bool visible, bool notify) override;
+    void setMouseCursorVisible(bool visible) override;
+    void setElementText(const std::string& name, const std::string& text) override;
     void showMissionText(const std::string& stepId, const std::string& text) override;
     void hideMissionText(const std::string& stepId) override;
 

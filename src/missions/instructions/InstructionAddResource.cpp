@@ -1,5 +1,12 @@
 #include "missions/instructions/InstructionAddResource.h"
 
+#include "core/Logging.h"
+#include "gamedata/Economy.h"
+#include "gamedata/Faction.h"
+#include "gamedata/GameData.h"
+#include "gamedata/ResourceType.h"
+#include "missions/MissionMatch.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -27,4 +34,37 @@ Instruction* InstructionAddResource::parse(const std::string&, const LabelParame
     return instruction.release();
 }
 
-void InstructionAddResource::execute() {}
+// A faction id of -1 becomes the local faction's and stays so; the server's copy first, then the client's.
+void InstructionAddResource::execute()
+{
+    const ResourceType type = resourceTypeFromString(resourceType);
+    if (static_cast<int>(type) == -1)
+        return;
+    if (factionID == -1)
+        factionID = missionLocalFactionId();
+    for (GameData* data : {missionServerData(), missionClientData()}) {
+        Faction* faction = data ? data->getFaction(factionID) : nullptr;
+        if (faction && faction->resources)
+            faction->resources->resources.add(type, static_cast<float>(amount));
+    }
+}
+
+bool InstructionAddResource::validate(GameData* gameData)
+{
+    // Without a match to check against there is nothing to validate, as for goals.
+    if (!gameData)
+        return true;
+    bool result = true;
+    if (resourceType.empty()) {
+        logMission("ERROR: InstructionAddResource missing 'resourceType'");
+        result = false;
+    } else if (static_cast<int>(resourceTypeFromString(resourceType)) == -1) {
+        logMission("ERROR: InstructionAddResource has unknown ResourceType '" + resourceType + "'");
+        result = false;
+    }
+    if (amount < 0) {
+        logMission("ERROR: InstructionAddResource missing 'amount'");
+        result = false;
+    }
+    return result;
+}

@@ -1,5 +1,11 @@
 #include "missions/instructions/InstructionAddTech.h"
 
+#include "core/Logging.h"
+#include "core/ResourceMananger.h"
+#include "gamedata/Faction.h"
+#include "gamedata/Technology.h"
+#include "missions/MissionHost.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -25,4 +31,21 @@ Instruction* InstructionAddTech::parse(const std::string&, const LabelParameters
     return instruction.release();
 }
 
-void InstructionAddTech::execute() {}
+// Only the client's copy learns the technology.
+void InstructionAddTech::execute()
+{
+    MissionHost* host = MissionHost::get();
+    if (Faction* local = host ? host->getLocalFaction() : nullptr)
+        local->addTechnologyByName(techID);
+}
+
+bool InstructionAddTech::validate(GameData* gameData)
+{
+    // Without a match to check against there is nothing to validate, as for goals.
+    if (!gameData)
+        return true;
+    if (ResourceMananger::getSingleton()->getResource<Technology>("Technologies", techID))
+        return true;
+    logMission("InstructionAddTech has unknown TechID '" + techID + "'");
+    return false;
+}

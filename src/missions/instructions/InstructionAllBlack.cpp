@@ -1,5 +1,8 @@
 #include "missions/instructions/InstructionAllBlack.h"
 
+#include "missions/MissionGuiAccess.h"
+#include "missions/MissionManager.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -31,4 +34,14 @@ Instruction* InstructionAllBlack::parse(const std::string&, const LabelParameter
     return instruction.release();
 }
 
-void InstructionAllBlack::execute() {}
+void InstructionAllBlack::execute()
+{
+    MissionGuiAccess* gui = MissionManager::getGuiAccess();
+    if (!gui)
+        return;
+    gui->setMouseCursorVisible(!enabled);
+    if (enabled)
+        gui->showOverlay("GlassPane/Black");
+    else
+        gui->hideOverlay("GlassPane/Black");
+}

@@ -1,5 +1,7 @@
 #include "missions/instructions/InstructionBackToMainMenu.h"
 
+#include "missions/MissionHost.h"
+
 #include <memory>
 
 InstructionBackToMainMenu::InstructionBackToMainMenu() = default;
@@ -12,4 +14,9 @@ Instruction* InstructionBackToMainMenu::parse(const std::string&, const LabelPar
     return instruction.release();
 }
 
-void InstructionBackToMainMenu::execute() {}
+// The application's next update carries the return out.
+void InstructionBackToMainMenu::execute()
+{
+    if (MissionHost* host = MissionHost::get())
+        host->requestReturnToMainMenu();
+}

@@ -14,6 +14,5 @@ public:
     // Whatever parameter text the label gives is ignored.
     static Instruction* parse(const std::string& id, const LabelParameters& parameters);
 
-    // Carried out once this type's own rules land.
     void execute() override;
 };

@@ -18,8 +18,8 @@ public:
     // None after an unknown key (logged). The id is accepted and not used.
     static Instruction* parse(const std::string& id, const LabelParameters& parameters);
 
-    // Carried out once this type's own rules land.
     void execute() override;
+    bool validate(GameData* gameData) override;
 
     Ogre::Vector3 position = Ogre::Vector3::ZERO;
     Ogre::Vector3 pivot = Ogre::Vector3::ZERO;

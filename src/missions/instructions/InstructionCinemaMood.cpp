@@ -1,5 +1,10 @@
 #include "missions/instructions/InstructionCinemaMood.h"
 
+#include "core/SceneType.h"
+#include "missions/MissionGuiAccess.h"
+#include "missions/MissionHost.h"
+#include "missions/MissionManager.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -31,4 +36,23 @@ Instruction* InstructionCinemaMood::parse(const std::string&, const LabelParamet
     return instruction.release();
 }
 
-void InstructionCinemaMood::execute() {}
+// The letterbox over the view; the star system's heads-up screen goes while it stands and comes back after
+// it only in the star-system view.
+void InstructionCinemaMood::execute()
+{
+    MissionGuiAccess* gui = MissionManager::getGuiAccess();
+    if (!gui)
+        return;
+    if (enabled) {
+        if (gui->isScreenActive("StrategyStarsystem"))
+            gui->hideScreen("StrategyStarsystem");
+        gui->showOverlay("GlassPane/LetterBoxTop");
+        gui->showOverlay("GlassPane/LetterBoxBottom");
+        return;
+    }
+    MissionHost* host = MissionHost::get();
+    if (host && host->getCurrentSceneType() == STARSYSTEM)
+        gui->showScreen("StrategyStarsystem");
+    gui->hideOverlay("GlassPane/LetterBoxTop");
+    gui->hideOverlay("GlassPane/LetterBoxBottom");
+}

@@ -1,5 +1,8 @@
 #include "missions/instructions/InstructionFixedCamera.h"
 
+#include "missions/Mission.h"
+#include "missions/MissionManager.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -25,4 +28,9 @@ Instruction* InstructionFixedCamera::parse(const std::string&, const LabelParame
     return instruction.release();
 }
 
-void InstructionFixedCamera::execute() {}
+// Without a current mission nothing is set.
+void InstructionFixedCamera::execute()
+{
+    if (Mission* mission = MissionManager::getSingleton()->getMission())
+        mission->fixedCamera = enabled;
+}

@@ -1,5 +1,8 @@
 #include "missions/instructions/InstructionGalaxyMapEnabled.h"
 
+#include "missions/Mission.h"
+#include "missions/MissionManager.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -31,4 +34,9 @@ Instruction* InstructionGalaxyMapEnabled::parse(const std::string&, const LabelP
     return instruction.release();
 }
 
-void InstructionGalaxyMapEnabled::execute() {}
+// Without a current mission nothing is set.
+void InstructionGalaxyMapEnabled::execute()
+{
+    if (Mission* mission = MissionManager::getSingleton()->getMission())
+        mission->galaxyMapAllowed = enabled;
+}

@@ -1,5 +1,7 @@
 #include "missions/instructions/InstructionNewScenario.h"
 
+#include "missions/MissionManager.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -26,4 +28,10 @@ Instruction* InstructionNewScenario::parse(const std::string&, const LabelParame
     return instruction.release();
 }
 
-void InstructionNewScenario::execute() {}
+// The mission manager's next update switches to the pending scenario.
+void InstructionNewScenario::execute()
+{
+    MissionManager* manager = MissionManager::getSingleton();
+    manager->pendingCampaign = campaign;
+    manager->pendingScenario = scenario;
+}

@@ -1,5 +1,8 @@
 #include "missions/instructions/InstructionNextScenario.h"
 
+#include "core/PlayerProfile.h"
+#include "missions/MissionHost.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -29,4 +32,12 @@ Instruction* InstructionNextScenario::parse(const std::string&, const LabelParam
     return instruction.release();
 }
 
-void InstructionNextScenario::execute() {}
+void InstructionNextScenario::execute()
+{
+    MissionHost* host = MissionHost::get();
+    PlayerProfile* profile = host ? host->getPlayerProfile() : nullptr;
+    if (!profile || nextEpisode <= 0)
+        return;
+    updateCampaignProgress(*profile, nextCampaign, nextEpisode, campaignComplete);
+    host->writePlayerProfile();
+}

@@ -1,5 +1,14 @@
 #include "missions/instructions/InstructionSave.h"
 
+#include "cctype"
+#include "vector"
+#include "core/Logging.h"
+#include "gamedata/SaveGameFile.h"
+#include "missions/Campaign.h"
+#include "missions/Mission.h"
+#include "missions/MissionManager.h"
+#include "missions/MissionMatch.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -26,4 +35,49 @@ Instruction* InstructionSave::parse(const std::string&, const LabelParameters& p
     return instruction.release();
 }
 
-void InstructionSave::execute() {}
+namespace {
+// Ids become folder names: letters, digits, "_", "-" and "." only, and neither "." nor "..".
+bool namesFolder(const std::string& id)
+{
+    if (id.empty() || id == "." || id == "..")
+        return false;
+    for (char c : id)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.')
+            return false;
+    return true;
+}
+} // namespace
+
+std::string InstructionSave::checkpointName()
+{
+    MissionManager* manager = MissionManager::getSingleton();
+    const Mission* mission = manager->getMission();
+    std::vector<std::string> folders;
+    if (manager->currentCampaign && manager->currentCampaign->id != "null") {
+        folders.push_back(manager->currentCampaign->id);
+        if (mission && mission->id != "null")
+            folders.push_back(mission->id);
+    } else if (mission && mission->id != "null") {
+        folders.push_back(mission->id);
+    } else {
+        return "skirmish\\checkpoint.xml";
+    }
+    std::string name = "missions\\";
+    for (const std::string& folder : folders) {
+        if (!namesFolder(folder)) {
+            logMission("ERROR: InstructionSave: '" + folder + "' cannot name a folder");
+            return std::string();
+        }
+        name += folder + "\\";
+    }
+    return name + "checkpoint.xml";
+}
+
+// The parameters are not read: the current campaign and mission name the checkpoint.
+void InstructionSave::execute()
+{
+    GameData* data = missionServerData();
+    const std::string name = checkpointName();
+    if (data && !name.empty())
+        writeSaveGame(data, name);
+}

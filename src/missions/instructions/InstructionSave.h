@@ -15,8 +15,10 @@ public:
     // None after an unknown key (logged). The id is accepted and not used.
     static Instruction* parse(const std::string& id, const LabelParameters& parameters);
 
-    // Carried out once this type's own rules land.
     void execute() override;
+    // The savegame name of the checkpoint, under the savegames folder; empty (logged) when an id cannot
+    // name a folder.
+    static std::string checkpointName();
 
     std::string campaign;
     std::string scenario;

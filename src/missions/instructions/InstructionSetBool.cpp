@@ -1,5 +1,7 @@
 #include "missions/instructions/InstructionSetBool.h"
 
+#include "missions/MissionManager.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -26,4 +28,4 @@ Instruction* InstructionSetBool::parse(const std::string&, const LabelParameters
     return instruction.release();
 }
 
-void InstructionSetBool::execute() {}
+void InstructionSetBool::execute() { MissionManager::getSingleton()->setBoolVar(variableName, value); }

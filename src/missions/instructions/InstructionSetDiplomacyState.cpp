@@ -1,5 +1,8 @@
 #include "missions/instructions/InstructionSetDiplomacyState.h"
 
+#include "gamedata/GameData.h"
+#include "missions/MissionMatch.h"
+
 #include <memory>
 
 #include "gamedata/DiplomacyStatus.h"
@@ -29,4 +32,19 @@ Instruction* InstructionSetDiplomacyState::parse(const std::string&, const Label
     return instruction.release();
 }
 
-void InstructionSetDiplomacyState::execute() {}
+// Every pair in list order, the server's copy before the client's; ids outside the table or without a
+// faction in a copy are skipped there.
+void InstructionSetDiplomacyState::execute()
+{
+    for (GameData* data : {missionServerData(), missionClientData()}) {
+        if (!data)
+            continue;
+        auto usable = [data](int32_t id) {
+            return id >= 0 && id < GameData::DIPLOMACY_IDS && data->getFaction(id) != nullptr;
+        };
+        for (size_t i = 0; i < factionIDs.size(); ++i)
+            for (size_t j = i + 1; j < factionIDs.size(); ++j)
+                if (usable(factionIDs[i]) && usable(factionIDs[j]))
+                    data->setDiplomacyStatus(factionIDs[i], factionIDs[j], state);
+    }
+}

@@ -1,5 +1,10 @@
 #include "missions/instructions/InstructionSetFactionInvisible.h"
 
+#include "core/Logging.h"
+#include "gamedata/Faction.h"
+#include "gamedata/GameData.h"
+#include "missions/MissionMatch.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -25,4 +30,17 @@ Instruction* InstructionSetFactionInvisible::parse(const std::string&, const Lab
     return instruction.release();
 }
 
-void InstructionSetFactionInvisible::execute() {}
+void InstructionSetFactionInvisible::execute()
+{
+    for (GameData* data : {missionServerData(), missionClientData()})
+        if (Faction* faction = data ? data->getFaction(factionID) : nullptr)
+            faction->InvisibleForDiplomacy = true;
+}
+
+bool InstructionSetFactionInvisible::validate(GameData* gameData)
+{
+    if (!gameData || gameData->getFaction(factionID))
+        return true;
+    logMission("ERROR: InstructionSetFactionInvisible has unknown FactionID: " + std::to_string(factionID));
+    return false;
+}

@@ -1,5 +1,8 @@
 #include "missions/instructions/InstructionSetPauseEnabled.h"
 
+#include "missions/Mission.h"
+#include "missions/MissionManager.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -31,4 +34,9 @@ Instruction* InstructionSetPauseEnabled::parse(const std::string&, const LabelPa
     return instruction.release();
 }
 
-void InstructionSetPauseEnabled::execute() {}
+// Without a current mission nothing is set.
+void InstructionSetPauseEnabled::execute()
+{
+    if (Mission* mission = MissionManager::getSingleton()->getMission())
+        mission->pauseEnabled = enabled;
+}

@@ -1,5 +1,12 @@
 #include "missions/instructions/InstructionSetTechnologyAvailable.h"
 
+#include "core/MessageReceiver.h"
+#include "core/ResourceMananger.h"
+#include "gamedata/TechCores.h"
+#include "gamedata/Technology.h"
+#include "gamedata/TechnologyMessage.h"
+#include "missions/MissionHost.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -27,4 +34,33 @@ Instruction* InstructionSetTechnologyAvailable::parse(const std::string&, const 
     return instruction.release();
 }
 
-void InstructionSetTechnologyAvailable::execute() {}
+// Sent to the client's technology listener as the player's own request, so the server's rules apply to it.
+void InstructionSetTechnologyAvailable::execute()
+{
+    MissionHost* host = MissionHost::get();
+    if (MessageReceiver* listener = host ? host->getTechnologyReceiver() : nullptr)
+        if (!hasReceiver(listener))
+            addReceiver(listener, false);
+    if (!tech.empty()) {
+        const Technology* technology =
+            ResourceMananger::getSingleton()->getResource<Technology>("Technologies", tech);
+        if (!technology)
+            return;
+        TechnologyMessage message(TechnologyMessage::FROM_SCREEN, technology->numberId);
+        broadcast(message, 3);
+    } else if (!core.empty()) {
+        const int32_t coreId = TechCores::fromName(core);
+        if (coreId == -1)
+            return;
+        if (level != 0) {
+            TechnologyMessage message(TechnologyMessage::FROM_SCREEN, level, coreId);
+            broadcast(message, 6);
+        } else {
+            TechnologyMessage message(TechnologyMessage::FROM_SCREEN, coreId);
+            broadcast(message, 2);
+        }
+    } else if (level != 0) {
+        TechnologyMessage message(TechnologyMessage::FROM_SCREEN, level);
+        broadcast(message, 5);
+    }
+}

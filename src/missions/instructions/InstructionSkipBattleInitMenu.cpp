@@ -1,5 +1,8 @@
 #include "missions/instructions/InstructionSkipBattleInitMenu.h"
 
+#include "missions/Mission.h"
+#include "missions/MissionManager.h"
+
 #include <memory>
 
 InstructionSkipBattleInitMenu::InstructionSkipBattleInitMenu() = default;
@@ -12,4 +15,9 @@ Instruction* InstructionSkipBattleInitMenu::parse(const std::string&, const Labe
     return instruction.release();
 }
 
-void InstructionSkipBattleInitMenu::execute() {}
+// Without a current mission nothing is set.
+void InstructionSkipBattleInitMenu::execute()
+{
+    if (Mission* mission = MissionManager::getSingleton()->getMission())
+        mission->skipBattleInitMenu = true;
+}

@@ -1,5 +1,8 @@
 #include "missions/instructions/InstructionSwitchToGalaxymap.h"
 
+#include "core/SceneType.h"
+#include "missions/MissionScene.h"
+
 #include <memory>
 
 InstructionSwitchToGalaxymap::InstructionSwitchToGalaxymap() = default;
@@ -12,4 +15,4 @@ Instruction* InstructionSwitchToGalaxymap::parse(const std::string&, const Label
     return instruction.release();
 }
 
-void InstructionSwitchToGalaxymap::execute() {}
+void InstructionSwitchToGalaxymap::execute() { requestMissionScene(*this, GALAXY_MAP, 0); }

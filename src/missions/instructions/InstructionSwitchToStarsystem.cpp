@@ -1,5 +1,12 @@
 #include "missions/instructions/InstructionSwitchToStarsystem.h"
 
+#include "core/Logging.h"
+#include "core/SceneType.h"
+#include "core/Utilities.h"
+#include "gamedata/Starsystem.h"
+#include "missions/MissionMatch.h"
+#include "missions/MissionScene.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -28,4 +35,19 @@ Instruction* InstructionSwitchToStarsystem::parse(const std::string&, const Labe
     return instruction.release();
 }
 
-void InstructionSwitchToStarsystem::execute() {}
+// The alias wins over the id; an unknown alias without an id requests star system -1.
+void InstructionSwitchToStarsystem::execute()
+{
+    int32_t target = starsystemID;
+    if (const Starsystem* system = findMissionStarsystemByAlias(missionServerData(), starsystemAlias))
+        target = system->id;
+    requestMissionScene(*this, STARSYSTEM, target);
+}
+
+bool InstructionSwitchToStarsystem::validate(GameData* gameData)
+{
+    if (!starsystemAlias.empty() && gameData && !findMissionStarsystemByAlias(gameData, starsystemAlias))
+        logMission("ERROR: InstructionSwitchToStarsystem has unknown SpaceUnitAlias '" +
+                   wideToUtf8(starsystemAlias) + "'");
+    return true;
+}

@@ -15,8 +15,8 @@ public:
     // None after an unknown key (logged). The id is accepted and not used.
     static Instruction* parse(const std::string& id, const LabelParameters& parameters);
 
-    // Carried out once this type's own rules land.
     void execute() override;
+    bool validate(GameData* gameData) override;
 
     std::wstring starsystemAlias;
     int32_t starsystemID = -1;

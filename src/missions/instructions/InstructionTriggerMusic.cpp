@@ -1,5 +1,7 @@
 #include "missions/instructions/InstructionTriggerMusic.h"
 
+#include "missions/MissionHost.h"
+
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -27,4 +29,10 @@ Instruction* InstructionTriggerMusic::parse(const std::string&, const LabelParam
     return instruction.release();
 }
 
-void InstructionTriggerMusic::execute() {}
+// Theme -3 keeps the current theme and intensity -1 the last intensity; the host sends the request to the
+// music manager when there is one.
+void InstructionTriggerMusic::execute()
+{
+    if (MissionHost* host = MissionHost::get())
+        host->triggerMusic(themeID, intensity, holdIntensity);
+}

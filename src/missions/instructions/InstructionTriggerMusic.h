@@ -15,7 +15,6 @@ public:
     // None after an unknown key (logged). The id is accepted and not used.
     static Instruction* parse(const std::string& id, const LabelParameters& parameters);
 
-    // Carried out once this type's own rules land.
     void execute() override;
 
     int32_t themeID = -3;

@@ -1,0 +1,39 @@
+#pragma once
+// What goals and instructions look up in the match through the mission host: the two copies of the game
+// data, the local faction and units and star systems by id or alias. Free functions; null (or -1) wherever
+// the host, the match or the looked-for object is missing.
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+
+class Faction;
+class GameData;
+class Planet;
+class SpaceUnit;
+class Starsystem;
+
+GameData* missionServerData();
+GameData* missionClientData();
+// The local faction's id, -1 without one.
+int32_t missionLocalFactionId();
+// The faction id, or the local faction's when it is negative.
+int32_t missionFactionOrLocal(int32_t factionId);
+
+// An empty alias finds nothing.
+SpaceUnit* findMissionUnitByAlias(const GameData* data, const std::wstring& alias);
+// A unit counts as gone when the map has no entry for it or the entry is empty.
+SpaceUnit* findMissionUnit(const GameData* data, int32_t id);
+// The unit of the alias when it is given and found, else the unit of the id.
+SpaceUnit* findMissionUnit(const GameData* data, const std::wstring& alias, int32_t id);
+Planet* findMissionPlanet(const GameData* data, int32_t id);
+Planet* findMissionPlanetByAlias(const GameData* data, const std::wstring& alias);
+Starsystem* findMissionStarsystem(const GameData* data, int32_t id);
+Starsystem* findMissionStarsystemByAlias(const GameData* data, const std::wstring& alias);
+
+// Adds the local faction's planets of the listed star systems (ids, then aliases) to the planet ids.
+void addLocalPlanetsOfStarsystems(const std::set<int32_t>& starsystemIds, const std::set<std::wstring>& aliases,
+                                  std::set<int32_t>& planetIds);
+// The planets of the local faction among those listed (aliases, then ids): false as soon as one fails the test.
+bool allLocalPlanetsPass(const std::set<int32_t>& planetIds, const std::set<std::wstring>& aliases,
+                         const std::function<bool(const Planet&, const Faction&)>& test);

@@ -1,0 +1,5 @@
+#include "network/ServerMissionServices.h"
+
+#include "network/Server.h"
+
+MessageDispatcher* ServerMissionServices::getUnitVisibilitySource() { return &server.getUnitVisibilitySource(); }

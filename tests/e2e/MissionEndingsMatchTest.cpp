@@ -1,0 +1,132 @@
+// The shipped mission-01 to its ends on the real host: the raiders removed from the server's match (as the
+// clients are told) win it — the victory step, its variable, the checkpoint in the per-user savegames folder
+// and the return to the main menu requested eight seconds later; the flagship lost loses it the same way; and a
+// UnitSpotted goal hears the server's visibility pass when a raider arrives beside the flagship. Frames are
+// counted and the clock stepped.
+#include <gtest/gtest.h>
+
+#include "e2e/E2eMatchTest.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "core/HighResTimer.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SaveGameFile.h"
+#include "gamedata/SpaceUnit.h"
+#include "gamedata/SpaceUnitType.h"
+#include "missions/FlowFragment.h"
+#include "missions/GoalFactory.h"
+#include "missions/Mission.h"
+#include "missions/MissionManager.h"
+#include "network/GamePhase.h"
+#include "network/Server.h"
+#include "platform/Paths.h"
+
+namespace {
+
+constexpr int PHASE_BUDGET = 400;
+double gClock = 0.0;  // microseconds
+double steppedClock() { return gClock; }
+
+class MissionEndings : public E2eMatchTest {
+protected:
+    void SetUp() override
+    {
+        E2eMatchTest::SetUp();
+        gClock = 0.0;
+        HighResTimer::setTestClock(&steppedClock);
+    }
+    void TearDown() override
+    {
+        E2eMatchTest::TearDown();
+        HighResTimer::setTestClock(nullptr);
+    }
+    static bool isActive(const std::string& id)
+    {
+        Mission* mission = MissionManager::getSingleton()->getMission();
+        if (!mission)
+            return false;
+        return std::any_of(mission->active.begin(), mission->active.end(),
+                           [&](const FlowFragment* fragment) { return fragment->id == id; });
+    }
+    // mission-01 through the lobby into strategy_main, past its briefing.
+    void startMission()
+    {
+        host = std::make_unique<E2eHost>(environment);
+        ASSERT_TRUE(host->hostScenario("", "mission-01", "harness-secret")) << host->error();
+        ASSERT_TRUE(host->runUntilPhase(PHASE_PREGAME_LOBBY, PHASE_BUDGET)) << "phases: " << host->describePhases();
+        host->pressReadyButton();
+        ASSERT_TRUE(host->runUntilPhase(PHASE_STRATEGY_MAIN, PHASE_BUDGET)) << "phases: " << host->describePhases();
+        gClock = 6'000'001.0;
+        host->frame();
+        ASSERT_TRUE(isActive("FF_m01_clear") && isActive("FF_m01_lost"));
+    }
+    static std::string checkpoint() { return toPosixPath(saveGamePath("missions\\mission-01\\checkpoint.xml")); }
+};
+
+TEST_F(MissionEndings, ClearingKelvarWinsSavesTheCheckpointAndReturnsToTheMenu)
+{
+    startMission();
+    if (HasFatalFailure())
+        return;
+    std::filesystem::remove(checkpoint());
+    for (int32_t raider : {10030, 10031})
+        host->getServerGameData()->removeAndDestroySpaceUnit(raider, true);
+    host->frame();
+    EXPECT_TRUE(isActive("m01_victory"));
+    EXPECT_FALSE(isActive("FF_m01_lost")) << "the red edge ended the other end";
+    EXPECT_TRUE(MissionManager::getSingleton()->getBoolVar("m01_won"));
+    EXPECT_TRUE(std::filesystem::exists(checkpoint())) << checkpoint();
+
+    // The application's next update carries the requested return out.
+    gClock += 7'900'000.0;
+    host->frame();
+    EXPECT_FALSE(host->isReturnToMainMenuRequested()) << "7.9 s: still in the match";
+    gClock += 200'000.0;
+    host->frame();
+    EXPECT_TRUE(host->isReturnToMainMenuRequested()) << "8.1 s: back to the main menu";
+}
+
+TEST_F(MissionEndings, LosingTheFlagshipLosesAndReturnsToTheMenu)
+{
+    startMission();
+    if (HasFatalFailure())
+        return;
+    std::filesystem::remove(checkpoint());
+    host->getServerGameData()->removeAndDestroySpaceUnit(10020, true);
+    host->frame();
+    EXPECT_TRUE(isActive("m01_defeat"));
+    EXPECT_FALSE(isActive("FF_m01_clear"));
+    EXPECT_FALSE(MissionManager::getSingleton()->getBoolVar("m01_won"));
+    EXPECT_FALSE(std::filesystem::exists(checkpoint()));
+    gClock += 8'000'001.0;
+    host->frame();
+    EXPECT_TRUE(host->isReturnToMainMenuRequested());
+}
+
+TEST_F(MissionEndings, UnitSpottedHearsTheServersSightingOfAnArrival)
+{
+    startMission();
+    if (HasFatalFailure())
+        return;
+    std::unique_ptr<Goal> spotting(createGoalFromLabel("raidersAt = UnitSpotted factionID:0 spottedFactionID:1"));
+    ASSERT_NE(spotting, nullptr);
+    spotting->start();
+    host->frame();
+    EXPECT_FALSE(spotting->check()) << "nobody has met yet";
+    // A raider turns up in Aster, where the flagship is: the server's visibility pass of that system runs.
+    GameData* match = host->getServerGameData();
+    SpaceUnit* raider = match->getSpaceUnit(10030);
+    ASSERT_NE(raider, nullptr);
+    match->removeSpaceUnit(10030, false);
+    raider->locationType = LOCATION_STARSYSTEM;
+    raider->locationID = 100;
+    ASSERT_TRUE(match->addSpaceUnit(raider, true));
+    EXPECT_TRUE(spotting->check());
+    EXPECT_EQ(100, MissionManager::getSingleton()->mIntVars["raidersAt"]) << "the seen unit's star system";
+    spotting->stop();
+}
+
+} // namespace
