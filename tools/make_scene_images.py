@@ -335,11 +335,16 @@ def starsystem_sky(seed, milky):
 
 
 def overlay_nebula(x, y):
-    # Faint coloured clouds, mostly clear: the parallax sky drawn over the sky box.
-    n = 128
-    v = math.sin(x * 0.09) * math.cos(y * 0.07) + 0.6 * math.sin((x + y) * 0.05 + 1.3)
-    value = max(0.0, v - 0.4) / 1.2
-    return (int(90 * value), int(50 * value), int(120 * value), int(round(160 * min(1.0, value))))
+    # Faint coloured clouds, mostly clear: the parallax sky drawn over the sky box. The same picture lies on
+    # every face of a cube seen from inside, so it fades out toward the edges and no seam or stripe shows.
+    n = 128.0
+    u, v = x / n, y / n
+    edge = min(u, 1.0 - u, v, 1.0 - v) * 2.0
+    fade = max(0.0, min(1.0, edge / 0.7))
+    fade = fade * fade * (3.0 - 2.0 * fade)
+    cloud = max(0.0, noise(u * 2.0 * math.pi, v * 2.0 * math.pi, 3.0) - 0.45) / 0.55
+    value = cloud * fade
+    return (int(100 * value), int(55 * value), int(140 * value), int(round(110 * value)))
 
 
 def star_system_images(target):
