@@ -153,6 +153,10 @@ TEST_F(StarsystemOrdersMatch, ARightClickAndAnArmedMoveReachTheServerAndComeBack
     const Ogre::Vector3 second = controller->getOrderPoint();
     EXPECT_GT(second.distance(first), 10.0f);
     EXPECT_TRUE(orderArrives(id, second)) << "the armed move, on the server and back on the client";
+    // Back to the galaxy map, as a player leaves the view: the star-system view goes before the host's
+    // teardown deletes the client's match, whose star system and asteroid fields the view still points at.
+    host->changeScene(makeSceneChangeMessage(GALAXY_MAP, -1));
+    EXPECT_NE(host->getCurrentController(), controller);
 }
 
 } // namespace
