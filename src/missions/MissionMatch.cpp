@@ -4,6 +4,7 @@
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/Planet.h"
+#include "gamedata/PlanetDynamics.h"
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/Starsystem.h"
 #include "missions/MissionHost.h"
@@ -98,5 +99,34 @@ bool allLocalPlanetsPass(const std::set<int32_t>& planetIds, const std::set<std:
     for (int32_t id : planetIds)
         if (!passes(findMissionPlanet(data, id)))
             return false;
+    return true;
+}
+
+bool missionPlanetsWithin(const GameData* data, int32_t factionId, const std::vector<std::wstring>& aliases,
+                          const std::vector<int32_t>& ids, const std::function<float(const PlanetDynamics&)>& value,
+                          float low, float high)
+{
+    auto outside = [&](const Planet& planet) {
+        const PlanetDynamics* state = planet.getDynamics();
+        if (!state)
+            return false;
+        const float v = value(*state);
+        return v < low || v > high;
+    };
+    if (!aliases.empty() || !ids.empty()) {
+        for (const std::wstring& alias : aliases)
+            if (const Planet* planet = findMissionPlanetByAlias(data, alias))
+                if (planet->factionID == factionId && outside(*planet))
+                    return false;
+        for (int32_t id : ids)
+            if (const Planet* planet = findMissionPlanet(data, id))
+                if (planet->factionID == factionId && outside(*planet))
+                    return false;
+        return true;
+    }
+    if (const Faction* owner = data ? data->getFaction(factionId) : nullptr)
+        for (const Planet* planet : owner->getPlanets())
+            if (planet && outside(*planet))
+                return false;
     return true;
 }

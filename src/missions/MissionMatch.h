@@ -6,10 +6,12 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 class Faction;
 class GameData;
 class Planet;
+class PlanetDynamics;
 class SpaceUnit;
 class Starsystem;
 
@@ -37,3 +39,8 @@ void addLocalPlanetsOfStarsystems(const std::set<int32_t>& starsystemIds, const 
 // The planets of the local faction among those listed (aliases, then ids): false as soon as one fails the test.
 bool allLocalPlanetsPass(const std::set<int32_t>& planetIds, const std::set<std::wstring>& aliases,
                          const std::function<bool(const Planet&, const Faction&)>& test);
+// The planets the goal names (aliases, then ids; those of other factions skipped), or without names every
+// planet of the faction: true unless one has a value outside [low, high]. A planet without dynamics passes.
+bool missionPlanetsWithin(const GameData* data, int32_t factionId, const std::vector<std::wstring>& aliases,
+                          const std::vector<int32_t>& ids, const std::function<float(const PlanetDynamics&)>& value,
+                          float low, float high);

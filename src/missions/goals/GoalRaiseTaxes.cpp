@@ -45,35 +45,13 @@ Goal* GoalRaiseTaxes::parse(const std::string& typeValue, const LabelParameters&
     return goal.release();
 }
 
-namespace {
-bool outside(const Planet& planet, float low, float high)
-{
-    const PlanetDynamics* state = planet.getDynamics();
-    return state && (state->taxrateShift < low || state->taxrateShift > high);
-}
-} // namespace
-
 // Bounds inclusive; listed planets of another faction do not count.
 bool GoalRaiseTaxes::check()
 {
     const GameData* data = missionServerData();
     if (!data)
         return false;
-    const int32_t faction = missionFactionOrLocal(factionID);
-    if (!planetIDs.empty() || !planetAliases.empty()) {
-        for (const std::wstring& alias : planetAliases)
-            if (const Planet* planet = findMissionPlanetByAlias(data, alias))
-                if (planet->factionID == faction && outside(*planet, minTaxRate, maxTaxRate))
-                    return false;
-        for (int32_t id : planetIDs)
-            if (const Planet* planet = findMissionPlanet(data, id))
-                if (planet->factionID == faction && outside(*planet, minTaxRate, maxTaxRate))
-                    return false;
-        return true;
-    }
-    if (const Faction* owner = data->getFaction(faction))
-        for (const Planet* planet : owner->getPlanets())
-            if (planet && outside(*planet, minTaxRate, maxTaxRate))
-                return false;
-    return true;
+    return missionPlanetsWithin(data, missionFactionOrLocal(factionID), planetAliases, planetIDs,
+                                [](const PlanetDynamics& state) { return state.taxrateShift; },
+                                minTaxRate, maxTaxRate);
 }
