@@ -3,6 +3,8 @@
 // should grow linearly.
 #include <benchmark/benchmark.h>
 
+#include "BenchEngine.h"
+
 #include <memory>
 #include <vector>
 
@@ -19,26 +21,7 @@
 
 namespace {
 
-struct Engine {
-    Engine()
-    {
-        logs.createLog("", true, false, true);
-        root = std::make_unique<Ogre::Root>("", "", "");
-        buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-        Ogre::MaterialManager::getSingleton().initialise();
-        scene = root->createSceneManager();
-    }
-    Ogre::LogManager logs;
-    std::unique_ptr<Ogre::Root> root;
-    std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
-    Ogre::SceneManager* scene = nullptr;
-};
-
-Engine& engine()
-{
-    static Engine made;
-    return made;
-}
+using benchengine::engine;
 
 void BM_BulletVisualsFrame(benchmark::State& state)
 {

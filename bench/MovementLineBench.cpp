@@ -4,6 +4,8 @@
 // changes, so laying n segments by appending is quadratic in n.
 #include <benchmark/benchmark.h>
 
+#include "BenchEngine.h"
+
 #include <memory>
 
 #include <OgreDefaultHardwareBufferManager.h>
@@ -16,26 +18,7 @@
 
 namespace {
 
-struct Engine {
-    Engine()
-    {
-        logs.createLog("", true, false, true);
-        root = std::make_unique<Ogre::Root>("", "", "");
-        buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-        Ogre::MaterialManager::getSingleton().initialise();
-        scene = root->createSceneManager();
-    }
-    Ogre::LogManager logs;
-    std::unique_ptr<Ogre::Root> root;
-    std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
-    Ogre::SceneManager* scene = nullptr;
-};
-
-Engine& engine()
-{
-    static Engine made;
-    return made;
-}
+using benchengine::engine;
 
 std::unique_ptr<MovementLine> freshLine(uint32_t chains = 1)
 {
