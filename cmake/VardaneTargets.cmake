@@ -197,14 +197,20 @@ function(vr_test name)
       PROPERTIES LABELS window RESOURCE_LOCK display
       DISCOVERY_TIMEOUT 60)
   elseif(VR_SANITIZE AND NOT VR_PER_TEST)
-    # Under the sanitizers a process costs half a second before its first test (relocations, shadow memory,
-    # the runtime's globals): the program runs its tests in one process, in order, which also shows a test
-    # that leaves state behind for the next. The plain build keeps one process per test.
+    # A process costs more than most of its tests before its first one runs (loading the program, its
+    # static set-up; under the sanitizers half a second of relocations, shadow memory and the runtime's
+    # globals): a program runs its tests in one process, in order, which also shows a test that leaves state
+    # behind for the next. Only programs marked PER_TEST, whose tests are long, get a process per test.
     # Registered once every folder is read: a folder adds programs to the suite by hand after vr_test, and a
     # program the suite does not build gets no test.
     vr_sanitizer_suite_add(${name} ${VR_LIBS})
     # (A deferred call reads its arguments when it runs: EVAL puts the values in now.)
     cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL vr_whole_program_test [[${name}]] [[${VR_TEST_FIXTURES_MIRROR}]])")
+  elseif(NOT VR_PER_TEST)
+    # The plain build alike (see above): on two cores the per-test processes were half the headless stage.
+    vr_sanitizer_suite_add(${name} ${VR_LIBS})
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${VR_TEST_FIXTURES_MIRROR})
+    set_tests_properties(${name} PROPERTIES LABELS headless)
   else()
     vr_sanitizer_suite_add(${name} ${VR_LIBS})
     gtest_discover_tests(${name}

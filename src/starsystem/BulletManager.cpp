@@ -57,12 +57,15 @@ BulletManager::~BulletManager()
                 trail->getParentSceneNode()->detachObject(trail);
             sceneManager->destroyParticleSystem(trail);
         }
-    for (auto& pool : explosionPools)
-        for (ParticleEffect* effect : pool.second)
-            delete effect;
+    // Mesh explosions first: they give their effects back to the explosion pools as they go.
     for (auto& pool : meshExplosionPools)
         for (MeshExplosionSFXObject* object : pool.second)
             delete object;
+    meshExplosionPools.clear();
+    for (auto& pool : explosionPools)
+        for (ParticleEffect* effect : pool.second)
+            delete effect;
+    explosionPools.clear();
     if (instance == this)
         instance = nullptr;
 }

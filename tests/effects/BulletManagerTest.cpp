@@ -10,6 +10,7 @@
 #include "scene/ShipModel.h"
 #include "gamedata/SpaceUnitMotion.h"
 #include "ships/ShipHull.h"
+#include "scene/ParticleLayerSystem.h"
 #include "starsystem/BulletManager.h"
 #include "starsystem/MeshExplosionSFXObject.h"
 #include "ships/RocketTemplate.h"
@@ -226,6 +227,22 @@ TEST_F(BulletManagerTest, PushedMeshExplosionIsDetachedAndReusedBeforeANewOneIsM
     EXPECT_TRUE(again->isAttached());
     EXPECT_EQ(Ogre::Vector3(0, 9, 0), again->getPosition());
     manager.pushSFXObject(again);
+}
+
+TEST_F(BulletManagerTest, APooledMeshExplosionsEffectsGoWithTheManager)
+{
+    useGlobals("<particleSystems><g><Breakup.High value=\"2\"/></g></particleSystems>");
+    ExplosionTemplate* breakup = explosion("Breakup", "Breakup");
+    ShipHull& cruiser = hull("Cruiser", "cruiser.mesh", "cruiser_col.mesh");
+    cruiser.setExplosionTemplate(BulletManager::MESH_EXPLOSION_TEMPLATE_TYPE, breakup);
+    const size_t before = ParticleLayerSystem::liveCount();
+    {
+        BulletManager manager(scene);
+        manager.preloadExplosions("g");
+        manager.pushSFXObject(manager.popExplosionForUnit(cruiser, SpaceUnitMotion(), Ogre::Vector3::ZERO));
+    }
+    // A system left behind would outlive its scene manager and be checked on the next frame.
+    EXPECT_EQ(before, ParticleLayerSystem::liveCount());
 }
 
 TEST_F(BulletManagerTest, MeshExplosionsAreNamedByTheirCountAndDeadWhenNoEffectWasBound)

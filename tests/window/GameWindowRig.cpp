@@ -205,7 +205,12 @@ bool GameWindowRig::drag(int fromX, int fromY, int toX, int toY, bool release)
     std::string command = "xdotool " + move + std::to_string(attributes.width - 1) + " " +
                           std::to_string(attributes.height - 1) + " sleep 0.3 " + move + "0 0 sleep 0.3 " + move +
                           std::to_string(fromX) + " " + std::to_string(fromY) + " sleep 0.4 mousedown 1 sleep 0.3";
-    // Small steps: the game sees a drag of relative moves, as from a hand.
+    // A first nudge that stays on the element, held for a few frames: the input layer sums a frame's motion
+    // into one move, so on a slow frame the first step alone could already leave the element and start no
+    // drag. Then small steps: the game sees a drag of relative moves, as from a hand.
+    const int nudgeX = toX > fromX ? 3 : toX < fromX ? -3 : 0;
+    const int nudgeY = toY > fromY ? 3 : toY < fromY ? -3 : 0;
+    command += " " + move + std::to_string(fromX + nudgeX) + " " + std::to_string(fromY + nudgeY) + " sleep 0.4";
     const int steps = 12;
     for (int i = 1; i <= steps; ++i)
         command += " " + move + std::to_string(fromX + (toX - fromX) * i / steps) + " " +
