@@ -244,6 +244,11 @@ bool VardaneApp::setCameraPositionAndLookAt(const Ogre::Vector3& position, const
     if (!camera)
         return false;
     camera->setPositionAndLookAt(position, point);
+    // The mission's point becomes the look-at point too: the view's next turn towards its look-at point and
+    // its limits then keep the camera on it instead of swinging back to the old one. The wheel keeps its way.
+    const bool zoomTowards = camera->isZoomTowardsLookAt();
+    camera->setLookAtTarget(point);
+    camera->setZoomTowardsLookAt(zoomTowards);
     return true;
 }
 

@@ -190,13 +190,19 @@ int campaignRaceIndex(const std::string& raceName)
 
 void updateCampaignProgress(PlayerProfile& profile, const std::string& raceName, int episode, bool notify)
 {
-    const int reached = campaignRaceIndex(raceName);
-    // A race without a campaign is no progress; stored, no campaign race could ever pass it again.
-    if (reached == 3) {
-        writeLog("campaign progress for \"" + raceName + "\" ignored: no campaign of that race", "log.txt");
+    // A missing name (globals or file without one) is no campaign at all.
+    if (raceName.empty()) {
+        writeLog("campaign progress without a campaign name ignored", "log.txt");
         return;
     }
-    // One stored by an older profile counts as no progress at all.
+    const int reached = campaignRaceIndex(raceName);
+    // A campaign outside the three races (a custom one) always takes over, and is reported to nobody.
+    if (reached == 3) {
+        profile.actualCampaign = raceName;
+        profile.actualEpisode = episode;
+        return;
+    }
+    // Stored, such a campaign is below every race's: playing the races again records progress again.
     const int stored = campaignRaceIndex(profile.actualCampaign) == 3 ? -1 : campaignRaceIndex(profile.actualCampaign);
     if (reached > stored) {
         profile.actualCampaign = raceName;

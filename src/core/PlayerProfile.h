@@ -43,8 +43,9 @@ void parseUserProfile(const TiXmlDocument& document, PlayerProfile& profile);
 void saveUserProfile(const PlayerProfile& profile);
 // Creates the folders and writes "User.xml"; returns 0.
 int writeUserProfile(const PlayerProfile& profile);
-// Only moves forward through the three campaigns; a name outside them always takes over. With notify, sets
-// the Steam campaign flags and stores the statistics.
+// Only moves forward through the three campaigns; a name outside them always takes over (and, stored, is
+// passed by any of the three); an empty name changes nothing. With notify, sets the Steam campaign flags and
+// stores the statistics.
 void updateCampaignProgress(PlayerProfile& profile, const std::string& raceName, int episode, bool notify);
 // 0 "human"/"humans", 1 "xor", 2 "arthrox", 3 anything else.
 int campaignRaceIndex(const std::string& raceName);

@@ -145,6 +145,7 @@ public:
 
     void setAdaptiveZoom(bool on) { adaptiveZoom = on; }
     void setZoomTowardsLookAt(bool on) { zoomTowardsLookAt = on; }
+    bool isZoomTowardsLookAt() const { return zoomTowardsLookAt; }
     void setLookAtActive(bool on) { lookAtActive = on; }
     void setInertiaEnabled(bool on) { inertiaEnabled = on; }
     void setLookAtObject(bool on, SpaceUnitVisual* object)

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/Logging.h"
+#include "core/SteamStats.h"
 #include "gamedata/DiplomacyStatus.h"
 #include "gamedata/ResourceType.h"
 #include "gamedata/SaveGameFile.h"
@@ -250,6 +251,67 @@ TEST_F(GameStateInstructions, SetNextScenarioMovesTheProfileForwardOnly)
     host.profile = nullptr;
     run("SetNextScenario(nextCampaign:xor nextEpisode:2)");
     EXPECT_EQ(0, host.profileWrites) << "no profile, nothing written";
+}
+
+struct RecordingStats : SteamStats {
+    void storeStats() override { ++stores; }
+    int stores = 0;
+};
+
+// The campaign's last episodes report the reached milestone to the statistics service and store it; a
+// campaign outside the races takes the profile over and reports nothing.
+TEST_F(GameStateInstructions, SetNextScenarioReportsTheThreeMilestonesWhenTheCampaignIsComplete)
+{
+    struct Case {
+        const char* storedCampaign;
+        int storedEpisode;
+        const char* label;
+        const char* campaign;
+        int episode;
+        bool human, xorDone, arthrox;
+        int stores;
+        int writes;
+    };
+    const std::vector<Case> cases = {
+        {"human", 4, "SetNextScenario(nextCampaign:xor nextEpisode:1 campaignComplete:true)", "xor", 1,
+         true, false, false, 1, 1},
+        {"xor", 4, "SetNextScenario(nextCampaign:arthrox nextEpisode:1 campaignComplete:true)", "arthrox", 1,
+         false, true, false, 1, 1},
+        {"arthrox", 4, "SetNextScenario(nextCampaign:arthrox nextEpisode:5 campaignComplete:true)", "arthrox", 5,
+         false, false, true, 1, 1},
+        // Stored without a milestone: nothing set, stored all the same.
+        {"arthrox", 2, "SetNextScenario(nextCampaign:arthrox nextEpisode:3 campaignComplete:true)", "arthrox", 3,
+         false, false, false, 1, 1},
+        // Progress that does not move still reports what the profile holds.
+        {"arthrox", 5, "SetNextScenario(nextCampaign:xor nextEpisode:1 campaignComplete:true)", "arthrox", 5,
+         false, false, true, 1, 1},
+        {"human", 4, "SetNextScenario(nextCampaign:xor nextEpisode:1)", "xor", 1, false, false, false, 0, 1},
+        {"human", 4, "SetNextScenario(nextCampaign:xor nextEpisode:0 campaignComplete:true)", "human", 4,
+         false, false, false, 0, 0},
+        {"arthrox", 5, "SetNextScenario(nextCampaign:tellur nextEpisode:2 campaignComplete:true)", "tellur", 2,
+         false, false, false, 0, 1},
+        {"tellur", 2, "SetNextScenario(nextCampaign:human nextEpisode:2)", "human", 2, false, false, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + " after " + c.storedCampaign + " " + std::to_string(c.storedEpisode));
+        RecordingStats stats;
+        SteamStats::registerInstance(&stats);
+        PlayerProfile profile;
+        profile.actualCampaign = c.storedCampaign;
+        profile.actualEpisode = c.storedEpisode;
+        host.profile = &profile;
+        host.profileWrites = 0;
+        run(c.label);
+        SteamStats::registerInstance(nullptr);
+        EXPECT_EQ(c.campaign, profile.actualCampaign);
+        EXPECT_EQ(c.episode, profile.actualEpisode);
+        EXPECT_EQ(c.human, stats.humanCampaignDone);
+        EXPECT_EQ(c.xorDone, stats.xorCampaignDone);
+        EXPECT_EQ(c.arthrox, stats.arthroxCampaignDone);
+        EXPECT_EQ(c.stores, stats.stores);
+        EXPECT_EQ(c.writes, host.profileWrites);
+    }
+    host.profile = nullptr;
 }
 
 TEST_F(GameStateInstructions, AddTechTeachesOnlyTheClientsCopy)

@@ -270,6 +270,14 @@ TEST_F(MissionGraphLoaderTest, ShippedScenariosLoad)
     ASSERT_NE(human, campaigns.end());
     ASSERT_EQ((*human)->scenarios.size(), 1u);
     EXPECT_EQ((*human)->scenarios[0].id, "episode-01");
+    std::unique_ptr<Mission> episode(loader.loadMissionGraph((*human)->scenarios[0].path));
+    ASSERT_TRUE(episode);
+    EXPECT_NE(episode->getFragment("e01_intro"), nullptr);
+
+    // Every goal and instruction the shipped scenarios write is read: a refused one would be a silent gap in
+    // the mission.
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
 }
 
 } // namespace

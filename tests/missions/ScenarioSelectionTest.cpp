@@ -19,8 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string scenarioFile(const std::string& id, const std::string& dataPairs = "")
+// With `startInstructions`, the step's white node holds them: they run when the step starts.
+std::string scenarioFile(const std::string& id, const std::string& dataPairs = "",
+                         const std::string& startInstructions = "")
 {
+    const std::string instructions =
+        startInstructions.empty()
+            ? std::string()
+            : "<node id=\"i\"><data><y:ShapeNode><y:Fill color=\"#FFFFFF\"/><y:Shape type=\"rectangle\"/>"
+              "<y:NodeLabel>" + startInstructions + "</y:NodeLabel></y:ShapeNode></data></node>";
     return "<?xml version=\"1.0\"?>\n<graphml xmlns:y=\"y\"><graph id=\"G\">"
            "<node id=\"m\" yfiles.foldertype=\"group\"><data><y:GroupNode><y:NodeLabel>mission</y:NodeLabel>"
            "</y:GroupNode></data><graph id=\"m:\">"
@@ -30,7 +37,7 @@ std::string scenarioFile(const std::string& id, const std::string& dataPairs = "
            "<node id=\"s\" yfiles.foldertype=\"group\"><data><y:GroupNode><y:NodeLabel>step:" + id +
            "_step</y:NodeLabel></y:GroupNode></data><graph id=\"s:\"><node id=\"g\"><data><y:ShapeNode>"
            "<y:NodeLabel>Delay:100000</y:NodeLabel><y:Shape type=\"roundrectangle\"/></y:ShapeNode></data></node>"
-           "</graph></node>"
+           + instructions + "</graph></node>"
            "</graph></node><edge source=\"start\" target=\"s\"/></graph></graphml>\n";
 }
 
@@ -134,6 +141,50 @@ TEST_F(ScenarioSelectionTest, APendingScenarioWithoutACampaignChangesNothing)
     manager.updateScenario();
     EXPECT_EQ(manager.getMission()->id, "alpha");
     EXPECT_EQ(manager.pendingScenario, "episode") << "the names stay pending";
+}
+
+// A mission's NewScenario only names the next scenario; the mission manager's next update plays it. The
+// instruction reaches the application's mission manager, so that one is set up here and put back after.
+TEST_F(ScenarioSelectionTest, NewScenarioIsPendingUntilTheNextUpdateSwitchesToIt)
+{
+    write("data/missions/single_missions/hand-over/hand-over.graphml",
+          scenarioFile("handover", "", "NewScenario(campaign:human scenario:episode)"));
+    MissionManager* missions = MissionManager::getSingleton();
+    struct Restore {
+        MissionManager* missions;
+        std::string root;
+        ~Restore()
+        {
+            missions->setMission(nullptr);
+            missions->enabled = false;
+            missions->pendingCampaign.clear();
+            missions->pendingScenario.clear();
+            missions->missionRoot = root;
+            missions->scanMissionFiles();
+        }
+    } restore{missions, missions->missionRoot};
+    missions->missionRoot = root;
+    missions->scanMissionFiles();
+    missions->enabled = true;
+    missions->setScenario("handover", "");
+    ASSERT_EQ(missions->getMission()->id, "handover");
+    // Its step has started (at once or at the first update): the names wait, the mission plays on.
+    for (int update = 0; update < 3 && missions->pendingCampaign.empty(); ++update)
+        missions->updateScenario();
+    ASSERT_EQ(missions->pendingCampaign, "human") << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(missions->pendingScenario, "episode");
+    EXPECT_EQ(missions->getMission()->id, "handover");
+    EXPECT_EQ(missions->currentCampaign, nullptr);
+
+    missions->updateScenario();
+    ASSERT_NE(missions->getMission(), nullptr);
+    EXPECT_EQ(missions->getMission()->id, "episode");
+    ASSERT_NE(missions->currentCampaign, nullptr);
+    EXPECT_EQ(missions->currentCampaign->id, "human");
+    EXPECT_TRUE(missions->pendingCampaign.empty());
+    EXPECT_TRUE(missions->pendingScenario.empty());
+    ASSERT_EQ(missions->getMission()->active.size(), 1u) << "the new scenario is started";
+    EXPECT_EQ(missions->getMission()->active[0]->id, "episode_step");
 }
 
 TEST_F(ScenarioSelectionTest, OfTwoFilesWithOneIdTheFirstInScanOrderIsPlayed)

@@ -1,7 +1,8 @@
 // Scenarios from the main menu on the real game window. The campaign road: Single player, Campaign, Human,
 // Episode 1, Start, and the match opens without the lobby. The other scenarios' road: Single player,
 // Campaign, the other scenarios, "[mission-01]", Start, the lobby's Start. In each running match the mission
-// panel at the right edge shows the briefing, and six seconds later the texts of the next steps. Each stop is
+// panel at the right edge shows the briefing, and six seconds later the texts of the next steps. The first
+// episode without its raiders is won at once after the briefing and ends on the main menu again. Each stop is
 // kept as a screenshot.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentCopy.h"
 #include "GameWindowRig.h"
 
 namespace {
@@ -31,7 +33,9 @@ struct Area {
     int left, top, right, bottom;
 };
 const Area kPanelText = {1020, 78, 1266, 150};
-// The menu's headline, and a point of the scenario panel's Start button (grey until a scenario is chosen).
+// The main menu's frame (its edge colour) and the menu's headline, and a point of the scenario panel's Start button (grey until a scenario is chosen).
+const int kMainMenuFrame[] = {81, 171};
+const GameWindowRig::Colour kMainMenuFrameEdge{120, 150, 200};
 const Area kHeadline = {440, 50, 840, 100};
 const int kStartFace[] = {360, 552};
 
@@ -122,6 +126,19 @@ TEST(MissionTextWindow, TheFirstHumanEpisodeOpensWithoutTheLobbyAndShowsItsStepT
     rig.keepLogs("mission-campaign");
 }
 
+// From the start screen into the first human episode: Single player, Campaign, Human, Episode 1, Start; true
+// once the client exists.
+bool startFirstEpisode(GameWindowRig& rig)
+{
+    if (!clickUntilChanged(rig, kStartScreen, kHeadline) || !clickUntilChanged(rig, kSinglePlayer, kHeadline) ||
+        !clickUntilChanged(rig, kCampaign, kHeadline) || !rig.click(kHumanCampaign[0], kHumanCampaign[1]))
+        return false;
+    const GameWindowRig::Colour disabled = rig.pixel(kStartEpisode[0], kStartEpisode[1]);
+    return clickUntil(rig, kFirstEpisode,
+                      [&] { return !near(rig.pixel(kStartEpisode[0], kStartEpisode[1]), disabled, 12); }) &&
+           clickUntil(rig, kStartEpisode, [&] { return rig.logHas("logNetwork.txt", "Client: phase changed"); });
+}
+
 // Every sampled pixel of the row is black: a letterbox bar.
 bool blackRow(const GameWindowRig& rig, int y)
 {
@@ -204,4 +221,42 @@ TEST(MissionTextWindow, AScenarioFromTheMenuShowsItsStepTextsAtTheRightEdge)
 
     expectBriefingThenNextSteps(rig, "mission-4");
     rig.keepLogs("mission");
+}
+
+// The shipped first episode with its two raiders taken out of the galaxy file: once the briefing is over the
+// Tessar goal holds at its first check, the victory step shows its text, writes the checkpoint and eight
+// seconds later the main menu stands again, whose buttons work as before the match.
+TEST(MissionTextWindow, TheFirstEpisodeWonEndsOnTheMainMenuAgain)
+{
+    ContentCopy content;
+    const std::string galaxy = "data/missions/human/episode-01/galaxies/episode-01.xml";
+    ASSERT_TRUE(content.removeElementHolding(galaxy, "spaceUnit", "<aliasName>Raider1</aliasName>"));
+    ASSERT_TRUE(content.removeElementHolding(galaxy, "spaceUnit", "<aliasName>Raider2</aliasName>"));
+    GameWindowRig rig;
+    if (!rig.open("MissionVictoryWindow"))
+        GTEST_SKIP() << "no display";
+    rig.setWorkingFolder(content.root);
+    ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
+    ASSERT_TRUE(startFirstEpisode(rig)) << rig.log("logNetwork.txt");
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e01_victory'"); }, 90))
+        << rig.log("logMission.txt");
+    EXPECT_FALSE(rig.logHas("logMission.txt", "added FlowFragment 'e01_defeat'"));
+    const std::filesystem::path checkpoint =
+        rig.userFiles() / "savegames" / "missions" / "human" / "episode-01" / "checkpoint.xml";
+    EXPECT_TRUE(rig.waitFor([&] { return std::filesystem::exists(checkpoint); }, 10)) << checkpoint;
+    EXPECT_TRUE(rig.waitFor([&] { return count(brightPattern(rig, kPanelText)) > 20; }, 5)) << "no victory text";
+    rig.screenshot("victory-1-text");
+    const auto menuShown = [&] {
+        return near(rig.pixel(kMainMenuFrame[0], kMainMenuFrame[1]), kMainMenuFrameEdge, 12);
+    };
+    EXPECT_FALSE(menuShown()) << "still in the match";
+    // Eight seconds after the victory the match is gone and the main menu is back.
+    ASSERT_TRUE(rig.waitFor(menuShown, 30)) << rig.log("log.txt");
+    rig.screenshot("victory-2-main-menu");
+    EXPECT_FALSE(count(brightPattern(rig, kPanelText)) > 20) << "the mission panel stayed";
+    // The menu takes clicks again: Single player opens its page.
+    EXPECT_TRUE(clickUntilChanged(rig, kSinglePlayer, kHeadline));
+    rig.screenshot("victory-3-single-player");
+    EXPECT_TRUE(rig.running());
+    rig.keepLogs("mission-victory");
 }

@@ -1,7 +1,5 @@
 #include "missions/instructions/InstructionSave.h"
 
-#include "cctype"
-#include "vector"
 #include "core/Logging.h"
 #include "gamedata/SaveGameFile.h"
 #include "missions/Campaign.h"
@@ -9,7 +7,9 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionMatch.h"
 
+#include <cctype>
 #include <memory>
+#include <vector>
 
 #include "missions/LabelValues.h"
 #include "missions/ParameterTable.h"

@@ -81,20 +81,25 @@ TEST_F(Profile, MissingElementsReadTheirOwnDefaults)
     EXPECT_EQ(p.serverPort, 43210);
 }
 
-// A profile of an older build may hold a race without a campaign: it counts as no progress, and progress is
-// recorded again.
-TEST_F(Profile, AStoredRaceWithoutACampaignIsNoProgress)
+// A stored campaign outside the three races (a custom one) is read as it stands, then passed by any race's
+// progress: it never holds the races back.
+TEST_F(Profile, AStoredCampaignOutsideTheRacesIsKeptAndThenPassed)
 {
     writeUser("<actualCampaign>tellur</actualCampaign><actualEpisode>3</actualEpisode>");
     PlayerProfile p = loaded();
+    EXPECT_EQ(p.actualCampaign, "tellur");
+    EXPECT_EQ(p.actualEpisode, 3);
+    updateCampaignProgress(p, "human", 1, false);
     EXPECT_EQ(p.actualCampaign, "human");
     EXPECT_EQ(p.actualEpisode, 1);
-    updateCampaignProgress(p, "xor", 2, false);
-    EXPECT_EQ(p.actualCampaign, "xor");
-    EXPECT_EQ(p.actualEpisode, 2);
+    // An empty campaign in the file is no campaign: the start's human 1 stays, with a line in the log.
+    writeUser("<actualCampaign></actualCampaign><actualEpisode>4</actualEpisode>");
+    p = loaded();
+    EXPECT_EQ(p.actualCampaign, "human");
+    EXPECT_EQ(p.actualEpisode, 1);
     bool logged = false;
     for (const std::string& line : ProfileSandbox::logLines("log.txt"))
-        logged = logged || line.find("campaign progress for \"tellur\" ignored") != std::string::npos;
+        logged = logged || line.find("campaign progress without a campaign name ignored") != std::string::npos;
     EXPECT_TRUE(logged);
 }
 
@@ -135,7 +140,7 @@ TEST_F(Profile, InvalidUtf8NameGivesEmptyNameAndALocaLine)
               std::vector<std::string>{"Invalid UTF-8 in " + profileFilePath("User.xml") + ", key 'name'"});
 }
 
-TEST(CampaignProgress, MovesOnlyForwardAndIgnoresRacesWithoutACampaign)
+TEST(CampaignProgress, MovesOnlyForwardAndANameOutsideTheRacesTakesOver)
 {
     ProfileSandbox sandbox;
     struct Case {
@@ -150,12 +155,13 @@ TEST(CampaignProgress, MovesOnlyForwardAndIgnoresRacesWithoutACampaign)
         {"xor", 3, "human", 9, "xor", 3},
         {"xor", 3, "xor", 4, "xor", 4},
         {"xor", 3, "xor", 2, "xor", 3},
-        {"arthrox", 5, "tellur", 2, "arthrox", 5}, // no campaign of that race: ignored
+        {"arthrox", 5, "tellur", 2, "tellur", 2},  // outside the races: always taken over
         {"human", 3, "", 9, "human", 3},            // missing globals
-        {"tellur", 2, "arthrox", 4, "arthrox", 4}, // an older profile's stored name is no progress
+        {"tellur", 2, "arthrox", 4, "arthrox", 4}, // stored, it holds no race back
         {"tellur", 2, "human", 1, "human", 1},
         {"", 7, "xor", 2, "xor", 2},
-        {"tellur", 2, "tellur", 1, "tellur", 2},
+        {"tellur", 2, "tellur", 1, "tellur", 1},
+        {"tellur", 2, "vexan", 6, "vexan", 6},
     };
     for (const Case& c : cases) {
         PlayerProfile p;
