@@ -150,6 +150,29 @@ bool blackRow(const GameWindowRig& rig, int y)
     return true;
 }
 
+// How washed out the view between the bars is: the share of near-white points (every channel above 190) and
+// the mean brightness (0..1) over a coarse grid of rows 100 to 620. The sun's glow filling the view (added
+// over the ships) whitens most of it or greys it all; dark space with a few ships does neither.
+struct Wash {
+    double whiteShare = 1.0, brightness = 1.0;
+    bool washedOut() const { return whiteShare > 0.1 || brightness > 0.25; }
+};
+
+Wash measureWash(const GameWindowRig::Picture& picture)
+{
+    int points = 0, white = 0;
+    double brightness = 0.0;
+    for (int y = 100; y < 620 && y < picture.height; y += 4)
+        for (int x = 0; x < picture.width; x += 4) {
+            const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+            ++points;
+            white += c[0] > 190 && c[1] > 190 && c[2] > 190 ? 1 : 0;
+            brightness += (c[0] + c[1] + c[2]) / (3.0 * 255.0);
+        }
+    // An empty picture counts as washed out.
+    return points == 0 ? Wash{} : Wash{double(white) / points, brightness / points};
+}
+
 TEST(MissionTextWindow, TheFirstEpisodeOpensBetweenBlackBarsThatGoAfterFiveSeconds)
 {
     GameWindowRig rig;
@@ -177,7 +200,12 @@ TEST(MissionTextWindow, TheFirstEpisodeOpensBetweenBlackBarsThatGoAfterFiveSecon
     ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e01_cinema'"); }, 5))
         << rig.log("logMission.txt");
     EXPECT_TRUE(blackRow(rig, 10) && blackRow(rig, 710));
-    rig.screenshot("cinema-2-flagship");
+    // The sun stays out of that view: its glow, still up from the opening look, fades within a second and
+    // the ships stand against dark space.
+    Wash wash;
+    EXPECT_TRUE(rig.waitFor([&] { return !(wash = measureWash(rig.picture("cinema-2-flagship"))).washedOut(); }, 3))
+        << "the view on the flagship is washed out: near-white share " << wash.whiteShare << ", brightness "
+        << wash.brightness;
     // Five seconds later they are gone and the briefing stands in the panel.
     ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e01_briefing'"); }, 15))
         << rig.log("logMission.txt");
