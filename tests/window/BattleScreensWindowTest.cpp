@@ -570,9 +570,13 @@ struct BattleSight {
                 continue;
             bool hit = false;
             for (const auto& effect : ship->getEffects())
-                hit = hit || (effect.first->source && effect.first->source->id.find("/Explosion/Impact") != std::string::npos);
+                hit = hit || (effect.second && effect.first->source &&
+                              effect.first->source->id.find("/Explosion/Impact") != std::string::npos);
             sight.shipsHit += hit ? 1 : 0;
-            sight.shipsBursting += ship->isDestructionHandled() && !ship->getEffects().empty() ? 1 : 0;
+            bool burning = false;
+            for (const auto& effect : ship->getEffects())
+                burning = burning || effect.second;
+            sight.shipsBursting += ship->isDestructionHandled() && burning ? 1 : 0;
             for (const auto& weapon : ship->getWeaponModels())
                 if (weapon && weapon->beamVisual)
                     sight.beams.push_back(weapon->beamVisual);
