@@ -3,9 +3,9 @@
 explosion particle systems draw with, the soft dot of selection rings, waypoints and markers, and the
 galaxy map's suns, rings, dummy star, lane dashes, route arrows, spiral and sky faces, the ships' engine
 glows and the health-bar cells, the weapons' bullet tails, heads and beams, and the star-system view's sun glow and disc, lens flares, orbit rings, sky
-box faces and overlay nebula, the colour masks of the ships' hulls with their skins, the planets' surface
-atlas and geography maps, and the nebulae's puffs. Standard library only; the output is committed next to this
-tool.
+box faces and overlay nebula, the planets' surface atlas and geography maps, and the nebulae's puffs; the colour
+masks of the ships' hulls with their skins go beside it into media/textures/ships, the folder the hull materials'
+resource group reads. Standard library only; the output is committed next to this tool.
 
     python3 tools/make_scene_images.py [output folder]
 """
@@ -206,6 +206,7 @@ def hull_mask(race, skin):
 
 
 def hull_masks(target):
+    os.makedirs(target, exist_ok=True)
     for race in ("Humans", "Xor", "Arthrox"):
         png(os.path.join(target, race + "ColorAlpha.png"), SIZE, SIZE, hull_mask(race, None))
         for skin in ("stripes", "chevron", "plates", "weathered"):
@@ -237,7 +238,7 @@ def main():
     for race, tint in glows.items():
         png(os.path.join(target, "EngineGlow" + race + ".png"), SIZE, SIZE, engine_glow(tint))
     png(os.path.join(target, "HealthBars.png"), HEALTH_SIZE, HEALTH_SIZE, health_bars)
-    hull_masks(target)
+    hull_masks(os.path.join(target, "..", "ships"))
     weapon_images(target, glows)
     star_system_images(target)
     planet_images(target)

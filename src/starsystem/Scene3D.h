@@ -63,6 +63,8 @@ public:
     void update(float dt, GameData* gameData) override;
     Ogre::Camera* createCamera() override;
     ObjectsById::iterator removeObject(SpaceUnitVisual* visual) override;
+    // The client's removal of a unit: a destroyed ship still counting down explodes first.
+    void removeUnitVisual(int unitId) override;
     void addObject(SpaceUnitVisual* visual) override;
     void pauseObjects() override;
     void resumeObjects() override;

@@ -381,6 +381,13 @@ void Scene3D::stepEffects(float dt, GameData* data)
     }
 }
 
+void Scene3D::removeUnitVisual(int unitId)
+{
+    if (auto* ship = dynamic_cast<SpaceshipVisual*>(findObject(unitId)))
+        ship->finishDestruction();
+    Scene::removeUnitVisual(unitId);
+}
+
 void Scene3D::addPooledEffect(PooledEffect* effect)
 {
     if (!effect)

@@ -422,6 +422,17 @@ void SpaceshipVisual::updateDestruction(float dt)
     destructionCountdown -= dt;
     if (destructionCountdown > 0.0f)
         return;
+    explode();
+}
+
+void SpaceshipVisual::finishDestruction()
+{
+    if (unit && unit->destroyed && destructionCountdown > 0.0f)
+        explode();
+}
+
+void SpaceshipVisual::explode()
+{
     destructionCountdown = 0.0f;
     if (scene && scene->isBattle()) {
         // The battle shows the pose the ship went up in: the wreck starts there.

@@ -110,6 +110,9 @@ public:
     // The damage stage a hit crosses: 1 for the 80 % and 60 % marks, 2 for 40 % and 20 %, 0 for none; only
     // the first crossed pair counts. Whole hit points are compared.
     static int damageStage(int32_t before, int32_t after, int32_t maximum);
+    // The destroyed ship is taken out of the scene before its countdown has run out (the server removes it
+    // a step after its death): it goes up now, once, where it is shown.
+    void finishDestruction();
     bool isDestructionHandled() const { return destructionHandled; }
     DestructionSequence* getDestructionSequence() const { return destructionSequence.get(); }
     const std::vector<std::unique_ptr<BattleHitEffect>>& getHitEffects() const { return hitEffects; }
@@ -150,6 +153,7 @@ private:
     void updateConstructionParameters();
     void updateSounds(float dt);
     void updateDestruction(float dt);
+    void explode();
     void updateHitEffects(float dt);
     void spawnAt(const ExplosionTemplate* source, const Ogre::Vector3& offset, const Ogre::Vector3& direction);
     void spawnHullTemplate(int32_t type, const Ogre::Vector3& offset, const Ogre::Vector3& direction);

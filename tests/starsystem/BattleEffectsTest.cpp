@@ -208,6 +208,7 @@ TEST_F(BattleEffectsTest, WrecksBurnWhenFreshLieInTheirDebrisOtherwiseAndExplode
     }
 
     // The scene's factory makes a wreck's visual; once destroyed its countdown ends in one explosion.
+    BulletManager pools(view.getSceneManager());
     ShipWreck* wreck = wreckOf(1);
     data.addSpaceUnit(wrecks.back().release(), false);
     madeIds.push_back(wreck->id);
@@ -216,11 +217,16 @@ TEST_F(BattleEffectsTest, WrecksBurnWhenFreshLieInTheirDebrisOtherwiseAndExplode
     EXPECT_EQ(shown, view.findObject(wreck->id));
     wreck->destroyed = true;
     wreck->destroyCountdown = 0.2f;
+    const size_t running = view.getPooledEffects().size();
     shown->update(0.1f, &data);
     EXPECT_FALSE(shown->hasExploded());
     shown->update(0.15f, &data);
     EXPECT_TRUE(shown->hasExploded());
     EXPECT_EQ(0.0f, shown->getDestructionCountdown());
+    // The shipped final-explosion hull gives the scene one mesh explosion, and only one.
+    EXPECT_EQ(running + 1, view.getPooledEffects().size());
+    shown->update(0.1f, &data);
+    EXPECT_EQ(running + 1, view.getPooledEffects().size());
 }
 
 } // namespace

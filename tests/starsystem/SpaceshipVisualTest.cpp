@@ -511,4 +511,33 @@ TEST_F(SpaceshipVisualTest, ADestroyedShipsCountdownEndsWithItsModulesExploding)
     EXPECT_EQ(visual->getDestructionCountdown(), 0.0f) << "the countdown ends once";
 }
 
+TEST_F(SpaceshipVisualTest, ADestroyedShipTakenAwayBeforeItsCountdownEndsStillExplodes)
+{
+    Scene3D& view = buildView(true);
+    BulletManager* effects = new BulletManager(view.getSceneManager());
+    view.setBulletManager(effects);
+    Spaceship* cruiser = nullptr;
+    Spaceship* frigate = nullptr;
+    for (Spaceship* ship : homeFleet("humans", 0, 50)) {
+        const std::string hull = ship->getShipHull() ? ship->getShipHull()->id : std::string();
+        cruiser = hull == "Humans/ShipHull/Cruiser_1" ? ship : cruiser;
+        frigate = hull == "Humans/ShipHull/Frigate" ? ship : frigate;
+    }
+    ASSERT_NE(cruiser, nullptr);
+    ASSERT_NE(frigate, nullptr);
+    cruiser->destroyed = true;
+    cruiser->destroyCountdown = 0.5f;
+    view.syncSpaceshipVisuals();
+    view.update(0.1f, &data);
+    ASSERT_TRUE(view.getPooledEffects().empty());
+    // The server's removal comes a step after the death, well before the countdown's end.
+    view.removeUnitVisual(cruiser->id);
+    EXPECT_EQ(nullptr, view.findObject(cruiser->id));
+    EXPECT_EQ(view.getPooledEffects().size(), 2u) << "the hull's and the module's mesh explosions";
+    // A living ship taken away (it left the battle) goes without one.
+    view.removeUnitVisual(frigate->id);
+    EXPECT_EQ(nullptr, view.findObject(frigate->id));
+    EXPECT_EQ(view.getPooledEffects().size(), 2u);
+}
+
 } // namespace

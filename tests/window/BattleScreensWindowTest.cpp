@@ -4,13 +4,15 @@
 // the system and the clock. Then the road of a whole match in this process on the same window: the fleets
 // meet and the round ends, the pre-battle screen darkens the view, a click on Ready takes the player into
 // the battle, whose HUD alone lets it run and counts its time; the menu button opens the in-game menu over
-// it, and once the battle is done the round goes on. The pictures are kept in the build folder
-// ("battle-screens-window-test-*.png"). Needs a display (xvfb-run).
+// it, and once the battle is done the round goes on. Last, a battle the e2e harness's script fights, seen in
+// the battle view: shots, beams, hits and a ship's burst. The pictures are kept in the build folder
+// ("battle-screens-window-test-*.png", "battle-view-window-test-*.png"). Needs a display (xvfb-run).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -18,6 +20,10 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <OgreBillboardChain.h>
+#include <OgreCamera.h>
+#include <OgreSceneNode.h>
 
 #include "app/Loader.h"
 #include "app/ShaderSystemSetup.h"
@@ -34,8 +40,10 @@
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/SpaceUnitType.h"
 #include "gamedata/Starsystem.h"
+#include "e2e/support/BattleScript.h"
 #include "e2e/support/ComputerMatch.h"
 #include "e2e/support/E2eEnvironment.h"
+#include "e2e/support/PlayerScript.h"
 #include "gamedata/GamePhase.h"
 #include "gui/ContentPane.h"
 #include "gui/GuiControl.h"
@@ -48,7 +56,16 @@
 #include "screens/BattleControl.h"
 #include "screens/PreBattleControl.h"
 #include "screens/ScreenHost.h"
+#include "scene/CameraControl.h"
+#include "scene/EffectSpawn.h"
+#include "scene/SceneController.h"
+#include "scene/ScreenProjection.h"
 #include "ships/BattleRecord.h"
+#include "ships/ExplosionTemplate.h"
+#include "starsystem/BeamChainVisual.h"
+#include "starsystem/Scene3D.h"
+#include "starsystem/SpaceshipVisual.h"
+#include "starsystem/WeaponModel.h"
 #include "support/TestFiles.h"
 
 #include "gui/window/GuiWindowRig.h"
@@ -270,6 +287,9 @@ protected:
         ASSERT_TRUE(environment.setUp()) << environment.error();
         match = std::make_unique<ComputerMatch>(environment);
         host().useEngineRoot(rig.root);
+        // The planets' look, as the application's start reads it (without it a planet shows the whole
+        // surface atlas for each of its tiles).
+        ASSERT_TRUE(host().loadPlanetAppearance());
         host().createViewControllers();
         for (const char* name : {"MainBarAndButtons", "PreBattle", "Battle", "IngameMainMenu"}) {
             GuiControl* screen = Loader::screenConstructors().at(name)(manager, manager->getOverlay(name));
@@ -323,7 +343,10 @@ protected:
     // One frame of the application with its screens and GUI.
     void frame()
     {
-        host().frame();
+        if (scripted)
+            match->frame();
+        else
+            host().frame();
         screens->updateScreens(E2eHost::FRAME_SECONDS);
         manager->update(E2eHost::FRAME_SECONDS);
     }
@@ -349,6 +372,18 @@ protected:
         return area ? area->getSourceText() : L"<missing>";
     }
     std::wstring headline() const { return text(manager->getElement("Northpanel"), "Northpanel/Headline"); }
+    // The player's copy learns where the own fleet is, as the arrival messages of its flight would tell it.
+    void learnOwnPlaces(int32_t own)
+    {
+        for (const auto& entry : match->serverMatch().getSpaceUnits()) {
+            SpaceUnit* copy = host().getClientGameData()->getSpaceUnit(entry.first);
+            if (copy && entry.second->factionID == own) {
+                copy->locationType = entry.second->locationType;
+                copy->locationID = entry.second->locationID;
+                copy->setPosition(entry.second->position);
+            }
+        }
+    }
     // A click with xdotool at the centre of the element, the GUI updated after it.
     void clickOn(Panel* element)
     {
@@ -366,6 +401,8 @@ protected:
     }
 
     bool shaders = false;
+    // The e2e harness's script acts for the player in each frame (the lobby, the round button, the battles).
+    bool scripted = false;
     E2eEnvironment environment;
     std::unique_ptr<ComputerMatch> match;
     ScreenManager* screens = nullptr;
@@ -384,15 +421,7 @@ TEST_F(BattleScreensRoadWindowTest, FromTheRoundsEndThroughReadyAndTheRunningHud
     const int ownShips = match->shipsOf(own);
     ASSERT_GT(ownShips, 0);
     ASSERT_TRUE(match->bringTogether(computer, own));
-    // The player's copy learns where the own fleet is, as the arrival messages of its flight would tell it.
-    for (const auto& entry : match->serverMatch().getSpaceUnits()) {
-        SpaceUnit* copy = host().getClientGameData()->getSpaceUnit(entry.first);
-        if (copy && entry.second->factionID == own) {
-            copy->locationType = entry.second->locationType;
-            copy->locationID = entry.second->locationID;
-            copy->setPosition(entry.second->position);
-        }
-    }
+    learnOwnPlaces(own);
 
     frame();
     rig.renderAndRead();
@@ -476,4 +505,204 @@ TEST_F(BattleScreensRoadWindowTest, FromTheRoundsEndThroughReadyAndTheRunningHud
         frame();
     rig.moveMouse(1200, 700);
     rig.renderAndRead("battle-screens-window-test-road-next-round.png");
+}
+
+namespace {
+
+// A generous bound on the frames until the battle's first loss (the script gives up after 120 s).
+constexpr int BATTLE_FRAMES = 2400;
+// Points of a beam's line on screen enough to judge its colour by.
+constexpr size_t MIN_BEAM_POINTS = 8;
+// Where the camera looks at the fight from: above and behind its middle.
+constexpr float CAMERA_HEIGHT = 130.0f;
+constexpr float CAMERA_DISTANCE = 170.0f;
+// Where the fleets meet from the place they gathered at (a planet lies there).
+const Ogre::Vector3 OFF_THE_PLANET(450.0f, 0.0f, 0.0f);
+
+// The beam colour of the humans' beam template (0.3, 0.6, 1) added over the dark view: blue well above red.
+bool beamBlue(const std::vector<int>& rgb) { return rgb[2] >= 120 && rgb[2] >= rgb[0] + 40; }
+
+// Whether a world point lies in front of the camera and inside the picture.
+bool onScreen(const Ogre::Vector3& point, const Ogre::Camera* camera, std::pair<int, int>& at)
+{
+    const Ogre::Vector3 eye = camera->getViewMatrix() * point;
+    if (eye.z >= -camera->getNearClipDistance())
+        return false;
+    at = projectToScreen(point, camera);
+    return at.first >= 2 && at.second >= 2 && at.first < GuiWindowRig::REFERENCE_WIDTH - 2 &&
+           at.second < GuiWindowRig::REFERENCE_HEIGHT - 2;
+}
+
+// Points of a beam chain's line as it is drawn (its first and last element through its node) that lie on
+// screen: 40 along the line, the ends left out (a hull may lie there).
+std::vector<std::pair<int, int>> beamLineOnScreen(const BeamChainVisual& beam, const Ogre::Camera* camera)
+{
+    std::vector<std::pair<int, int>> points;
+    const Ogre::BillboardChain* chain = beam.getChain();
+    const Ogre::SceneNode* node = beam.getBeamNode();
+    if (beam.isDead() || !chain || !node || chain->getNumChainElements(0) < 2)
+        return points;
+    const Ogre::Affine3& world = node->_getFullTransform();
+    const Ogre::Vector3 from = world * chain->getChainElement(0, 0).position;
+    const Ogre::Vector3 to = world * chain->getChainElement(0, chain->getNumChainElements(0) - 1).position;
+    for (int step = 2; step <= 38; ++step) {
+        std::pair<int, int> at;
+        if (onScreen(from + (to - from) * (step / 40.0f), camera, at))
+            points.push_back(at);
+    }
+    return points;
+}
+
+// What one frame of the battle view holds.
+struct BattleSight {
+    size_t bullets = 0;
+    std::vector<const BeamChainVisual*> beams;  // the ships' beams being shown
+    int shipsHit = 0;                 // ships showing an impact or a shield flash (the "Impact" effects)
+    int shipsBursting = 0;            // ships whose loss shows: their destruction sequence's explosions
+
+    static BattleSight of(Scene3D& view)
+    {
+        BattleSight sight;
+        sight.bullets = view.getBeams().size();
+        for (const auto& entry : view.getObjectsById()) {
+            auto* ship = dynamic_cast<SpaceshipVisual*>(entry.second);
+            if (!ship)
+                continue;
+            bool hit = false;
+            for (const auto& effect : ship->getEffects())
+                hit = hit || (effect.second && effect.first->source &&
+                              effect.first->source->id.find("/Explosion/Impact") != std::string::npos);
+            sight.shipsHit += hit ? 1 : 0;
+            bool burning = false;
+            for (const auto& effect : ship->getEffects())
+                burning = burning || effect.second;
+            sight.shipsBursting += ship->isDestructionHandled() && burning ? 1 : 0;
+            for (const auto& weapon : ship->getWeaponModels())
+                if (weapon && weapon->beamVisual)
+                    sight.beams.push_back(weapon->beamVisual);
+        }
+        return sight;
+    }
+};
+
+// How many of the points have the beam's colour within two pixels.
+int bluePoints(const GuiWindowRig& rig, const std::vector<std::pair<int, int>>& points)
+{
+    int blue = 0;
+    for (const auto& point : points) {
+        bool found = false;
+        for (int dy = -2; dy <= 2 && !found; ++dy)
+            for (int dx = -2; dx <= 2 && !found; ++dx)
+                found = beamBlue(rig.at(point.first + dx, point.second + dy));
+        blue += found ? 1 : 0;
+    }
+    return blue;
+}
+
+} // namespace
+
+// The battle itself in the view, driven by the e2e harness's battle script (ready, resume, an attack order
+// for every own ship), the camera placed over the fight: bullets and beams are drawn, the ships hit show
+// their impacts and shield flashes, a destroyed ship's destruction sequence bursts. The pictures:
+// "battle-view-window-test-fire.png" (the beam's colour checked along its line), "-hits.png", "-burst.png".
+TEST_F(BattleScreensRoadWindowTest, TheRunningBattleDrawsShotsBeamsHitsBurstsAndWrecks)
+{
+    ASSERT_TRUE(match->start(1)) << match->error();
+    ASSERT_EQ(match->computerFactions().size(), 1u);
+    const int32_t own = client().getFactionId();
+    const int32_t computer = match->computerFactions().front();
+    bool met = false;
+    match->script().strategyMain = [&](int) { return met; };
+    ASSERT_TRUE(match->bringTogether(computer, own));
+    // The raiders come in badly damaged, so the fight sees its first losses well within the script's time,
+    // and both fleets meet off the planet they gathered at, in open space.
+    for (const auto& entry : match->serverMatch().getSpaceUnits()) {
+        SpaceUnit* ship = entry.second;
+        if (ship->unitType != SPACEUNIT_SPACESHIP || (ship->factionID != computer && ship->factionID != own))
+            continue;
+        if (ship->factionID == computer)
+            ship->hitpoints = std::max(1, ship->hitpointsmax / 20);
+        ship->setPosition(ship->position + OFF_THE_PLANET);
+    }
+    learnOwnPlaces(own);
+    met = true;
+    scripted = true;
+
+    Scene3D* view = nullptr;
+    BattleRecord* record = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        view = dynamic_cast<Scene3D*>(host().getCurrentScene());
+        const int32_t battle = match->script().battles().currentBattle();
+        record = battle >= 0 ? client().getRemoteServer()->findBattle(battle) : nullptr;
+        return view && view->isBattle() && record && record->state == BattleRecord::STATE_RUNNING;
+    })) << host().describePhases();
+    EXPECT_TRUE(screens->isScreenActive("Battle"));
+    // The player's look over the fight: the camera above and behind the fleets' middle, looking at it.
+    SceneController* controller = host().getSceneController(host().getCurrentSceneType());
+    CameraControl* camera = controller ? controller->getCameraControl() : nullptr;
+    ASSERT_NE(camera, nullptr);
+    Ogre::Vector3 middle = Ogre::Vector3::ZERO;
+    int fighting = 0;
+    for (const auto& entry : view->getObjectsById())
+        if (dynamic_cast<SpaceshipVisual*>(entry.second)) {
+            middle += entry.second->getPosition();
+            ++fighting;
+        }
+    ASSERT_GT(fighting, 0);
+    middle /= float(fighting);
+    camera->setPositionAndLookAt(middle + Ogre::Vector3(0.0f, CAMERA_HEIGHT, CAMERA_DISTANCE), middle);
+    rig.calibrateMouse();
+    rig.moveMouse(1200, 700);
+
+    bool fireShot = false, hitsShot = false, burstShot = false;
+    size_t mostBullets = 0;
+    int bluestBeam = 0, bluestOf = 1;
+    int mostShipsHit = 0;
+    int frames = 0;
+    for (; frames < BATTLE_FRAMES && !(fireShot && hitsShot && burstShot); ++frames) {
+        frame();
+        if (!host().getClient() || client().mPhase != PHASE_BATTLE_MAIN || host().getCurrentScene() != view)
+            break;
+        const BattleSight sight = BattleSight::of(*view);
+        mostBullets = std::max(mostBullets, sight.bullets);
+        mostShipsHit = std::max(mostShipsHit, sight.shipsHit);
+        if (!fireShot && sight.bullets > 0 && !sight.beams.empty()) {
+            rig.renderAndRead("battle-view-window-test-fire.png");
+            // Where the chains lie now that they are drawn (their ships have turned on since they were set);
+            // the best-seen one counts, as another may run behind a hull or the planet.
+            for (const BeamChainVisual* beam : sight.beams) {
+                const std::vector<std::pair<int, int>> line = beamLineOnScreen(*beam, view->getCamera());
+                if (line.size() < MIN_BEAM_POINTS)
+                    continue;
+                fireShot = true;
+                const int blue = bluePoints(rig, line);
+                if (blue * bluestOf > bluestBeam * int(line.size())) {
+                    bluestBeam = blue;
+                    bluestOf = int(line.size());
+                }
+            }
+        }
+        if (!hitsShot && sight.shipsHit >= 2) {
+            hitsShot = true;
+            rig.renderAndRead("battle-view-window-test-hits.png");
+        }
+        if (!burstShot && sight.shipsBursting > 0) {
+            burstShot = true;
+            // The sequence's first explosions have begun.
+            for (int settle = 0; settle < 6; ++settle)
+                frame();
+            rig.renderAndRead("battle-view-window-test-burst.png");
+        }
+    }
+    SCOPED_TRACE("after " + std::to_string(frames) + " frames (" + std::to_string(record->elapsed) + " s of battle, state " +
+                 std::to_string(record->state) + "), own ships " + std::to_string(match->shipsOf(own)) + ", enemy ships " +
+                 std::to_string(match->shipsOf(computer)) + ", orders " +
+                 std::to_string(match->script().battles().attackOrders()) + "; " + host().describePhases());
+    EXPECT_GT(mostBullets, 0u) << "bullet visuals";
+    EXPECT_TRUE(fireShot) << "a beam between two points on screen while bullets fly";
+    EXPECT_GE(bluestBeam * 2, bluestOf) << bluestBeam << " of " << bluestOf
+                                            << " points along the best-seen beam have the beam's colour";
+    EXPECT_TRUE(hitsShot) << "ships hit show their impacts and shield flashes; at most " << mostShipsHit;
+    EXPECT_TRUE(burstShot) << "a destroyed ship's destruction sequence bursts";
+    scripted = false;
 }

@@ -189,6 +189,24 @@ TEST_F(ShippedShipDataTest, EveryDefaultLayoutGroupHasAFirstGeneration)
     }
 }
 
+TEST_F(ShippedShipDataTest, TheWrecksFinalExplosionHullIsTheFrigatesLookInNoGroup)
+{
+    // A wreck's last explosion is drawn with this hull: the frigate's model, collision mesh and explosions.
+    const ShipHull* look = hull("Humans/ShipHull/Frigate1");
+    const ShipHull* frigate = hull("Humans/ShipHull/Frigate");
+    ASSERT_NE(nullptr, look);
+    ASSERT_NE(nullptr, frigate);
+    EXPECT_TRUE(look->internal);
+    EXPECT_EQ(frigate->model, look->model);
+    EXPECT_EQ(frigate->collisionModel, look->collisionModel);
+    EXPECT_EQ(frigate->getExplosionTemplates(), look->getExplosionTemplates());
+    EXPECT_NE(nullptr, look->getExplosionTemplate(7)) << "the destruction template a mesh explosion takes";
+    // Never offered to build: no group holds it.
+    for (DefinitionGroup<ShipHull>* group : allOf<DefinitionGroup<ShipHull>>("ShipHullGroups"))
+        for (const auto& entry : group->getItems())
+            EXPECT_NE(look, entry.second) << group->getName();
+}
+
 TEST_F(ShippedShipDataTest, TheCommittedAssetsAreWhatTheToolWrites)
 {
     namespace fs = std::filesystem;
