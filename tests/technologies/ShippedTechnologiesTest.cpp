@@ -33,8 +33,9 @@ private:
     std::string previous;
 };
 
-// The ids of the records a shipped data file holds: the "id" of each child of its root element.
-std::vector<std::string> shippedIds(const std::string& file)
+// The ids of the records a shipped data file holds: the "id" of each child of its root element (with a
+// special, only of those whose "special" says it).
+std::vector<std::string> shippedIds(const std::string& file, const std::string& special = "")
 {
     std::vector<std::string> ids;
     TiXmlDocument document;
@@ -42,8 +43,11 @@ std::vector<std::string> shippedIds(const std::string& file)
         return ids;
     for (const TiXmlElement* e = document.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
         if (const TiXmlElement* id = e->FirstChildElement("id"))
-            if (id->GetText())
-                ids.push_back(id->GetText());
+            if (id->GetText()) {
+                const TiXmlElement* kind = e->FirstChildElement("special");
+                if (special.empty() || (kind && kind->GetText() && special == kind->GetText()))
+                    ids.push_back(id->GetText());
+            }
     return ids;
 }
 
@@ -58,6 +62,10 @@ protected:
             shipComponents.push_back(addShipComponent(id));
         for (const std::string& id : shippedIds("shiphulldata.xml"))
             hulls.push_back(addHull(id));
+        for (const std::string& id : shippedIds("shiphulldata.xml", "internal"))
+            for (ShipHull* h : hulls)
+                if (h->id == id)
+                    h->internal = true;
         for (const std::string& id : shippedIds("PlanetComponents.xml"))
             planetComponents.push_back(addPlanetComponent(id));
         for (const std::string& id : shippedIds("PassiveBonuses.xml"))
@@ -69,8 +77,10 @@ protected:
         std::vector<std::string> links;
         for (const ShipComponent* c : shipComponents)
             links.push_back((c->getTechnology() ? c->getTechnology()->id : "-") + " <- " + c->id);
+        // An internal hull (a wreck's look) is never built, so no technology unlocks it.
         for (const ShipHull* h : hulls)
-            links.push_back((h->getTechnology() ? h->getTechnology()->id : "-") + " <- " + h->id);
+            if (!h->internal)
+                links.push_back((h->getTechnology() ? h->getTechnology()->id : "-") + " <- " + h->id);
         for (const PlanetComponentDefinition* p : planetComponents)
             links.push_back((p->getTechnology() ? p->getTechnology()->id : "-") + " <- " + p->id);
         return links;
@@ -115,9 +125,9 @@ TEST_F(ShippedTechnologiesTest, TheTreesLoadCleanlyAndEveryTechnologyBelongsToAT
         EXPECT_EQ(1, junctions) << race.first;
     }
     EXPECT_EQ(360, technology("HumBattlecruisers")->researchPoints);
-    // Every shipped ship record but the mission's own and the ship designer's placeholder modules, and every
-    // buildable planet component, is unlocked by some technology; xeno ruins are found on planets, never
-    // researched.
+    // Every shipped ship record but the mission's own, the internal hulls and the ship designer's placeholder
+    // modules, and every buildable planet component, is unlocked by some technology; xeno ruins are found on
+    // planets, never researched.
     ASSERT_FALSE(shipComponents.empty());
     ASSERT_FALSE(hulls.empty());
     ASSERT_FALSE(planetComponents.empty());
