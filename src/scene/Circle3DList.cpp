@@ -1,5 +1,6 @@
 #include "scene/Circle3DList.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <OgreManualObject.h>
@@ -9,6 +10,11 @@
 
 namespace {
 const float CIRCLE_STEP = 0.05f * Ogre::Math::PI;
+// The hardware buffer's growth room the list was made with.
+const size_t ESTIMATED_VERTICES = 4096;
+// Vertices one circle adds at most: a pair per step of the closed loop, with room for the rounding of the
+// last step.
+const size_t CIRCLE_VERTICES = 2 * 42;
 }
 
 void createCircle3D(Ogre::SceneManager* sceneManager, const std::string& name, Circle3DList& list)
@@ -18,7 +24,7 @@ void createCircle3D(Ogre::SceneManager* sceneManager, const std::string& name, C
                                                                        Ogre::Quaternion::IDENTITY);
     list.manualObject = sceneManager->createManualObject(name);
     list.manualObject->setQueryFlags(0);
-    list.manualObject->estimateVertexCount(4096);
+    list.manualObject->estimateVertexCount(ESTIMATED_VERTICES);
     list.manualObject->estimateIndexCount(2048);
     list.manualObject->begin("scene/" + name, Ogre::RenderOperation::OT_LINE_LIST,
                              Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
@@ -34,6 +40,15 @@ void setCircleListDynamic(Circle3DList& list)
 {
     if (list.manualObject)
         list.manualObject->setDynamic(true);
+}
+
+void beginCircleListUpdate(Circle3DList& list, size_t expectedCircles)
+{
+    if (!list.manualObject)
+        return;
+    if (expectedCircles > 0)
+        list.manualObject->estimateVertexCount(std::max(ESTIMATED_VERTICES, CIRCLE_VERTICES * expectedCircles));
+    list.manualObject->beginUpdate(0);
 }
 
 void addCircleToList(Circle3DList& list, float centreX, float centreY, float centreZ, float radius)

@@ -234,6 +234,25 @@ bool SceneController::getMousePlaneIntersection(const Ogre::Plane* plane, const 
     return hit.first && hit.second > 0.0f;
 }
 
+SpaceUnitVisual* SceneController::pickableHit(const Ogre::RaySceneQueryResultEntry& entry, const Ogre::Ray& ray) const
+{
+    if (!entry.movable || !entry.movable->getParentNode())
+        return nullptr;
+    SpaceUnitVisual* object = scene->findObjectByNode(entry.movable->getParentNode());
+    const SpaceUnit* unit = object ? object->getSpaceUnit() : nullptr;
+    if (!unit)
+        return nullptr;
+    if (unit->unitType == SPACEUNIT_PLANET) {
+        // A planet's bounds are larger than the planet: only its sphere counts.
+        const auto* planet = dynamic_cast<const Planet*>(unit);
+        const float radius = planet && planet->getModel() ? static_cast<float>(planet->getModel()->size) * 0.01f : 0.0f;
+        const std::pair<bool, Ogre::Real> inside = ray.intersects(Ogre::Sphere(object->getPosition(), radius));
+        if (!inside.first || inside.second < 0.0f)
+            return nullptr;
+    }
+    return object;
+}
+
 void SceneController::pickAtMouse(GameMessage& event, uint32_t queryMask, float maxDistance)
 {
     if (GuiManager::singletonExists() && GuiManager::getSingletonPtr()->getCursor())
@@ -249,27 +268,19 @@ void SceneController::pickAtMouse(GameMessage& event, uint32_t queryMask, float 
                                                          static_cast<float>(mouse->mouseState->y) / height);
     rayQuery->setRay(ray);
     rayQuery->setQueryMask(queryMask);
-    rayQuery->setSortByDistance(true, 1);
-    Ogre::RaySceneQueryResult& results = rayQuery->execute();
-    if (results.empty())
-        return;
-    const Ogre::RaySceneQueryResultEntry& first = results.front();
-    if (maxDistance != 0.0f && maxDistance < first.distance)
-        return;
-    if (!first.movable || !first.movable->getParentNode())
-        return;
-    SpaceUnitVisual* object = scene->findObjectByNode(first.movable->getParentNode());
-    const SpaceUnit* unit = object ? object->getSpaceUnit() : nullptr;
-    if (!unit)
-        return;
-    if (unit->unitType == SPACEUNIT_PLANET) {
-        // A planet's bounds are larger than the planet: only its sphere counts.
-        const auto* planet = dynamic_cast<const Planet*>(unit);
-        const float radius = planet && planet->getModel() ? static_cast<float>(planet->getModel()->size) * 0.01f : 0.0f;
-        const std::pair<bool, Ogre::Real> inside = ray.intersects(Ogre::Sphere(object->getPosition(), radius));
-        if (!inside.first || inside.second < 0.0f)
-            return;
+    // All hits, nearest first: the query meets bounding boxes only, so a box that the finer test below turns
+    // away must not hide the ship beside or behind it.
+    rayQuery->setSortByDistance(true, 0);
+    SpaceUnitVisual* object = nullptr;
+    for (const Ogre::RaySceneQueryResultEntry& entry : rayQuery->execute()) {
+        if (maxDistance != 0.0f && maxDistance < entry.distance)
+            break;
+        object = pickableHit(entry, ray);
+        if (object)
+            break;
     }
+    if (!object)
+        return;
     hovered = object;
     if (hovered != before) {
         SoundMessage cue(objectId, "gui", "entered", SOUND_GENERIC);

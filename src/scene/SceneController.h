@@ -35,6 +35,7 @@ namespace Ogre {
 class PlaneBoundedVolume;
 class PlaneBoundedVolumeListSceneQuery;
 class RaySceneQuery;
+struct RaySceneQueryResultEntry;
 class SceneManager;
 class SceneNode;
 }
@@ -144,6 +145,9 @@ protected:
     virtual void collectInVolume(const Ogre::PlaneBoundedVolume& volume, std::vector<SpaceUnitVisual*>& collected);
 
 private:
+    // The visual a ray hit stands for, when it shows a unit and, for a planet, the ray meets its sphere.
+    SpaceUnitVisual* pickableHit(const Ogre::RaySceneQueryResultEntry& entry, const Ogre::Ray& ray) const;
+
     class MousePart : public MouseEventListener {
     public:
         explicit MousePart(SceneController& owner) : owner(owner) {}

@@ -1,5 +1,6 @@
 #include "ships/MoveUnitsMessage.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/Logging.h"
@@ -83,4 +84,16 @@ bool MoveUnitsMessage::deserialize(BitStream& stream)
 bool sendMessage(MoveUnitsMessage& message, MessageDispatcher& dispatcher)
 {
     return dispatcher.broadcast(message, message.secondId);
+}
+
+void sendOrderInParts(MoveUnitsMessage& message, MessageDispatcher& dispatcher)
+{
+    const std::vector<int32_t> ids = message.unitIds;
+    const size_t limit = static_cast<size_t>(MoveUnitsMessage::MAX_UNIT_IDS);
+    for (size_t first = 0; first < ids.size(); first += limit) {
+        message.unitIds.assign(ids.begin() + static_cast<std::ptrdiff_t>(first),
+                               ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), first + limit)));
+        sendMessage(message, dispatcher);
+    }
+    message.unitIds = ids;
 }

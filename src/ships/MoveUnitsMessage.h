@@ -56,3 +56,7 @@ private:
 
 // Broadcasts the order through the dispatcher on its own channel.
 bool sendMessage(MoveUnitsMessage& message, MessageDispatcher& dispatcher);
+// The player's order as the views send it: the server refuses longer id lists than MAX_UNIT_IDS, so a large
+// selection goes as several orders of at most that many ids, in order; none without ids. The message's id
+// list is as given afterwards.
+void sendOrderInParts(MoveUnitsMessage& message, MessageDispatcher& dispatcher);

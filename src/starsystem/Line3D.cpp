@@ -1,9 +1,16 @@
 #include "starsystem/Line3D.h"
 
+#include <algorithm>
+
 #include <OgreManualObject.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+
+namespace {
+// The hardware buffer's growth room the line was made with.
+const size_t ESTIMATED_VERTICES = 1024;
+}
 
 Line3D& createLine3D(Ogre::SceneManager* sceneManager, const std::string& name, Line3D& line)
 {
@@ -12,7 +19,7 @@ Line3D& createLine3D(Ogre::SceneManager* sceneManager, const std::string& name, 
                                                                        Ogre::Quaternion::IDENTITY);
     line.object = sceneManager->createManualObject(name);
     line.object->setQueryFlags(0);
-    line.object->estimateVertexCount(1024);
+    line.object->estimateVertexCount(ESTIMATED_VERTICES);
     line.object->begin("scene/" + name, Ogre::RenderOperation::OT_LINE_LIST,
                        Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     line.object->position(Ogre::Vector3::ZERO);
@@ -24,7 +31,12 @@ Line3D& createLine3D(Ogre::SceneManager* sceneManager, const std::string& name, 
     return line;
 }
 
-void beginLine3DUpdate(Line3D& line) { line.object->beginUpdate(0); }
+void beginLine3DUpdate(Line3D& line, size_t expectedSegments)
+{
+    if (expectedSegments > 0)
+        line.object->estimateVertexCount(std::max(ESTIMATED_VERTICES, 2 * expectedSegments));
+    line.object->beginUpdate(0);
+}
 
 void endLine3DUpdate(Line3D& line) { line.object->end(); }
 

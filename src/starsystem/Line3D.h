@@ -2,6 +2,7 @@
 // A line list drawn with one engine manual object on its own node under the root: move lines, height lines
 // and the move indicator. The record only points at what the scene manager owns; whoever made the line
 // keeps the record and calls destroyLine3D when it goes.
+#include <cstddef>
 #include <string>
 
 #include <OgreVector.h>
@@ -22,8 +23,11 @@ struct Line3D {
 // "scene/" + name with two vertices at the origin, so that a line never updated draws nothing. The caller
 // sets the real material of section 0 and makes the object dynamic.
 Line3D& createLine3D(Ogre::SceneManager* sceneManager, const std::string& name, Line3D& line);
-// Segments are appended between the two calls; they replace what section 0 held.
-void beginLine3DUpdate(Line3D& line);
+// Segments are appended between the two calls; they replace what section 0 held. The engine lets go of its
+// staging memory at every end and grows it again by doubling from a few kilobytes, so a large line would take
+// fresh pages each time: a caller that knows how many segments at most follow says so, and the memory is
+// taken once at that size.
+void beginLine3DUpdate(Line3D& line, size_t expectedSegments = 0);
 void endLine3DUpdate(Line3D& line);
 // Leaves section 0 without vertices.
 void clearLine3D(Line3D& line);

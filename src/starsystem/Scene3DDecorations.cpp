@@ -231,10 +231,22 @@ void Scene3D::updateShipMoveLines(bool showing, float dt)
     SceneController* controller = getController();
     const bool selection = controller && !controller->isEmpty();
     if (moveLinesFade > 0.0f && selection) {
-        beginLine3DUpdate(*moveLine);
-        beginLine3DUpdate(*attackLine);
-        moveCircle->manualObject->beginUpdate(0);
-        attackCircle->manualObject->beginUpdate(0);
+        // The most each object can take, so that the engine's staging memory is taken once.
+        size_t moves = 0, attacks = 0, ships = 0;
+        for (SpaceUnitVisual* visual : controller->getSelected()) {
+            SpaceUnit* unit = visual ? visual->getSpaceUnit() : nullptr;
+            if (!unit || visual->isDead() || visual->getUnitKind() != SPACEUNIT_SPACESHIP)
+                continue;
+            ++ships;
+            for (const UnitCommand& command : unit->getCommands()) {
+                moves += command.type == UNITCOMMAND_MOVE ? 1 : 0;
+                attacks += command.type == UNITCOMMAND_ATTACK || command.type == UNITCOMMAND_CAPTURE_TARGET ? 1 : 0;
+            }
+        }
+        beginLine3DUpdate(*moveLine, moves);
+        beginLine3DUpdate(*attackLine, attacks);
+        beginCircleListUpdate(*moveCircle, ships);
+        beginCircleListUpdate(*attackCircle, ships);
         const Ogre::Vector3 cameraPosition = cameraControlPosition();
         for (SpaceUnitVisual* visual : controller->getSelected()) {
             SpaceUnit* unit = visual ? visual->getSpaceUnit() : nullptr;
@@ -313,7 +325,7 @@ void Scene3D::setHeightIndicatorsVisible(bool show)
         heightOn = true;
         const float height = selectionHeight(0.0f);
         const int32_t local = LocalFaction::getId();
-        beginLine3DUpdate(heightLine);
+        beginLine3DUpdate(heightLine, getObjectsById().size());
         for (auto& entry : getObjectsById()) {
             SpaceUnitVisual* visual = entry.second;
             SpaceUnit* unit = visual ? visual->getSpaceUnit() : nullptr;
@@ -348,7 +360,7 @@ void Scene3D::updateHeightIndicators()
         return;
     const float height = selectionHeight(0.0f);
     const Ogre::Vector3 cameraPosition = cameraControlPosition();
-    beginLine3DUpdate(heightLine);
+    beginLine3DUpdate(heightLine, heightCircles.size());
     for (auto& entry : heightCircles) {
         SpaceUnitVisual* visual = findObject(entry.first);
         if (!visual || !entry.second || !entry.second->getNode())

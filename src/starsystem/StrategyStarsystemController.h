@@ -16,7 +16,6 @@
 #include "starsystem/DebugStarsystem.h"
 
 class AsteroidField;
-class MoveUnitsMessage;
 class ObjectMessage;
 class Stargate;
 
@@ -116,7 +115,6 @@ private:
     bool selectionIsLocal() const;
     uint32_t selectionMask() const;
     bool stargateLockedForLocal(const SpaceUnitVisual* visual) const;
-    void sendOrder(MoveUnitsMessage& order);
     void spawnShip(int32_t x, int32_t y);
     void prepareBattleCamera();
     void pickAsteroidField(int32_t x, int32_t y, AsteroidField*& field, float& distance);

@@ -66,20 +66,6 @@ bool canExecute(const SpaceUnitVisual* visual, int32_t command)
 
 } // namespace
 
-void StrategyStarsystemController::sendOrder(MoveUnitsMessage& order)
-{
-    // An order without units reaches nobody; the server refuses overlong id lists, so a large selection goes
-    // as several orders.
-    const std::vector<int32_t> ids = order.unitIds;
-    const size_t limit = static_cast<size_t>(MoveUnitsMessage::MAX_UNIT_IDS);
-    for (size_t first = 0; first < ids.size(); first += limit) {
-        order.unitIds.assign(ids.begin() + static_cast<std::ptrdiff_t>(first),
-                             ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), first + limit)));
-        sendMessage(order, getUnitCommandSender());
-    }
-    order.unitIds = ids;
-}
-
 bool StrategyStarsystemController::onLeftClick(GameMessage& event)
 {
     const MouseState* state = stateOf(event);
@@ -106,11 +92,11 @@ bool StrategyStarsystemController::onLeftClick(GameMessage& event)
                 MoveUnitsMessage order =
                     MoveUnitsMessage::createToPosition(senderId, false, -1, currentCommand, orderPoint, -1, -1, false);
                 order.unitIds = ids;
-                sendOrder(order);
+                sendOrderInParts(order, getUnitCommandSender());
             } else if (hovered && hovered->getSpaceUnit()) {
                 MoveUnitsMessage order(false, senderId, -1, currentCommand, hovered->getUnitId());
                 order.unitIds = ids;
-                sendOrder(order);
+                sendOrderInParts(order, getUnitCommandSender());
             }
         }
         setCommandMode(UNITCOMMAND_IDLE, false);
@@ -156,7 +142,7 @@ bool StrategyStarsystemController::onRightClick(GameMessage&)
         for (SpaceUnitVisual* visual : getSelected())
             if (canExecute(visual, UNITCOMMAND_ATTACK))
                 order.unitIds.push_back(visual->getUnitId());
-        sendOrder(order);
+        sendOrderInParts(order, getUnitCommandSender());
     }
     return true;
 }
@@ -194,7 +180,7 @@ void StrategyStarsystemController::issueMoveOrder()
         senderId, false, -1, currentCommand, orderPoint + Ogre::Vector3(0.0f, getHeightOffset(), 0.0f), target, -1,
         false);
     order.unitIds = ids;
-    sendOrder(order);
+    sendOrderInParts(order, getUnitCommandSender());
 }
 
 void StrategyStarsystemController::spawnShip(int32_t x, int32_t y)

@@ -1,6 +1,8 @@
 // The scene controller on a headless root: box selection by left drags fed through the input core, picking
 // under the cursor with its hover cue, the click rules, the selection events and what the selection
 // refuses, and what is left after a visual or the scene goes.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <OgreCamera.h>
@@ -37,6 +39,17 @@ protected:
         auto* visual = new CubeVisual(unit(id, type, faction), view.get(), position, scale);
         view->addObject(visual);
         return visual;
+    }
+    // A planet unit (id 9) whose picking sphere has the radius size x 0.01; the test deletes it.
+    static Planet* planetOfSize(int size)
+    {
+        auto* planet = new Planet();
+        planet->id = 9;
+        planet->unitType = SPACEUNIT_PLANET;
+        auto* model = new PlanetModel();
+        model->size = size;
+        planet->setModel(model);
+        return planet;
     }
     // Where a world point lands on the 1280 x 720 screen.
     std::pair<int, int> pixelOf(const Ogre::Vector3& point)
@@ -205,14 +218,10 @@ TEST_F(SceneControllerTest, HoveringSoundsOncePerNewObject)
 TEST_F(SceneControllerTest, APlanetIsPickedOnlyInsideItsSphere)
 {
     openOverGround();
-    auto* planet = new Planet();
-    planet->id = 9;
-    planet->unitType = SPACEUNIT_PLANET;
-    auto* model = new PlanetModel();
-    model->size = 1000; // radius 10, in a cube 100 wide
-    planet->setModel(model);
+    Planet* planet = planetOfSize(1000); // radius 10, in a cube 100 wide
     auto* visual = new CubeVisual(planet, view.get(), Ogre::Vector3(0.0f, 0.0f, -300.0f), 1.0f);
     view->addObject(visual);
+    cube(5, Ogre::Vector3(0.0f, -80.0f, -325.0f), 1); // under the planet's centre: hidden by it
     view->getSceneManager()->getRootSceneNode()->_update(true, false);
     auto rim = moveEvent(pixelOf(Ogre::Vector3(35.0f, 50.0f, -300.0f)));
     controller->pickAtMouse(rim, 0xFFFFFFFF, 0.0f);
@@ -222,6 +231,40 @@ TEST_F(SceneControllerTest, APlanetIsPickedOnlyInsideItsSphere)
     EXPECT_EQ(controller->getHoveredObject(), visual);
     view->removeObject(visual);
     delete planet;
+}
+
+TEST_F(SceneControllerTest, AShipIsPickedThroughABoxThatIsNoHit)
+{
+    // The ray query meets bounding boxes: the ship lies under a box that is nearer to the camera.
+    struct Case {
+        const char* blocker;
+        float maxDistance;
+        bool picked;
+    } cases[] = {{"planet beside its sphere", 0.0f, true}, {"bare entity", 0.0f, true},
+                 {"planet beside its sphere", 1050.0f, false}}; // the box at 1034, the ship at 1077
+    for (const Case& c : cases) {
+        openOverGround();
+        Planet* planet = planetOfSize(1000); // radius 10, in a cube 100 wide
+        SpaceUnitVisual* planetVisual = nullptr;
+        const Ogre::Vector3 shipAt(300.0f, 0.0f, -300.0f);
+        if (std::string(c.blocker) == "bare entity") {
+            // No visual stands behind it (an engine glow, a ring): the box hides nothing.
+            Ogre::SceneNode* node = view->getSceneManager()->getRootSceneNode()->createChildSceneNode(
+                shipAt + Ogre::Vector3(-10.0f, 150.0f, 10.0f));
+            node->attachObject(view->getSceneManager()->createEntity(Ogre::SceneManager::PT_CUBE));
+        } else {
+            planetVisual = new CubeVisual(planet, view.get(), shipAt + Ogre::Vector3(-35.0f, 0.0f, 0.0f), 1.0f);
+            view->addObject(planetVisual);
+        }
+        CubeVisual* ship = cube(5, shipAt, 1);
+        view->getSceneManager()->getRootSceneNode()->_update(true, false);
+        auto onShip = moveEvent(pixelOf(shipAt + Ogre::Vector3(0.0f, 10.0f, 0.0f)));
+        controller->pickAtMouse(onShip, 0xFFFFFFFF, c.maxDistance);
+        EXPECT_EQ(controller->getHoveredObject(), c.picked ? ship : nullptr) << c.blocker << " " << c.maxDistance;
+        if (planetVisual)
+            view->removeObject(planetVisual);
+        delete planet;
+    }
 }
 
 TEST_F(SceneControllerTest, ClickRules)

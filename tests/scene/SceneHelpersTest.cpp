@@ -110,6 +110,14 @@ TEST_F(SceneHelpersTest, ACircleListStartsWithAPlaceholderAndTakesFortySegmentsA
     EXPECT_NEAR(2.0f, box.getMaximum().y, 1e-6f);
     EXPECT_NEAR(13.0f, box.getMaximum().z, 1e-3f);
 
+    // Opened for fewer circles than follow: all of them are kept.
+    beginCircleListUpdate(list, 1);
+    for (int i = 0; i < 3; ++i)
+        addCircleToList(list, float(i) * 100.0f, 0.0f, 0.0f, 5.0f);
+    list.manualObject->end();
+    EXPECT_EQ(240u, operationOf(list.manualObject)->vertexData->vertexCount);
+    EXPECT_NEAR(205.0f, list.manualObject->getBoundingBox().getMaximum().x, 1e-3f);
+
     destroyEntityAndNode(list);
     EXPECT_FALSE(scene->hasSceneNode("circle3Dlist/moves"));
     EXPECT_FALSE(scene->hasManualObject("moves"));

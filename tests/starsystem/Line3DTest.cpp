@@ -93,4 +93,22 @@ TEST_F(Line3DTest, UpdatesReplaceTheSegmentsAndAClearLeavesNone)
     destroyLine3D(line);
 }
 
+TEST_F(Line3DTest, ASegmentEstimateDoesNotChangeWhatTheUpdateHolds)
+{
+    Line3D line;
+    createLine3D(scene, "estimated", line);
+    // None, too few, exact, far too many: the three segments given, nothing more.
+    for (size_t estimate : {size_t(0), size_t(1), size_t(3), size_t(5000)}) {
+        beginLine3DUpdate(line, estimate);
+        for (int i = 0; i < 3; ++i)
+            setLine3DPoints(line, Ogre::Vector3(float(i), 0, 0), Ogre::Vector3(float(i), 1, 0), 1.0f);
+        endLine3DUpdate(line);
+        const std::vector<LineVertex> vertices = verticesOf(line);
+        ASSERT_EQ(vertices.size(), 6u) << "estimate " << estimate;
+        EXPECT_EQ(vertices[4].position, Ogre::Vector3(2, 0, 0)) << "estimate " << estimate;
+        EXPECT_EQ(vertices[5].position, Ogre::Vector3(2, 1, 0)) << "estimate " << estimate;
+    }
+    destroyLine3D(line);
+}
+
 } // namespace

@@ -1,12 +1,18 @@
 // Orders in the home system's view of a running skirmish on the real game window: once the view is open, a
 // box drawn with the left button over the middle of the view selects the home fleet (their rings draw in),
 // and a right click into empty space beside it sends the ships there: the server takes the move order of the
-// host's client, and the move lines show. Each stop is kept as a screenshot in the build folder.
+// host's client, and the move lines show. Then a click on one ship's projected position (where its move line
+// begins: the ships are too small on screen to find by their own pixels) selects it alone (its ring), and a
+// right click elsewhere moves that one ship: the server takes a move of one unit and a new move line shows.
+// Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ContentCopy.h"
 #include "GameWindowRig.h"
@@ -39,6 +45,40 @@ int changedPixels(const GameWindowRig::Picture& a, const GameWindowRig::Picture&
     return changed;
 }
 
+// A move line's colour (its circles' too); the selection rings are a purer green.
+bool lineColour(const GameWindowRig::Picture& picture, int x, int y)
+{
+    const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+    return c[1] > 230 && c[0] > 60 && c[0] < 120 && c[2] > 85 && c[2] < 145;
+}
+
+// Where a move line begins: its pixel farthest from the order's point, at the ship (the ships themselves
+// are too small to find by their pixels); false when no line is drawn.
+bool lineStart(const GameWindowRig::Picture& picture, int toX, int toY, GameWindowRig::Point& start)
+{
+    double farthest = -1.0;
+    for (int y = 80; y < 640 && y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (lineColour(picture, x, y) && std::hypot(x - toX, y - toY) > farthest) {
+                farthest = std::hypot(x - toX, y - toY);
+                start = {x, y};
+            }
+    return farthest > 0.0;
+}
+
+// The server's log lines of the move orders it took, in order.
+std::vector<std::string> takenMoves(const GameWindowRig& rig)
+{
+    std::vector<std::string> lines;
+    const std::string text = rig.log("logNetwork.txt");
+    for (size_t at = text.find("taken: command 1,"); at != std::string::npos; at = text.find("taken: command 1,", at + 1)) {
+        const size_t begin = text.rfind('\n', at);
+        const size_t end = text.find('\n', at);
+        lines.push_back(text.substr(begin == std::string::npos ? 0 : begin + 1, end - (begin == std::string::npos ? 0 : begin + 1)));
+    }
+    return lines;
+}
+
 class StarsystemOrdersWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -61,7 +101,7 @@ protected:
     GameWindowRig rig;
 };
 
-TEST_F(StarsystemOrdersWindow, ABoxSelectsTheHomeFleetAndARightClickSendsItThere)
+TEST_F(StarsystemOrdersWindow, ABoxSelectsTheHomeFleetAClickOneShipAndRightClicksSendThemThere)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << "the skirmish's first round";
     ASSERT_TRUE(rig.enterHomeStarsystem("orders-0-galaxy-map")) << "the home system's view";
@@ -82,6 +122,31 @@ TEST_F(StarsystemOrdersWindow, ABoxSelectsTheHomeFleetAndARightClickSendsItThere
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const GameWindowRig::Picture moving = rig.picture("orders-3-moving");
     EXPECT_GT(changedPixels(selected, moving), 30) << "move lines and the ships on their way";
+
+    // A click on one ship's place (where its line begins) selects it alone: the next right click moves one unit.
+    // The pointer pinned first (the game follows relative moves, which drift), then the camera let come to rest.
+    ASSERT_TRUE(rig.moveTo(1000, 250));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    GameWindowRig::Point ship;
+    ASSERT_TRUE(lineStart(rig.picture("orders-4-lines"), 1000, 520, ship)) << "a move line";
+    // One move from the pinned point: no edge of the window is passed, so the camera stays.
+    const std::string id = std::to_string(rig.window());
+    ASSERT_EQ(std::system(("xdotool mousemove --window " + id + " " + std::to_string(ship.x) + " " +
+                           std::to_string(ship.y) + " sleep 0.3 click 1 sleep 0.5").c_str()),
+              0);
+    const GameWindowRig::Picture clicked = rig.picture("orders-5-ship-clicked");
+    const size_t ordersBefore = takenMoves(rig).size();
+    ASSERT_TRUE(rightClick(rig, 1000, 250));
+    EXPECT_TRUE(rig.waitFor([&] { return takenMoves(rig).size() > ordersBefore; }, 20)) << "a second move";
+    const std::vector<std::string> moves = takenMoves(rig);
+    bool oneShip = false;
+    for (size_t i = ordersBefore; i < moves.size(); ++i)
+        oneShip = oneShip || (moves[i].find("order of client 0 ") != std::string::npos &&
+                              moves[i].find("taken: command 1, 1 units") != std::string::npos);
+    EXPECT_TRUE(oneShip) << "the host's move of the clicked ship alone (clicked at " << ship.x << "," << ship.y
+                         << "): " << moves.back();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_GT(changedPixels(clicked, rig.picture("orders-6-one-moving")), 30) << "the clicked ship's move line";
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
 

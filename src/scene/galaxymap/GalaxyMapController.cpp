@@ -431,19 +431,6 @@ bool GalaxyMapController::avoidModeOn() const
     return mode && mode->isAvoidModeOn();
 }
 
-void GalaxyMapController::sendOrder(MoveUnitsMessage& order)
-{
-    // The server refuses longer id lists: a large selection goes as several orders.
-    const std::vector<int32_t> ids = order.unitIds;
-    const size_t limit = static_cast<size_t>(MoveUnitsMessage::MAX_UNIT_IDS);
-    for (size_t first = 0; first < ids.size(); first += limit) {
-        order.unitIds.assign(ids.begin() + static_cast<std::ptrdiff_t>(first),
-                             ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), first + limit)));
-        sendMessage(order, getUnitCommandSender());
-    }
-    order.unitIds = ids;
-}
-
 void GalaxyMapController::issueMoveOrder(GameMessage& event)
 {
     Starsystem* target = hoveredSystem();
@@ -477,7 +464,7 @@ void GalaxyMapController::issueMoveOrder(GameMessage& event)
             MoveUnitsMessage stop(false, senderId, -1, UNITCOMMAND_IDLE, -1);
             stop.unitIds = orderUnitIds;
             if (!stop.unitIds.empty())
-                sendOrder(stop);
+                sendOrderInParts(stop, getUnitCommandSender());
             return;
         }
         routes->findRoute(galaxy, local, galaxy->getStarsystem(galaxyPanel->getSelectionSystemId()), target);
@@ -531,7 +518,7 @@ void GalaxyMapController::sendAlongRoute()
             jump.targetId = gate->id;
             jump.targetPosition = gate->position;
             jump.queued = queued;
-            sendOrder(jump);
+            sendOrderInParts(jump, getUnitCommandSender());
             queued = true;
         }
     }

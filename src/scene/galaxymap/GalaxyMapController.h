@@ -15,7 +15,6 @@
 
 class Faction;
 class GalaxyMapPanel;
-class MoveUnitsMessage;
 class GalaxyMapScene;
 class Starlane;
 class Starsystem;
@@ -84,7 +83,6 @@ private:
     Ogre::Vector3 cameraPosition() const;
     bool avoidModeOn() const;
     void clearHoveredLane();
-    void sendOrder(MoveUnitsMessage& order);
     void sendAlongRoute();
     void requestStarsystemView(int32_t starsystemId);
 
