@@ -283,20 +283,27 @@ def weapon_images(target, tints):
 
 
 def sun_glow(x, y):
-    # A wide horizontal streak with a round core: the star-system sun's glow billboard (4 : 1).
+    # The star-system sun's glow billboard (4 : 1, 16 world units a texel): a small hot centre falling off
+    # smoothly into a faint halo, with a thin horizontal streak. Its peak stays below full and it fades to 0 at
+    # the edges, since it is added over everything: ships and planets near the sun stay readable under it.
     w, h = 256, 64
-    dx, dy = (x - (w - 1) / 2.0) / (w / 2.0), (y - (h - 1) / 2.0) / (h / 2.0)
-    streak = max(0.0, 1.0 - abs(dy)) ** 6 * max(0.0, 1.0 - abs(dx)) ** 1.5
-    core = max(0.0, 1.0 - math.hypot(dx * 4.0, dy)) ** 2
-    value = min(1.0, streak + core)
-    level = int(round(255 * value))
-    return (level, int(round(level * 0.95)), int(round(level * 0.8)), level)
+    u, v = (x - (w - 1) / 2.0) * 16.0, (y - (h - 1) / 2.0) * 16.0
+    r = math.hypot(u, v)
+    core = 0.60 * math.exp(-(r / 85.0) ** 2)
+    halo = 0.20 * math.exp(-r / 220.0)
+    streak = 0.16 * math.exp(-(v / 14.0) ** 2) * math.exp(-abs(u) / 900.0)
+    dx, dy = u / (w * 8.0), v / (h * 8.0)
+    edge = max(0.0, 1.0 - dx * dx) ** 2 * max(0.0, 1.0 - dy * dy) ** 2
+    value = min(1.0, (core + halo + streak) * edge)
+    return (int(round(255 * value)), int(round(240 * value)), int(round(205 * value)), int(round(255 * value)))
 
 
 def sun_disc(x, y):
-    # The occlusion disc: solid white inside the circle.
-    d = radial(x, y)
-    return (255, 255, 255, 255 if d < 0.9 else 0)
+    # The occlusion disc (32 x 32): opaque inside the circle and clear outside, so the alpha test drops the
+    # corners, only the round disc counts as seen and it shows round.
+    c = 15.5
+    inside = math.hypot(x - c, y - c) < 15.0
+    return (255, 250, 235, 255 if inside else 0)
 
 
 def lens_flares(x, y):

@@ -1024,6 +1024,9 @@ bool Spaceship::readFromBitStream(GameData* gameData, BitStream& stream)
     borrowedLayout = false;
     computeLayoutValues(factionIn(gameData), false);
     unitType = SPACEUNIT_SPACESHIP;
+    // As the saved form has it: a client's copy of a ship comes from here, and its visual takes the time it
+    // goes up after its loss from the unit when the visual is made (left at 0 it never explodes).
+    destroyCountdown = modelExchangeDelay;
     // The armour as the server has it replaces the one just derived from the layout.
     auto readArmor = std::make_unique<ShipArmor>(stream, layout);
     if (!readArmor->wasReadOk())

@@ -383,8 +383,11 @@ void Scene3D::stepEffects(float dt, GameData* data)
 
 void Scene3D::removeUnitVisual(int unitId)
 {
-    if (auto* ship = dynamic_cast<SpaceshipVisual*>(findObject(unitId)))
+    SpaceUnitVisual* shown = findObject(unitId);
+    if (auto* ship = dynamic_cast<SpaceshipVisual*>(shown))
         ship->finishDestruction();
+    else if (auto* wreck = dynamic_cast<WreckVisual*>(shown))
+        wreck->finishDestruction();
     Scene::removeUnitVisual(unitId);
 }
 

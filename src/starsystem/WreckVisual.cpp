@@ -118,6 +118,12 @@ bool WreckVisual::update(float dt, GameData* gameData)
     return true;
 }
 
+void WreckVisual::finishDestruction()
+{
+    if (wreck && wreck->destroyed && !exploded)
+        explode();
+}
+
 void WreckVisual::explode()
 {
     destructionCountdown = 0.0f;

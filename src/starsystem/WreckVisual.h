@@ -28,6 +28,9 @@ public:
     // Base update, then the countdown of a destroyed wreck and its one final explosion.
     bool update(float dt, GameData* gameData) override;
 
+    // A destroyed wreck taken out of the scene before its countdown has run out goes up now (a burning-out
+    // part leaves the battle a step after it appears); nothing for one that stays or has gone up already.
+    void finishDestruction();
     bool hasExploded() const { return exploded; }
     float getDestructionCountdown() const { return destructionCountdown; }
 

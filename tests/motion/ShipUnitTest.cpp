@@ -4,6 +4,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "gamedata/HullDirectory.h"
+#include "gamedata/HullFacts.h"
 #include "gamedata/SpaceUnitType.h"
 #include "gamedata/UnitCommandType.h"
 #include "motion/ShipWorld.h"
@@ -224,6 +226,30 @@ TEST_F(ShipUnitTest, StreamRoundTripAndCutStreamsFail)
         Spaceship partial;
         partial.readFromBitStream(nullptr, cut); // must not crash
     }
+}
+
+TEST_F(ShipUnitTest, ASavedOrStreamedShipTakesItsHullsDestructionTime)
+{
+    // The hull's facts as the game data reads them: the time between a ship's loss and its explosion.
+    HullFacts facts;
+    facts.id = hull->id;
+    facts.modelExchangeDelay = 0.5f;
+    HullDirectory::setResolver([&facts](const std::string& id) { return id == facts.id ? &facts : nullptr; });
+    auto ship = shipOf(layoutWith({laser, engine, reactor}));
+    EXPECT_FLOAT_EQ(ship->destroyCountdown, 0.5f) << "made from its layout";
+
+    BitStream whole;
+    ship->writeToBitStream(whole);
+    Spaceship streamed;
+    ASSERT_TRUE(streamed.readFromBitStream(nullptr, whole));
+    EXPECT_FLOAT_EQ(streamed.destroyCountdown, 0.5f) << "a client's copy, read from the network";
+
+    TiXmlElement saved("spaceship");
+    ship->exchange(nullptr, &saved, true);
+    Spaceship loaded;
+    loaded.exchange(nullptr, &saved, false);
+    EXPECT_FLOAT_EQ(loaded.destroyCountdown, 0.5f) << "read from a savegame";
+    HullDirectory::setResolver(nullptr);
 }
 
 TEST_F(ShipUnitTest, WarpsAndRoundEndsAreAnnouncedThroughTheSender)

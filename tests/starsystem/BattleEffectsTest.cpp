@@ -227,6 +227,43 @@ TEST_F(BattleEffectsTest, WrecksBurnWhenFreshLieInTheirDebrisOtherwiseAndExplode
     EXPECT_EQ(running + 1, view.getPooledEffects().size());
     shown->update(0.1f, &data);
     EXPECT_EQ(running + 1, view.getPooledEffects().size());
+    // Taken away after its explosion: no second one.
+    view.removeUnitVisual(wreck->id);
+    EXPECT_EQ(running + 1, view.getPooledEffects().size());
+}
+
+TEST_F(BattleEffectsTest, ADestroyedWreckTakenAwayBeforeItsCountdownEndsStillExplodes)
+{
+    Scene3D& view = buildView(true);
+    BulletManager pools(view.getSceneManager());
+    HullFacts facts;
+    facts.id = "Test/WreckHull";
+    for (int32_t type : {0, 1})
+        facts.wreckParts.push_back(HullWreckPart{type, Ogre::Vector3::ZERO, nullptr});
+    const struct {
+        int32_t part;
+        bool destroyed;
+        size_t explosions;
+    } table[] = {{1, true, 1}, {0, false, 0}};
+    for (const auto& row : table) {
+        auto* wreck = new ShipWreck();
+        wreck->id = 800 + row.part;
+        wreck->locationID = 1;
+        wreck->hull = &facts;
+        wreck->wreckPartID = row.part;
+        wreck->resolvePart();
+        wreck->destroyed = row.destroyed;
+        wreck->destroyCountdown = 4.0f;
+        data.addSpaceUnit(wreck, false);
+        madeIds.push_back(wreck->id);
+        ASSERT_NE(nullptr, view.createUnitVisual(wreck));
+        view.update(0.1f, &data);
+        const size_t running = view.getPooledEffects().size();
+        // The server takes a burning-out part away a step after it appears, long before its countdown's end.
+        view.removeUnitVisual(wreck->id);
+        EXPECT_EQ(nullptr, view.findObject(wreck->id));
+        EXPECT_EQ(running + row.explosions, view.getPooledEffects().size()) << row.part;
+    }
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 // map's camera has come to rest over the home system, a double click on its sun opens the system's view; the
 // camera-home key shows the sun glowing at the centre with its flare over the sky box and the planets lit in
 // their own colours around it, under the GUI's bars; wheel and keys move the camera, and once the camera has
-// turned away from the sun no glow is left where it was; the camera-home key brings it back. On slow frames
-// the wheel zooms in from the opening view and from camera home without losing the scene. Each stop is kept
-// as a screenshot in the build folder.
+// turned away from the sun no glow is left where it was; the camera-home key brings it back, and a last stop
+// zooms in close to the sun. On slow frames the wheel zooms in from the opening view and from camera home
+// without losing the scene. Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -157,6 +157,14 @@ TEST_F(StarsystemViewWindow, TheHomeSystemShowsItsGlowingSunAndTheCameraTurnsAwa
     ASSERT_TRUE(rig.waitFor([&] { return brightPixels(rig, kSun, 500) > 1000; }, 10)) << "camera home";
     settle();
     rig.screenshot("starsystem-4-home");
+
+    // Zoomed in towards the sun (the wheel's zoom drifts it off the centre but keeps it in view): kept as a
+    // screenshot of the glow seen from close by.
+    ASSERT_TRUE(rig.moveTo(640, 360));
+    ASSERT_TRUE(wheel(rig, 4, 6));
+    settle();
+    settle();
+    rig.screenshot("starsystem-5-near-sun");
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
 
