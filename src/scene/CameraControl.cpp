@@ -640,10 +640,16 @@ void CameraControl::stepZoom(float dt)
     }
     const Ogre::Vector3 goal = viewDirection().dotProduct(X - P) > 1.0f ? X : L;
     Ogre::Vector3 G = goal - P;
-    if (G.length() > ZOOM_GOAL_LIMIT)
+    const float goalDistance = G.length();
+    if (goalDistance > ZOOM_GOAL_LIMIT)
         G = G.normalisedCopy() * ZOOM_GOAL_LIMIT;
     const float k = adaptiveZoom ? G.length() * parameters.adaptiveZoomFactor : 1.0f;
-    const Ogre::Vector3 step = G.normalisedCopy() * (k * zoomVelocity * parameters.maxZoomSpeed * dt);
+    Ogre::Vector3 step = G.normalisedCopy() * (k * zoomVelocity * parameters.maxZoomSpeed * dt);
+    // Zooming in stops the smallest distance short of the goal: a longer step (a slow frame, a close start)
+    // would carry the camera through the goal and the plane it lies on, and it would look away from it all.
+    const float room = std::max(0.0f, goalDistance - parameters.minZoomDistance);
+    if (zoomVelocity > 0.0f && step.length() > room)
+        step = G.normalisedCopy() * room;
     if (d < parameters.maxZoomDistance || zoomVelocity > 0.0f) {
         moveNode(step);
         Ogre::Vector3 point = lookAtPoint;

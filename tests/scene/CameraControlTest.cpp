@@ -160,6 +160,49 @@ TEST_F(CameraControlTest, AZoomStepPastTheLookAtPointEndsAtExactlyTheSmallestDis
     EXPECT_NEAR(camera().getPosition().distance(camera().getLookAtPoint()), 50.0f, 1e-2f);
 }
 
+TEST_F(CameraControlTest, WheelNotchesTowardsTheCursorNeverCarryTheCameraThroughItsPlane)
+{
+    // The star-system set the game ships (zoom speed 2000, 100 to 6000), a camera looking down at its plane
+    // from afar (camera home) and from close by (the opening view over the home planet), three notches at
+    // 60 and at 5 frames a second: the camera stays above the plane it zooms on, at least the smallest
+    // distance from the point it looks at, and that point stays ahead of it.
+    useCameraGlobals({{"maxZoomSpeed", "2000"}, {"zoomAcceleration", "4"}, {"minZoomDistance", "100"},
+                      {"maxZoomDistance", "6000"}, {"cameraMaxPitchDegree", "-5"}, {"cameraMinPitchDegree", "-80"}});
+    struct Case {
+        Ogre::Vector3 position, point;
+        int x, y;
+        float dt;
+    };
+    const Ogre::Vector3 planet(1400.0f, 0.0f, 0.0f);
+    const Case cases[] = {
+        {Ogre::Vector3(0.0f, 2000.0f, 2000.0f), Ogre::Vector3::ZERO, 640, 360, 1.0f / 60.0f},
+        {Ogre::Vector3(0.0f, 2000.0f, 2000.0f), Ogre::Vector3::ZERO, 640, 360, 0.2f},
+        {Ogre::Vector3(0.0f, 2000.0f, 2000.0f), Ogre::Vector3::ZERO, 900, 600, 0.2f},
+        {planet + Ogre::Vector3(100.0f, 47.0f, 0.0f), planet, 640, 360, 1.0f / 60.0f},
+        {planet + Ogre::Vector3(100.0f, 47.0f, 0.0f), planet, 640, 360, 0.2f},
+        {planet + Ogre::Vector3(100.0f, 47.0f, 0.0f), planet, 300, 500, 0.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "from " << c.position << " cursor " << c.x << "," << c.y << " dt "
+                                          << c.dt);
+        open(STARSYSTEM, c.position, c.point);
+        step(0.0f);
+        moveCursorTo(c.x, c.y);
+        const float plane = camera().getLookAtPoint().y;
+        for (int notch = 0; notch < 3; ++notch)
+            input.mouseMoved(0, 0, 120);
+        for (float t = 0.0f; t < 2.0f; t += c.dt) {
+            step(c.dt);
+            const Ogre::Vector3 position = camera().getPosition();
+            const Ogre::Vector3 ahead = camera().getLookAtPoint() - position;
+            ASSERT_GT(position.y, plane) << "at " << t << " s: " << position;
+            ASSERT_GE(ahead.length(), 100.0f - 0.5f) << "at " << t << " s";
+            ASSERT_GT(ahead.normalisedCopy().dotProduct(camera().getCamera()->getDerivedDirection()), 0.99f)
+                << "at " << t << " s";
+        }
+    }
+}
+
 TEST_F(CameraControlTest, OrbitingStopsAtEightyDegreesWhateverTheSetSays)
 {
     struct Case {

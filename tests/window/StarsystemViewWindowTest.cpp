@@ -3,11 +3,13 @@
 // camera-home key shows the sun glowing at the centre with its flare over the sky box and the planets lit in
 // their own colours around it, under the GUI's bars; wheel and keys move the camera, and once the camera has
 // turned away from the sun no glow is left where it was; the camera-home key brings it back, and a last stop
-// zooms in close to the sun. Each stop is kept as a screenshot in the build folder.
+// zooms in close to the sun. On slow frames the wheel zooms in from the opening view and from camera home
+// without losing the scene. Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -71,6 +73,19 @@ int planetPixels(const GameWindowRig::Picture& shot)
     return count;
 }
 
+// Pixels of the 3-D view (between the bars) that something lit covers: sun, planets, ships, their plates. The
+// sky box alone leaves almost none.
+int litPixels(const GameWindowRig::Picture& shot)
+{
+    int count = 0;
+    for (int y = 90; y < 640 && y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const unsigned char* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+            count += std::max({p[0], p[1], p[2]}) > 60 ? 1 : 0;
+        }
+    return count;
+}
+
 bool wheel(const GameWindowRig& rig, int button, int clicks)
 {
     const std::string command = "xdotool click --window " + std::to_string(rig.window()) + " --repeat " +
@@ -86,6 +101,8 @@ protected:
             GTEST_SKIP() << "no display: run under xvfb-run";
         // The galaxy of the map's orders test: the home system lies in view with room around its sun.
         ASSERT_TRUE(content.fixGalaxySeed(4711));
+        if (!frameCap.empty())
+            rig.setEnvironment("VARDANE_FRAME_CAP", frameCap);
         rig.setWorkingFolder(content.root);
         ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
         settle();
@@ -99,6 +116,14 @@ protected:
 
     ContentCopy content;
     GameWindowRig rig;
+    // Frames a second the game is held to; the rig's own cap when empty.
+    std::string frameCap;
+};
+
+// A slow machine's frames (a fifth of a second each), where one frame's zoom step is long.
+class SlowStarsystemViewWindow : public StarsystemViewWindow {
+protected:
+    SlowStarsystemViewWindow() { frameCap = "5"; }
 };
 
 TEST_F(StarsystemViewWindow, TheHomeSystemShowsItsGlowingSunAndTheCameraTurnsAwayAndComesHome)
@@ -140,6 +165,40 @@ TEST_F(StarsystemViewWindow, TheHomeSystemShowsItsGlowingSunAndTheCameraTurnsAwa
     settle();
     settle();
     rig.screenshot("starsystem-5-near-sun");
+    EXPECT_EQ(rig.closeAndWait(), 0);
+}
+
+// Three notches towards the view's centre, from the opening view close over the home planet and from camera
+// home, on slow frames: the planet, the sun and the ships stay in view, not the sky box alone.
+TEST_F(SlowStarsystemViewWindow, ThreeNotchesOfTheWheelKeepTheSceneInViewFromTheOpeningViewAndFromCameraHome)
+{
+    ASSERT_TRUE(rig.enterSkirmish()) << "the skirmish's first round";
+    ASSERT_TRUE(rig.enterHomeStarsystem("starsystem-zoom-0-galaxy-map")) << "the home system's view";
+    settle();
+    settle();
+
+    // The wheel is turned where no plate lies, near the window's centre; the zoom has come to rest 1.5 s on.
+    const auto threeNotches = [&](const std::string& before, const std::string& after) {
+        SCOPED_TRACE(after);
+        const GameWindowRig::Picture shot = rig.picture(before);
+        const GameWindowRig::Point centre{640, 360};
+        const GameWindowRig::Point point = GameWindowRig::darkPoint(shot, {300, 150, 980, 570}, &centre);
+        ASSERT_TRUE(rig.moveTo(point.x, point.y));
+        settle();
+        ASSERT_TRUE(wheel(rig, 4, 3));
+        settle();
+        settle();
+        settle();
+        const int lit = litPixels(rig.picture(after));
+        std::printf("%s: lit %d before, %d after three notches at %d,%d\n", after.c_str(), litPixels(shot), lit,
+                    point.x, point.y);
+        EXPECT_GT(lit, 20000) << "more than the sky box is left after the wheel";
+    };
+    threeNotches("starsystem-zoom-1-opening", "starsystem-zoom-2-opening-wheel");
+    ASSERT_TRUE(rig.key("c"));
+    ASSERT_TRUE(rig.waitFor([&] { return brightPixels(rig, kSun, 500) > 1000; }, 20)) << "camera home";
+    settle();
+    threeNotches("starsystem-zoom-3-home", "starsystem-zoom-4-home-wheel");
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
 
