@@ -63,7 +63,9 @@ TEST_F(AutosaveReload, TheRoundEndAutosaveHoldsTheMatchAndRestartsAsSinglePlayer
     EXPECT_EQ(match->round, 2) << "the autosave follows the first round";
 
     EXPECT_EQ(compareMatchWithSaveGame(*match, file), "") << "the autosave against the match right after it";
-    const std::string hostDigest = viewDigest(*match, hostFaction);
+    // The match as the file holds it; it equals the running one to the file's six decimals (checked above).
+    const std::string hostDigest = savedViewDigest(file, *match, hostFaction);
+    ASSERT_FALSE(hostDigest.empty()) << "the autosave reads back as a match";
     EXPECT_EQ(compareLoadAndRewrite(file, *match), "") << "the autosave loaded and written again";
     EXPECT_EQ(compareMatchWithSaveGame(*match, file), "") << "the load left the running match as it was";
     // The comparison sees a change made after the autosave.

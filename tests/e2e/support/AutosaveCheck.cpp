@@ -271,6 +271,14 @@ std::string compareLoadAndRewrite(const std::string& file, GameData& running)
     return ids.empty() ? compareSaveGameElements(*saved, *written) : ids;
 }
 
+std::string savedViewDigest(const std::string& file, GameData& running, int32_t factionId)
+{
+    UnitCounterGuard counter;
+    ManagerStateGuard guard(running);
+    std::unique_ptr<GameData> loaded(loadSaveGameFile(file, true));
+    return loaded ? viewDigest(*loaded, factionId) : std::string();
+}
+
 bool runUntilAutosave(E2eHost& host, const std::string& file, int budget, std::vector<int>& phases,
                       const std::function<void()>& afterFrame)
 {

@@ -36,6 +36,12 @@ std::string compareMatchWithSaveGame(GameData& match, const std::string& file);
 // server's match) afterwards, so the running match goes on as before.
 std::string compareLoadAndRewrite(const std::string& file, GameData& running);
 
+// The faction's view digest of the match as `loadSaveGameFile` reads it from the file (empty when it reads
+// none): what a restart from the file should reproduce. The file keeps six decimals of every float, so this,
+// not the running match's digest, is what a reload is held to bit for bit. The managers of `running` and the
+// unit counter are left as they were.
+std::string savedViewDigest(const std::string& file, GameData& running, int32_t factionId);
+
 // Runs the host frame by frame (client, server, then the check, then fleet spawning; `afterFrame` after each
 // frame) until the server update after which `file` exists; a stale file is removed first. False when
 // `budget` frames pass without it. The phases the host's client went through are appended to `phases`.
