@@ -131,7 +131,9 @@ TEST_F(PlanetModelTest, HomePresetsSetTheRaceTableAndDrawTheRest)
     applyHomePlanetPreset(&other, 9);
     EXPECT_FLOAT_EQ(0.9f, other.temperature);
     EXPECT_EQ(77, other.size);
-    EXPECT_EQ(drawAfter(5, 0), randomFloat(0.0f, 1.0f));
+    // Drawn before drawAfter seeds again (the order of a call's arguments is the compiler's).
+    const float next = randomFloat(0.0f, 1.0f);
+    EXPECT_EQ(drawAfter(5, 0), next);
 }
 
 TEST_F(PlanetModelTest, ModelFormsRoundTrip)
