@@ -21,6 +21,8 @@ const int kGroupListArea[] = {380, 204, 230, 16};
 const int kDetailArea[] = {680, 204, 210, 16};
 const int kShipRowsArea[] = {950, 196, 230, 120};
 const int kTitleArea[] = {68, 100, 200, 24};
+const int kFrameBorderX = 41;
+const GameWindowRig::Colour kFrameBorder{120, 150, 200};
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); }
 
@@ -67,8 +69,15 @@ protected:
     }
 
     // Against the map behind it: the match opens over the home system, whose sun may shine in that area.
-    bool frameShown() const { return brightPixels(rig, kTitleArea) > mapTitleArea + 30; }
-    int mapTitleArea = 0;
+    // The frame's left border, a plain line of its colour down the window: the map behind it pans while the
+    // rig moves the pointer over the window's edges, so its brightness is no reference.
+    bool frameShown() const
+    {
+        for (int y : {150, 300, 450, 600})
+            if (!near(rig.pixel(kFrameBorderX, y), kFrameBorder, 14))
+                return false;
+        return true;
+    }
 
     GameWindowRig rig;
 };
@@ -87,7 +96,6 @@ TEST_F(FleetManagerWindow, AFleetAndAGroupAreNamedAndAShipIsDraggedIntoTheGroup)
         last = now;
         return still;
     }, 30));
-    mapTitleArea = last;
     ASSERT_TRUE(rig.click(kFleetManagerButton[0], kFleetManagerButton[1]));
     settle();
     rig.screenshot("fleetmanager-1-open");
