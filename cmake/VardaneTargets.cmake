@@ -5,7 +5,7 @@ function(vr_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   # In a unity batch every source is an included file, and GCC then warns of each test fixture in an
   # anonymous namespace; that warning only holds for real headers.
-  if(VR_UNITY)
+  if(VR_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
