@@ -194,10 +194,14 @@ TEST_F(GalaxyCameraWindow, WheelArrowKeyAndRightDragMoveTheSuns)
     for (int attempt = 0; attempt < 2; ++attempt) {
         const Spot dragFrom = quietSpot(rig, "galaxycamera-4-back");
         ASSERT_TRUE(pointerTo(dragFrom.x, dragFrom.y));
-        ASSERT_TRUE(xdotool("mousedown 3"));
-        for (int y = dragFrom.y; y >= dragFrom.y - 120; y -= 20)
-            ASSERT_TRUE(pointerTo(dragFrom.x, y));
-        ASSERT_TRUE(xdotool("mouseup 3"));
+        // One chain with the button held a few frames at each end: the input layer sums a frame's motion into
+        // one move after the frame's presses and releases, so on a slow frame a quick drag's moves all came
+        // after its release and turned nothing.
+        std::string drag = "mousedown 3 sleep 0.3";
+        for (int y = dragFrom.y - 20; y >= dragFrom.y - 120; y -= 20)
+            drag += " mousemove --window " + std::to_string(rig.window()) + " " + std::to_string(dragFrom.x) + " " +
+                    std::to_string(y) + " sleep 0.08";
+        ASSERT_TRUE(xdotool(drag + " sleep 0.4 mouseup 3"));
         settle();
         orbited = rig.picture("galaxycamera-5-orbited");
         if (changedShare(back, orbited) > 0.005)
