@@ -222,6 +222,8 @@ TEST_F(SpaceUnitFixture, VisualOwnership)
 
 TEST_F(SpaceUnitFixture, ConstructorsAndCopy)
 {
+    // Outlives the unit, whose destruction releases the visual that counts into it.
+    int deletions = 0;
     SpaceUnit inPlay(10001, 2, 1, 5, 0, Ogre::Vector3(4, 5, 6));
     EXPECT_EQ(Ogre::Vector3::NEGATIVE_UNIT_Z, inPlay.face);
     EXPECT_EQ(Ogre::Vector3::NEGATIVE_UNIT_Z, inPlay.movementDirection);
@@ -230,7 +232,6 @@ TEST_F(SpaceUnitFixture, ConstructorsAndCopy)
     EXPECT_EQ(-1, forReading.id);
     EXPECT_EQ(-1, forReading.locationType);
 
-    int deletions = 0;
     inPlay.commandMask = 2;
     inPlay.addCommand(1, -1, Ogre::Vector3::ZERO, 0, false);
     inPlay.communicationID = "c";

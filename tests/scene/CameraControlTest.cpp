@@ -13,6 +13,7 @@
 #include "gamedata/ConsoleSink.h"
 #include "missions/Mission.h"
 #include "scene/CameraGeometry.h"
+#include "scene/ScreenProjection.h"
 
 namespace {
 
@@ -452,6 +453,30 @@ TEST_F(CameraControlTest, ABothButtonDragPansWithTheMouseAndARightDragOrbits)
     input.mouseReleased(0);
     input.mouseReleased(1);
     EXPECT_FALSE(camera().hasMouseCapture());
+}
+
+} // namespace
+
+namespace {
+
+// A point in the camera's own place divides by zero in the projection, and one just beside its eye plane lands
+// far past the int range: both come out as pixels far off the screen, never as an undefined conversion.
+TEST_F(CameraControlTest, APointAtOrBesideTheCameraProjectsFarOffTheScreen)
+{
+    open(STARSYSTEM, kHigh, Ogre::Vector3::ZERO);
+    step(0.02f);
+    const Ogre::Camera* eye = view->getCamera();
+    const Ogre::Vector3 at = eye->getDerivedPosition();
+    const Ogre::Vector3 right = eye->getDerivedRight();
+    const Ogre::Vector3 forward = eye->getDerivedDirection();
+    const std::pair<int, int> centre = projectToScreen(at + forward * 500.0f, eye);
+    EXPECT_NEAR(640, centre.first, 1);
+    EXPECT_NEAR(360, centre.second, 1);
+    for (const Ogre::Vector3& point : {at, at + right * 1.0e6f + forward * 1.0e-4f}) {
+        const std::pair<int, int> pixel = projectToScreen(point, eye);
+        EXPECT_TRUE(std::abs(pixel.first) > 100000 || std::abs(pixel.second) > 100000)
+            << pixel.first << ", " << pixel.second;
+    }
 }
 
 } // namespace
