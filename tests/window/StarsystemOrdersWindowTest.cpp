@@ -7,6 +7,7 @@
 // Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,30 @@ bool lineStart(const GameWindowRig::Picture& picture, int toX, int toY, GameWind
                 start = {x, y};
             }
     return farthest > 0.0;
+}
+
+// The first of the candidates with only dark space around it (no hull, planet or orbit line within 12 pixels):
+// a right click there is a move into space, not an order on whatever the camera shows there.
+bool darkSpot(const GameWindowRig::Picture& picture, const std::vector<GameWindowRig::Point>& candidates,
+              GameWindowRig::Point& spot)
+{
+    for (const GameWindowRig::Point& candidate : candidates) {
+        bool dark = true;
+        for (int y = candidate.y - 12; dark && y <= candidate.y + 12; ++y)
+            for (int x = candidate.x - 12; dark && x <= candidate.x + 12; ++x) {
+                if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) {
+                    dark = false;
+                    break;
+                }
+                const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+                dark = std::max({c[0], c[1], c[2]}) < 70;
+            }
+        if (dark) {
+            spot = candidate;
+            return true;
+        }
+    }
+    return false;
 }
 
 // The server's log lines of the move orders it took, in order.
@@ -135,8 +160,11 @@ TEST_F(StarsystemOrdersWindow, ABoxSelectsTheHomeFleetAClickOneShipAndRightClick
                            std::to_string(ship.y) + " sleep 0.3 click 1 sleep 0.5").c_str()),
               0);
     const GameWindowRig::Picture clicked = rig.picture("orders-5-ship-clicked");
+    GameWindowRig::Point goal;
+    ASSERT_TRUE(darkSpot(clicked, {{1000, 250}, {1150, 250}, {1100, 600}, {1200, 450}, {900, 640}, {300, 600}}, goal))
+        << "a place of empty space for the second move";
     const size_t ordersBefore = takenMoves(rig).size();
-    ASSERT_TRUE(rightClick(rig, 1000, 250));
+    ASSERT_TRUE(rightClick(rig, goal.x, goal.y));
     EXPECT_TRUE(rig.waitFor([&] { return takenMoves(rig).size() > ordersBefore; }, 20)) << "a second move";
     const std::vector<std::string> moves = takenMoves(rig);
     bool oneShip = false;
