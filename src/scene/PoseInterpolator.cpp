@@ -1,5 +1,7 @@
 #include "scene/PoseInterpolator.h"
 
+#include <algorithm>
+
 #include <OgreQuaternion.h>
 
 namespace {
@@ -53,6 +55,9 @@ bool PoseInterpolator::update(float dt, GameData*)
     if (isDead())
         return false;
     elapsed += dt;
-    current = interpolatePose(start, target, elapsed * STEPS_PER_SECOND);
+    // At most one step past the target: the next target starts from the pose shown, so with targets further
+    // apart than two steps (the battle's unit sync comes every 0.1 s) an unbounded overshoot grew by half
+    // again with every target, until a moving ship's position left the float range.
+    current = interpolatePose(start, target, std::min(elapsed * STEPS_PER_SECOND, MAX_STEPS_PAST));
     return true;
 }

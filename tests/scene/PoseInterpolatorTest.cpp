@@ -1,6 +1,9 @@
-// Pose smoothing: 25 interpolation steps per second, unclamped, so a late target is extrapolated along the
-// last line; a new target starts from the pose shown, not from the old target.
+// Pose smoothing: 25 interpolation steps per second, running on along the last line to one step past the target
+// while no new target comes; a new target starts from the pose shown, not from the old target.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "scene/PoseInterpolator.h"
 
@@ -73,6 +76,29 @@ TEST(PoseInterpolatorTest, EightyMillisecondsWithoutANewTargetOvershootByOneStep
     expectNear(interpolator.getCurrentPose().position, {4, 0, 0});
     interpolator.update(0.04f, nullptr); // t = 2: as far beyond the target as the target is beyond the start
     expectNear(interpolator.getCurrentPose().position, {8, 0, 0});
+}
+
+// Past the one step beyond the target the pose waits for the next target. Targets of a ship at constant speed
+// that come every 0.1 s (the battle's unit sync, two and a half steps) then keep the shown pose near the ship:
+// running on without bound, each target started further off than the last, until the ship left the float range.
+TEST(PoseInterpolatorTest, TargetsFurtherApartThanTwoStepsKeepThePoseNearTheShip)
+{
+    PoseInterpolator interpolator(poseAt({0, 0, 0}));
+    interpolator.setTarget(poseAt({4, 0, 0}), false);
+    interpolator.update(0.2f, nullptr);
+    expectNear(interpolator.getCurrentPose().position, {8, 0, 0});
+
+    PoseInterpolator synced(poseAt({0, 0, 0}));
+    float worst = 0.0f;
+    for (int sync = 1; sync <= 200; ++sync) {
+        const float shipX = 10.0f * sync;
+        synced.setTarget(poseAt({shipX, 0, 0}), false);
+        for (int frame = 0; frame < 6; ++frame) {
+            synced.update(1.0f / 60.0f, nullptr);
+            worst = std::max(worst, std::abs(synced.getCurrentPose().position.x - shipX));
+        }
+    }
+    EXPECT_LE(worst, 20.0f);
 }
 
 TEST(PoseInterpolatorTest, ANewTargetStartsFromThePoseShownNotFromTheOldTarget)
