@@ -432,12 +432,19 @@ Panel* StrategyStarsystemGui::makeMenuEntry(const SpaceUnit& unit, const std::ws
     button->mActionValue = unit.id;
     button->addActionListener(this);
     button->setHoverTexture(texture("list_over"));
+    // The button's look covers the panel: the icon is drawn on the button too.
+    button->iconSize[0] = n - 8;
+    button->iconSize[1] = n - 8;
+    button->setIconById(icon);
     panel->add(button, button->layoutConstraint, true);
     auto* label = new TextArea("planetTAId/" + name, "planetTAName/" + name, "Default/TextM/Center");
     label->setTexture("Default/Text");
     label->mLocalize = false;
     label->mPlainText = true;
-    label->setSize(n, 35);
+    // Beside the icon (the entries run down the screen), and not cut to the entry's square.
+    label->setSize(scaled(scale, 160.0f), 35);
+    label->setPosition(n + scaled(scale, 4.0f), (n - 35) / 2);
+    label->overlappingAllowed = true;
     label->setText(capName(shownName));
     panel->add(label, label->layoutConstraint, true);
     return panel;
