@@ -462,6 +462,7 @@ TEST_F(StrategyStarsystemGuiTest, TheHoverMenuOpensOverItsOpenerAndClosesWhenThe
 TEST_F(StrategyStarsystemGuiTest, WithoutFleetsTheListButtonsAreGreyAndShipsAreSingleRows)
 {
     ship(10, 0, bits({MOVE}), L"Falcon");
+    ship(11, 0, bits({MOVE}), std::wstring(60, L'x') + L"[attention]");
     ship(20, 1, bits({MOVE}), L"Foe");
     attach();
     for (const char* name : {StrategyStarsystemGui::OPEN_ALL_BUTTON, StrategyStarsystemGui::CLOSE_ALL_BUTTON}) {
@@ -470,8 +471,11 @@ TEST_F(StrategyStarsystemGuiTest, WithoutFleetsTheListButtonsAreGreyAndShipsAreS
         EXPECT_FALSE(button->isEnabled()) << name;
         EXPECT_EQ(button->getColour(), Ogre::ColourValue(0.38f, 0.38f, 0.38f, 1.0f)) << name;
     }
-    EXPECT_EQ(rowNames(), (std::vector<std::string>{"singleShipPanel/10"}));
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"singleShipPanel/10", "singleShipPanel/11"}));
     EXPECT_EQ(row("singleShipPanel/10")->getCaption()->getSourceText(), L"Falcon");
+    // A player's long name is cut, as written.
+    EXPECT_EQ(row("singleShipPanel/11")->getCaption()->getSourceText(),
+              std::wstring(StrategyStarsystemGui::NAME_LIMIT, L'x'));
 
     // A fleet made elsewhere: the buttons come on at the next rebuild.
     Fleetmanager(data.getFaction(0)).createFleet(L"Alpha");
