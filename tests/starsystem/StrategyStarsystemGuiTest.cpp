@@ -142,9 +142,10 @@ protected:
         controller.detachScene();
         ScreenHost::set(nullptr);
         MissionManager::getSingleton()->setMission(nullptr);
+        // The registry goes with the GUI: the command records are released first.
+        ResourceMananger::getSingleton()->releaseCategory(UnitCommands::CATEGORY, true);
         shippedgui::release();
         textures.reset();
-        ResourceMananger::getSingleton()->releaseCategory(UnitCommands::CATEGORY, true);
         std::filesystem::current_path(previousFolder);
         resetLoggingForTest();
         unsetenv("USERPROFILE");
