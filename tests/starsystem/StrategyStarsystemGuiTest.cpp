@@ -626,3 +626,26 @@ TEST_F(ShipListFleetsTest, CreatingAndDeletingFleetsGoesThroughTheFleetManager)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StrategyStarsystemGuiTest, WithoutItsTemplateAMenuIsAnEmptyPanelThatTakesEntriesSafely)
+{
+    ResourceTable<Panel>* templates = ResourceMananger::getSingleton()->getTable<Panel>("Gui/Templates");
+    std::unique_ptr<Panel> pattern(templates->remove(HoverMenu::TEMPLATE));
+    ASSERT_NE(pattern, nullptr);
+    {
+        HoverMenu menu("broken", "Button/PlanetSelection");
+        EXPECT_EQ(menu.getBackground(), nullptr);
+        EXPECT_EQ(menu.getOpenPanel(), nullptr);
+        menu.addEntry(new Panel("entry", "entry"), "planet_selected");
+        menu.clear();
+        GuiElementEvent event;
+        event.source = &menu;
+        EXPECT_FALSE(menu.elementEntered(event));
+        EXPECT_FALSE(menu.isOpen());
+    }
+    templates->add(pattern.release(), HoverMenu::TEMPLATE);
+}
+
+} // namespace
