@@ -2,7 +2,7 @@
 // screen's frames are drawn over the view (ship list, way back, closed battle bar); a box over the home fleet
 // selects it and the battle bar opens with the fleet's command buttons; the pointer over the planet menu's
 // opener unfolds the menu (the planet icon of its entry is drawn right of the opener), a click pins it, and
-// it stays open once the pointer has left. Each stop is kept as a screenshot in the build folder.
+// it stays open once the pointer has left; the self-destruct key opens its question. Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -39,6 +39,18 @@ int planetIconPixels(const GameWindowRig::Picture& picture, int left, int top, i
             const bool land = c[1] > 130 && c[0] < 110 && c[2] < 120;
             const bool sea = c[2] > 170 && c[0] < 80 && c[1] > 80 && c[1] < 150;
             count += land || sea ? 1 : 0;
+        }
+    return count;
+}
+
+// The dialog buttons' teal face.
+int tealPixels(const GameWindowRig::Picture& picture, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom && y < picture.height; ++y)
+        for (int x = left; x < right && x < picture.width; ++x) {
+            const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+            count += c[0] < 90 && c[1] > 90 && c[2] > 90 && std::abs(c[1] - c[2]) < 25 ? 1 : 0;
         }
     return count;
 }
@@ -97,6 +109,19 @@ TEST_F(StarsystemHudWindow, TheHudShowsTheFleetsCommandsAndThePlanetMenuUnfoldsA
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const GameWindowRig::Picture pinned = rig.picture("hud-4-pinned");
     EXPECT_GT(planetIconPixels(pinned, 56, 57, 106, 107), 300) << "the pinned menu's entry icon";
+
+    // The self-destruct key with the fleet still selected: the question opens over the view's middle.
+    ASSERT_TRUE(rig.key("Delete"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const GameWindowRig::Picture asked = rig.picture("hud-5-self-destruction-dialog");
+    EXPECT_GT(changedIn(pinned, asked, 490, 210, 790, 300), 3000) << "the self-destruction dialog";
+    EXPECT_GT(tealPixels(asked, 566, 272, 714, 290), 800) << "its two buttons";
+    // "No" (right of the two buttons at the dialog's foot) closes it and nothing is destroyed.
+    ASSERT_TRUE(rig.click(678, 281));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const GameWindowRig::Picture answered = rig.picture("hud-6-answered-no");
+    EXPECT_LT(tealPixels(answered, 566, 272, 714, 290), 200) << "the dialog is gone";
+    EXPECT_LT(changedIn(pinned, answered, 1066, 82, 1262, 144), 200) << "the ship list keeps its three ships";
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
 
