@@ -2,7 +2,8 @@
 // screen's frames are drawn over the view (ship list, way back, closed battle bar); a box over the home fleet
 // selects it and the battle bar opens with the fleet's command buttons; the pointer over the planet menu's
 // opener unfolds the menu (the planet icon of its entry is drawn right of the opener), a click pins it, and
-// it stays open once the pointer has left; the self-destruct key opens its question. Each stop is kept as a screenshot in the build folder.
+// it stays open once the pointer has left; the self-destruct key opens its question, answered No; the button at the top
+// right leads back to the galaxy map. Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -122,6 +123,13 @@ TEST_F(StarsystemHudWindow, TheHudShowsTheFleetsCommandsAndThePlanetMenuUnfoldsA
     const GameWindowRig::Picture answered = rig.picture("hud-6-answered-no");
     EXPECT_LT(tealPixels(answered, 566, 272, 714, 290), 200) << "the dialog is gone";
     EXPECT_LT(changedIn(pinned, answered, 1066, 82, 1262, 144), 200) << "the ship list keeps its three ships";
+
+    // The way back at the top right: the galaxy map.
+    ASSERT_TRUE(rig.click(1186, 54));
+    EXPECT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "SceneChange from STARSYSTEM to GALAXY_MAP"); }, 20))
+        << "back to the galaxy map";
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    rig.picture("hud-7-back-on-the-galaxy-map");
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
 
