@@ -1096,6 +1096,145 @@ def ship_designer(folder):
         bank.write("\n".join(lines))
 
 
+# The star system's heads-up screen: the openers of the planet and stargate menus (four state rows), the
+# menus' entry icons and hover looks, the frames of the battle bar and the ship list, and one icon per unit
+# command of content/data/UnitCommands.xml in an atlas.
+def command_ids():
+    path = os.path.join(ROOT, "content", "data", "UnitCommands.xml")
+    with open(path, encoding="utf-8") as source:
+        text = source.read()
+    ids = []
+    for part in text.split("<icon>")[1:]:
+        ids.append(part.split("</icon>")[0].strip())
+    return ids
+
+
+def command_icon(icon_id):
+    name = icon_id.split("/")[-1]
+    seed = sum(ord(ch) * (i + 1) for i, ch in enumerate(name))
+    hue = [(90, 170, 240), (240, 190, 80), (120, 220, 120), (230, 110, 110), (200, 140, 230), (110, 220, 210)]
+    colour = hue[seed % len(hue)]
+    picture = Picture(32, 32, (16, 22, 36, 255))
+    picture.frame(0, 0, 32, 32, 1, colour + (255,))
+    light = colour + (255,)
+    shape = seed % 4
+    if shape == 0:
+        disc(picture, light, 8)
+    elif shape == 1:
+        picture.rect(8, 8, 16, 16, light)
+    elif shape == 2:
+        for k in range(12):
+            picture.rect(10 + k, 10 + k, 3, 3, light)
+            picture.rect(22 - k, 10 + k, 3, 3, light)
+    else:
+        picture.rect(14, 6, 4, 20, light)
+        picture.rect(6, 14, 20, 4, light)
+    # A mark per letter count, so neighbours of one shape still differ.
+    for i in range(len(name) % 5):
+        picture.rect(4 + i * 5, 26, 3, 3, (235, 235, 235, 255))
+    return picture
+
+
+def opener_look(kind):
+    rows = [(40, 60, 100), (70, 110, 170), (60, 60, 60), (160, 90, 40)]
+    picture = Picture(64, 256)
+    for row, colour in enumerate(rows):
+        y0 = row * 64
+        picture.rect(0, y0, 64, 64, colour + (235,))
+        picture.frame(0, y0, 64, 64, 2, (170, 200, 240, 255))
+        if kind == "planet":
+            for y in range(64):
+                for x in range(64):
+                    d = math.hypot(x - 31.5, y - 31.5)
+                    if d < 18:
+                        picture.put(x, y0 + y, (60, 150, 220, 255) if (x + y) % 9 > 2 else (70, 180, 90, 255))
+        else:
+            for y in range(64):
+                for x in range(64):
+                    d = math.hypot(x - 31.5, y - 31.5)
+                    if 12 < d < 20:
+                        picture.put(x, y0 + y, (200, 200, 220, 255))
+    return picture
+
+
+def menu_icon(kind):
+    picture = Picture(64, 64)
+    if kind == "earth":
+        for y in range(64):
+            for x in range(64):
+                d = math.hypot(x - 31.5, y - 31.5)
+                if d < 26:
+                    land = math.sin(x * 0.35) + math.cos(y * 0.28) > 0.6
+                    picture.put(x, y, (60, 170, 80, 255) if land else (40, 110, 220, 255))
+    elif kind == "stargate":
+        for y in range(64):
+            for x in range(64):
+                d = math.hypot(x - 31.5, y - 31.5)
+                if 18 < d < 27:
+                    picture.put(x, y, (210, 210, 230, 255))
+                elif d <= 18:
+                    picture.put(x, y, (90, 60, 200, 160))
+    else:
+        for cx, cy, r in ((20, 22, 9), (42, 18, 7), (34, 40, 11), (14, 46, 6), (50, 46, 6)):
+            for y in range(64):
+                for x in range(64):
+                    if math.hypot(x - cx, y - cy) < r:
+                        picture.put(x, y, (150, 130, 110, 255))
+    return picture
+
+
+def starsystem_hud(folder):
+    entries = []
+    for kind, texture_id in (("planet", "Button/PlanetSelection"), ("structures", "Button/StructuresSelection")):
+        file_name = "HudOpener%s.png" % kind.capitalize()
+        opener_look(kind).save(os.path.join(folder, file_name))
+        entries.append((texture_id, file_name, 64, 256, None))
+    for kind, texture_id in (("earth", "Default/EarthIcon"), ("stargate", "Icon/Starsystem/Stargate"),
+                             ("asteroids", "Icon/Starsystem/AsteroidField")):
+        file_name = "HudIcon%s.png" % kind.capitalize()
+        menu_icon(kind).save(os.path.join(folder, file_name))
+        entries.append((texture_id, file_name, 64, 64, None))
+    over = Picture(16, 16, (255, 255, 255, 50))
+    over.frame(0, 0, 16, 16, 1, (255, 255, 255, 200))
+    over.save(os.path.join(folder, "HudListOver.png"))
+    entries.append(("list_over", "HudListOver.png", 16, 16, None))
+    select = Picture(16, 16, (255, 210, 80, 70))
+    select.frame(0, 0, 16, 16, 1, (255, 210, 80, 230))
+    select.save(os.path.join(folder, "HudListSelect.png"))
+    entries.append(("list_select", "HudListSelect.png", 16, 16, None))
+    bar = Picture(64, 64, (12, 20, 38, 215))
+    bar.frame(0, 0, 64, 64, 2, (100, 140, 200, 255))
+    bar.save(os.path.join(folder, "HudBar.png"))
+    entries.append(("StrategyStarsystem/Bar", "HudBar.png", 64, 64, None))
+    icons = [(i, command_icon(i)) for i in command_ids()]
+    columns = 8
+    atlas = Picture(32 * columns, 32 * ((len(icons) + columns - 1) // columns))
+    for index, (icon_id, picture) in enumerate(icons):
+        x0 = (index % columns) * 32
+        y0 = (index // columns) * 32
+        for y in range(32):
+            atlas.pixels[(y0 + y) * atlas.width + x0:(y0 + y) * atlas.width + x0 + 32] = \
+                picture.pixels[y * 32:(y + 1) * 32]
+        entries.append((icon_id, "HudCommandIcons.png", atlas.width, atlas.height, (x0, y0, 32, 32)))
+    atlas.save(os.path.join(folder, "HudCommandIcons.png"))
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             "<!-- The star system's heads-up screen: menu openers (four state rows), menu icons and hover looks,",
+             "     the bar frame and one icon per unit command. Written by tools/make_gui_images.py with its",
+             "     images (TEXTURES_GUI_GENERAL). -->",
+             "<textures>", '  <textureBank id="General/StarsystemHud">']
+    for texture_id, file_name, width, height, tile in entries:
+        lines += ["    <texture>", "      <id>%s</id>" % texture_id, "      <image>%s</image>" % file_name,
+                  '      <size width="%d" height="%d"/>' % (width, height)]
+        if texture_id == "StrategyStarsystem/Bar":
+            lines += ["      <tiling>true</tiling>", '      <border all="4"/>']
+        if tile:
+            lines.append('      <tile x="%d" y="%d" width="%d" height="%d"/>' % tile)
+        lines.append("    </texture>")
+    lines += ["  </textureBank>", "</textures>", ""]
+    with open(os.path.join(folder, "Gui_StarsystemHudTextures.xml"), "w", encoding="utf-8") as bank:
+        bank.write("\n".join(lines))
+
+
 def main():
     initial = os.path.join(ROOT, "content", "gui", "initial")
     not_found().save(os.path.join(initial, "NotFound.png"))
@@ -1130,6 +1269,7 @@ def main():
     galaxy_map_editor(os.path.join(ROOT, "content", "gui", "general"))
     starsystem(os.path.join(ROOT, "content", "gui", "general"))
     ship_designer(os.path.join(ROOT, "content", "gui", "general"))
+    starsystem_hud(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

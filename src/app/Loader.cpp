@@ -70,6 +70,7 @@
 #include "ships/TechnologyLoading.h"
 #include "ships/WeaponTemplates.h"
 #include "starsystem/StrategyStarsystemController.h"
+#include "starsystem/StrategyStarsystemGui.h"
 
 const char* const Loader::RESOURCE_GROUPS[RESOURCE_GROUP_COUNT] = {
     "General",          "SHADERS",          "MODELS_GENERAL",        "MODELS_GENERAL_PLANETS",
@@ -507,6 +508,8 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
         {"Editor", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new Editor(gui, overlay); }},
         {"MainMenu/TechnologySelection",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new TechnologySelectionControl(gui, overlay); }},
+        {"StrategyStarsystem",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new StrategyStarsystemGui(gui, overlay); }},
         {"ColorChooser",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new ColorChooserControl(gui, overlay); }},
     };

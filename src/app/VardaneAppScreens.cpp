@@ -13,6 +13,8 @@
 #include "scene/SceneController.h"
 #include "scene/galaxymap/GalaxyMapController.h"
 #include "starsystem/StrategyStarsystemController.h"
+#include "starsystem/StrategyStarsystemGui.h"
+#include "client/RemoteServer.h"
 #include "core/SceneType.h"
 #include "screens/MatchScreen.h"
 
@@ -155,6 +157,13 @@ void VardaneApp::linkControllers(bool connect)
     // The galaxy map's orders name the client as their sender.
     if (auto* map = dynamic_cast<GalaxyMapController*>(galaxyMap))
         map->setSenderId(connect ? client->getClientId() : -1);
+    // The star-system HUD's self-destruction requests go to the server proxy (message 144).
+    if (StrategyStarsystemGui* hud = StrategyStarsystemGui::find()) {
+        RemoteServer* proxy = client->getRemoteServer();
+        hud->setSelfDestructSender(connect ? StrategyStarsystemGui::SelfDestructSender(
+                                                 [proxy](int32_t unitId) { proxy->sendSelfDestruct(unitId); })
+                                           : StrategyStarsystemGui::SelfDestructSender());
+    }
     if (auto* strategy = dynamic_cast<StrategyStarsystemController*>(starsystem)) {
         strategy->setSenderId(connect ? client->getClientId() : -1);
         Client* owner = client;

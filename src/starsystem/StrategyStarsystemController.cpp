@@ -34,6 +34,7 @@
 #include "scene/ScreenProjection.h"
 #include "scene/SpaceUnitVisual.h"
 #include "starsystem/Scene3D.h"
+#include "starsystem/StrategyStarsystemGui.h"
 
 namespace {
 
@@ -94,6 +95,9 @@ void StrategyStarsystemController::setScene(Scene* scene)
     starsystem->createSightRadiiRenderTarget();
     ScreenManager* screens = ScreenManager::getSingletonPtr();
     GuiControl* hud = screens ? screens->getScreen(HUD_SCREEN) : nullptr;
+    // The HUD hears the selection and sends its picks to this controller's scene-event listener.
+    if (StrategyStarsystemGui* strategyHud = dynamic_cast<StrategyStarsystemGui*>(hud))
+        strategyHud->attachController(this);
     if (hud && !letterboxShown())
         screens->showScreen(HUD_SCREEN);
     if (isBattleMode())
@@ -161,6 +165,12 @@ void StrategyStarsystemController::detachScene()
         ScreenManager* screens = ScreenManager::getSingletonPtr();
         if (screens && screens->getScreen(HUD_SCREEN) && screens->isScreenActive(HUD_SCREEN))
             screens->hideScreen(HUD_SCREEN);
+    }
+    // The scene goes after this: the HUD lets go of it and of this controller (a battle's HUD stays shown
+    // until the client hides it).
+    if (StrategyStarsystemGui* strategyHud = StrategyStarsystemGui::find()) {
+        strategyHud->detachController(this);
+        strategyHud->setScene(nullptr);
     }
     if (starsystem) {
         starsystem->getSceneEventDispatcher().removeReceiver(&battleEffectPart);

@@ -17,6 +17,7 @@
 #include "ships/SpaceshipFleet.h"
 #include "ships/SpaceshipGroup.h"
 #include "starsystem/Scene3D.h"
+#include "starsystem/StrategyStarsystemGui.h"
 
 namespace {
 
@@ -70,8 +71,12 @@ bool StrategyStarsystemController::onKeyReleased(GameMessage& event)
         }
         return true;
     }
-    if (action == ACTION_DESTROY_OWN_SHIPS && selectionIsLocal() && selfDestruction)
-        selfDestruction();
+    if (action == ACTION_DESTROY_OWN_SHIPS && selectionIsLocal()) {
+        if (selfDestruction)
+            selfDestruction();
+        else if (StrategyStarsystemGui* hud = StrategyStarsystemGui::find())
+            hud->openSelfDestructionDialog();
+    }
     if (code >= KEY_NUMBER_1 && code <= KEY_NUMBER_0) {
         const int32_t group = code - KEY_NUMBER_1;
         Starsystem* system = starsystem ? starsystem->getStarsystemData() : nullptr;
