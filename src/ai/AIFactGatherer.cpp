@@ -16,7 +16,6 @@
 #include "gamedata/PlanetComponentDefinition.h"
 #include "gamedata/PlanetComponentOrder.h"
 #include "gamedata/PlanetDynamics.h"
-#include "gamedata/PlanetTypes.h"
 #include "gamedata/SpaceUnitType.h"
 #include "gamedata/Starlane.h"
 #include "gamedata/Starsystem.h"
@@ -224,8 +223,10 @@ void AIFactGatherer::planetPass(AIFactStore& facts, AIAgent* agent, const Factio
             bool orbital = false;
             for (const auto& slot : planet->getSlots()) {
                 const PlanetComponentDefinition* component = slot.second ? slotComponent(*slot.second) : nullptr;
-                // In orbit either by its kind or by its slot: the home colony's module sits in an orbit slot.
-                if (component && (component->category == COMPONENT_CLASS_ORBITAL || slot.second->type == SLOT_ORBIT))
+                // Orbital by its kind: the orbital structures, and the orbital modules ships bring (the home
+                // colony's module among them, which stands on a building slot).
+                if (component && (component->category == COMPONENT_CLASS_ORBITAL ||
+                                  component->category == COMPONENT_CLASS_SHIPMODULE))
                     orbital = true;
             }
             writeClass(*fact, orbital ? AI_ROLE_MIX : AI_ROLE_CIVIL);

@@ -173,6 +173,11 @@ int32_t Economy::getCommandPointCapacity() const
     return sumPlanets([base](const Planet&, const PlanetDynamics& d) { return base + d.getCommandPointOutput(); });
 }
 
+int32_t Economy::getRawMaterialOutput(ResourceType type) const
+{
+    return sumPlanets([type](const Planet&, const PlanetDynamics& d) { return d.getRawMaterialOutput(type); });
+}
+
 int32_t Economy::getQueuedShipCommandPoints() const
 {
     return sumPlanets([](const Planet& planet, const PlanetDynamics&) {

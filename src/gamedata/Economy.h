@@ -43,6 +43,8 @@ public:
     int32_t getUpkeepExpenses() const;
     // Per planet "planetBaseCommandPoints" (truncated) plus the planet's own output.
     int32_t getCommandPointCapacity() const;
+    // What the faction's planets yield of a raw material (ore, boronium, choxid) a round.
+    int32_t getRawMaterialOutput(ResourceType type) const;
     // The race2 costs of the layouts queued on the faction's planets, each truncated.
     int32_t getQueuedShipCommandPoints() const;
     // The race2 costs of the faction's spaceships.

@@ -14,6 +14,9 @@
 #include "statistics/StatisticsTracker.h"
 
 namespace {
+const ResourceType ORE = 0;
+const ResourceType BORONIUM = 1;
+const ResourceType CHOXID = 2;
 const ResourceType RACE1 = 3;
 const ResourceType RACE2 = 4;
 } // namespace
@@ -86,6 +89,12 @@ void EconomyManager::endRoundEconomy(Faction& faction)
             record->maxOfficers = capacity;
     if (MissionQuery::isMissionActive())
         stock.add(RACE2, static_cast<float>(MISSION_COMMAND_POINTS));
+
+    // The raw materials the planets' components yield: the one steady source of ore, which every planet
+    // component and hull costs.
+    for (ResourceType material : {ORE, BORONIUM, CHOXID})
+        if (const int32_t yield = economy->getRawMaterialOutput(material))
+            stock.add(material, static_cast<float>(yield));
 
     economy->productionPoolRatio = economy->computeProductionPoolRatio();
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "gamedata/ResourceType.h"
+
 class BitStream;
 class Economy;
 class Faction;
@@ -60,6 +62,8 @@ public:
     int32_t getResearchSpending(const Economy* economy, const Faction* faction) const;
     int32_t getUpkeep() const;
     int32_t getCommandPointOutput() const;
+    // The raw material (ore, boronium, choxid) the built components yield a round: their truncated outputs.
+    int32_t getRawMaterialOutput(ResourceType type) const;
     // The points before the planet's and the system's bonuses (the planet screen shows them apart).
     uint32_t baseProduction(const Economy* economy, const Faction* faction) const;
     uint32_t baseResearch(const Economy* economy, const Faction* faction) const;

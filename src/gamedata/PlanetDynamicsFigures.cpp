@@ -97,6 +97,15 @@ int32_t PlanetDynamics::getCommandPointOutput() const
     return truncateTo<int32_t>(static_cast<double>(sum));
 }
 
+int32_t PlanetDynamics::getRawMaterialOutput(ResourceType type) const
+{
+    int64_t sum = 0;
+    forEachBuilt(true, [&](const PlanetBuildingEvent&, const PlanetComponentDefinition& definition) {
+        sum += std::max(truncateTo<int32_t>(definition.output.get(type)), 0);
+    });
+    return truncateTo<int32_t>(static_cast<double>(sum));
+}
+
 // ---- production and research ------------------------------------------------------------------------
 
 uint32_t PlanetDynamics::baseProduction(const Economy* economy, const Faction* faction) const

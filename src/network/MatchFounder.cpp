@@ -1,5 +1,7 @@
 #include "network/MatchFounder.h"
 
+#include <vector>
+
 #include <tinyxml.h>
 
 #include "core/Logging.h"
@@ -112,17 +114,28 @@ void MatchFounder::buildColonyModule(Faction& faction, Planet& planet)
         "PlanetComponents", colonyModuleId(faction.race));
     if (!module)
         return;
-    PlanetBuildingEvent* slot = planet.findFreeSlot(SLOT_ORBIT);
+    // Orbit slots house nobody: the colony goes on a building slot, a plain one while there is one, so the
+    // special slots stay free for the components they favour.
+    PlanetBuildingEvent* slot = planet.findFreeSlot(SLOT_SURFACE);
     if (!slot) {
-        planet.addOrbitSlot();
-        slot = planet.findFreeSlot(SLOT_ORBIT);
+        const std::vector<PlanetBuildingEvent*> free = planet.collectFreeSlots();
+        slot = free.empty() ? nullptr : free.front();
     }
-    if (!slot)
+    if (!slot) {
+        planet.addSurfaceSlot();
+        slot = planet.findFreeSlot(SLOT_SURFACE);
+    }
+    if (!slot) {
+        logNetwork("Server: no building slot for the colony on planet " + std::to_string(planet.id));
         return;
+    }
     slot->link(-1, new PlanetComponentOrder(module, planet.id, slot->id));
     PlanetDynamics* dynamics = planet.getDynamics();
     if (!dynamics)
         return;
+    // The colony's housing first, or the capacity would still be 0 and cut the founders away.
+    dynamics->computePopulationParts();
+    dynamics->computePopulationCapacity(true);
     for (const auto& property : module->onetime.entries())
         if (property.first == POPULATION_PROPERTY && property.second > 0.0f)
             dynamics->addPopulation(static_cast<uint32_t>(property.second));

@@ -6,6 +6,9 @@
 #include "RulesWorld.h"
 #include "statistics/LayoutStatistics.h"
 #include "gamedata/GameSettings.h"
+#include "gamedata/PlanetBuildingEvent.h"
+#include "gamedata/PlanetComponentDefinition.h"
+#include "gamedata/PlanetComponentOrder.h"
 #include "gamedata/PlanetSliderChangeMessage.h"
 
 namespace {
@@ -17,7 +20,7 @@ const char* const kGlobals =
     "<race1 value=\"200\"/><race2 value=\"150\"/></resourceStartValuesWealthy></economy>"
     "<planetManagement><planetFactors><baseIncomePerPerson value=\"0.01\"/></planetFactors></planetManagement>";
 
-const ResourceType ORE = 0, RACE1 = 3, RACE2 = 4;
+const ResourceType ORE = 0, BORONIUM = 1, CHOXID = 2, RACE1 = 3, RACE2 = 4;
 
 class EconomyTest : public ::testing::Test {
 protected:
@@ -114,6 +117,36 @@ TEST_F(EconomyTest, RoundBookingOfTwoPlanets)
         EXPECT_EQ(40, record->farmedTax);
         EXPECT_EQ(0, record->usedTax);
     }
+}
+
+// The raw materials the finished components yield go into their owner's stock at the round's end: each
+// component's output truncated, a slot still under construction yields nothing, another faction's mine
+// fills only its own stock.
+TEST_F(EconomyTest, FinishedComponentsYieldTheirRawMaterialsIntoTheOwnersStock)
+{
+    PlanetComponentDefinition mine("Mine", STRUCTURE_PLANETCOMPONENT);
+    mine.output.set(ORE, 12.9f);
+    mine.output.set(BORONIUM, 3.0f);
+    mine.output.set(6, 40.0f); // production points are no stock
+    const auto build = [&](Planet* planet, int32_t queueId) {
+        planet->addSurfaceSlot();
+        PlanetBuildingEvent* slot = planet->getSlot(planet->nextSlotId() - 1);
+        slot->link(queueId, new PlanetComponentOrder(&mine, planet->id, slot->id));
+    };
+    build(first, -1);
+    build(second, -1);
+    build(second, 7); // still being built
+    build(foreign, -1);
+    economy->resources.set(ORE, 100.0f);
+    other->resources->resources.set(ORE, 0.0f);
+
+    manager->endRoundEconomy();
+    EXPECT_EQ(124.0f, economy->resources.get(ORE));
+    EXPECT_EQ(6.0f, economy->resources.get(BORONIUM));
+    EXPECT_FALSE(economy->resources.has(CHOXID)) << "nothing yields choxid";
+    EXPECT_FALSE(economy->resources.has(6));
+    EXPECT_EQ(12.0f, other->resources->resources.get(ORE));
+    EXPECT_EQ(40.0f, economy->resources.get(RACE1)) << "the tax income as before";
 }
 
 TEST_F(EconomyTest, PaidCostsCountTheHeldResourcesTruncatedAsUsedTax)

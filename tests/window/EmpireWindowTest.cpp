@@ -1,12 +1,14 @@
 // The Empire screen in a running skirmish on the real game window: the main bar's button opens it with the
-// finance panel and the own planets; dragging the tax slider changes its percentage at once and shows the
-// round's starting rate in brackets (the figures that follow it are the headless tests' part); the release
+// finance panel and the own planets; dragging the tax slider changes its percentage, the tax income and the
+// balance at once and shows the round's starting rate in brackets (the exact figures are the headless tests'
+// part); the release
 // sends it, and after the round's end the brackets still show the rate of the round before; a row's goto
 // button opens that planet in the planet management screen. Each stop is kept as a screenshot in the build
 // folder.
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "GameWindowRig.h"
 
@@ -22,6 +24,10 @@ const int kTaxSliderFrom[] = {270, 189};
 const int kTaxSliderTo[] = {200, 189};
 const int kTaxPercent[] = {314, 178, 46, 22};  // x, y, width, height
 const int kTaxLastPercent[] = {360, 178, 58, 22};
+const int kTaxIncome[] = {418, 178, 64, 22};
+// The overall income's change against the round's start, and the balance at the foot of the table.
+const int kIncomeDifference[] = {280, 238, 130, 22};
+const int kBalance[] = {370, 506, 112, 26};
 // The overview rows start at (508, 172); the first row's goto button is 4, 20 into the row (52 x 32).
 const int kFirstGoto[] = {538, 208};
 const int kFirstRowName[] = {614, 176, 170, 22};
@@ -42,6 +48,30 @@ int brightPixels(const GameWindowRig& rig, const int (&area)[4], int bound = 300
             bright += c.r + c.g + c.b > bound ? 1 : 0;
         }
     return bright;
+}
+
+// Where the text over the panel lies: the bright pixels of the area, row by row.
+std::vector<bool> textMask(const GameWindowRig& rig, const int (&area)[4])
+{
+    std::vector<bool> mask;
+    for (int y = area[1]; y < area[1] + area[3]; ++y)
+        for (int x = area[0]; x < area[0] + area[2]; ++x) {
+            const GameWindowRig::Colour c = rig.pixel(x, y);
+            mask.push_back(c.r + c.g + c.b > 300);
+        }
+    return mask;
+}
+
+// The dark red of a fall in income and of a negative balance (about 134, 12, 0 at the glyphs' cores).
+int redPixels(const GameWindowRig& rig, const int (&area)[4])
+{
+    int red = 0;
+    for (int y = area[1]; y < area[1] + area[3]; ++y)
+        for (int x = area[0]; x < area[0] + area[2]; ++x) {
+            const GameWindowRig::Colour c = rig.pixel(x, y);
+            red += c.r > 80 && c.r > c.g + 50 && c.r > c.b + 50 ? 1 : 0;
+        }
+    return red;
 }
 
 // The grey of the previous rate's brackets.
@@ -94,6 +124,13 @@ TEST_F(EmpireWindow, TheMainBarOpensTheEmpireWhereTheTaxIsDraggedSentAndAPlanetO
     EXPECT_GT(brightPixels(rig, kFirstRowName), 20) << "the first own planet's row";
     EXPECT_EQ(greyPixels(rig, kTaxLastPercent), 0) << "the rate is the round's own";
     const int percentBefore = brightPixels(rig, kTaxPercent);
+    // The home planet's people pay the tax: an income and a balance stand in the table (a digit or two: a
+    // thousand people pay 2 at the starting rate).
+    const std::vector<bool> incomeBefore = textMask(rig, kTaxIncome);
+    const std::vector<bool> balanceBefore = textMask(rig, kBalance);
+    EXPECT_GT(brightPixels(rig, kTaxIncome), 5) << "the tax income";
+    EXPECT_GT(brightPixels(rig, kBalance), 5) << "the balance";
+    EXPECT_EQ(brightPixels(rig, kIncomeDifference), 0) << "no change against the round's start yet";
 
     // Held down and moved to the track's start: the percentage follows at once and the round's starting rate
     // appears in brackets.
@@ -105,6 +142,11 @@ TEST_F(EmpireWindow, TheMainBarOpensTheEmpireWhereTheTaxIsDraggedSentAndAPlanetO
     settle();
     rig.screenshot("empire-2-dragged");
     const int percentDragged = brightPixels(rig, kTaxPercent);
+    // At the lowest rate the tax brings less: the income and the balance change at once, and the fall in
+    // income shows in red against the round's start.
+    EXPECT_NE(textMask(rig, kTaxIncome), incomeBefore) << "the tax income follows the slider";
+    EXPECT_NE(textMask(rig, kBalance), balanceBefore) << "the balance follows the slider";
+    EXPECT_GT(redPixels(rig, kIncomeDifference), 5) << "the income's fall in red";
 
     // Let go: the value is sent and the server's answer keeps it; the next round compares with the round before.
     ASSERT_TRUE(rig.releaseButton());

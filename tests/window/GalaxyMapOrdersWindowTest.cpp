@@ -1,10 +1,13 @@
 // The move order on the real game window: main menu, a skirmish on a fixed galaxy, its start; the camera
 // comes to rest over the home system with its info panel beside it; a click on the own ship icon opens the
-// ship list by the panel, a click on the first ship chooses it, the pointer on a neighbour highlights the
+// ship list by the panel, a click on the first ship chooses it, the pointer on a neighbour (found on the
+// map, at the end of a lane from home) highlights the
 // route there, a right click on the home sun gives the stop order that the server takes, and a double click
 // on it flies into the home system's view. Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -27,8 +30,6 @@ const int kListBelow = 52;         // and below it
 const int kTopBars = 72;
 const int kShipListFrame[] = {21, 188};  // from the sun's x and the list's top
 const int kFirstShip[] = {105, 81};
-// The neighbour the fixed galaxy puts up and left of the home system, where the list does not reach.
-const int kNeighbour[] = {-261, -125};
 
 void settle(int ms = 500) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -76,6 +77,67 @@ Point brightest(const GameWindowRig::Picture& shot, const Point& around, int rad
     return best;
 }
 
+// The mean channel sum over the middle half of the straight stretch between two points.
+int stretchBrightness(const GameWindowRig::Picture& shot, const Point& a, const Point& b)
+{
+    long sum = 0;
+    int count = 0;
+    for (int k = 25; k <= 75; ++k) {
+        const int x = a.x + (b.x - a.x) * k / 100;
+        const int y = a.y + (b.y - a.y) * k / 100;
+        if (x < 0 || y < 0 || x >= shot.width || y >= shot.height)
+            continue;
+        const size_t at = (static_cast<size_t>(y) * shot.width + x) * 3;
+        sum += shot.rgb[at] + shot.rgb[at + 1] + shot.rgb[at + 2];
+        ++count;
+    }
+    return count ? static_cast<int>(sum / count) : 0;
+}
+
+// A neighbour of the home system on the galaxy the match got: the sun at the far end of a lane from the
+// home sun. Suns are the bright blobs of the map (a white core three pixels across, where a plate's text is
+// thinner); those under the top bars, the panel, the list or the main bar, and the home sun's own glow, are
+// passed over; of the rest within reach, the one whose stretch from home is brightest (its lane) wins.
+bool findNeighbour(const GameWindowRig::Picture& shot, const Point& sun, int listTopY, Point& neighbour)
+{
+    const auto sumAt = [&shot](int x, int y) {
+        const size_t at = (static_cast<size_t>(y) * shot.width + x) * 3;
+        return shot.rgb[at] + shot.rgb[at + 1] + shot.rgb[at + 2];
+    };
+    const auto covered = [&](int x, int y) {
+        const bool bars = y < kTopBars || y > 660 || (x > 430 && x < 850 && y < 75);
+        const bool panel = x > sun.x - 12 && x < sun.x + 240 && y > std::min(sun.y - 60, listTopY) &&
+                           y < std::max(sun.y + 60, listTopY + 250);
+        const int dx = x - sun.x, dy = y - sun.y;
+        return bars || panel || dx * dx + dy * dy < 60 * 60 || dx * dx + dy * dy > 480 * 480;
+    };
+    std::vector<Point> suns;
+    for (int y = 2; y < shot.height - 2; ++y)
+        for (int x = 2; x < shot.width - 2; ++x) {
+            if (covered(x, y) || sumAt(x, y) < 690)
+                continue;
+            bool core = true;
+            for (int dy = -1; dy <= 1 && core; ++dy)
+                for (int dx = -1; dx <= 1 && core; ++dx)
+                    core = sumAt(x + dx, y + dy) >= 600;
+            bool known = false;
+            for (const Point& other : suns)
+                known = known || (std::abs(other.x - x) < 20 && std::abs(other.y - y) < 20);
+            if (core && !known)
+                suns.push_back({x, y});
+        }
+    int best = -1;
+    for (const Point& candidate : suns) {
+        const int brightness = stretchBrightness(shot, sun, candidate);
+        if (brightness > best) {
+            best = brightness;
+            neighbour = candidate;
+        }
+    }
+    // A lane is drawn well above the dark sky (a channel sum of about 70).
+    return best > 160;
+}
+
 // How much brighter the stretch between two points became (the mean channel sum over its middle half).
 int brightening(const GameWindowRig::Picture& before, const GameWindowRig::Picture& after, const Point& a, const Point& b)
 {
@@ -100,7 +162,7 @@ protected:
     {
         if (!rig.open(::testing::UnitTest::GetInstance()->current_test_info()->name()))
             GTEST_SKIP() << "no display: run under xvfb-run";
-        // One galaxy every run: where the home system's neighbours, their lanes and plates lie is the same.
+        // One galaxy every run, so a failure can be replayed; where its neighbours lie is read off the map.
         ASSERT_TRUE(content.fixGalaxySeed(kGalaxySeed));
         rig.setWorkingFolder(content.root);
         ASSERT_TRUE(rig.start({"-log"}));
@@ -172,7 +234,9 @@ TEST_F(GalaxyMapOrdersWindow, TheShipIconOpensTheListAndARightClickGivesTheOrder
     const GameWindowRig::Picture chosen = rig.picture("galaxymap-orders-3-chosen");
 
     // The pointer on the neighbour's sun: the route there is highlighted over its lane.
-    const Point neighbour = brightest(chosen, {sun.x + kNeighbour[0], sun.y + kNeighbour[1]}, 12);
+    Point lanesEnd;
+    ASSERT_TRUE(findNeighbour(chosen, sun, listTop(sun), lanesEnd)) << "no lane from " << sun.x << ", " << sun.y;
+    const Point neighbour = brightest(chosen, lanesEnd, 12);
     ASSERT_TRUE(moveInPlace(neighbour.x, neighbour.y));
     int gain = 0;
     EXPECT_TRUE(rig.waitFor([&] {

@@ -91,10 +91,17 @@ AIAction::Completion AIActionMoveTo::completion(AIActionContext& context)
         const AIShipGroup* group = map->getShipGroup(board->group);
         if (!group)
             return RUNNING;
-        for (int32_t member : group->ships)
-            if (alive(member))
-                return RUNNING;
-        return FAILED;
+        bool anyAlive = false;
+        const int32_t planet = board->has(AIBlackboard::PLANET) ? board->planet : -1;
+        for (int32_t member : group->ships) {
+            if (!alive(member))
+                continue;
+            anyAlive = true;
+            // A member a battle left idle on the way goes on by itself; the others keep their orders.
+            if (map->findOwnShip(member)->getCommands().empty() && context.task && board->has(AIBlackboard::LOCATION))
+                AITask::moveUnits(&member, *context.task, nullptr, board->location, planet);
+        }
+        return anyAlive ? RUNNING : FAILED;
     }
     return RUNNING;
 }

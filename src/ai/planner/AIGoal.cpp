@@ -45,6 +45,8 @@ void AIGoal::release(AIActionContext&, bool) { --references; }
 
 void AIGoal::desiredState(AIActionContext&, AIWorldState&) {}
 
+bool AIGoal::stillWanted(AIActionContext&) { return true; }
+
 bool AIGoal::inStarSystemWithId(const AIFact& fact)
 {
     return fact.has(AIFact::FIELD_LOCATION | AIFact::FIELD_ID) && fact.location.type == 0;

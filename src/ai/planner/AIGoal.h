@@ -49,6 +49,9 @@ public:
     virtual void release(AIActionContext& context, bool success);
     // Writes the pairs the goal wants into the state.
     virtual void desiredState(AIActionContext& context, AIWorldState& state);
+    // Whether the target bound into the blackboard is still worth the plan; a running plan whose goal
+    // says no ends with failure (so the goal can take another target). This base always says yes.
+    virtual bool stillWanted(AIActionContext& context);
 
     int getIndex() const { return index; }
     float getConfiguredRelevance() const { return configuredRelevance; }

@@ -10,6 +10,7 @@
 #include "ai/planner/AIBlackboard.h"
 #include "ai/planner/AIFactStore.h"
 #include "ai/planner/AIWorldState.h"
+#include "gamedata/Planet.h"
 #include "gamedata/UnitCommandType.h"
 
 AIGoalColonizePlanet::AIGoalColonizePlanet() : AIGoal(AI_GOAL_COLONIZE_PLANET) {}
@@ -92,6 +93,17 @@ void AIGoalColonizePlanet::release(AIActionContext& context, bool)
         }
     }
     --references;
+}
+
+bool AIGoalColonizePlanet::stillWanted(AIActionContext& context)
+{
+    const AIBlackboard* board = context.blackboard;
+    const AIMapModule* map = context.agent ? context.agent->getMapModule() : nullptr;
+    if (!board || !map || !board->has(AIBlackboard::PLANET))
+        return true;
+    // The colony's own order makes the planet the faction's at once; any other owner came first.
+    const Planet* planet = map->findPlanet(board->planet);
+    return !planet || planet->factionID == -1 || planet->factionID == context.agent->getFactionId();
 }
 
 void AIGoalColonizePlanet::desiredState(AIActionContext&, AIWorldState& state)

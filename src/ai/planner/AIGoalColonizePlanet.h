@@ -10,6 +10,8 @@ public:
     bool bind(AIActionContext& context) override;
     void release(AIActionContext& context, bool success) override;
     void desiredState(AIActionContext& context, AIWorldState& state) override;
+    // No longer once another faction has settled the planet first: the plan gives its ship back.
+    bool stillWanted(AIActionContext& context) override;
 
     // The first unused planet fact without owner that has a location, an id and a role; null when none.
     static AIFact* findCandidate(AIFactStore& facts);

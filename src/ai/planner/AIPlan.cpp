@@ -39,6 +39,10 @@ int AIPlan::step(AIActionContext& context)
     for (;;) {
         if (current < 0 || current >= static_cast<int>(steps.size()))
             return FAILED;
+        if (!goal->stillWanted(context)) {
+            end(context, false);
+            return FAILED;
+        }
         AIPlanStep& running = steps[current];
         const AIAction::Completion done = running.action ? running.action->completion(context) : AIAction::RUNNING;
         if (done == AIAction::FAILED) {

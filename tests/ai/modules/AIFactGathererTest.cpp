@@ -172,9 +172,12 @@ TEST_F(AIFactGathererTest, ANewOwnPlanetIsClassedOnceAndItsEconomyAsksForAnIndus
     build(orbital, 1, dock, true);
     addPlanet(2, 11, OWN, {16});
     addPlanet(2, 12, OTHER, {16});
-    // The home colony's module is no orbital structure, but it sits in an orbit slot.
+    // The home colony's module is no orbital structure but an orbital module, on a building slot.
     Planet* home = addPlanet(2, 13, OWN, {16, 32});
-    build(home, 1, addPlanetComponent("T/Colony", COMPONENT_CLASS_SHIPMODULE), true);
+    build(home, 0, addPlanetComponent("T/Colony", COMPONENT_CLASS_SHIPMODULE), true);
+    // A plain building on a planet with a free orbit slot.
+    Planet* civil = addPlanet(2, 14, OWN, {16, 32});
+    build(civil, 0, addPlanetComponent("T/House", COMPONENT_CLASS_CULTURE), true);
     SessionPlayer owner(L"computer", 1);
     owner.mFactionId = OWN;
     AIActionTable actions;
@@ -192,7 +195,9 @@ TEST_F(AIFactGathererTest, ANewOwnPlanetIsClassedOnceAndItsEconomyAsksForAnIndus
     pattern.id = 11;
     EXPECT_EQ(AI_ROLE_CIVIL, store.findFirst(pattern, false)->factClass);
     pattern.id = 13;
-    EXPECT_EQ(AI_ROLE_MIX, store.findFirst(pattern, false)->factClass) << "a module in an orbit slot";
+    EXPECT_EQ(AI_ROLE_MIX, store.findFirst(pattern, false)->factClass) << "an orbital module";
+    pattern.id = 14;
+    EXPECT_EQ(AI_ROLE_CIVIL, store.findFirst(pattern, false)->factClass) << "a free orbit slot is no orbital component";
     pattern.id = 12;
     EXPECT_FALSE(store.findFirst(pattern, false)->has(AIFact::FIELD_CLASS)) << "foreign";
 
@@ -201,10 +206,11 @@ TEST_F(AIFactGathererTest, ANewOwnPlanetIsClassedOnceAndItsEconomyAsksForAnIndus
     needs.category = WMFC_NEEDS;
     std::vector<AIFact*> list;
     store.collect(needs, list, false);
-    ASSERT_EQ(3u, list.size());
+    ASSERT_EQ(4u, list.size());
     EXPECT_EQ(10, list[0]->id);
     EXPECT_EQ(11, list[1]->id);
     EXPECT_EQ(13, list[2]->id);
+    EXPECT_EQ(14, list[3]->id);
 
     pattern.id = 11;
     store.findFirst(pattern, false)->factClass = AI_ROLE_RESEARCH;
@@ -212,7 +218,7 @@ TEST_F(AIFactGathererTest, ANewOwnPlanetIsClassedOnceAndItsEconomyAsksForAnIndus
     EXPECT_EQ(AI_ROLE_RESEARCH, store.findFirst(pattern, false)->factClass) << "classed once";
     list.clear();
     store.collect(needs, list, false);
-    EXPECT_EQ(3u, list.size());
+    EXPECT_EQ(4u, list.size());
 }
 
 } // namespace

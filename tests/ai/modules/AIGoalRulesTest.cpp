@@ -424,4 +424,24 @@ TEST_F(AIGoalRulesTest, ColonizePlanetTakesTheRoledPlanetWithTheOfferedColonyMod
     EXPECT_EQ(0u, board.mask);
 }
 
+// A colonisation on its way stays wanted while its planet is free or has become the faction's own (the
+// colony's order makes it so at once); once another faction has settled it first, it is not.
+TEST_F(AIGoalRulesTest, ColonizePlanetIsNoLongerWantedOnceAnotherFactionSettledThePlanet)
+{
+    Planet* target = addPlanet(2, 20, -1, {16});
+    AIGoal& colonize = goal(AI_GOAL_COLONIZE_PLANET);
+    EXPECT_TRUE(colonize.stillWanted(context)) << "no planet bound";
+    board.planet = 20;
+    board.mask |= AIBlackboard::PLANET;
+    const struct {
+        int32_t owner;
+        bool wanted;
+    } cases[] = {{-1, true}, {OWN, true}, {OTHER, false}};
+    for (const auto& c : cases) {
+        target->factionID = c.owner;
+        EXPECT_EQ(c.wanted, colonize.stillWanted(context)) << "owner " << c.owner;
+    }
+    EXPECT_TRUE(goal(AI_GOAL_EXPLORE).stillWanted(context)) << "other goals keep their plans";
+}
+
 } // namespace

@@ -102,8 +102,9 @@ TEST_F(AIEightActionsTest, MoveToAPlanetNeedsTheShipNearItAndUnknownModesNeverCo
     EXPECT_FALSE(action(AI_ACTION_MOVE_TO).isComplete(context()));
 }
 
-// A move on the way: a ship a battle left idle is sent again (one order per look), one with orders is left
-// alone, and a ship that is gone, or a group whose every ship is gone, fails the step for good.
+// A move on the way: a ship a battle left idle is sent again (one order per look), alone or as a member of
+// its group, one with orders is left alone, and a ship that is gone, or a group whose every ship is gone,
+// fails the step for good.
 TEST_F(AIEightActionsTest, MoveToSendsAnIdleShipAgainAndFailsOnceItsShipsAreGone)
 {
     Spaceship* ship = addShip(40, 1, Ogre::Vector3(0, 0, 0), {});
@@ -145,6 +146,14 @@ TEST_F(AIEightActionsTest, MoveToSendsAnIdleShipAgainAndFailsOnceItsShipsAreGone
     group.ships = {42, 43};
     board().mask = AIBlackboard::GROUP | AIBlackboard::MOVE_MODE | AIBlackboard::LOCATION;
     board().group = group.number;
+    board().location = at(3, 0.0f);
+    orders.texts.clear();
+    match->getSpaceUnit(42)->addCommand(UNITCOMMAND_IDLE, -1, Ogre::Vector3::ZERO, 0, false);
+    EXPECT_EQ(AIAction::RUNNING, action(AI_ACTION_MOVE_TO).completion(context()));
+    ASSERT_FALSE(orders.texts.empty()) << "the group's idle member is sent on";
+    for (const std::string& text : orders.texts)
+        EXPECT_EQ(std::string::npos, text.find("u42")) << "a member under way keeps its orders: " << text;
+    EXPECT_EQ(0u, orders.texts[0].find("2 q0 u43 t")) << orders.texts[0];
     match->getSpaceUnit(42)->destroyed = true;
     EXPECT_EQ(AIAction::RUNNING, action(AI_ACTION_MOVE_TO).completion(context())) << "43 is still on its way";
     match->getSpaceUnit(43)->destroyed = true;

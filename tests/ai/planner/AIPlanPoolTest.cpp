@@ -87,6 +87,25 @@ TEST(AIPlanPoolTest, ARunningPlanAdvancesOncePerCallAndReportsALaterStepThatCann
     EXPECT_EQ((std::vector<bool>{false}), f.goal.releases);
 }
 
+// A goal whose target is gone ends its running plan with failure at the next advance, before any step is
+// asked again, so the goal is free to take another target.
+TEST(AIPlanPoolTest, ARunningPlanWhoseGoalNoLongerWantsItsTargetEndsWithFailure)
+{
+    PoolFixture f;
+    f.actions.at(AI_ACTION_SELECT_SHIP).completes = false;
+    EXPECT_EQ(AIPlanPool::RUNNING, f.plan(f.goal));
+    f.pool().advanceAll();
+    EXPECT_EQ(1, f.pool().getSlot(0).getPlan().goalIndex()) << "wanted: still running";
+
+    f.goal.wanted = false;
+    f.actions.at(AI_ACTION_SELECT_SHIP).completes = true; // the step would complete now
+    f.pool().advanceAll();
+    EXPECT_EQ(-1, f.pool().getSlot(0).getPlan().goalIndex());
+    EXPECT_EQ((std::vector<std::string>{"map goal 1 planet 0 failure", "economy goal 1 planet 0 failure"}), f.heard);
+    EXPECT_EQ((std::vector<bool>{false}), f.goal.releases);
+    EXPECT_EQ(0, f.goal.getReferences());
+}
+
 TEST(AIPlanPoolTest, SlotsAreReusedInIndexOrderAndAdvancedFromTheLast)
 {
     PoolFixture f;

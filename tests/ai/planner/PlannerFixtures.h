@@ -111,7 +111,10 @@ public:
                 state.setSlotFrom(i, &desired.slots[i]);
     }
 
+    bool stillWanted(AIActionContext&) override { return wanted; }
+
     AIWorldState desired;
+    bool wanted = true;
     bool binds_ = true;
     int binds = 0;
     std::vector<bool> releases;
