@@ -8,6 +8,7 @@
 #include "ai/AISystem.h"
 #include "core/ValueMessage.h"
 #include "gamedata/Faction.h"
+#include "gamedata/GameCreationParameters.h"
 #include "gamedata/GameData.h"
 #include "gamedata/PlayerReadyMessage.h"
 #include "gamedata/SpaceUnit.h"
@@ -170,7 +171,7 @@ void AIClient::leadBattles()
             // Every battle starts paused; nobody else would resume one without humans.
             sendBattleEvent(BATTLE_RESUME, battleId);
         } else if (battle->state == BattleRecord::STATE_RUNNING && !doneSent.count(battleId) &&
-                   (human || battle->elapsed >= BATTLE_DONE_SECONDS)) {
+                   (human || battle->elapsed >= battleDoneSeconds())) {
             // Once: where a human leads, this side is done at once, so the human's "done" ends the battle;
             // without humans, after the full time, so ships that cannot reach each other never hold the round
             // for ever. The mark stays until the battle's state changes.
@@ -266,6 +267,15 @@ bool AIClient::humanTakesPart(const BattleRecord& battle) const
                 return true;
     }
     return false;
+}
+
+float AIClient::battleDoneSeconds() const
+{
+    // The host's combat turn length is the battle's full time: a fixed two minutes cut the fight of the
+    // shipped three-minute turn by a third, too short for the starting fleets to wear each other down.
+    const GameCreationParameters* parameters = mServer ? mServer->getGameCreationParameters() : nullptr;
+    const int length = parameters ? parameters->gameSettings.combatTurnLength : 0;
+    return length > 0 ? static_cast<float>(length) : BATTLE_DONE_SECONDS;
 }
 
 bool AIClient::inUnfinishedBattle() const

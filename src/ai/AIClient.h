@@ -21,11 +21,15 @@ class AIClient : public SessionPlayer, public AIUnitOrderSink {
 public:
     // The computer-player type a computer opponent carries in mIsAI.
     static constexpr int COMPUTER_PLAYER = 3;
-    // Battle time after which a computer opponent in a battle without humans reports itself done.
+    // Battle time after which a computer opponent in a battle without humans reports itself done, where the
+    // match sets no combat turn length.
     static constexpr float BATTLE_DONE_SECONDS = 120.0f;
 
     explicit AIClient(const std::wstring& name);
     ~AIClient() override;
+
+    // The full time of a battle without humans: the match's combat turn, BATTLE_DONE_SECONDS without one.
+    float battleDoneSeconds() const;
 
     // One step of play: the battle tactics in battle_main, the resume and done marks of the battles it leads,
     // and a held ready once its battles are over.

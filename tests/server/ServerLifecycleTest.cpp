@@ -290,3 +290,33 @@ TEST_F(LifecycleTest, AComputerOpponentFightsOutABattleNoHumanTakesPart)
     EXPECT_FALSE(opponent.isHoldingReady());
     EXPECT_TRUE(opponent.mReady);
 }
+
+TEST_F(LifecycleTest, AComputerOpponentsBattleLastsTheMatchsCombatTurn)
+{
+    struct Case {
+        int combatTurnLength;
+        float fullTime;
+    };
+    for (const Case& c : {Case{180, 180.0f}, Case{60, 60.0f}, Case{0, AIClient::BATTLE_DONE_SECONDS}}) {
+        SCOPED_TRACE("combat turn " + std::to_string(c.combatTurnLength));
+        TestServer server(makeMatch({{1, 1, OCCUPIED, AI_HARD}, {2, 2, OCCUPIED, AI_HARD}}), true);
+        server.setClock(new TestClock());
+        server.getGameCreationParameters()->gameSettings.combatTurnLength = c.combatTurnLength;
+        AIClient opponent(L"AIClient 1");
+        attachPlayer(server, opponent, 1, 1);
+        BattleRecord* battle = server.addBattle(0, {1, 2});
+        ValueMessage told(MSG_BATTLE_VALUE, -1, 3, -1, battle->id);
+        server.battleSource.sendToKey(told, 0, 1);
+        server.setPhase(PHASE_BATTLE_MAIN, true);
+        battle->state = BattleRecord::STATE_RUNNING;
+        EXPECT_EQ(c.fullTime, opponent.battleDoneSeconds());
+
+        const int requests = server.battleRequests;
+        battle->elapsed = c.fullTime - 0.5f;
+        opponent.update(0.1f);
+        EXPECT_EQ(requests, server.battleRequests) << "done before the battle's full time";
+        battle->elapsed = c.fullTime;
+        opponent.update(0.1f);
+        EXPECT_EQ(requests + 1, server.battleRequests);
+    }
+}

@@ -17,8 +17,9 @@ class ComputerMatch {
 public:
     static constexpr int PHASE_BUDGET = 400;  // frames a phase may stay unchanged (20 simulated seconds)
     // The same for a battle_main in which computers fight: a battle without humans lasts up to the time after
-    // which its computers report themselves done, and the round goes on some frames later.
-    static constexpr int BATTLE_BUDGET = 2600;
+    // which its computers report themselves done (the match's combat turn, three minutes in the shipped
+    // settings: 3600 frames), and the round goes on some frames later.
+    static constexpr int BATTLE_BUDGET = 3800;
 
     explicit ComputerMatch(E2eEnvironment& environment);
     ~ComputerMatch();
