@@ -188,8 +188,8 @@ TEST_F(GalaxyCameraWindow, WheelArrowKeyAndRightDragMoveTheSuns)
     settle();
     const Picture back = rig.picture("galaxycamera-4-back");
 
-    // A right drag upwards turns the view towards the horizon (a second drag when a loaded machine lost the
-    // first one's moves).
+    // A right drag upwards turns the view towards the horizon; a second drag, downwards, when the first turned
+    // nothing (a loaded machine lost its moves, or the view already stood at its pitch limit).
     Picture orbited;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const Spot dragFrom = quietSpot(rig, "galaxycamera-4-back");
@@ -197,10 +197,11 @@ TEST_F(GalaxyCameraWindow, WheelArrowKeyAndRightDragMoveTheSuns)
         // One chain with the button held a few frames at each end: the input layer sums a frame's motion into
         // one move after the frame's presses and releases, so on a slow frame a quick drag's moves all came
         // after its release and turned nothing.
+        const int step = attempt == 0 ? -20 : 20;
         std::string drag = "mousedown 3 sleep 0.3";
-        for (int y = dragFrom.y - 20; y >= dragFrom.y - 120; y -= 20)
+        for (int i = 1; i <= 6; ++i)
             drag += " mousemove --window " + std::to_string(rig.window()) + " " + std::to_string(dragFrom.x) + " " +
-                    std::to_string(y) + " sleep 0.08";
+                    std::to_string(dragFrom.y + step * i) + " sleep 0.08";
         ASSERT_TRUE(xdotool(drag + " sleep 0.4 mouseup 3"));
         settle();
         orbited = rig.picture("galaxycamera-5-orbited");
