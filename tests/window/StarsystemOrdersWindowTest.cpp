@@ -160,9 +160,14 @@ TEST_F(StarsystemOrdersWindow, ABoxSelectsTheHomeFleetAClickOneShipAndRightClick
                            std::to_string(ship.y) + " sleep 0.3 click 1 sleep 0.5").c_str()),
               0);
     const GameWindowRig::Picture clicked = rig.picture("orders-5-ship-clicked");
+    // Candidates over the open view, clear of the HUD's panels (the ship list on the right, the scheme and the
+    // command bar at the bottom left, the bars at the top and the bottom), whose dark backgrounds are no space.
+    std::vector<GameWindowRig::Point> candidates{{1000, 250}, {1100, 600}, {1200, 460}};
+    for (int y = 100; y <= 460; y += 40)
+        for (int x = 260; x <= 1020; x += 40)
+            candidates.push_back({x, y});
     GameWindowRig::Point goal;
-    ASSERT_TRUE(darkSpot(clicked, {{1000, 250}, {1150, 250}, {1100, 600}, {1200, 450}, {900, 640}, {300, 600}}, goal))
-        << "a place of empty space for the second move";
+    ASSERT_TRUE(darkSpot(clicked, candidates, goal)) << "a place of empty space for the second move";
     const size_t ordersBefore = takenMoves(rig).size();
     ASSERT_TRUE(rightClick(rig, goal.x, goal.y));
     EXPECT_TRUE(rig.waitFor([&] { return takenMoves(rig).size() > ordersBefore; }, 20)) << "a second move";
