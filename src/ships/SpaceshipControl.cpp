@@ -32,6 +32,8 @@ const float kSingleShipRadius = 5.0f;
 const float kRunAlignment = 0.85f;
 const float kRunNearSquared = 20.0f * 20.0f;
 const float kRunOvershoot = 200.0f;
+// A destination nearer than this is no course: the steering does not move a unit that close to it.
+const float kCourseSquared = 0.5f * 0.5f;
 
 int32_t& orderCounter()
 {
@@ -216,7 +218,9 @@ void SpaceshipControl::attackRun(Spaceship& ship, const SpaceUnit& target)
     const Ogre::Vector3 toTarget = target.position - ship.position;
     const Ogre::Vector3 u = toTarget.normalisedCopy();
     const Ogre::Vector3 f = ship.movementDirection.normalisedCopy();
-    if (!(toTarget.squaredLength() > kRunNearSquared) || u.dotProduct(f) >= kRunAlignment)
+    // Only a ship under way has a course to keep: one at rest facing its target would never set out.
+    const bool underWay = ship.destination.squaredDistance(ship.position) > kCourseSquared;
+    if (!(toTarget.squaredLength() > kRunNearSquared) || (underWay && u.dotProduct(f) >= kRunAlignment))
         return;
     // Drawn one by one: the order of the draws is part of the result.
     const float x = randomFloat(-10.0f, 10.0f);

@@ -1,5 +1,5 @@
 // The per-frame command step on the server: a warp waits for "minDistance", a gone attack target leaves
-// the ship idle, the light hulls fly attack runs, every other hull holds at 75 % of its range less its
+// the ship idle, the light hulls fly attack runs (from rest too), every other hull holds at 75 % of its range less its
 // braking distance and moves again only once the target leaves the full range.
 #include "MoveWorld.h"
 
@@ -69,16 +69,22 @@ TEST_F(ProcessCommandTest, LightHullsKeepCourseWhenAlignedOrCloseAndOtherwiseRun
 {
     ShipHull* corvette = hullOf(SpaceshipControl::CORVETTE_HULL);
     ShipHull* frigate = hullOf(SpaceshipControl::FRIGATE_HULL);
-    // The ship at the origin flies along +x; the target sits at the angle (degrees) and distance given.
+    // The ship at the origin flies along +x (or faces along it at rest, with no destination of its own);
+    // the target sits at the angle (degrees) and distance given.
     const struct {
         ShipHull* of;
         float degrees;
         float distance;
+        bool resting;
         bool runs;
     } cases[] = {
-        {corvette, 0.0f, 100.0f, false},  {corvette, 31.0f, 100.0f, false}, {corvette, 32.5f, 100.0f, true},
-        {corvette, 90.0f, 100.0f, true},  {corvette, 180.0f, 19.0f, false}, {corvette, 180.0f, 21.0f, true},
-        {frigate, 90.0f, 100.0f, true},   {frigate, 20.0f, 100.0f, false},
+        {corvette, 0.0f, 100.0f, false, false},  {corvette, 31.0f, 100.0f, false, false},
+        {corvette, 32.5f, 100.0f, false, true},  {corvette, 90.0f, 100.0f, false, true},
+        {corvette, 180.0f, 19.0f, false, false}, {corvette, 180.0f, 21.0f, false, true},
+        {frigate, 90.0f, 100.0f, false, true},   {frigate, 20.0f, 100.0f, false, false},
+        // At rest there is no course to keep: the run starts whichever way the ship faces, but not that close.
+        {frigate, 20.0f, 100.0f, true, true},    {corvette, 0.0f, 100.0f, true, true},
+        {corvette, 0.0f, 19.0f, true, false},
     };
     for (const auto& c : cases) {
         Spaceship* ship = addShip(10, Ogre::Vector3::ZERO, 0, c.of, true);
@@ -87,17 +93,17 @@ TEST_F(ProcessCommandTest, LightHullsKeepCourseWhenAlignedOrCloseAndOtherwiseRun
         const Ogre::Vector3 at = Ogre::Vector3(std::cos(a), 0, std::sin(a)) * c.distance;
         addShip(20, at, 1);
         attack(*ship, 20);
-        const Ogre::Vector3 before(-7, 7, -7);
+        const Ogre::Vector3 before = c.resting ? ship->position : Ogre::Vector3(-7, 7, -7);
         ship->destination = before;
         step(*ship);
         if (c.runs) {
             const Ogre::Vector3 beyond = at + at.normalisedCopy() * 200.0f;
             const Ogre::Vector3 jitter = ship->destination - beyond;
-            EXPECT_LE(std::fabs(jitter.x), 10.0f) << c.degrees << " " << c.distance;
-            EXPECT_LE(std::fabs(jitter.y), 3.0f) << c.degrees << " " << c.distance;
-            EXPECT_LE(std::fabs(jitter.z), 10.0f) << c.degrees << " " << c.distance;
+            EXPECT_LE(std::fabs(jitter.x), 10.0f) << c.degrees << " " << c.distance << " " << c.resting;
+            EXPECT_LE(std::fabs(jitter.y), 3.0f) << c.degrees << " " << c.distance << " " << c.resting;
+            EXPECT_LE(std::fabs(jitter.z), 10.0f) << c.degrees << " " << c.distance << " " << c.resting;
         } else {
-            EXPECT_EQ(before, ship->destination) << c.degrees << " " << c.distance;
+            EXPECT_EQ(before, ship->destination) << c.degrees << " " << c.distance << " " << c.resting;
         }
         EXPECT_EQ(UNITCOMMAND_ATTACK, ship->getCommands().front().type);
         data->removeAndDestroySpaceUnit(10, false);
