@@ -17,6 +17,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -46,6 +47,7 @@
 #include "gamedata/UnitCommandType.h"
 #include "missions/MissionManager.h"
 #include "network/GameMessageIds.h"
+#include "network/GameStatePayloads.h"
 #include "network/GamePhase.h"
 #include "network/RakNetServer.h"
 #include "network/Server.h"
@@ -56,6 +58,8 @@
 #include "ships/UnitCommandListener.h"
 #include "statistics/StatisticsManager.h"
 #include "support/TestFiles.h"
+#include "transport/BitStream.h"
+#include "transport/TransportMessageIds.h"
 #include "transport/TransportPeer.h"
 
 namespace {
@@ -74,10 +78,17 @@ constexpr int CHILD_ROUNDS = 12;
 constexpr long WAIT_FOR_CHILD_FRAMES = 8000000;
 constexpr int AUTOSAVE_BUDGET = BATTLE_BUDGET + 4000;  // frames from the round button to the autosave
 
-// The ids of what the host's client sends and receives, in order, each with the round it fell in.
+// The kind and id of the unit a unit message (139) carries; -1 for other messages.
+struct CarriedUnit {
+    int32_t kind = -1;
+    int32_t id = -1;
+};
+
+// The ids of what the host's client sends and receives, in order, each with the round it fell in; a unit
+// message also with the unit it carries.
 class MessageLog {
 public:
-    void note(bool sent, uint8_t id, int round) { entries.push_back({sent, id, round}); }
+    void note(bool sent, uint8_t id, int round, CarriedUnit unit = {}) { entries.push_back({sent, id, round, unit}); }
     // The ids of one round, sent ones written with a leading '>'.
     std::string describe(int round) const
     {
@@ -93,13 +104,16 @@ public:
             return entry.sent == sent && entry.id == id && entry.round == round;
         }));
     }
-    // How many such messages stand in the log from index `from` up to, not including, `to`.
-    int countBetween(bool sent, uint8_t id, int from, int to) const
+    // The units of the received unit messages from index `from` up to, not including, `to`.
+    std::vector<CarriedUnit> unitsReceivedBetween(int from, int to) const
     {
-        int found = 0;
-        for (int i = std::max(from, 0); i < std::min(to, static_cast<int>(entries.size())); ++i)
-            found += entries[static_cast<size_t>(i)].sent == sent && entries[static_cast<size_t>(i)].id == id;
-        return found;
+        std::vector<CarriedUnit> units;
+        for (int i = std::max(from, 0); i < std::min(to, static_cast<int>(entries.size())); ++i) {
+            const Entry& entry = entries[static_cast<size_t>(i)];
+            if (!entry.sent && entry.id == ID_SPACEUNIT_MSG)
+                units.push_back(entry.unit);
+        }
+        return units;
     }
     // Where the first such message of the round stands in the log; -1 when it is not there.
     int indexOf(bool sent, uint8_t id, int round, int from = 0) const
@@ -115,9 +129,28 @@ private:
         bool sent;
         uint8_t id;
         int round;
+        CarriedUnit unit;
     };
     std::vector<Entry> entries;
 };
+
+// The unit a received unit message (139) carries: its kind, then the unit's own fields, its id first.
+CarriedUnit unitCarried(const TransportPacket& packet)
+{
+    CarriedUnit unit;
+    if (packet.data.empty())
+        return unit;
+    BitStream in(packet.data.data(), packet.data.size());
+    // A time-stamped message has the stamp's id and eight bytes before its own id.
+    constexpr size_t STAMP_BYTES = 9;
+    if (packet.data[0] == ID_TIMESTAMP && !in.setReadOffset(STAMP_BYTES * 8))
+        return unit;
+    int32_t kind = -1;
+    int32_t id = -1;
+    if (GameStatePayloads::readSpaceUnitKind(in, kind) && in.readInt32(id))
+        unit = {kind, id};
+    return unit;
+}
 
 // Where the host's fleet goes: the gate of the lane out of its home system, the other faction's home planet.
 struct Route {
@@ -185,7 +218,7 @@ protected:
             const uint8_t id = getMessageId(&packet);
             if (id == ID_BATTLE_NEW_MSG)
                 hitPointsBefore = hitPointsIn(battleSystem);
-            messages.note(false, id, round());
+            messages.note(false, id, round(), id == ID_SPACEUNIT_MSG ? unitCarried(packet) : CarriedUnit{});
             proxy->handlePacket(packet);
             if (id == ID_BATTLE_END_MSG)
                 compareBattleShips(battleSystem);
@@ -660,7 +693,8 @@ TEST_F(ScenarioAMatch, TheHostsFleetCrossesTheLaneAndFightsTheRemotePlayer)
 
 // While both fleets stay, the next round brings a battle in the same system again: the host's client already
 // holds every unit of it, so that battle's start sends none of them again (139), and the client never fails
-// to read a unit it was sent.
+// to read a unit it was sent. What the battle itself brings is new: the wrecks of ships lost in it, each
+// announced once.
 TEST_F(ScenarioAMatch, ASecondBattleInTheSameSystemSendsNoUnitAgain)
 {
     ASSERT_NO_FATAL_FAILURE(crossAndFight(false));
@@ -675,8 +709,16 @@ TEST_F(ScenarioAMatch, ASecondBattleInTheSameSystemSendsNoUnitAgain)
     const int start = messages.indexOf(false, ID_BATTLE_NEW_MSG, secondRound);
     const int end = messages.indexOf(false, ID_BATTLE_END_MSG, secondRound, start);
     ASSERT_NE(end, -1) << "the second battle ends in its round; " << messages.describe(secondRound);
-    EXPECT_EQ(messages.countBetween(false, ID_SPACEUNIT_MSG, start, end), 0)
-        << "round " << secondRound << " messages: " << messages.describe(secondRound);
+    SCOPED_TRACE("round " + std::to_string(secondRound) + " messages: " + messages.describe(secondRound));
+    std::set<int32_t> before;
+    for (const CarriedUnit& unit : messages.unitsReceivedBetween(0, start))
+        before.insert(unit.id);
+    std::set<int32_t> announced;
+    for (const CarriedUnit& unit : messages.unitsReceivedBetween(start, end)) {
+        EXPECT_EQ(unit.kind, SPACEUNIT_SHIPWRECK) << "unit " << unit.id << " sent in the second battle";
+        EXPECT_EQ(before.count(unit.id), 0u) << "unit " << unit.id << " the client already held, sent again";
+        EXPECT_TRUE(announced.insert(unit.id).second) << "unit " << unit.id << " sent twice in the second battle";
+    }
     int unreadable = 0;
     for (const std::string& line : logFileLines("logNetwork.txt"))
         unreadable += line.find("Error extracting spaceunit from stream") != std::string::npos;

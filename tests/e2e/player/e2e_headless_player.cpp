@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/ShipHullDirectory.h"
 #include "client/Client.h"
 #include "client/ClientHost.h"
 #include "client/RemoteServer.h"
@@ -261,6 +262,8 @@ public:
     int run(DigestFile& digests)
     {
         loadUserProfile(host.profile);
+        // As the application's start installs it: the wrecks the server announces find their hulls.
+        installShipHullDirectory();
         ClientHost::set(&host);
         client = std::make_unique<Client>(HeadlessPlayerProcess::PLAYER_NAME);
         host.client = client.get();

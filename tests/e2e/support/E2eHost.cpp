@@ -4,6 +4,7 @@
 
 #include "ai/AISystem.h"
 #include "app/Loader.h"
+#include "app/ShipHullDirectory.h"
 #include "client/Client.h"
 #include "client/RemoteServer.h"
 #include "core/GameMessage.h"
@@ -36,6 +37,8 @@ E2eHost::E2eHost(E2eEnvironment& environment) : environment(environment)
     loadingDone = true;
     // The application's start installs this link with the menus; computer slots need it.
     AISystem::installServerLink();
+    // And this directory: without it a destroyed ship's hull is unknown to the game data and leaves no wreck.
+    installShipHullDirectory();
 }
 
 // The application's shutdown deletes the client, the server and the profile.
