@@ -409,6 +409,8 @@ TEST_F(BeamChainTest, ChainsAreNamedByTheProcessWideCountFromTheirFirst)
     model->dropBeam();
     model->fireBeam(*a);
     EXPECT_EQ("BBChain" + std::to_string(first + 1), model->beamVisual->getChain()->getName());
+    // The record goes first (declared after the model): the chain must not outlive it.
+    model->dropBeam();
 }
 
 TEST_F(BeamChainTest, TheFirstShotDrawsStraightAndANewShotSweepsPastThePointToTwiceTheDistance)
@@ -437,6 +439,7 @@ TEST_F(BeamChainTest, TheFirstShotDrawsStraightAndANewShotSweepsPastThePointToTw
         model->update(step.dt);
         EXPECT_TRUE(worldEnd(*chain).positionEquals(step.end, 1e-2f)) << worldEnd(*chain);
     }
+    model->dropBeam();
 }
 
 TEST_F(BeamChainTest, TheRecordsEndEndsTheBeamWithTheShutdownAndBothLetGo)
