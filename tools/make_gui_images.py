@@ -1026,6 +1026,19 @@ def designer_component_icon(icon_id):
     return picture
 
 
+def icon_atlas(folder, file_name, icons, size, columns, entries):
+    """Square icons of one size, row by row into one image; each icon's tile goes into the entries."""
+    atlas = Picture(size * columns, size * ((len(icons) + columns - 1) // columns))
+    for index, (icon_id, picture) in enumerate(icons):
+        x0 = (index % columns) * size
+        y0 = (index // columns) * size
+        for y in range(size):
+            atlas.pixels[(y0 + y) * atlas.width + x0:(y0 + y) * atlas.width + x0 + size] = \
+                picture.pixels[y * size:(y + 1) * size]
+        entries.append((icon_id, file_name, atlas.width, atlas.height, (x0, y0, size, size)))
+    atlas.save(os.path.join(folder, file_name))
+
+
 def ship_designer(folder):
     entries = []
     plate = state_rows(64, 64, [[(30, 44, 70), (50, 76, 120), (40, 40, 44), (90, 60, 30)]])
@@ -1070,16 +1083,7 @@ def ship_designer(folder):
         entries.append(("ShipDesigner/Slot/" + name, file_name, 16, 16, None))
     icons = [(i, designer_hull_icon(i)) for i in designer_icon_ids("shiphulldata.xml", "icon")]
     icons += [(i, designer_component_icon(i)) for i in designer_icon_ids("shipcomponents.xml", "iconTexture")]
-    columns = 16
-    atlas = Picture(64 * columns, 64 * ((len(icons) + columns - 1) // columns))
-    for index, (icon_id, picture) in enumerate(icons):
-        x0 = (index % columns) * 64
-        y0 = (index // columns) * 64
-        for y in range(64):
-            atlas.pixels[(y0 + y) * atlas.width + x0:(y0 + y) * atlas.width + x0 + 64] = \
-                picture.pixels[y * 64:(y + 1) * 64]
-        entries.append((icon_id, "DesignerIcons.png", atlas.width, atlas.height, (x0, y0, 64, 64)))
-    atlas.save(os.path.join(folder, "DesignerIcons.png"))
+    icon_atlas(folder, "DesignerIcons.png", icons, 64, 16, entries)
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              "<!-- The ship designer: its button plate, the component badges, the board slots and an icon per",
              "     shipped hull and component. Written by tools/make_gui_images.py with its images",
@@ -1207,16 +1211,7 @@ def starsystem_hud(folder):
     bar.save(os.path.join(folder, "HudBar.png"))
     entries.append(("StrategyStarsystem/Bar", "HudBar.png", 64, 64, None))
     icons = [(i, command_icon(i)) for i in command_ids()]
-    columns = 8
-    atlas = Picture(32 * columns, 32 * ((len(icons) + columns - 1) // columns))
-    for index, (icon_id, picture) in enumerate(icons):
-        x0 = (index % columns) * 32
-        y0 = (index // columns) * 32
-        for y in range(32):
-            atlas.pixels[(y0 + y) * atlas.width + x0:(y0 + y) * atlas.width + x0 + 32] = \
-                picture.pixels[y * 32:(y + 1) * 32]
-        entries.append((icon_id, "HudCommandIcons.png", atlas.width, atlas.height, (x0, y0, 32, 32)))
-    atlas.save(os.path.join(folder, "HudCommandIcons.png"))
+    icon_atlas(folder, "HudCommandIcons.png", icons, 32, 8, entries)
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              "<!-- The star system's heads-up screen: menu openers (four state rows), menu icons and hover looks,",
              "     the bar frame and one icon per unit command. Written by tools/make_gui_images.py with its",
