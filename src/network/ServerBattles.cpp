@@ -161,7 +161,7 @@ void Server::initBattle(BattleRecord& battle)
 void Server::startBattle(BattleRecord& battle)
 {
     const int battleId = battle.id;
-    battle.startLog();
+    battle.onBattleStart();
     battle.startPhysics();
     logNetwork("BATTLE START id " + std::to_string(battleId));
     sendUnknownUnits(battle);
@@ -205,7 +205,7 @@ void Server::sendUnknownUnits(const BattleRecord& battle)
 void Server::endBattle(BattleRecord& battle)
 {
     const int battleId = battle.id;
-    battle.stopPhysics();
+    battle.onBattleEnd();
     sendStatistics();
     sendToBattleClients(battleId, CHANNEL_END);
     logNetwork("SERVER: END_BATTLE event fired for battle " + std::to_string(battleId));

@@ -20,7 +20,7 @@ BattleRecord::BattleRecord(int32_t id, int32_t starsystemId, const std::set<int3
     for (int32_t faction : factions)
         ready[faction] = false;
     if (withLog)
-        log = std::make_unique<BattleLogData>(starsystemId);
+        log = std::make_unique<BattleLogData>(*this, starsystemId);
 }
 
 BattleRecord::~BattleRecord()
@@ -66,7 +66,13 @@ void BattleRecord::startPhysics()
         physics->started = true;
 }
 
-void BattleRecord::stopPhysics()
+void BattleRecord::onBattleStart()
+{
+    if (log)
+        log->collectParticipants();
+}
+
+void BattleRecord::onBattleEnd()
 {
     if (physics)
         physics->started = false;
@@ -74,4 +80,4 @@ void BattleRecord::stopPhysics()
         log->writeCsvLogs();
 }
 
-void BattleRecord::startLog() {}
+GameData* BattleRecord::getGameData() const { return physics ? physics->gameData : nullptr; }

@@ -11,6 +11,7 @@
 class BattleLogData;
 class BattleProjectileRegistry;
 class BulletDatas;
+class GameData;
 
 class BattleRecord {
 public:
@@ -37,11 +38,14 @@ public:
     // Only for a participating faction.
     void setReady(int32_t factionId, bool flag);
     bool isReady(int32_t factionId) const;
-    // Sets or clears the physics world's started flag; stopping also writes the battle logs.
+    // Sets the physics world's started flag.
     void startPhysics();
-    void stopPhysics();
-    // The log records the units present in the star system; that needs the evaluation, not here yet.
-    void startLog();
+    // The log registers the factions present in the star system, with their strength.
+    void onBattleStart();
+    // Clears the physics world's started flag, then evaluates the log once (statistics and battle logs).
+    void onBattleEnd();
+    // The match the battle is fought in: the physics world's; null before the world is built.
+    GameData* getGameData() const;
 
     int32_t id = -1;
     int32_t starsystemId = -1;

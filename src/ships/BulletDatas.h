@@ -148,3 +148,5 @@ private:
 
 // The hull class (the hull's shipclass) of a ship kind, -1 for other units or without a hull.
 int32_t hullClassOf(const SpaceUnit* unit);
+// The id of a ship kind's layout, -1 for other units or without a layout.
+int32_t layoutIdOf(const SpaceUnit* unit);

@@ -134,10 +134,9 @@ void BulletDatas::fireBullet(const WeaponEvent& event)
     const int32_t shooterId = event.ship ? event.ship->id : -1;
     const SpaceUnit* shooter = gameData ? gameData->getSpaceUnit(shooterId) : nullptr;
     const int32_t faction = shooter ? shooter->factionID : -1;
-    const int32_t hullClass =
-        shooter && shooter->unitType == SPACEUNIT_SPACESHIP ? hullClassOf(shooter) : -1;
+    const int32_t layoutId = shooter && shooter->unitType == SPACEUNIT_SPACESHIP ? layoutIdOf(shooter) : -1;
     BulletProjectile* bullet = BulletPool::getSingleton()->acquire(
-        event.component, event.weaponIndex, event.start, event.direction, shooterId, -1, faction, hullClass);
+        event.component, event.weaponIndex, event.start, event.direction, shooterId, -1, faction, layoutId);
     logShot(faction, event.component->numberId);
     bullets.push_back(bullet);
     DataMessage announcement(bullet);

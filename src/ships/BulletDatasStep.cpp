@@ -197,7 +197,7 @@ void BulletDatas::resolveBulletHit(BulletProjectile& bullet, BitStream& message)
     record.fromFactionId = bullet.shooterFaction;
     record.toFactionId = target.factionID;
     record.weaponId = numberIdOf(bullet.component);
-    record.hitByLayoutId = bullet.shooterHullClass;
+    record.hitByLayoutId = bullet.shooterLayoutId;
     record.hitByUnitId = bullet.shooterId;
     SpaceUnit* shooterForHit = gameData ? gameData->getSpaceUnit(bullet.shooterId) : nullptr;
     writeHitEntry(message, target, bullet.component, localHit, localHit, bullet.shooterId, shooterForHit, &record);
@@ -239,7 +239,7 @@ void BulletDatas::resolveBeamHit(BeamProjectile& beam, BitStream& message)
     writeHitEntry(message, target, component, localHit, localDirection, beam.shooterId, weaponShip, &record);
     fillTargetFields(target, record);
     if (weaponShip && isShipKind(weaponShip->unitType)) {
-        record.hitByLayoutId = hullClassOf(weaponShip);
+        record.hitByLayoutId = layoutIdOf(weaponShip);
         record.hitByUnitId = weaponShip->id;
     }
     if (battle->log)
@@ -265,7 +265,7 @@ void BulletDatas::fillTargetFields(const SpaceUnit& target, BattleHitRecord& rec
 {
     if (!isShipKind(target.unitType))
         return;
-    record.hitLayoutId = hullClassOf(&target);
+    record.hitLayoutId = layoutIdOf(&target);
     record.hitUnitId = target.id;
 }
 
@@ -278,11 +278,11 @@ void BulletDatas::sendToParticipants(const BitStream& message) const
 void BulletDatas::logShot(int32_t factionId, int32_t weaponId)
 {
     if (battle && battle->log)
-        battle->log->recordRocket(factionId, weaponId);
+        battle->log->recordShot(factionId, weaponId);
 }
 
 void BulletDatas::logMiss(int32_t factionId, int32_t weaponId)
 {
     if (battle && battle->log)
-        battle->log->addEntry(factionId, weaponId);
+        battle->log->recordMiss(factionId, weaponId);
 }

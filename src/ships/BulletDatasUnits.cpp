@@ -49,6 +49,13 @@ int32_t hullClassOf(const SpaceUnit* unit)
     return hull ? hull->shipclass : -1;
 }
 
+int32_t layoutIdOf(const SpaceUnit* unit)
+{
+    const auto* ship = dynamic_cast<const Spaceship*>(unit);
+    const SpaceshipLayout* layout = ship ? ship->getLayout() : nullptr;
+    return layout ? layout->id : -1;
+}
+
 BulletDatas::BulletDatas(GameData* gameData, BattleRecord* battle, BattleOutlet* network)
     : BattleUnitReceiver(static_cast<BattleRelayDispatcher&>(*this)),
       gameData(gameData),
@@ -95,7 +102,7 @@ void BulletDatas::addUnit(SpaceUnit* unit)
     unit->enterPhysics(world.get());
     if (shipKind && battle && battle->log) {
         const SpaceshipLayout* layout = ship ? ship->getLayout() : nullptr;
-        battle->log->addUnit(unit->id, unit->factionID, hullClassOf(unit), layout);
+        battle->log->addUnit(unit->id, unit->factionID, layoutIdOf(unit), layout);
     }
     if (unit->rigidBody) {
         world->addRigidBody(unit->rigidBody, 1, -1);

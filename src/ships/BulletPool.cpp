@@ -18,16 +18,16 @@ BulletPool::~BulletPool()
 BulletProjectile* BulletPool::acquire(const ShipComponent* component, int32_t weaponIndex,
                                       const Ogre::Vector3& start, const Ogre::Vector3& direction,
                                       int32_t shooterId, int32_t id, int32_t shooterFaction,
-                                      int32_t shooterHullClass)
+                                      int32_t shooterLayoutId)
 {
     if (freeBullets.empty()) {
         ++extraBuilt;
         return new BulletProjectile(component, weaponIndex, start, direction, shooterId, id, shooterFaction,
-                                    shooterHullClass);
+                                    shooterLayoutId);
     }
     BulletProjectile* bullet = freeBullets.back();
     freeBullets.pop_back();
-    bullet->initialise(component, weaponIndex, start, direction, shooterId, id, shooterFaction, shooterHullClass);
+    bullet->initialise(component, weaponIndex, start, direction, shooterId, id, shooterFaction, shooterLayoutId);
     return bullet;
 }
 

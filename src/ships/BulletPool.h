@@ -26,7 +26,7 @@ public:
     // The last bullet given back, initialised, or a new one when none is free; the caller gives it back.
     BulletProjectile* acquire(const ShipComponent* component, int32_t weaponIndex, const Ogre::Vector3& start,
                               const Ogre::Vector3& direction, int32_t shooterId, int32_t id,
-                              int32_t shooterFaction, int32_t shooterHullClass);
+                              int32_t shooterFaction, int32_t shooterLayoutId);
     // Takes the bullet back (null is ignored); the pool deletes it when the pool goes.
     void release(BulletProjectile* bullet);
 

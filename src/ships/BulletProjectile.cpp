@@ -51,10 +51,10 @@ BulletProjectile::BulletProjectile()
 
 BulletProjectile::BulletProjectile(const ShipComponent* component, int32_t weaponIndex, const Ogre::Vector3& start,
                                    const Ogre::Vector3& direction, int32_t shooterId, int32_t id,
-                                   int32_t shooterFaction, int32_t shooterHullClass)
+                                   int32_t shooterFaction, int32_t shooterLayoutId)
 {
     ++constructed;
-    initialise(component, weaponIndex, start, direction, shooterId, id, shooterFaction, shooterHullClass);
+    initialise(component, weaponIndex, start, direction, shooterId, id, shooterFaction, shooterLayoutId);
 }
 
 BulletProjectile::~BulletProjectile()
@@ -64,7 +64,7 @@ BulletProjectile::~BulletProjectile()
 
 void BulletProjectile::initialise(const ShipComponent* component, int32_t weaponIndex, const Ogre::Vector3& start,
                                   const Ogre::Vector3& direction, int32_t shooterId, int32_t id,
-                                  int32_t shooterFaction, int32_t shooterHullClass)
+                                  int32_t shooterFaction, int32_t shooterLayoutId)
 {
     dead = false;
     hit = false;
@@ -74,7 +74,7 @@ void BulletProjectile::initialise(const ShipComponent* component, int32_t weapon
     this->start = start;
     this->direction = direction;
     this->shooterFaction = shooterFaction;
-    this->shooterHullClass = shooterHullClass;
+    this->shooterLayoutId = shooterLayoutId;
     visual = nullptr;
     this->id = id == -1 ? nextBulletId++ : id;
     position = start;

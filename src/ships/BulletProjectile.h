@@ -18,7 +18,7 @@ public:
     BulletProjectile();
     BulletProjectile(const ShipComponent* component, int32_t weaponIndex, const Ogre::Vector3& start,
                      const Ogre::Vector3& direction, int32_t shooterId, int32_t id, int32_t shooterFaction,
-                     int32_t shooterHullClass);
+                     int32_t shooterLayoutId);
     ~BulletProjectile() override;
     BulletProjectile(const BulletProjectile&) = delete;
     BulletProjectile& operator=(const BulletProjectile&) = delete;
@@ -26,7 +26,7 @@ public:
     // Puts the bullet in exactly the state of a newly built one; id -1 draws the next bullet id.
     void initialise(const ShipComponent* component, int32_t weaponIndex, const Ogre::Vector3& start,
                     const Ogre::Vector3& direction, int32_t shooterId, int32_t id, int32_t shooterFaction,
-                    int32_t shooterHullClass);
+                    int32_t shooterLayoutId);
 
     // Dies without moving once its time is used up; otherwise moves one step along its direction.
     void update(float dt);
@@ -54,7 +54,7 @@ public:
     float timeLeft = 0.0f;
     int32_t id = -1;
     int32_t shooterFaction = -1;
-    int32_t shooterHullClass = -1;
+    int32_t shooterLayoutId = -1;
     // Set by the physics when the bullet struck something; the sync message reports an impact only then,
     // even for a bullet whose time ran out in the same step.
     bool hit = false;

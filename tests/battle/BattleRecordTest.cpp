@@ -34,6 +34,6 @@ TEST(BattleRecordTest, NoParticipantsAreAllReadyAndNoLogWithoutOne)
     EXPECT_EQ(record.log, nullptr);
     // Without a physics world starting and stopping do nothing.
     record.startPhysics();
-    record.stopPhysics();
+    record.onBattleEnd();
     EXPECT_EQ(record.physics, nullptr);
 }

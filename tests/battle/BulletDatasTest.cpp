@@ -168,7 +168,7 @@ TEST_F(BulletDatasTest, AnExpiredBulletIsReportedWithoutImpactAndMissedOneStepLa
 
     steps(1);
     ASSERT_EQ(record->log->misses.size(), 1u);
-    EXPECT_EQ(record->log->misses[0], BattleLogCollector::WeaponEntry(0, 42));
+    EXPECT_EQ(record->log->misses[0], BattleLogData::WeaponEntry(0, 42));
     EXPECT_TRUE(physics->bullets.empty());
     ASSERT_EQ(record->log->shots.size(), 1u);
 }

@@ -163,7 +163,7 @@ void expectSameState(const BulletProjectile& a, const BulletProjectile& b)
     EXPECT_EQ(a.timeLeft, b.timeLeft);
     EXPECT_EQ(a.id, b.id);
     EXPECT_EQ(a.shooterFaction, b.shooterFaction);
-    EXPECT_EQ(a.shooterHullClass, b.shooterHullClass);
+    EXPECT_EQ(a.shooterLayoutId, b.shooterLayoutId);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ShippedShipData.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -29,6 +30,9 @@
 #include "network/Server.h"
 #include "network/SessionPlayer.h"
 #include "server/ServerTestSupport.h"
+#include "ships/Spaceship.h"
+#include "ships/SpaceshipLayout.h"
+#include "statistics/FactionStatistics.h"
 #include "statistics/StatisticsManager.h"
 
 namespace {
@@ -143,6 +147,41 @@ protected:
     TempProfile profile{true};
 };
 
+// The battle reports (200) the server sends, as (client, star system, faction, copy of the record).
+class ReportingNetwork : public RecordingNetwork {
+public:
+    struct Report {
+        int32_t clientId;
+        int32_t starsystemId;
+        int32_t factionId;
+        FactionStatistics record;
+    };
+    void sendStatisticsReport(int32_t clientId, int32_t firstKey, int32_t secondKey,
+                              const FactionStatistics& record) override
+    {
+        reports.push_back({clientId, firstKey, secondKey, record});
+    }
+    std::vector<Report> reports;
+};
+
+int32_t totalOf(const FactionStatistics::CountMap& counts)
+{
+    int32_t total = 0;
+    for (const auto& entry : counts)
+        total += entry.second;
+    return total;
+}
+
+float strengthOf(const GameData& match, int32_t faction)
+{
+    GameData::UnitMap ships;
+    match.getFactionShipsInStarsystem(ships, faction, SYSTEM);
+    float sum = 0.0f;
+    for (const auto& entry : ships)
+        sum += static_cast<const Spaceship*>(entry.second)->getLayout()->getBattleStrength();
+    return sum;
+}
+
 std::vector<int> withoutRepeats(const std::vector<int>& values)
 {
     std::vector<int> kept;
@@ -200,4 +239,59 @@ TEST_F(ServerBattleCycleTest, TwoFleetsAtWarFightOutTheirBattleThroughTheBattleP
         << shipsOf(*match, 0) << " against " << shipsOf(*match, 1) << " after " << fought << " ticks";
     EXPECT_GT(shipsOf(*match, 0) + shipsOf(*match, 1), 0);
     EXPECT_TRUE(server.getBattles().empty());
+}
+
+// The battle's end evaluates its log: each participant's client receives one report per faction of the battle,
+// whose losses are exactly the ships that faction lost and whose start strength is that of its fleet.
+TEST_F(ServerBattleCycleTest, TheBattleReportsCountTheShipsDestroyedAndTheStartStrength)
+{
+    auto* match = new GameData("Server");
+    match->setGalaxy(new GalaxyData());
+    match->getGalaxy()->addStarsystem(new Starsystem(match, SYSTEM, L"battlefield"));
+    addFaction(*match, 0, 0);
+    addFaction(*match, 1, 1);
+    MatchFounder(*match).loadInitialSpaceships();
+    match->setDiplomacyStatus(0, 1, DIPLOMACY_WAR);
+    deploy(*match, 0, -200.0f);
+    deploy(*match, 1, 200.0f);
+    for (int32_t faction : {0, 1})
+        StatisticsManager::getSingleton()->createFactionStatistics(faction, L"Faction", faction);
+    const int shipsBefore[] = {shipsOf(*match, 0), shipsOf(*match, 1)};
+    const float strengthBefore[] = {strengthOf(*match, 0), strengthOf(*match, 1)};
+    ASSERT_GT(strengthBefore[0], 0.0f);
+
+    CycleServer server(match, true);
+    auto* network = new ReportingNetwork(); // the server's from here on
+    server.setNetwork(network);
+    FightingPlayer humans;
+    FightingPlayer xor_;
+    attachPlayer(server, humans, 0, 0);
+    attachPlayer(server, xor_, 1, 1);
+    server.forcePhase(PHASE_UPDATE);
+    humans.sayReady();
+    xor_.sayReady();
+    for (int tick = 0; tick < 4000 && server.getPhase() != PHASE_BATTLE_POST; ++tick)
+        server.update(0.1f);
+    ASSERT_TRUE(humans.ended && xor_.ended);
+
+    const int lost[] = {shipsBefore[0] - shipsOf(*match, 0), shipsBefore[1] - shipsOf(*match, 1)};
+    ASSERT_GT(lost[0] + lost[1], 0) << "nobody lost a ship";
+    for (int32_t client : {0, 1}) {
+        SCOPED_TRACE(client);
+        std::map<int32_t, const FactionStatistics*> received;
+        for (const ReportingNetwork::Report& report : network->reports)
+            if (report.clientId == client && report.starsystemId == SYSTEM)
+                received[report.factionId] = &report.record;
+        ASSERT_EQ(2u, received.size()) << "one report per faction of the battle";
+        int32_t kills = 0;
+        for (int32_t faction : {0, 1}) {
+            const FactionStatistics& record = *received.at(faction);
+            EXPECT_EQ(lost[faction], totalOf(record.shipLosses)) << faction;
+            EXPECT_FLOAT_EQ(strengthBefore[faction], record.lastBattleStrengthStart) << faction;
+            EXPECT_EQ(2, record.maxFactionsPerBattle);
+            kills += totalOf(record.shipKills);
+        }
+        EXPECT_GT(kills, 0);
+        EXPECT_LE(kills, lost[0] + lost[1]) << "a kill is always some faction's loss";
+    }
 }
