@@ -23,6 +23,8 @@
 
 #include <OgreBillboardChain.h>
 #include <OgreCamera.h>
+#include <OgreFrameListener.h>
+#include <OgreRoot.h>
 #include <OgreSceneNode.h>
 
 #include "app/Loader.h"
@@ -350,11 +352,16 @@ protected:
         else
             host().frame();
         // The view's part of the application's frame: the dead visuals go, the scene steps (the camera stays
-        // where the test puts it).
+        // where the test puts it), and the engine's frame events advance its controllers and particles as its
+        // render loop does.
         if (Scene* scene = host().getCurrentScene()) {
             scene->removeDeadObjects();
             scene->update(E2eHost::FRAME_SECONDS, host().getClientGameData());
         }
+        Ogre::FrameEvent event{E2eHost::FRAME_SECONDS, E2eHost::FRAME_SECONDS};
+        rig.root->_fireFrameStarted(event);
+        rig.root->_fireFrameRenderingQueued(event);
+        rig.root->_fireFrameEnded(event);
         screens->updateScreens(E2eHost::FRAME_SECONDS);
         manager->update(E2eHost::FRAME_SECONDS);
     }
@@ -673,7 +680,7 @@ std::pair<int, int> beamPointsDrawn(GuiWindowRig& rig, const BeamChainVisual& be
 // their impacts and shield flashes, a destroyed ship's destruction sequence bursts, its hull flies apart in
 // the mesh explosion and its wreck stays behind, burning. The pictures: "battle-view-window-test-fire.png"
 // (the beam's colour checked where it is drawn along its line), "-hits.png", "-burst.png", and close looks at the explosion and
-// the wreck, "-explosion.png" and "-wreck.png" (the pixels the wreck draws: those that change when it is hidden).
+// the wreck, "-explosion.png" and "-wreck.png" (the pixels each draws: those that change when it is hidden).
 TEST_F(BattleScreensRoadWindowTest, TheRunningBattleDrawsShotsBeamsHitsBurstsAndWrecks)
 {
     ASSERT_TRUE(match->start(1)) << match->error();
@@ -728,7 +735,7 @@ TEST_F(BattleScreensRoadWindowTest, TheRunningBattleDrawsShotsBeamsHitsBurstsAnd
     int bluestBeam = 0, bluestOf = 1;
     int mostShipsHit = 0;
     size_t explosionEffects = 0;
-    int wreckPixels = 0, wreckEffects = 0;
+    int explosionPixels = 0, wreckPixels = 0, wreckEffects = 0;
     // A close look at one thing, the camera put back after it.
     const auto closeLook = [&](Ogre::SceneNode* node, float distance, const std::string& file) {
         const Ogre::Vector3 at = node->_getDerivedPosition();
@@ -789,7 +796,7 @@ TEST_F(BattleScreensRoadWindowTest, TheRunningBattleDrawsShotsBeamsHitsBurstsAnd
             if (!now.hullsBursting.empty()) {
                 const MeshExplosionSFXObject* hull = now.hullsBursting.front();
                 explosionEffects = hull->getHolder().getEffects().size();
-                closeLook(hull->getNode(), 80.0f, "battle-view-window-test-explosion.png");
+                explosionPixels = closeLook(hull->getNode(), 80.0f, "battle-view-window-test-explosion.png");
             }
         }
         if (!wreckShot && !sight.wrecks.empty()) {
@@ -817,6 +824,7 @@ TEST_F(BattleScreensRoadWindowTest, TheRunningBattleDrawsShotsBeamsHitsBurstsAnd
     EXPECT_TRUE(burstShot) << "a destroyed ship's destruction sequence bursts";
     EXPECT_TRUE(explosionShot) << "a destroyed hull flies apart in its mesh explosion";
     EXPECT_GT(explosionEffects, 0u) << "the mesh explosion's effects emitting from the hull";
+    EXPECT_GT(explosionPixels, 40) << "pixels the mesh explosion draws about its place";
     EXPECT_TRUE(wreckShot) << "a lost ship leaves a wreck with its part's model";
     EXPECT_GT(wreckPixels, 40) << "pixels the wreck draws about its place";
     EXPECT_GT(wreckEffects, 0) << "a fresh wreck burns or lies in its debris";
