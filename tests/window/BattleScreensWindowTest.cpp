@@ -736,6 +736,7 @@ TEST_F(BattleScreensRoadWindowTest, TheRunningBattleDrawsShotsBeamsHitsBurstsAnd
     int mostShipsHit = 0;
     size_t explosionEffects = 0;
     int explosionPixels = 0, wreckPixels = 0, wreckEffects = 0;
+    int wreckFrames = 0;  // frames since a wreck first showed
     // A close look at one thing, the camera put back after it.
     const auto closeLook = [&](Ogre::SceneNode* node, float distance, const std::string& file) {
         const Ogre::Vector3 at = node->_getDerivedPosition();
@@ -800,14 +801,15 @@ TEST_F(BattleScreensRoadWindowTest, TheRunningBattleDrawsShotsBeamsHitsBurstsAnd
             }
         }
         if (!wreckShot && !sight.wrecks.empty()) {
-            wreckShot = true;
-            for (int settle = 0; settle < 10; ++settle)
-                frame();
-            const BattleSight now = BattleSight::of(*view);
-            if (!now.wrecks.empty()) {
-                const WreckVisual* wreck = now.wrecks.front();
+            // Looked at once the hulls' explosions have faded (their flares, which last up to 3 s, would cover it),
+            // but while it burns.
+            ++wreckFrames;
+            const bool quiet = sight.hullsBursting.empty() && sight.shipsBursting == 0;
+            if (wreckFrames >= 10 && (quiet || wreckFrames >= 60)) {
+                wreckShot = true;
+                const WreckVisual* wreck = sight.wrecks.front();
                 wreckEffects = int(wreck->getEffects().size());
-                wreckPixels = closeLook(wreck->getNode(), 60.0f, "battle-view-window-test-wreck.png");
+                wreckPixels = closeLook(wreck->getNode(), 20.0f, "battle-view-window-test-wreck.png");
             }
         }
     }
@@ -825,7 +827,7 @@ TEST_F(BattleScreensRoadWindowTest, TheRunningBattleDrawsShotsBeamsHitsBurstsAnd
     EXPECT_TRUE(explosionShot) << "a destroyed hull flies apart in its mesh explosion";
     EXPECT_GT(explosionEffects, 0u) << "the mesh explosion's effects emitting from the hull";
     EXPECT_GT(explosionPixels, 40) << "pixels the mesh explosion draws about its place";
-    EXPECT_TRUE(wreckShot) << "a lost ship leaves a wreck with its part's model";
+    EXPECT_TRUE(wreckShot) << "a lost ship leaves a wreck with its part's model (seen in " << wreckFrames << " frames)";
     EXPECT_GT(wreckPixels, 40) << "pixels the wreck draws about its place";
     EXPECT_GT(wreckEffects, 0) << "a fresh wreck burns or lies in its debris";
     scripted = false;
