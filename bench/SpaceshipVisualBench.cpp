@@ -60,7 +60,7 @@ struct Engine {
             return;
         Globals::getSingleton()->load("data/VardaneGlobals.xml");
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        for (const char* race : {"humans", "xor", "arthrox"})
+        for (const char* race : {"humans", "xor", "arthrox", "turrets"})
             groups.addResourceLocation(std::string("media/models/") + race, "FileSystem", "General");
         groups.initialiseResourceGroup("General");
         loadExplosionTemplates("data/explosiontemplates.xml");

@@ -41,7 +41,7 @@ void setUpEngine()
     new Ogre::Root("", "", "");
     new Ogre::DefaultHardwareBufferManager();
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-    for (const char* race : {"humans", "xor", "arthrox"})
+    for (const char* race : {"humans", "xor", "arthrox", "turrets"})
         groups.addResourceLocation(content("media/models/") + race, "FileSystem", "General");
     groups.createResourceGroup("MODELS_HUMANS");
     groups.addResourceLocation(content("media/models/wrecks"), "FileSystem", "MODELS_HUMANS");

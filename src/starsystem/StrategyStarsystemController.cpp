@@ -4,11 +4,16 @@
 // messages in StrategyStarsystemKeys.cpp.
 #include "starsystem/StrategyStarsystemController.h"
 
+#include <climits>
+#include <cstdlib>
+
 #include <OgreCamera.h>
 #include <OgreRay.h>
 #include <OgreSceneNode.h>
 
 #include "core/Globals.h"
+#include "core/Logging.h"
+#include "core/Utilities.h"
 #include "core/MouseMessage.h"
 #include "core/MouseState.h"
 #include "gamedata/AsteroidField.h"
@@ -92,6 +97,7 @@ void StrategyStarsystemController::setScene(Scene* scene)
     if (!starsystem)
         return;
     starsystem->getSceneEventDispatcher().addReceiver(&battleEffectPart, false);
+    ConsoleCommandListener::registerListener(&consolePart);
     starsystem->createSightRadiiRenderTarget();
     ScreenManager* screens = ScreenManager::getSingletonPtr();
     GuiControl* hud = screens ? screens->getScreen(HUD_SCREEN) : nullptr;
@@ -172,6 +178,7 @@ void StrategyStarsystemController::detachScene()
         strategyHud->detachController(this);
         strategyHud->setScene(nullptr);
     }
+    ConsoleCommandListener::unregisterListener(&consolePart);
     if (starsystem) {
         starsystem->getSceneEventDispatcher().removeReceiver(&battleEffectPart);
         Starsystem* system = starsystem->getStarsystemData();
@@ -188,6 +195,29 @@ void StrategyStarsystemController::detachScene()
 void StrategyStarsystemController::update(float dt, GameData* data)
 {
     DebugStarsystem::update(dt, data);
+}
+
+// ---- console --------------------------------------------------------------------------------------------
+
+bool StrategyStarsystemController::ConsolePart::consoleCommand(const std::string& word,
+                                                               const std::vector<std::string>& arguments)
+{
+    if (word != "spawnship")
+        return false;
+    // Words not given keep what the last request named.
+    int32_t faction = owner.getSpawnFactionId();
+    if (arguments.size() >= 2) {
+        // Typed text: a faction that is no number (or too large for one) asks for no faction, which the click
+        // then finds missing.
+        char* end = nullptr;
+        const long value = std::strtol(arguments[1].c_str(), &end, 10);
+        const bool number = end != arguments[1].c_str() && *end == '\0' && value >= INT32_MIN && value <= INT32_MAX;
+        if (!number)
+            writeLog("spawnship: faction '" + arguments[1] + "' is not a number", "log.txt");
+        faction = number ? static_cast<int32_t>(value) : INT32_MIN;
+    }
+    owner.requestSpawn(faction, arguments.empty() ? owner.getSpawnLayoutName() : utf8ToWide(arguments[0]));
+    return true;
 }
 
 // ---- mouse over ----------------------------------------------------------------------------------------

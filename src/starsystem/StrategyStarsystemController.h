@@ -13,6 +13,7 @@
 #include <OgreVector.h>
 
 #include "core/MessageReceiver.h"
+#include "gamedata/ConsoleCommandListener.h"
 #include "starsystem/DebugStarsystem.h"
 
 class AsteroidField;
@@ -86,6 +87,8 @@ public:
     void setBattlePauseHandler(BattlePauseHandler handler) { battlePause = std::move(handler); }
     void setSelfDestructionDialog(SelfDestructionDialog dialog) { selfDestruction = std::move(dialog); }
     MessageReceiver* getBattleEffectListener() { return &battleEffectPart; }
+    // The console's commands while a star system is shown ("spawnship" arms the next left click's spawn).
+    ConsoleCommandListener* getConsoleListener() { return &consolePart; }
 
     int32_t getCurrentCommand() const { return currentCommand; }
     bool isCommandArmed() const { return commandArmed; }
@@ -124,6 +127,16 @@ private:
     void setCursorColour(const Ogre::ColourValue& colour);
 
     BattleEffectPart battleEffectPart{*this};
+
+    class ConsolePart : public ConsoleCommandListener {
+    public:
+        explicit ConsolePart(StrategyStarsystemController& owner) : owner(owner) {}
+        bool consoleCommand(const std::string& word, const std::vector<std::string>& arguments) override;
+
+    private:
+        StrategyStarsystemController& owner;
+    };
+    ConsolePart consolePart{*this};
     BattlePauseHandler battlePause;
     SelfDestructionDialog selfDestruction;
     int32_t senderId = -1;

@@ -158,10 +158,10 @@ void WeaponModel::fireBeam(BeamProjectile& beam)
     newShot = true;
     if (beamVisual && beamVisual->isDead())
         dropBeam();
-    if (!beamVisual) {
-        const Ogre::Vector3 offset = weaponInstance ? weaponInstance->position : Ogre::Vector3::ZERO;
-        new BeamChainVisual(this, shipNode, offset, sceneManager); // becomes beamVisual
-    }
+    // At the node's origin: the node the ship visual hands in already sits at the mount, so the mount's
+    // position is not added again.
+    if (!beamVisual)
+        new BeamChainVisual(this, shipNode, Ogre::Vector3::ZERO, sceneManager); // becomes beamVisual
     beamVisual->bind(&beam);
 }
 

@@ -1,6 +1,7 @@
 // The battle events of the star-system scene on the shipped ship data: shield hits reach the hit ship's
 // visual as flashes of their kind, and the flashes go once finished; rockets fly with their pooled trails;
-// bullets get their visuals and the shooter's fire cue.
+// bullets get their visuals and the shooter's fire cue; a beam starts at its weapon's mount.
+#include <OgreBillboardChain.h>
 #include <OgreControllerManager.h>
 #include <OgreParticleSystem.h>
 #include <OgreParticleSystemManager.h>
@@ -12,10 +13,12 @@
 #include "gamedata/HullFacts.h"
 #include "gamedata/Rocket.h"
 #include "gamedata/ShipWreck.h"
+#include "ships/BeamProjectile.h"
 #include "ships/BulletProjectile.h"
 #include "ships/RocketTemplate.h"
 #include "ships/WeaponComponent.h"
 #include "ships/WeaponInstance.h"
+#include "starsystem/BeamChainVisual.h"
 #include "starsystem/BeamVisual.h"
 #include "starsystem/BulletManager.h"
 #include "starsystem/RocketVisual.h"
@@ -172,6 +175,40 @@ TEST_F(BattleEffectsTest, ABulletGetsItsVisualAndTheShootersWeaponItsFireCue)
     stray.setDead(true);
     view.update(0.1f, &data);
     EXPECT_TRUE(view.getBeams().empty());
+}
+
+TEST_F(BattleEffectsTest, ABeamRunsFromItsWeaponsMountToItsTargetPoint)
+{
+    Scene3D& view = buildView(true);
+    Spaceship* ship = homeFleet("humans", 0, 10).front();
+    // Turned, so a mount's offset and the ship's orientation both show in where the beam starts.
+    ship->face = Ogre::Vector3(1, 0, 1).normalisedCopy();
+    view.syncSpaceshipVisuals();
+    SpaceshipVisual* visual = visualOf(ship);
+    ASSERT_NE(nullptr, visual);
+    visual->update(0.05f, &data);
+    WeaponModel* weapon = nullptr;
+    for (const auto& model : visual->getWeaponModels())
+        if (model->weaponInstance && model->weaponInstance->position.length() > 1.0f)
+            weapon = model.get();
+    ASSERT_NE(nullptr, weapon) << "a weapon off the ship's centre";
+    BeamProjectile beam;
+    beam.shooterId = ship->id;
+    beam.weaponIndex = weapon->weaponIndex;
+    beam.endPoint = ship->position + Ogre::Vector3(0, 0, 300);
+    ASSERT_TRUE(visual->fireWeapon(beam));
+    ASSERT_NE(nullptr, weapon->beamVisual);
+    visual->update(0.05f, &data);
+
+    // Where the ship's node puts the mount, and the record's end.
+    const Ogre::Vector3 mount = visual->getNode()->_getFullTransform() * weapon->weaponInstance->position;
+    const Ogre::SceneNode* node = weapon->beamVisual->getBeamNode();
+    const Ogre::BillboardChain* chain = weapon->beamVisual->getChain();
+    const Ogre::Vector3 from = node->_getFullTransform() * chain->getChainElement(0, 0).position;
+    const Ogre::Vector3 to = node->_getFullTransform() * chain->getChainElement(0, 1).position;
+    EXPECT_TRUE(from.positionEquals(mount, 1e-3f)) << from << " against the mount at " << mount;
+    EXPECT_TRUE(to.positionEquals(beam.endPoint, 1e-2f)) << to;
+    weapon->dropBeam();
 }
 
 TEST_F(BattleEffectsTest, WrecksBurnWhenFreshLieInTheirDebrisOtherwiseAndExplodeOnce)

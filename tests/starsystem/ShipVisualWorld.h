@@ -83,7 +83,7 @@ protected:
         Globals::getSingleton()->setNumberForTest("galaxyParameters", "system", "spaceshipHideDistance", 100000.0f);
         textures = std::make_unique<Ogre::DefaultTextureManager>();
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        for (const char* race : {"humans", "xor", "arthrox"})
+        for (const char* race : {"humans", "xor", "arthrox", "turrets"})
             groups.addResourceLocation(std::string("media/models/") + race, "FileSystem", "General");
         groups.initialiseResourceGroup("General");
         for (const char* race : {"humans", "xor", "arthrox"})

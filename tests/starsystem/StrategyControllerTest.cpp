@@ -3,7 +3,10 @@
 // zones, the group, pause and height keys, and the way back to the galaxy map.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/KeyConfig.h"
 #include "core/KeyMessage.h"
@@ -455,3 +458,37 @@ TEST_F(StrategyControllerTest, AUnitGoneFromTheBattleLeavesTheSelection)
 }
 
 } // namespace
+
+// The console's "spawnship" arms the next left click's spawn while the view is attached: the layout and the
+// faction come from its words, words left out keep the last request's, a faction that is no number names
+// none; other words are not this controller's, and a detached controller hears nothing.
+TEST_F(StrategyControllerTest, TheConsoleArmsASpawnWithItsLayoutAndFaction)
+{
+    const struct {
+        std::string word;
+        std::vector<std::string> arguments;
+        bool handled;
+        std::wstring layout;
+        int32_t faction;
+    } cases[] = {
+        {"spawnship", {"_Humans_Corvette", "1"}, true, L"_Humans_Corvette", 1},
+        {"spawnship", {}, true, L"_Humans_Corvette", 1},
+        {"spawnship", {"_Xor_Solo"}, true, L"_Xor_Solo", 1},
+        {"spawnship", {"_Xor_Solo", "two"}, true, L"_Xor_Solo", INT32_MIN},
+        {"spawnship", {"_Xor_Solo", "99999999999"}, true, L"_Xor_Solo", INT32_MIN},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.word + " " + std::to_string(entry.arguments.size()));
+        controller.clearSpawnRequest();
+        EXPECT_EQ(entry.handled, ConsoleCommandListener::offerCommand(entry.word, entry.arguments));
+        EXPECT_TRUE(controller.hasSpawnRequest());
+        EXPECT_EQ(entry.layout, controller.getSpawnLayoutName());
+        EXPECT_EQ(entry.faction, controller.getSpawnFactionId());
+    }
+    controller.clearSpawnRequest();
+    EXPECT_FALSE(controller.getConsoleListener()->consoleCommand("spawnships", {}));
+    EXPECT_FALSE(controller.hasSpawnRequest());
+    controller.detachScene();
+    EXPECT_FALSE(ConsoleCommandListener::offerCommand("spawnship", {"_Humans_Corvette"}));
+    EXPECT_FALSE(controller.hasSpawnRequest());
+}

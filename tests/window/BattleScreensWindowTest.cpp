@@ -5,7 +5,7 @@
 // meet and the round ends, the pre-battle screen darkens the view, a click on Ready takes the player into
 // the battle, whose HUD alone lets it run and counts its time; the menu button opens the in-game menu over
 // it, and once the battle is done the round goes on. Last, a battle the e2e harness's script fights, seen in
-// the battle view: shots, beams, hits and a ship's burst. The pictures are kept in the build folder
+// the battle view: shots, beams, hits, a ship's burst, its hull's explosion and its wreck. The pictures are kept in the build folder
 // ("battle-screens-window-test-*.png", "battle-view-window-test-*.png"). Needs a display (xvfb-run).
 #include <gtest/gtest.h>
 
@@ -23,6 +23,8 @@
 
 #include <OgreBillboardChain.h>
 #include <OgreCamera.h>
+#include <OgreFrameListener.h>
+#include <OgreRoot.h>
 #include <OgreSceneNode.h>
 
 #include "app/Loader.h"
@@ -63,9 +65,11 @@
 #include "ships/BattleRecord.h"
 #include "ships/ExplosionTemplate.h"
 #include "starsystem/BeamChainVisual.h"
+#include "starsystem/MeshExplosionSFXObject.h"
 #include "starsystem/Scene3D.h"
 #include "starsystem/SpaceshipVisual.h"
 #include "starsystem/WeaponModel.h"
+#include "starsystem/WreckVisual.h"
 #include "support/TestFiles.h"
 
 #include "gui/window/GuiWindowRig.h"
@@ -340,13 +344,24 @@ protected:
     E2eHost& host() { return match->host(); }
     Client& client() { return *host().getClient(); }
 
-    // One frame of the application with its screens and GUI.
+    // One frame of the application with its view, screens and GUI.
     void frame()
     {
         if (scripted)
             match->frame();
         else
             host().frame();
+        // The view's part of the application's frame: the dead visuals go, the scene steps (the camera stays
+        // where the test puts it), and the engine's frame events advance its controllers and particles as its
+        // render loop does.
+        if (Scene* scene = host().getCurrentScene()) {
+            scene->removeDeadObjects();
+            scene->update(E2eHost::FRAME_SECONDS, host().getClientGameData());
+        }
+        Ogre::FrameEvent event{E2eHost::FRAME_SECONDS, E2eHost::FRAME_SECONDS};
+        rig.root->_fireFrameStarted(event);
+        rig.root->_fireFrameRenderingQueued(event);
+        rig.root->_fireFrameEnded(event);
         screens->updateScreens(E2eHost::FRAME_SECONDS);
         manager->update(E2eHost::FRAME_SECONDS);
     }
@@ -511,8 +526,11 @@ namespace {
 
 // A generous bound on the frames until the battle's first loss (the script gives up after 120 s).
 constexpr int BATTLE_FRAMES = 2400;
-// Points of a beam's line on screen enough to judge its colour by.
+// Frames with shots in which the beams are looked at, until one shows its colour.
+constexpr int FIRE_LOOKS = 40;
+// Points of a beam's line on screen, and of those where it is drawn, enough to judge its colour by.
 constexpr size_t MIN_BEAM_POINTS = 8;
+constexpr int MIN_DRAWN_POINTS = 4;
 // Where the camera looks at the fight from: above and behind its middle.
 constexpr float CAMERA_HEIGHT = 130.0f;
 constexpr float CAMERA_DISTANCE = 170.0f;
@@ -559,12 +577,21 @@ struct BattleSight {
     std::vector<const BeamChainVisual*> beams;  // the ships' beams being shown
     int shipsHit = 0;                 // ships showing an impact or a shield flash (the "Impact" effects)
     int shipsBursting = 0;            // ships whose loss shows: their destruction sequence's explosions
+    std::vector<const MeshExplosionSFXObject*> hullsBursting;  // destroyed hulls flying apart in the view
+    std::vector<const WreckVisual*> wrecks;                    // wrecks with their part's model
 
     static BattleSight of(Scene3D& view)
     {
         BattleSight sight;
         sight.bullets = view.getBeams().size();
+        for (const PooledEffect* effect : view.getPooledEffects())
+            if (auto* hull = dynamic_cast<const MeshExplosionSFXObject*>(effect))
+                if (!hull->isDead() && hull->isAttached())
+                    sight.hullsBursting.push_back(hull);
         for (const auto& entry : view.getObjectsById()) {
+            if (auto* wreck = dynamic_cast<const WreckVisual*>(entry.second))
+                if (!wreck->isDead() && wreck->getEntity())
+                    sight.wrecks.push_back(wreck);
             auto* ship = dynamic_cast<SpaceshipVisual*>(entry.second);
             if (!ship)
                 continue;
@@ -585,26 +612,75 @@ struct BattleSight {
     }
 };
 
-// How many of the points have the beam's colour within two pixels.
-int bluePoints(const GuiWindowRig& rig, const std::vector<std::pair<int, int>>& points)
+// How many pixels in the square of half size `half` around the node's place on screen change when the node
+// is hidden: what it draws there. The first picture is kept as `savedAs`.
+int pixelsDrawnBy(GuiWindowRig& rig, Ogre::SceneNode* node, const Ogre::Camera* camera, const std::string& savedAs,
+                  int half = 60)
 {
-    int blue = 0;
+    std::pair<int, int> at;
+    if (!node || !onScreen(node->_getDerivedPosition(), camera, at))
+        return 0;
+    rig.renderAndRead(savedAs);
+    std::vector<std::vector<int>> shown;
+    for (int y = at.second - half; y < at.second + half; ++y)
+        for (int x = at.first - half; x < at.first + half; ++x)
+            if (x >= 0 && y >= 0 && x < GuiWindowRig::REFERENCE_WIDTH && y < GuiWindowRig::REFERENCE_HEIGHT)
+                shown.push_back(rig.at(x, y));
+    node->setVisible(false, true);
+    rig.renderAndRead();
+    node->setVisible(true, true);
+    int drawn = 0;
+    size_t i = 0;
+    for (int y = at.second - half; y < at.second + half; ++y)
+        for (int x = at.first - half; x < at.first + half; ++x)
+            if (x >= 0 && y >= 0 && x < GuiWindowRig::REFERENCE_WIDTH && y < GuiWindowRig::REFERENCE_HEIGHT) {
+                const std::vector<int>& before = shown[i++];
+                const std::vector<int> now = rig.at(x, y);
+                drawn += std::abs(before[0] - now[0]) + std::abs(before[1] - now[1]) + std::abs(before[2] - now[2]) > 30;
+            }
+    return drawn;
+}
+
+// Of the points where the beam is drawn (those that change when its node is hidden: a part may run inside
+// a hull), how many there are and how many have the beam's colour within two pixels. Renders twice.
+std::pair<int, int> beamPointsDrawn(GuiWindowRig& rig, const BeamChainVisual& beam,
+                                    const std::vector<std::pair<int, int>>& points)
+{
+    std::vector<bool> blue;
+    std::vector<std::vector<int>> shown;
     for (const auto& point : points) {
         bool found = false;
         for (int dy = -2; dy <= 2 && !found; ++dy)
             for (int dx = -2; dx <= 2 && !found; ++dx)
                 found = beamBlue(rig.at(point.first + dx, point.second + dy));
-        blue += found ? 1 : 0;
+        blue.push_back(found);
+        shown.push_back(rig.at(point.first, point.second));
     }
-    return blue;
+    beam.getBeamNode()->setVisible(false, true);
+    rig.renderAndRead();
+    beam.getBeamNode()->setVisible(true, true);
+    int drawn = 0, drawnBlue = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const std::vector<int> hidden = rig.at(points[i].first, points[i].second);
+        const int change = std::abs(shown[i][0] - hidden[0]) + std::abs(shown[i][1] - hidden[1]) +
+                           std::abs(shown[i][2] - hidden[2]);
+        if (change > 30) {
+            ++drawn;
+            drawnBlue += blue[i] ? 1 : 0;
+        }
+    }
+    rig.renderAndRead();
+    return {drawn, drawnBlue};
 }
 
 } // namespace
 
 // The battle itself in the view, driven by the e2e harness's battle script (ready, resume, an attack order
 // for every own ship), the camera placed over the fight: bullets and beams are drawn, the ships hit show
-// their impacts and shield flashes, a destroyed ship's destruction sequence bursts. The pictures:
-// "battle-view-window-test-fire.png" (the beam's colour checked along its line), "-hits.png", "-burst.png".
+// their impacts and shield flashes, a destroyed ship's destruction sequence bursts, its hull flies apart in
+// the mesh explosion and its wreck stays behind, burning. The pictures: "battle-view-window-test-fire.png"
+// (the beam's colour checked where it is drawn along its line), "-hits.png", "-burst.png", and close looks at the explosion and
+// the wreck, "-explosion.png" and "-wreck.png" (the pixels each draws: those that change when it is hidden).
 TEST_F(BattleScreensRoadWindowTest, TheRunningBattleDrawsShotsBeamsHitsBurstsAndWrecks)
 {
     ASSERT_TRUE(match->start(1)) << match->error();
@@ -654,31 +730,50 @@ TEST_F(BattleScreensRoadWindowTest, TheRunningBattleDrawsShotsBeamsHitsBurstsAnd
     rig.calibrateMouse();
     rig.moveMouse(1200, 700);
 
-    bool fireShot = false, hitsShot = false, burstShot = false;
+    bool fireShot = false, hitsShot = false, burstShot = false, explosionShot = false, wreckShot = false;
     size_t mostBullets = 0;
     int bluestBeam = 0, bluestOf = 1;
     int mostShipsHit = 0;
+    size_t explosionEffects = 0;
+    int explosionPixels = 0, wreckPixels = 0, wreckEffects = 0;
+    int wreckFrames = 0;  // frames since a wreck first showed
+    // A close look at one thing, the camera put back after it.
+    const auto closeLook = [&](Ogre::SceneNode* node, float distance, const std::string& file) {
+        const Ogre::Vector3 at = node->_getDerivedPosition();
+        camera->setPositionAndLookAt(at + Ogre::Vector3(0.0f, distance * 0.5f, distance), at);
+        const int drawn = pixelsDrawnBy(rig, node, view->getCamera(), file);
+        camera->setPositionAndLookAt(middle + Ogre::Vector3(0.0f, CAMERA_HEIGHT, CAMERA_DISTANCE), middle);
+        return drawn;
+    };
     int frames = 0;
-    for (; frames < BATTLE_FRAMES && !(fireShot && hitsShot && burstShot); ++frames) {
+    int fireLooks = 0;
+    const auto done = [&] {
+        return fireShot && (bluestBeam * 2 >= bluestOf || fireLooks >= FIRE_LOOKS) && hitsShot && burstShot &&
+               explosionShot && wreckShot;
+    };
+    for (; frames < BATTLE_FRAMES && !done(); ++frames) {
         frame();
         if (!host().getClient() || client().mPhase != PHASE_BATTLE_MAIN || host().getCurrentScene() != view)
             break;
         const BattleSight sight = BattleSight::of(*view);
         mostBullets = std::max(mostBullets, sight.bullets);
         mostShipsHit = std::max(mostShipsHit, sight.shipsHit);
-        if (!fireShot && sight.bullets > 0 && !sight.beams.empty()) {
+        // Looked at again in later frames until a beam shows its colour: one may run behind a hull or the planet.
+        const bool beamSeen = fireShot && bluestBeam * 2 >= bluestOf;
+        if (!beamSeen && fireLooks < FIRE_LOOKS && sight.bullets > 0 && !sight.beams.empty()) {
+            ++fireLooks;
             rig.renderAndRead("battle-view-window-test-fire.png");
             // Where the chains lie now that they are drawn (their ships have turned on since they were set);
-            // the best-seen one counts, as another may run behind a hull or the planet.
+            // the best-seen one counts.
             for (const BeamChainVisual* beam : sight.beams) {
                 const std::vector<std::pair<int, int>> line = beamLineOnScreen(*beam, view->getCamera());
                 if (line.size() < MIN_BEAM_POINTS)
                     continue;
                 fireShot = true;
-                const int blue = bluePoints(rig, line);
-                if (blue * bluestOf > bluestBeam * int(line.size())) {
-                    bluestBeam = blue;
-                    bluestOf = int(line.size());
+                const std::pair<int, int> drawn = beamPointsDrawn(rig, *beam, line);
+                if (drawn.first >= MIN_DRAWN_POINTS && drawn.second * bluestOf > bluestBeam * drawn.first) {
+                    bluestBeam = drawn.second;
+                    bluestOf = drawn.first;
                 }
             }
         }
@@ -693,6 +788,30 @@ TEST_F(BattleScreensRoadWindowTest, TheRunningBattleDrawsShotsBeamsHitsBurstsAnd
                 frame();
             rig.renderAndRead("battle-view-window-test-burst.png");
         }
+        if (!explosionShot && !sight.hullsBursting.empty()) {
+            explosionShot = true;
+            // The hull's explosion has begun to emit.
+            for (int settle = 0; settle < 4; ++settle)
+                frame();
+            const BattleSight now = BattleSight::of(*view);
+            if (!now.hullsBursting.empty()) {
+                const MeshExplosionSFXObject* hull = now.hullsBursting.front();
+                explosionEffects = hull->getHolder().getEffects().size();
+                explosionPixels = closeLook(hull->getNode(), 80.0f, "battle-view-window-test-explosion.png");
+            }
+        }
+        if (!wreckShot && !sight.wrecks.empty()) {
+            // Looked at once the hulls' explosions have faded (their flares, which last up to 3 s, would cover it),
+            // but while it burns.
+            ++wreckFrames;
+            const bool quiet = sight.hullsBursting.empty() && sight.shipsBursting == 0;
+            if (wreckFrames >= 10 && (quiet || wreckFrames >= 60)) {
+                wreckShot = true;
+                const WreckVisual* wreck = sight.wrecks.front();
+                wreckEffects = int(wreck->getEffects().size());
+                wreckPixels = closeLook(wreck->getNode(), 20.0f, "battle-view-window-test-wreck.png");
+            }
+        }
     }
     SCOPED_TRACE("after " + std::to_string(frames) + " frames (" + std::to_string(record->elapsed) + " s of battle, state " +
                  std::to_string(record->state) + "), own ships " + std::to_string(match->shipsOf(own)) + ", enemy ships " +
@@ -701,8 +820,15 @@ TEST_F(BattleScreensRoadWindowTest, TheRunningBattleDrawsShotsBeamsHitsBurstsAnd
     EXPECT_GT(mostBullets, 0u) << "bullet visuals";
     EXPECT_TRUE(fireShot) << "a beam between two points on screen while bullets fly";
     EXPECT_GE(bluestBeam * 2, bluestOf) << bluestBeam << " of " << bluestOf
-                                            << " points along the best-seen beam have the beam's colour";
+                                            << " points where the best-seen beam is drawn have the beam's colour";
+    EXPECT_GT(bluestOf, 1) << "a beam drawn at " << MIN_DRAWN_POINTS << " points of its line or more";
     EXPECT_TRUE(hitsShot) << "ships hit show their impacts and shield flashes; at most " << mostShipsHit;
     EXPECT_TRUE(burstShot) << "a destroyed ship's destruction sequence bursts";
+    EXPECT_TRUE(explosionShot) << "a destroyed hull flies apart in its mesh explosion";
+    EXPECT_GT(explosionEffects, 0u) << "the mesh explosion's effects emitting from the hull";
+    EXPECT_GT(explosionPixels, 40) << "pixels the mesh explosion draws about its place";
+    EXPECT_TRUE(wreckShot) << "a lost ship leaves a wreck with its part's model (seen in " << wreckFrames << " frames)";
+    EXPECT_GT(wreckPixels, 40) << "pixels the wreck draws about its place";
+    EXPECT_GT(wreckEffects, 0) << "a fresh wreck burns or lies in its debris";
     scripted = false;
 }

@@ -1,10 +1,10 @@
 // Orders in the home system's view of a running skirmish on the real game window: once the view is open, a
 // box drawn with the left button over the middle of the view selects the home fleet (their rings draw in),
 // and a right click into empty space beside it sends the ships there: the server takes the move order of the
-// host's client, and the move lines show. Then a click on one ship's projected position (where its move line
-// begins: the ships are too small on screen to find by their own pixels) selects it alone (its ring), and a
-// right click elsewhere moves that one ship: the server takes a move of one unit and a new move line shows.
-// Each stop is kept as a screenshot in the build folder.
+// host's client, and the move lines show. Once the round has ended and the fleet stands in open space, a
+// click on one of its hulls (found as grey pixels beside the selection rings) selects that ship alone, and a right click
+// elsewhere moves it: the server takes a move of one unit and a new move line shows. Each stop is kept as a
+// screenshot in the build folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,25 +46,63 @@ int changedPixels(const GameWindowRig::Picture& a, const GameWindowRig::Picture&
     return changed;
 }
 
-// A move line's colour (its circles' too); the selection rings are a purer green.
-bool lineColour(const GameWindowRig::Picture& picture, int x, int y)
-{
-    const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
-    return c[1] > 230 && c[0] > 60 && c[0] < 120 && c[2] > 85 && c[2] < 145;
-}
+// A selection ring's dots: pure green.
+bool ringColour(const unsigned char* c) { return c[1] > 150 && c[0] < 50 && c[2] < 70; }
 
-// Where a move line begins: its pixel farthest from the order's point, at the ship (the ships themselves
-// are too small to find by their pixels); false when no line is drawn.
-bool lineStart(const GameWindowRig::Picture& picture, int toX, int toY, GameWindowRig::Point& start)
+// A selected hull in the open view: the largest patch of grey pixels (bright, hardly any colour) with a
+// selection ring's dots beside it, so neither a star, the planet's clouds nor a panel's text counts. The point
+// is the patch's pixel nearest to its middle, so it lies on a hull even when the patch is no convex shape.
+bool selectedHull(const GameWindowRig::Picture& picture, GameWindowRig::Point& hull)
 {
-    double farthest = -1.0;
-    for (int y = 80; y < 640 && y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if (lineColour(picture, x, y) && std::hypot(x - toX, y - toY) > farthest) {
-                farthest = std::hypot(x - toX, y - toY);
-                start = {x, y};
-            }
-    return farthest > 0.0;
+    const int w = picture.width, top = 80, bottom = std::min(590, picture.height), right = std::min(1050, w);
+    const auto at = [&](int x, int y) { return &picture.rgb[(static_cast<size_t>(y) * w + x) * 3]; };
+    std::vector<char> mask(static_cast<size_t>(w) * picture.height, 0);
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < right; ++x) {
+            const unsigned char* c = at(x, y);
+            const int high = std::max({c[0], c[1], c[2]}), low = std::min({c[0], c[1], c[2]});
+            mask[static_cast<size_t>(y) * w + x] = high > 90 && high - low < 50;
+        }
+    std::vector<GameWindowRig::Point> best;
+    for (size_t seed = 0; seed < mask.size(); ++seed) {
+        if (!mask[seed])
+            continue;
+        std::vector<GameWindowRig::Point> patch, open{{static_cast<int>(seed % w), static_cast<int>(seed / w)}};
+        mask[seed] = 0;
+        int ringDots = 0;
+        while (!open.empty()) {
+            const GameWindowRig::Point p = open.back();
+            open.pop_back();
+            patch.push_back(p);
+            // Neighbours two pixels away count: a hull's panel lines and turrets split it into stripes.
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const int x = p.x + dx, y = p.y + dy;
+                    if (x < 0 || y < top || x >= right || y >= bottom)
+                        continue;
+                    ringDots += ringColour(at(x, y)) ? 1 : 0;
+                    if (!mask[static_cast<size_t>(y) * w + x])
+                        continue;
+                    mask[static_cast<size_t>(y) * w + x] = 0;
+                    open.push_back({x, y});
+                }
+        }
+        if (ringDots >= 3 && patch.size() > best.size())
+            best = patch;
+    }
+    if (best.size() < 12)
+        return false;
+    double mx = 0.0, my = 0.0;
+    for (const GameWindowRig::Point& p : best) {
+        mx += p.x;
+        my += p.y;
+    }
+    mx /= best.size();
+    my /= best.size();
+    hull = *std::min_element(best.begin(), best.end(), [&](const GameWindowRig::Point& a, const GameWindowRig::Point& b) {
+        return std::hypot(a.x - mx, a.y - my) < std::hypot(b.x - mx, b.y - my);
+    });
+    return true;
 }
 
 // The first of the candidates with only dark space around it (no hull, planet or orbit line within 12 pixels):
@@ -148,12 +186,24 @@ TEST_F(StarsystemOrdersWindow, ABoxSelectsTheHomeFleetAClickOneShipAndRightClick
     const GameWindowRig::Picture moving = rig.picture("orders-3-moving");
     EXPECT_GT(changedPixels(selected, moving), 30) << "move lines and the ships on their way";
 
-    // A click on one ship's place (where its line begins) selects it alone: the next right click moves one unit.
-    // The pointer pinned first (the game follows relative moves, which drift), then the camera let come to rest.
+    // Moves are carried out when the round ends: the round ended, the fleet stands at its goal in open space,
+    // and a click on a hull there selects that ship alone: the next right click moves one unit. The
+    // pointer pinned first (the game follows relative moves, which drift), then the camera let come to rest.
+    const auto rounds = [&] {
+        const std::string text = rig.log("logNetwork.txt");
+        size_t count = 0;
+        for (size_t at = text.find("Client: phase changed to strategy_main"); at != std::string::npos;
+             at = text.find("Client: phase changed to strategy_main", at + 1))
+            ++count;
+        return count;
+    };
+    const size_t roundsBefore = rounds();
+    ASSERT_TRUE(rig.click(1184, 696)) << "End round";
+    ASSERT_TRUE(rig.waitFor([&] { return rounds() > roundsBefore; }, 60)) << "the next round";
     ASSERT_TRUE(rig.moveTo(1000, 250));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     GameWindowRig::Point ship;
-    ASSERT_TRUE(lineStart(rig.picture("orders-4-lines"), 1000, 520, ship)) << "a move line";
+    ASSERT_TRUE(selectedHull(rig.picture("orders-4-at-rest"), ship)) << "a selected hull in open space";
     // One move from the pinned point: no edge of the window is passed, so the camera stays.
     const std::string id = std::to_string(rig.window());
     ASSERT_EQ(std::system(("xdotool mousemove --window " + id + " " + std::to_string(ship.x) + " " +

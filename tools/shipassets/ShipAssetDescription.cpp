@@ -32,6 +32,7 @@ AssetModel readModel(const TiXmlElement& element)
     model.name = attributeText(element, "name");
     if (element.Attribute("shape"))
         model.shape = attributeText(element, "shape");
+    model.material = attributeText(element, "material");
     for (const TiXmlElement* bone = element.FirstChildElement("bone"); bone; bone = bone->NextSiblingElement("bone"))
         model.bones.push_back(AssetBone{attributeText(*bone, "name"), attributeFloat(*bone, "x", 0.0f),
                                         attributeFloat(*bone, "y", 0.0f), attributeFloat(*bone, "z", 0.0f)});
@@ -113,6 +114,17 @@ bool ShipAssetDescription::read(const std::string& path, std::string& error)
     boardRows = static_cast<int>(attributeFloat(*root, "boardRows", 12.0f));
     for (const TiXmlElement* model = root->FirstChildElement("model"); model; model = model->NextSiblingElement("model"))
         models.push_back(readModel(*model));
+    static const char* const shipShapes[] = {"box", "fuselage", "crystal", "carapace", "segments", "pod",
+                                             "station", "gunTurret", "beamTurret"};
+    for (const AssetModel& model : models) {
+        bool known = false;
+        for (const char* shape : shipShapes)
+            known = known || model.shape == shape;
+        if (!known) {
+            error = "model " + model.id + ": unknown shape " + model.shape;
+            return false;
+        }
+    }
     for (const TiXmlElement* wreck = root->FirstChildElement("wreck"); wreck; wreck = wreck->NextSiblingElement("wreck"))
         wrecks.push_back(readModel(*wreck));
     for (const TiXmlElement* model = root->FirstChildElement("starsystemModel"); model;

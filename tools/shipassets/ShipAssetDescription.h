@@ -19,8 +19,13 @@ struct AssetModel {
     bool skeleton = true;
     // The star-system models' registry name ("Stargate/01"); the mesh file is named after the id.
     std::string name;
-    // "box" (a hull), "ring" (a stargate's ring of blocks in the x-y plane, length across) or "rock" (a lump).
+    // "box" (a plain block), "ring" (a stargate's ring of blocks in the x-y plane, length across), "rock" (a
+    // lump); the ships' looks within the same envelope: "fuselage" (humans), "crystal" (xor), "carapace" and
+    // "segments" (arthrox heads and tails), "pod" (modules), "station"; a weapon's "gunTurret" or "beamTurret"
+    // with its barrels out to the muzzle bones.
     std::string shape = "box";
+    // The sub-mesh's material; empty for the race's hull material.
+    std::string material;
 };
 
 // A flat textured square in the x-z plane, facing +y (scene backgrounds such as the galaxy map's spiral), or

@@ -45,7 +45,78 @@ struct BoxGeometry {
                                            first, static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)});
         }
     }
+
+    // A flat-shaded triangle whose normal points away from `inside`; a degenerate one is left out.
+    void addTriangle(Ogre::Vector3 a, Ogre::Vector3 b, Ogre::Vector3 c, const Ogre::Vector3& inside)
+    {
+        Ogre::Vector3 normal = (b - a).crossProduct(c - a);
+        if (normal.squaredLength() < 1e-12f)
+            return;
+        normal.normalise();
+        if (normal.dotProduct((a + b + c) / 3.0f - inside) < 0.0f) {
+            std::swap(b, c);
+            normal = -normal;
+        }
+        const uint16_t first = static_cast<uint16_t>(vertices.size() / 6);
+        for (const Ogre::Vector3& point : {a, b, c})
+            vertices.insert(vertices.end(), {point.x, point.y, point.z, normal.x, normal.y, normal.z});
+        indices.insert(indices.end(), {first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2)});
+    }
+
+    void addQuad(const Ogre::Vector3& a, const Ogre::Vector3& b, const Ogre::Vector3& c, const Ogre::Vector3& d,
+                 const Ogre::Vector3& inside)
+    {
+        addTriangle(a, b, c, inside);
+        addTriangle(a, c, d, inside);
+    }
 };
+
+// One cross-section of a loft: its centre on the loft's axis (along x before the turn) and its two half sizes.
+struct Section {
+    float x, y, z;     // centre
+    float halfHeight;  // along y
+    float halfWidth;   // along z
+};
+
+// A hull piece swept through its sections: a polygon of `sides` corners per section (flat on top, or with a
+// corner on top when `pointed`), joined face by face, closed at both ends; turned by `turn` and moved to
+// `at` (so a piece can run along any axis).
+void addLoft(BoxGeometry& geometry, const std::vector<Section>& sections, int sides,
+             const Ogre::Quaternion& turn = Ogre::Quaternion::IDENTITY, const Ogre::Vector3& at = Ogre::Vector3::ZERO,
+             bool pointed = false)
+{
+    const float step = Ogre::Math::TWO_PI / sides;
+    const float phase = pointed ? Ogre::Math::HALF_PI : std::fmod(Ogre::Math::HALF_PI - step / 2, step);
+    std::vector<std::vector<Ogre::Vector3>> rings;
+    std::vector<Ogre::Vector3> centres;
+    for (const Section& section : sections) {
+        const Ogre::Vector3 centre(section.x, section.y, section.z);
+        std::vector<Ogre::Vector3> ring;
+        for (int k = 0; k < sides; ++k) {
+            const float angle = phase + Ogre::Math::TWO_PI * k / sides;
+            ring.push_back(at + turn * (centre + Ogre::Vector3(0.0f, section.halfHeight * std::sin(angle),
+                                                                section.halfWidth * std::cos(angle))));
+        }
+        rings.push_back(ring);
+        centres.push_back(at + turn * centre);
+    }
+    for (size_t s = 0; s + 1 < rings.size(); ++s) {
+        const Ogre::Vector3 inside = (centres[s] + centres[s + 1]) * 0.5f;
+        for (int k = 0; k < sides; ++k) {
+            const int next = (k + 1) % sides;
+            geometry.addQuad(rings[s][k], rings[s][next], rings[s + 1][next], rings[s + 1][k], inside);
+        }
+    }
+    // The end caps, each seen from outside (their inside point lies towards the neighbouring section).
+    for (size_t end : {size_t(0), rings.size() - 1}) {
+        const size_t neighbour = end == 0 ? 1 : rings.size() - 2;
+        if (rings.size() < 2)
+            break;
+        const Ogre::Vector3 inside = centres[end] + (centres[neighbour] - centres[end]) * 0.5f;
+        for (int k = 1; k + 1 < sides; ++k)
+            geometry.addTriangle(rings[end][0], rings[end][k], rings[end][k + 1], inside);
+    }
+}
 
 // A ring of blocks in the x-y plane (the gate's opening faces +z): length across, width thick, height deep.
 void addRing(BoxGeometry& geometry, const AssetModel& model)
@@ -71,7 +142,234 @@ void addRock(BoxGeometry& geometry, const AssetModel& model)
         geometry.addBox(Ogre::Vector3(knob[0], knob[1], knob[2]) * half * 1.1f, half * 0.4f);
 }
 
-// Turret bones get a small marker box, their symmetry copies one at the mirrored place.
+bool endsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The engine's size from its bone name ("engine-1_heavy"): a factor on the nacelle's thickness.
+float engineSize(const std::string& bone)
+{
+    if (endsWith(bone, "_light"))
+        return 0.7f;
+    if (endsWith(bone, "_medium"))
+        return 0.85f;
+    if (endsWith(bone, "_heavy"))
+        return 1.0f;
+    return 1.2f; // giant
+}
+
+// Sections given as fractions of the model's envelope: x of the length, sizes of the half height and width.
+std::vector<Section> scaledSections(const AssetModel& model, std::initializer_list<Section> fractions)
+{
+    std::vector<Section> sections;
+    for (const Section& f : fractions)
+        sections.push_back({f.x * model.length, f.y * model.height / 2, f.z * model.width / 2,
+                            f.halfHeight * model.height / 2, f.halfWidth * model.width / 2});
+    return sections;
+}
+
+// A column from inside the hull up to a turret bone (and its mirror for a symmetric one), so the turret
+// the weapon brings stands on something.
+void addTurretSockets(BoxGeometry& geometry, const AssetModel& model, float rise)
+{
+    const float radius = std::min(model.height, model.width) * 0.1f;
+    for (const AssetBone& bone : model.bones) {
+        if (bone.name.rfind("turret", 0) != 0)
+            continue;
+        std::vector<float> sides{bone.z};
+        if (endsWith(bone.name, "_sym") || endsWith(bone.name, "_sym2") || endsWith(bone.name, "_sym3"))
+            sides.push_back(-bone.z);
+        for (float z : sides) {
+            const std::vector<Section> column{{0.0f, 0.0f, 0.0f, radius, radius},
+                                              {rise, 0.0f, 0.0f, radius * 1.3f, radius * 1.3f}};
+            // Along y: the loft's x axis turned up.
+            addLoft(geometry, column, 6, Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_Z),
+                    Ogre::Vector3(bone.x, bone.y - rise, z));
+        }
+    }
+}
+
+// Engine nacelles at the engine bones, their nozzles past the stern.
+void addNacelles(BoxGeometry& geometry, const AssetModel& model)
+{
+    for (const AssetBone& bone : model.bones) {
+        if (bone.name.rfind("engine", 0) != 0)
+            continue;
+        const float r = std::min(model.height, model.width) * 0.2f * engineSize(bone.name);
+        const float l = model.length;
+        addLoft(geometry,
+                {{bone.x - 0.04f * l, bone.y, bone.z, r * 0.8f, r * 0.8f},
+                 {bone.x, bone.y, bone.z, r, r},
+                 {bone.x + 0.18f * l, bone.y, bone.z, r, r},
+                 {bone.x + 0.26f * l, bone.y, bone.z, r * 0.4f, r * 0.4f}},
+                8);
+    }
+}
+
+// The humans' hulls: a long six-sided body tapering to the bow, swept wings, a bridge aft and the nacelles.
+void addFuselage(BoxGeometry& geometry, const AssetModel& model)
+{
+    addLoft(geometry,
+            scaledSections(model, {{-0.5f, 0.0f, 0.0f, 0.7f, 0.7f},
+                                   {-0.35f, 0.0f, 0.0f, 1.0f, 0.9f},
+                                   {0.05f, 0.0f, 0.0f, 1.0f, 0.75f},
+                                   {0.35f, -0.05f, 0.0f, 0.6f, 0.45f},
+                                   {0.5f, -0.1f, 0.0f, 0.12f, 0.1f}}),
+            6);
+    const float l = model.length, h = model.height, w = model.width;
+    for (float side : {1.0f, -1.0f}) {
+        // A flat wing: root chord along the hull, a shorter tip chord swept back.
+        const float t = h * 0.05f;
+        const Ogre::Vector3 rootFront(0.1f * l, 0.0f, side * 0.3f * w), rootBack(-0.42f * l, 0.0f, side * 0.3f * w);
+        const Ogre::Vector3 tipFront(-0.22f * l, 0.0f, side * 0.62f * w), tipBack(-0.45f * l, 0.0f, side * 0.62f * w);
+        const Ogre::Vector3 up(0.0f, t, 0.0f);
+        const Ogre::Vector3 inside = (rootFront + rootBack + tipFront + tipBack) / 4.0f;
+        geometry.addQuad(rootFront + up, tipFront + up, tipBack + up, rootBack + up, inside);
+        geometry.addQuad(rootFront - up, tipFront - up, tipBack - up, rootBack - up, inside);
+        geometry.addQuad(tipFront + up, tipBack + up, tipBack - up, tipFront - up, inside);
+        geometry.addQuad(rootFront + up, tipFront + up, tipFront - up, rootFront - up, inside);
+        geometry.addQuad(rootBack + up, tipBack + up, tipBack - up, rootBack - up, inside);
+    }
+    // The bridge: a raised block aft of the middle.
+    geometry.addBox(Ogre::Vector3(-0.27f * l, 0.5f * h, 0.0f), Ogre::Vector3(0.07f * l, 0.16f * h, 0.14f * w));
+    geometry.addBox(Ogre::Vector3(-0.25f * l, 0.68f * h, 0.0f), Ogre::Vector3(0.035f * l, 0.05f * h, 0.2f * w));
+    addNacelles(geometry, model);
+    addTurretSockets(geometry, model, h * 0.35f);
+}
+
+// The Xor's hulls: a four-sided crystal drawn out to the bow, with blades above, below and to the sides.
+void addCrystal(BoxGeometry& geometry, const AssetModel& model)
+{
+    addLoft(geometry,
+            scaledSections(model, {{-0.5f, 0.0f, 0.0f, 0.35f, 0.3f},
+                                   {-0.15f, 0.0f, 0.0f, 1.0f, 0.8f},
+                                   {0.2f, 0.0f, 0.0f, 0.75f, 0.55f},
+                                   {0.5f, 0.0f, 0.0f, 0.0f, 0.0f}}),
+            4, Ogre::Quaternion::IDENTITY, Ogre::Vector3::ZERO, true);
+    const float l = model.length, h = model.height, w = model.width;
+    for (float side : {1.0f, -1.0f}) {
+        // Side blades: flat diamonds reaching out to the envelope, swept back.
+        addLoft(geometry,
+                {{0.0f, 0.0f, 0.0f, 0.06f * h, 0.22f * l}, {0.5f * w, 0.0f, 0.0f, 0.03f * h, 0.08f * l}},
+                4, Ogre::Quaternion(Ogre::Degree(side * -90.0f), Ogre::Vector3::UNIT_Y),
+                Ogre::Vector3(-0.12f * l, 0.0f, side * 0.15f * w));
+        // A fin above and one below.
+        addLoft(geometry,
+                {{0.0f, 0.0f, 0.0f, 0.2f * l, 0.04f * w}, {0.55f * h, 0.0f, 0.0f, 0.06f * l, 0.02f * w}},
+                4, Ogre::Quaternion(Ogre::Degree(side * 90.0f), Ogre::Vector3::UNIT_Z),
+                Ogre::Vector3(-0.28f * l, side * 0.2f * h, 0.0f));
+    }
+    addNacelles(geometry, model);
+    addTurretSockets(geometry, model, h * 0.3f);
+}
+
+// The Arthrox heads: a rounded carapace with two mandibles at the front and a ridge of spines on its back.
+void addCarapace(BoxGeometry& geometry, const AssetModel& model)
+{
+    addLoft(geometry,
+            scaledSections(model, {{-0.5f, 0.0f, 0.0f, 0.5f, 0.55f},
+                                   {-0.3f, 0.05f, 0.0f, 0.95f, 1.0f},
+                                   {0.0f, 0.05f, 0.0f, 1.0f, 0.95f},
+                                   {0.25f, 0.0f, 0.0f, 0.8f, 0.7f},
+                                   {0.42f, -0.05f, 0.0f, 0.45f, 0.42f},
+                                   {0.5f, -0.1f, 0.0f, 0.15f, 0.15f}}),
+            8);
+    const float l = model.length, h = model.height, w = model.width;
+    for (float side : {1.0f, -1.0f})
+        addLoft(geometry,
+                {{0.3f * l, -0.1f * h, side * 0.3f * w, 0.12f * h, 0.12f * w},
+                 {0.48f * l, -0.12f * h, side * 0.28f * w, 0.08f * h, 0.08f * w},
+                 {0.6f * l, -0.15f * h, side * 0.12f * w, 0.0f, 0.0f}},
+                4, Ogre::Quaternion::IDENTITY, Ogre::Vector3::ZERO, true);
+    for (int spine = 0; spine < 3; ++spine) {
+        const float x = (-0.3f + 0.2f * spine) * l;
+        addLoft(geometry, {{0.0f, 0.0f, 0.0f, 0.06f * l, 0.05f * w}, {0.35f * h, 0.0f, 0.0f, 0.0f, 0.0f}}, 4,
+                Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_Z), Ogre::Vector3(x, 0.4f * h, 0.0f));
+    }
+    addNacelles(geometry, model);
+    addTurretSockets(geometry, model, h * 0.3f);
+}
+
+// An Arthrox tail: three segments getting smaller towards its end (its connector is at +x).
+void addSegments(BoxGeometry& geometry, const AssetModel& model)
+{
+    const float l = model.length;
+    for (int segment = 0; segment < 3; ++segment) {
+        const float size = 1.0f - 0.2f * segment;
+        const float front = 0.5f - segment * 0.34f, back = front - 0.32f;
+        addLoft(geometry,
+                {{front * l, 0.0f, 0.0f, 0.5f * size * model.height / 2, 0.5f * size * model.width / 2},
+                 {(front - 0.08f) * l, 0.0f, 0.0f, size * model.height / 2, size * model.width / 2},
+                 {(back + 0.06f) * l, 0.0f, 0.0f, 0.9f * size * model.height / 2, 0.9f * size * model.width / 2},
+                 {back * l, 0.0f, 0.0f, 0.4f * size * model.height / 2, 0.4f * size * model.width / 2}},
+                8);
+    }
+    addTurretSockets(geometry, model, model.height * 0.3f);
+}
+
+// A module: a rounded pod along the hull with a fin on its outer side.
+void addPod(BoxGeometry& geometry, const AssetModel& model)
+{
+    addLoft(geometry,
+            scaledSections(model, {{-0.5f, 0.0f, 0.0f, 0.45f, 0.45f},
+                                   {-0.38f, 0.0f, 0.0f, 0.95f, 0.95f},
+                                   {0.3f, 0.0f, 0.0f, 1.0f, 1.0f},
+                                   {0.5f, 0.0f, 0.0f, 0.45f, 0.45f}}),
+            8);
+    addTurretSockets(geometry, model, model.height * 0.3f);
+}
+
+// A station: a hub standing upright, a ring around it on four spokes, and a mast.
+void addStation(BoxGeometry& geometry, const AssetModel& model)
+{
+    const float l = model.length, h = model.height;
+    const Ogre::Quaternion upright(Ogre::Degree(90), Ogre::Vector3::UNIT_Z);
+    addLoft(geometry,
+            {{-0.5f * h, 0.0f, 0.0f, 0.12f * l, 0.12f * l},
+             {-0.35f * h, 0.0f, 0.0f, 0.2f * l, 0.2f * l},
+             {0.3f * h, 0.0f, 0.0f, 0.2f * l, 0.2f * l},
+             {0.45f * h, 0.0f, 0.0f, 0.1f * l, 0.1f * l}},
+            8, upright);
+    addLoft(geometry, {{0.45f * h, 0.0f, 0.0f, 0.02f * l, 0.02f * l}, {0.75f * h, 0.0f, 0.0f, 0.0f, 0.0f}}, 4,
+            upright);
+    const int blocks = 16;
+    const float radius = 0.42f * l;
+    for (int i = 0; i < blocks; ++i) {
+        const float angle = Ogre::Math::TWO_PI * static_cast<float>(i) / blocks;
+        geometry.addBox(Ogre::Vector3(radius * std::cos(angle), 0.0f, radius * std::sin(angle)),
+                        Ogre::Vector3(0.085f * l, 0.07f * h, 0.085f * l));
+    }
+    for (int spoke = 0; spoke < 4; ++spoke) {
+        const float angle = Ogre::Math::HALF_PI * spoke + Ogre::Math::PI / 4;
+        const Ogre::Vector3 middle(radius * 0.6f * std::cos(angle), 0.0f, radius * 0.6f * std::sin(angle));
+        addLoft(geometry, {{-radius * 0.4f, 0.0f, 0.0f, 0.03f * h, 0.03f * l}, {radius * 0.4f, 0.0f, 0.0f, 0.03f * h, 0.03f * l}},
+                4, Ogre::Quaternion(Ogre::Radian(-angle), Ogre::Vector3::UNIT_Y), middle);
+    }
+    addTurretSockets(geometry, model, h * 0.5f);
+}
+
+// A weapon's turret: a round base, a housing and its barrels along +x ending at the muzzle bones; a beam
+// emitter has one thick barrel, a launcher a box.
+void addTurret(BoxGeometry& geometry, const AssetModel& model)
+{
+    const float l = model.length, h = model.height, w = model.width;
+    const Ogre::Quaternion upright(Ogre::Degree(90), Ogre::Vector3::UNIT_Z);
+    addLoft(geometry, {{0.0f, 0.0f, 0.0f, 0.5f * w, 0.5f * w}, {0.35f * h, 0.0f, 0.0f, 0.42f * w, 0.42f * w}}, 8,
+            upright);
+    geometry.addBox(Ogre::Vector3(-0.05f * l, 0.6f * h, 0.0f), Ogre::Vector3(0.22f * l, 0.25f * h, 0.3f * w));
+    for (const AssetBone& bone : model.bones) {
+        if (bone.name.rfind("muzzle", 0) != 0)
+            continue;
+        const float r = model.shape == "beamTurret" ? 0.16f * h : 0.08f * h;
+        addLoft(geometry,
+                {{0.1f * l, bone.y, bone.z, r, r}, {bone.x - 0.05f * l, bone.y, bone.z, r, r},
+                 {bone.x, bone.y, bone.z, r * (model.shape == "beamTurret" ? 0.5f : 1.2f),
+                  r * (model.shape == "beamTurret" ? 0.5f : 1.2f)}},
+                model.shape == "beamTurret" ? 6 : 4);
+    }
+}
+
 BoxGeometry modelGeometry(const AssetModel& model)
 {
     BoxGeometry geometry;
@@ -83,16 +381,22 @@ BoxGeometry modelGeometry(const AssetModel& model)
         addRock(geometry, model);
         return geometry;
     }
-    const Ogre::Vector3 half(model.length / 2, model.height / 2, model.width / 2);
-    geometry.addBox(Ogre::Vector3::ZERO, half);
-    const float marker = std::min(model.height, model.width) * 0.12f;
-    for (const AssetBone& bone : model.bones) {
-        if (bone.name.rfind("turret", 0) != 0)
-            continue;
-        geometry.addBox(Ogre::Vector3(bone.x, bone.y, bone.z), Ogre::Vector3(marker, marker, marker));
-        if (bone.name.size() > 4 && bone.name.compare(bone.name.size() - 4, 4, "_sym") == 0)
-            geometry.addBox(Ogre::Vector3(bone.x, bone.y, -bone.z), Ogre::Vector3(marker, marker, marker));
-    }
+    if (model.shape == "fuselage")
+        addFuselage(geometry, model);
+    else if (model.shape == "crystal")
+        addCrystal(geometry, model);
+    else if (model.shape == "carapace")
+        addCarapace(geometry, model);
+    else if (model.shape == "segments")
+        addSegments(geometry, model);
+    else if (model.shape == "pod")
+        addPod(geometry, model);
+    else if (model.shape == "station")
+        addStation(geometry, model);
+    else if (model.shape == "gunTurret" || model.shape == "beamTurret")
+        addTurret(geometry, model);
+    else
+        geometry.addBox(Ogre::Vector3::ZERO, Ogre::Vector3(model.length / 2, model.height / 2, model.width / 2));
     return geometry;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Writes the ship assets of a description under a content root: per model a box mesh and a flat skeleton
+// Writes the ship assets of a description under a content root: per model its mesh (the shape's pieces) and a flat skeleton
 // (OGRE's serializers, media/models/<race>/), wreck skeletons (media/models/wrecks/), the hull graph files,
 // "data/ShipModels.xml", the star-system models (ring and rock meshes, "data/StarsystemModels.xml") and flat
 // textured squares (media/models/<folder>/). Needs an engine root with a hardware buffer manager; the caller
@@ -23,8 +23,11 @@ public:
 
     static std::string meshFile(const AssetModel& model) { return model.id + ".mesh"; }
     static std::string skeletonFile(const AssetModel& model) { return model.id + ".skeleton"; }
-    // "<race>/Hull": the material of the model's sub-mesh.
-    static std::string hullMaterial(const AssetModel& model) { return model.race + "/Hull"; }
+    // The material of the model's sub-mesh: its own, else "<race>/Hull".
+    static std::string hullMaterial(const AssetModel& model)
+    {
+        return model.material.empty() ? model.race + "/Hull" : model.material;
+    }
 
 private:
     bool writeModel(const AssetModel& model, const std::string& folder, std::string& error) const;

@@ -134,7 +134,7 @@ void E2eEnvironment::startEngineRoot()
     }
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
     const std::string models = std::string(VR_E2E_CONTENT_DIR) + "/media/models/";
-    for (const char* race : {"humans", "xor", "arthrox", "starsystem"})
+    for (const char* race : {"humans", "xor", "arthrox", "turrets", "starsystem"})
         groups.addResourceLocation(models + race, "FileSystem", "General");
     if (!groups.resourceGroupExists("MODELS_HUMANS"))
         groups.createResourceGroup("MODELS_HUMANS");

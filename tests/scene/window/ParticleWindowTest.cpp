@@ -15,7 +15,8 @@
 
 namespace {
 
-// A view of the origin from 100 units down +Z.
+// A view of the origin from 10 units down +Z: an impact is about half a unit wide, as the hulls it lights
+// are a few units long.
 class EffectScene : public Scene {
 public:
     explicit EffectScene(Ogre::Root* root) : Scene(root, nullptr, 2)
@@ -27,9 +28,9 @@ public:
     Ogre::Camera* createCamera() override
     {
         Ogre::Camera* camera = getSceneManager()->createCamera("Camera");
-        camera->setNearClipDistance(1.0f);
+        camera->setNearClipDistance(0.1f);
         camera->setQueryFlags(0);
-        Ogre::SceneNode* node = getSceneManager()->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 0, 100));
+        Ogre::SceneNode* node = getSceneManager()->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 0, 10));
         node->attachObject(camera);
         setCamera(camera, node);
         createViewport(0, 0.0f, 0.0f, 1.0f, 1.0f);

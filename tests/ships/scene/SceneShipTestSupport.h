@@ -23,7 +23,7 @@ public:
         buffers = new Ogre::DefaultHardwareBufferManager();
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
         const std::string models = std::string(VR_CONTENT_DIR) + "/media/models/";
-        for (const char* race : {"humans", "xor", "arthrox", "starsystem"})
+        for (const char* race : {"humans", "xor", "arthrox", "turrets", "starsystem"})
             groups.addResourceLocation(models + race, "FileSystem", "General");
         groups.createResourceGroup("MODELS_HUMANS");
         groups.addResourceLocation(models + "wrecks", "FileSystem", "MODELS_HUMANS");

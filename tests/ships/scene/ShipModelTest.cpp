@@ -94,14 +94,14 @@ TEST_F(ShipModelTest, ShapesAreScaledOnceAndPlacementsComeFromTheBones)
     // The corvette's skeleton: "__dummy__", then four bones; sub-model i sits at entry i.
     ASSERT_EQ(5u, model->placementPositions.size());
     EXPECT_EQ(Ogre::Vector3::ZERO, model->placementPositions[0]);
-    EXPECT_EQ(Ogre::Vector3(5, 4, 4), model->placementPositions[1]);
+    EXPECT_TRUE(Ogre::Vector3(0.5f, 0.4f, 0.4f).positionEquals(model->placementPositions[1], 1e-5f));
     ASSERT_EQ(2u, model->getSubModels().size());
     EXPECT_EQ("humans_corvette.skeleton", model->getSkeletonName());
-    // The box of 40 x 8 x 14 with its turret markers, padded by the engine.
+    // The hull in its envelope of 4 x 0.8 x 1.4, the nacelles' nozzles past the stern, the wings out wide.
     const Ogre::Vector3 half = model->getMeshHalfSize();
-    EXPECT_GT(half.x, 20.0f);
-    EXPECT_LT(half.x, 21.0f);
-    EXPECT_GT(half.z, 7.0f);
+    EXPECT_GT(half.x, 2.0f);
+    EXPECT_LT(half.x, 2.2f);
+    EXPECT_GT(half.z, 0.8f);
     // A sub-model without a mesh loads none and has no placements.
     const ShipModel& bare = *model->getSubModels()[1];
     EXPECT_FALSE(bare.getMesh());
@@ -229,7 +229,7 @@ TEST_F(ShipModelInstanceTest, TheEntityIsNamedAfterBothNamesAndTheSubModelsSitAt
     auto* second = static_cast<Ogre::SceneNode*>(parent->getChild(1));
     EXPECT_EQ(first->getPosition(), model->placementPositions[0]);
     EXPECT_EQ(second->getPosition(), model->placementPositions[1]);
-    EXPECT_EQ(second->getPosition(), Ogre::Vector3(5, 4, 4));
+    EXPECT_TRUE(second->getPosition().positionEquals(Ogre::Vector3(0.5f, 0.4f, 0.4f), 1e-5f));
     EXPECT_EQ(second->getOrientation(), model->placementOrientations[1]);
     // The sub-model with a mesh has its own entity; the one without has none.
     ASSERT_EQ(first->numAttachedObjects(), 1u);

@@ -133,7 +133,8 @@ TEST_F(ShippedShipDataTest, EveryHullHasItsModelBoardAndBoundMounts)
     EXPECT_EQ(1u, hull("Humans/Structure/RepairDock1")->getDockPositions().count("dockpos"));
     EXPECT_EQ(hull("Xor/Module/B"), getShipHullByName(*hull("Xor/ShipHull/Hull"), "hull_b"));
     EXPECT_EQ(0, hull("Xor/Module/A")->getXorModuleType());
-    EXPECT_EQ(Ogre::Vector3(6, 0, 0), hull("Humans/ShipHull/Corvette")->wreckInfo.parts.at(0).position);
+    EXPECT_TRUE(Ogre::Vector3(0.6f, 0, 0).positionEquals(hull("Humans/ShipHull/Corvette")->wreckInfo.parts.at(0).position,
+                                                          1e-5f));
 }
 
 TEST_F(ShippedShipDataTest, WeaponsTemplatesAndComponentShapes)

@@ -1,0 +1,199 @@
+// Ships in the home system of a running skirmish on the real game window: the view opens over the home
+// planet with the home fleet beside it, the hulls in the local faction's primary colour and smaller than
+// the planet; a ship of another faction, spawned through the console at a point of the view, shows that
+// faction's primary colour. The two factions' colours are made strong in the test's copy of the globals (the lobby's
+// first two colours are white and black, which the dark sky cannot tell from light and shadow). Each stop
+// is kept as a screenshot in the build folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "ContentCopy.h"
+#include "GameWindowRig.h"
+
+namespace {
+
+// The Empire screen's button on the main bar, its first planet row's goto (the home planet), the planet
+// management screen's name row and its way back to the star-system view, and a point off every panel.
+const int kEmpireButton[] = {202, 696};
+const int kFirstGoto[] = {538, 208};
+const int kPlanetManagementName[] = {50, 48, 220, 26};
+const int kPlanetManagementBack[] = {1042, 91};
+const int kAway[] = {700, 620};
+// The 3-D view between the top bars and the bottom buttons.
+const int kViewTop = 75;
+const int kViewBottom = 670;
+
+void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
+
+struct Hsv {
+    float h = 0, s = 0, v = 0;
+};
+
+Hsv hsv(int r, int g, int b)
+{
+    const float red = r / 255.0f, green = g / 255.0f, blue = b / 255.0f;
+    const float high = std::max({red, green, blue}), low = std::min({red, green, blue});
+    Hsv out;
+    out.v = high;
+    out.s = high > 0 ? (high - low) / high : 0;
+    if (high == low)
+        return out;
+    const float d = high - low;
+    if (high == red)
+        out.h = std::fmod((green - blue) / d, 6.0f);
+    else if (high == green)
+        out.h = (blue - red) / d + 2.0f;
+    else
+        out.h = (red - green) / d + 4.0f;
+    out.h = std::fmod(out.h / 6.0f + 1.0f, 1.0f);
+    return out;
+}
+
+// The two factions' primary colours in the test's globals, as hues: red for the local faction (colour 0),
+// yellow for the first computer faction (colour 1); nothing else in the home system's view has these.
+const float kLocalHue = 0.0f;
+const float kForeignHue = 0.135f;
+
+// Pixels of the area (left, top, right, bottom; clipped to the view) in the hue, saturated and lit: a hull
+// in that primary colour, lit by the sun or in its shade (not the planet's greens and blues, the sky's
+// greys and violets or the white of the sun and the markers).
+int pixelsOfHue(const GameWindowRig::Picture& picture, float hue, int left = 0, int top = kViewTop, int right = 1280,
+                int bottom = kViewBottom)
+{
+    int count = 0;
+    for (int y = std::max(top, kViewTop); y < std::min({bottom, kViewBottom, picture.height}); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, picture.width); ++x) {
+            const unsigned char* p = &picture.rgb[(size_t(y) * picture.width + x) * 3];
+            const Hsv seen = hsv(p[0], p[1], p[2]);
+            const float apart = std::fabs(seen.h - hue);
+            if (std::min(apart, 1.0f - apart) < 0.05f && seen.s >= 0.6f && seen.v >= 0.2f)
+                ++count;
+        }
+    return count;
+}
+
+int brightPixels(const GameWindowRig& rig, const int (&area)[4])
+{
+    int bright = 0;
+    for (int y = area[1]; y < area[1] + area[3]; ++y)
+        for (int x = area[0]; x < area[0] + area[2]; ++x) {
+            const GameWindowRig::Colour c = rig.pixel(x, y);
+            bright += c.r + c.g + c.b > 300 ? 1 : 0;
+        }
+    return bright;
+}
+
+class StarsystemFleetWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!rig.open(::testing::UnitTest::GetInstance()->current_test_info()->name()))
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        // The galaxy of the star-system view's test; the first two primary colours made strong.
+        ASSERT_TRUE(content.fixGalaxySeed(4711));
+        ASSERT_TRUE(content.replace("data/VardaneGlobals.xml",
+                                    "<white>\n    <r value=\"0.95\"/>\n    <g value=\"0.95\"/>\n    <b value=\"0.95\"/>",
+                                    "<white>\n    <r value=\"0.9\"/>\n    <g value=\"0.1\"/>\n    <b value=\"0.08\"/>"));
+        ASSERT_TRUE(content.replace("data/VardaneGlobals.xml",
+                                    "<black>\n    <r value=\"0.08\"/>\n    <g value=\"0.08\"/>\n    <b value=\"0.08\"/>",
+                                    "<black>\n    <r value=\"0.9\"/>\n    <g value=\"0.75\"/>\n    <b value=\"0.08\"/>"));
+        rig.setWorkingFolder(content.root);
+        ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
+        settle();
+    }
+    void TearDown() override
+    {
+        if (HasFailure() && !rig.home().empty())
+            rig.keepLogs(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+
+    // Types a line into the in-game console (opened and closed again by its key).
+    void console(const std::string& line)
+    {
+        ASSERT_TRUE(rig.key("grave"));
+        settle();
+        ASSERT_TRUE(rig.type(line));
+        ASSERT_TRUE(rig.key("Return"));
+        settle();
+        ASSERT_TRUE(rig.key("grave"));
+        settle();
+    }
+
+    // Waits until two views half a second apart show the local colour alike (the camera at rest).
+    bool waitStill(const std::string& shot)
+    {
+        int before = -1;
+        return rig.waitFor([&] {
+            settle();
+            const int now = pixelsOfHue(rig.picture(shot), kLocalHue);
+            const bool still = now > 0 && std::abs(now - before) <= now / 100;
+            before = now;
+            return still;
+        }, 30);
+    }
+
+    ContentCopy content;
+    GameWindowRig rig;
+};
+
+TEST_F(StarsystemFleetWindow, TheHomeFleetAndASpawnedForeignShipShowTheirFactionsPrimaryColours)
+{
+    ASSERT_TRUE(rig.enterSkirmish()) << "the skirmish's first round";
+    // Into the home system by the Empire screen's home planet (the galaxy map's own icons are red here,
+    // so the rig's way by the white ship icon does not find the home sun): its planet management screen
+    // opens over the system's view, which its way back leaves open.
+    ASSERT_TRUE(rig.click(kEmpireButton[0], kEmpireButton[1]));
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    settle();
+    rig.screenshot("fleet-0-empire");
+    ASSERT_TRUE(rig.click(kFirstGoto[0], kFirstGoto[1])) << "the home planet's goto";
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return brightPixels(rig, kPlanetManagementName) > 20; }, 20))
+        << "the planet management screen";
+    ASSERT_TRUE(rig.click(kPlanetManagementBack[0], kPlanetManagementBack[1])) << "back to the view";
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to STARSYSTEM"); }, 20)) << "the home system's view";
+    // The camera comes back from the planet's close-up: the view is taken once it has come to rest.
+    ASSERT_TRUE(waitStill("fleet-1-home-fleet")) << "the camera at rest";
+
+    // The opening view looks at the home planet; the fleet lies beside it in the local faction's red, and
+    // nothing in the view is the other faction's yellow.
+    const GameWindowRig::Picture home = rig.picture("fleet-1-home-fleet");
+    const int homeRed = pixelsOfHue(home, kLocalHue);
+    std::printf("home fleet: %d red pixels, %d yellow\n", homeRed, pixelsOfHue(home, kForeignHue));
+    EXPECT_GT(homeRed, 60) << "the home fleet's hulls in the local primary colour";
+    EXPECT_LT(pixelsOfHue(home, kForeignHue), 5);
+
+    // A ship of the first computer faction, placed by the console's spawn and a click where the view is
+    // dark (no sun, planet or fleet there): the view then shows the new ship in its faction's colour. (The
+    // typed keys and the click move the camera on: the views are compared once it has come to rest, and
+    // the new ship is looked for in the whole view.)
+    const auto spawn = [&](const std::string& line, const std::vector<int>& area, const std::string& shot) {
+        console(line);
+        EXPECT_TRUE(waitStill("fleet-2-before-" + shot));
+        const GameWindowRig::Picture before = rig.picture("fleet-2-before-" + shot);
+        const GameWindowRig::Point at = GameWindowRig::darkPoint(before, area);
+        EXPECT_TRUE(rig.click(at.x, at.y));
+        EXPECT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+        EXPECT_TRUE(waitStill("fleet-2-" + shot));
+        return std::make_pair(before, rig.picture("fleet-2-" + shot));
+    };
+    const auto foreign = spawn("spawnship _Humans_Corvette 1", {760, 140, 1180, 300}, "foreign-ship");
+    std::printf("foreign ship: %d yellow pixels before, %d after\n", pixelsOfHue(foreign.first, kForeignHue),
+                pixelsOfHue(foreign.second, kForeignHue));
+    EXPECT_EQ(pixelsOfHue(foreign.first, kForeignHue), 0);
+    EXPECT_GT(pixelsOfHue(foreign.second, kForeignHue), 15) << "the foreign ship in its faction's colour";
+    EXPECT_GT(pixelsOfHue(foreign.second, kLocalHue), 60) << "the home fleet still in its colour";
+    EXPECT_EQ(rig.closeAndWait(), 0);
+}
+
+} // namespace
