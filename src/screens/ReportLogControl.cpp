@@ -65,13 +65,16 @@ bool ReportLogControl::update(float)
     if (!mLayoutPending)
         return true;
     mLayoutPending = false;
-    // The list grows with its entries, so the pane has a range to scroll; the newest entry shows.
+    // The list grows with its entries, so the pane has a range to scroll; it reads from the top, and a new
+    // round starts there again.
     auto* pane = mMainPanel ? dynamic_cast<ScrollPane*>(mMainPanel->getParent()) : nullptr;
     if (!pane)
         return true;
     mMainPanel->pack(true, false);
     pane->layout();
-    pane->scrollTo(1.0f);
+    if (mScrollToTop)
+        pane->scrollTo(0.0f);
+    mScrollToTop = false;
     return true;
 }
 
@@ -84,6 +87,7 @@ void ReportLogControl::invalidate()
         return;
     mMainPanel->removeAllChildren(true);
     mLayoutPending = true;
+    mScrollToTop = true;
 }
 
 bool ReportLogControl::diplomacyEntry(int channel, int sender, int target, std::string& name, std::string& text)

@@ -46,4 +46,5 @@ private:
     int mAddedThisRound = 0;
     bool mCapLogged = false;
     bool mLayoutPending = false;
+    bool mScrollToTop = false;
 };

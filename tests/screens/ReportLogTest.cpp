@@ -13,6 +13,7 @@
 #include "gamedata/TechnologyMessage.h"
 #include "gui/ActionEvent.h"
 #include "gui/GuiManager.h"
+#include "gui/GuiRect.h"
 #include "gui/Panel.h"
 #include "gui/ScreenManager.h"
 #include "gui/TextArea.h"
@@ -157,11 +158,13 @@ TEST_F(ReportLogTest, TwoEqualRequestsKeepTwoLines)
     }
     EXPECT_EQ(shown[0].name, "allianceRequested2-5");
     EXPECT_NE(shown[1].name, shown[0].name) << "a parent keeps one child per name";
-    // Both are laid out, one below the other.
+    // Both are laid out, one below the other, from the top of the pane.
     log->update(0.05f);
     const auto* first = log->getMainPanel()->getChildren()[0]->asPanel();
     const auto* second = log->getMainPanel()->getChildren()[1]->asPanel();
     EXPECT_LT(first->getPosition().second, second->getPosition().second);
+    const GuiRect pane = element("ReportLog/ScrollPane")->getScreenRect();
+    EXPECT_LE(first->getScreenRect().y - pane.y, 4);
 }
 
 TEST_F(ReportLogTest, InvalidateEmptiesTheLogAlsoWhileItIsShown)
