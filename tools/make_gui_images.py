@@ -343,6 +343,21 @@ def resource_icon(colour):
     return picture
 
 
+def news_icon():
+    # The news button's icon: a folded news sheet with a dark headline and grey lines of print.
+    picture = Picture(32, 32)
+    picture.rect(5, 5, 22, 22, (225, 228, 235, 255))
+    picture.frame(5, 5, 22, 22, 1, (120, 130, 150, 255))
+    for k in range(5):
+        picture.rect(21 + k, 5 + k, 6 - k, 1, (0, 0, 0, 0))
+    picture.rect(21, 5, 1, 6, (120, 130, 150, 255))
+    picture.rect(21, 10, 6, 1, (120, 130, 150, 255))
+    picture.rect(8, 8, 11, 4, (40, 50, 80, 255))
+    for y in (14, 17, 20, 23):
+        picture.rect(8, y, 16, 1, (110, 115, 125, 255))
+    return picture
+
+
 def main_bar(folder):
     main_bar_strip().save(os.path.join(folder, "MainBarStrip.png"))
     research_frame().save(os.path.join(folder, "ResearchBarFrame.png"))
@@ -353,6 +368,7 @@ def main_bar(folder):
     state_rows(64, 64, [[(60, 120, 60), (90, 160, 80), (60, 60, 60), (150, 110, 40)]]).save(
         os.path.join(folder, "NextRoundButton.png"))
     ready_on().save(os.path.join(folder, "ReadySignReady.png"))
+    news_icon().save(os.path.join(folder, "MainBarNews.png"))
     for name, colour in RESOURCE_ICON_COLOURS.items():
         resource_icon(colour).save(os.path.join(folder, "Resource" + name + ".png"))
 
@@ -911,8 +927,35 @@ def galaxy_emblem(mark):
     return picture
 
 
+# The avoid-systems toggle: blue while off, amber while on (two columns of four state rows each), and its
+# icon, a sun behind a red no-entry ring.
+AVOID_OFF_ROWS = [(30, 50, 90), (50, 80, 140), (50, 50, 50), (90, 60, 30)]
+AVOID_ON_ROWS = [(150, 80, 20), (190, 110, 30), (70, 50, 30), (0, 0, 0)]
+
+
+def avoid_button():
+    picture = state_rows(128, 64, [AVOID_OFF_ROWS, AVOID_ON_ROWS])
+    for row in range(4):
+        for column in range(2):
+            picture.frame(64 * column, 16 * row, 64, 16, 1, (120, 150, 200, 255))
+    return picture
+
+
+def avoid_icon():
+    picture = Picture(32, 32)
+    disc(picture, (255, 230, 140, 255), 7)
+    for y in range(32):
+        for x in range(32):
+            d = math.hypot(x - 15.5, y - 15.5)
+            if 10.5 <= d <= 14 or (d < 12 and abs((x - 15.5) - (y - 15.5)) < 2.2):
+                picture.put(x, y, (220, 40, 30, 255))
+    return picture
+
+
 def galaxy_map(folder):
     state_rows(64, 64, [GALAXY_NAME_ROWS]).save(os.path.join(folder, "GalaxyNameButton.png"))
+    avoid_button().save(os.path.join(folder, "GalaxyAvoidButton.png"))
+    avoid_icon().save(os.path.join(folder, "GalaxyAvoidIcon.png"))
     # "Blue" serves the extended info panel and the match statistics' columns and rows: see-through, so rows
     # and columns that lie over each other show as stripes, with a thin edge.
     blue = Picture(64, 64, (30, 60, 140, 120))

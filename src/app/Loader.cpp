@@ -58,6 +58,8 @@
 #include "screens/PreBattleControl.h"
 #include "screens/ConsolePanel.h"
 #include "screens/ResearchControl.h"
+#include "screens/ReportLogControl.h"
+#include "screens/GalaxyMapControl.h"
 #include "statistics/screens/MatchStatisticsControl.h"
 #include "screens/EmpireControl.h"
 #include "ships/ExplosionTemplates.h"
@@ -512,6 +514,8 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new StrategyStarsystemGui(gui, overlay); }},
         {"ColorChooser",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new ColorChooserControl(gui, overlay); }},
+        {"ReportLog", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new ReportLogControl(gui, overlay); }},
+        {"GalaxyMap", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new GalaxyMapControl(gui, overlay); }},
     };
     return table;
 }

@@ -174,6 +174,8 @@ void MainBarControl::handleAction(ActionEvent& event)
     }
     if (command == "cmd_mainbar_log")
         screens->toggleScreen("BattleLog");
+    else if (command == "cmd_mainbar_reportlog")
+        screens->toggleScreen("ReportLog");
     else if (command == "cmd_researchbar_goto_techmanager")
         toggleMainScreen("Research");
 }

@@ -15,6 +15,7 @@
 #include "gui/GuiControl.h"
 #include "gui/GuiManager.h"
 #include "gui/ScreenManager.h"
+#include "screens/GalaxyMapControl.h"
 #include "screens/ResearchControl.h"
 
 namespace {
@@ -57,7 +58,7 @@ protected:
                               ChangeListener*, float) {
             // Far more overlays than the hash order could keep in table order.
             for (const char* name : {"Research", "Lobby", "LoadingScreen", "MainMenu/Options", "Empire", "MainMenu",
-                                     "Battle", "PreBattle", "GalaxyMap", "Credits"}) {
+                                     "Battle", "PreBattle", "GalaxyMap", "BattleLog", "Credits"}) {
                 auto* pane = new ContentPane(name);
                 pane->zIndex = 1;
                 overlays[name] = pane;
@@ -80,7 +81,8 @@ TEST_F(ScreenFactory, MainMenuIsInitialisedFirstThenTheTableOrder)
 {
     FactoryLoader(gui, true).run();
     const std::vector<std::string> expected = {"MainMenu", "MainMenu/Options", "Research", "Lobby", "PreBattle",
-                                               "Battle", "LoadingScreen", "Empire", "GalaxyMap", "Credits"};
+                                               "Battle", "LoadingScreen", "Empire", "BattleLog", "GalaxyMap",
+                                               "Credits"};
     EXPECT_EQ(initialised, expected);
 }
 
@@ -92,9 +94,10 @@ TEST_F(ScreenFactory, ScreensWithARowGetTheirOwnClassTheRestAPlainControl)
     EXPECT_NE(dynamic_cast<LobbyControl*>(screens->getScreen("Lobby")), nullptr);
     EXPECT_NE(dynamic_cast<LoadingScreenControl*>(screens->getScreen("LoadingScreen")), nullptr);
     EXPECT_NE(dynamic_cast<ResearchControl*>(screens->getScreen("Research")), nullptr);
-    GuiControl* galaxyMap = screens->getScreen("GalaxyMap");
-    ASSERT_NE(galaxyMap, nullptr);
-    EXPECT_EQ(typeid(*galaxyMap), typeid(GuiControl));
+    EXPECT_NE(dynamic_cast<GalaxyMapControl*>(screens->getScreen("GalaxyMap")), nullptr);
+    GuiControl* battleLog = screens->getScreen("BattleLog");
+    ASSERT_NE(battleLog, nullptr);
+    EXPECT_EQ(typeid(*battleLog), typeid(GuiControl));
     EXPECT_EQ(screens->getScreen("Tutorial"), nullptr) << "no overlay, no screen";
 }
 
