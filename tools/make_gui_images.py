@@ -1230,6 +1230,73 @@ def starsystem_hud(folder):
         bank.write("\n".join(lines))
 
 
+# The planet management screen's slots: one hexagon per slot kind (its highlight a lighter one), the orbit
+# slot's two looks with a structure on it, the striped terraforming slot, the square hit mask of the slots,
+# the construction queue's tile (toggle states in two columns), the progress bar images and the tear-down
+# cursor.
+PLANET_SLOT_COLOURS = {
+    "Social": (150, 90, 190), "Industrial": (200, 140, 50), "Research": (70, 140, 220),
+    "Neutral": (110, 125, 150), "Orbit": (60, 160, 170),
+}
+
+
+def inside_hexagon(x, y, size):
+    # A hexagon with its points up and down, filling the square's width.
+    cx = cy = (size - 1) / 2.0
+    dx, dy = abs(x - cx) / (size / 2.0), abs(y - cy) / (size / 2.0)
+    return dx <= 0.9 and dy <= 1.0 - 0.5 * dx
+
+
+def slot_hexagon(colour, highlighted=False, stripes=False, ring=False):
+    size = 64
+    picture = Picture(size, size)
+    edge = tuple(min(255, c + 70) for c in colour) if highlighted else tuple(min(255, c + 30) for c in colour)
+    fill = tuple(c // 2 for c in colour) if highlighted else tuple(c // 3 for c in colour)
+    for y in range(size):
+        for x in range(size):
+            if not inside_hexagon(x, y, size):
+                continue
+            border = not all(inside_hexagon(x + i, y + j, size) for i, j in ((-3, 0), (3, 0), (0, -3), (0, 3)))
+            shade = fill
+            if stripes and (x + y) // 6 % 2 == 0:
+                shade = tuple(min(255, c + 25) for c in fill)
+            if ring and 10 <= ((x - 31.5) ** 2 + (y - 31.5) ** 2) ** 0.5 <= 14:
+                shade = edge
+            picture.put(x, y, (edge if border else shade) + (235,))
+    return picture
+
+
+def tear_down_cursor():
+    # A red cross with a dark outline; its hot spot is the centre.
+    picture = Picture(32, 32)
+    for i in range(4, 28):
+        for w in (-2, -1, 0, 1, 2):
+            for x, y in ((i + w, i), (31 - i + w, i)):
+                colour = (20, 10, 10, 255) if abs(w) == 2 else (230, 60, 30, 255)
+                if picture.pixels[y * 32 + x][3] == 0 or abs(w) < 2:
+                    picture.put(x, y, colour)
+    return picture
+
+
+def planet_slots(folder):
+    for kind, colour in PLANET_SLOT_COLOURS.items():
+        slot_hexagon(colour).save(os.path.join(folder, "PlanetSlot" + kind + ".png"))
+        slot_hexagon(colour, highlighted=True).save(os.path.join(folder, "PlanetSlot" + kind + "Highlight.png"))
+    orbit = PLANET_SLOT_COLOURS["Orbit"]
+    slot_hexagon(orbit, ring=True).save(os.path.join(folder, "PlanetSlotOrbitPlaced.png"))
+    slot_hexagon(orbit, highlighted=True, ring=True).save(os.path.join(folder, "PlanetSlotOrbitPlacedHighlight.png"))
+    slot_hexagon((110, 80, 50), stripes=True).save(os.path.join(folder, "PlanetSlotTerraforming.png"))
+    Picture(64, 64, (255, 0, 0, 255)).save(os.path.join(folder, "PlanetSlotClickshape.png"))
+    state_rows(128, 64, [[(24, 36, 60), (44, 64, 100), (40, 40, 44), (70, 90, 140)],
+                         [(40, 90, 70), (60, 120, 95), (36, 60, 50), (0, 0, 0)]]).save(
+        os.path.join(folder, "ConstructionPanel.png"))
+    background = Picture(149, 13, (20, 24, 30, 255))
+    background.frame(0, 0, 149, 13, 1, (90, 100, 120, 255))
+    background.save(os.path.join(folder, "progressbar_background.png"))
+    flat(149, 13, (60, 190, 80)).save(os.path.join(folder, "progressbar_foreground_green.png"))
+    tear_down_cursor().save(os.path.join(folder, "TearDownCursor.png"))
+
+
 def main():
     initial = os.path.join(ROOT, "content", "gui", "initial")
     not_found().save(os.path.join(initial, "NotFound.png"))
@@ -1265,6 +1332,7 @@ def main():
     starsystem(os.path.join(ROOT, "content", "gui", "general"))
     ship_designer(os.path.join(ROOT, "content", "gui", "general"))
     starsystem_hud(os.path.join(ROOT, "content", "gui", "general"))
+    planet_slots(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

@@ -245,7 +245,7 @@ void PlanetManagementControl::setActive(bool active)
             host->setControllerListeners(false);
         if (controller)
             controller->setActive(false);
-        mTearDownMode = false;
+        leaveTearDownMode();
         if (active != mActive)
             GuiControl::setActive(true);
         mGameData = host ? (editorMode() ? host->getServerGameData() : host->getClientGameData()) : nullptr;
@@ -267,7 +267,7 @@ void PlanetManagementControl::setActive(bool active)
         controller->setActive(true);
     if (host)
         host->setControllerListeners(true);
-    mTearDownMode = false;
+    leaveTearDownMode();
     if (active != mActive)
         GuiControl::setActive(false);
     if (mView) {
@@ -325,7 +325,7 @@ void PlanetManagementControl::openHomePlanetOnRequest()
 void PlanetManagementControl::invalidate()
 {
     openHomePlanetOnRequest();
-    mTearDownMode = false;
+    leaveTearDownMode();
     if (mPlanet && mPlanetState) {
         *mPreviewState = *mPlanetState;
         if (mPlanet->invasionInProgress)
@@ -407,10 +407,13 @@ void PlanetManagementControl::showPlanet(int32_t planetId, Starsystem* starsyste
     rebuildSlots();
     buildComponentList();
     updateEastPanel();
-    if (editorMode())
+    if (editorMode()) {
         showPropertiesPanel();
-    else if (mOwnPlanet)
-        previewInfoPanels();
+    } else {
+        buildConstructionQueue();
+        if (mOwnPlanet)
+            previewInfoPanels();
+    }
     startAmbientSounds();
 }
 
@@ -475,6 +478,15 @@ void PlanetManagementControl::handleAction(ActionEvent& event)
         switchToPlanetaryComponents();
     } else if (command == "SwitchToShipComponents") {
         switchToShipComponents();
+    } else if (command == "constructionQueueElementSelected") {
+        selectQueueElement(event);
+    } else if (command == "construction_cancel") {
+        cancelSelectedConstruction();
+    } else if (command == "dialog_box_cancel_build_progress") {
+        if (event.mText == "ok")
+            abortSelectedConstruction();
+    } else if (command == "cmd_planetmanagement_bulldozer") {
+        toggleTearDownMode();
     } else {
         for (const char* property : kPropertyCommands)
             if (command == property)
