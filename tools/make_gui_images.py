@@ -1230,8 +1230,9 @@ def starsystem_hud(folder):
         bank.write("\n".join(lines))
 
 
-# The planet management screen's slots: one hexagon per slot kind (its highlight a lighter one), the orbit
-# slot's two looks with a structure on it, the striped terraforming slot, the square hit mask of the slots,
+# The planet management screen's slots: one diamond per slot kind (its highlight a lighter one), the orbit
+# slot's two looks with a structure on it, the striped terraforming slot, the slots' hit mask (the same
+# diamond, so a click takes the slot it lands on where the slots' squares overlap),
 # the construction queue's tile (toggle states in two columns), the progress bar images and the tear-down
 # cursor.
 PLANET_SLOT_COLOURS = {
@@ -1240,27 +1241,27 @@ PLANET_SLOT_COLOURS = {
 }
 
 
-def inside_hexagon(x, y, size):
-    # A hexagon with its points up and down, filling the square's width.
-    cx = cy = (size - 1) / 2.0
-    dx, dy = abs(x - cx) / (size / 2.0), abs(y - cy) / (size / 2.0)
-    return dx <= 0.9 and dy <= 1.0 - 0.5 * dx
+def inside_diamond(x, y, size):
+    # The slot layout sets diagonal neighbours half a cell apart and rows 70 of 89 pixels high: a diamond of
+    # 86 x 70 of the cell's 89 x 89 meets its neighbours edge to edge.
+    c = (size - 1) / 2.0
+    return abs(x - c) / (size * 43.0 / 89.0) + abs(y - c) / (size * 35.0 / 89.0) <= 1.0
 
 
-def slot_hexagon(colour, highlighted=False, stripes=False, ring=False):
+def slot_diamond(colour, highlighted=False, stripes=False, ring=False):
     size = 64
     picture = Picture(size, size)
     edge = tuple(min(255, c + 70) for c in colour) if highlighted else tuple(min(255, c + 30) for c in colour)
     fill = tuple(c // 2 for c in colour) if highlighted else tuple(c // 3 for c in colour)
     for y in range(size):
         for x in range(size):
-            if not inside_hexagon(x, y, size):
+            if not inside_diamond(x, y, size):
                 continue
-            border = not all(inside_hexagon(x + i, y + j, size) for i, j in ((-3, 0), (3, 0), (0, -3), (0, 3)))
+            border = not all(inside_diamond(x + i, y + j, size) for i, j in ((-3, 0), (3, 0), (0, -2), (0, 2)))
             shade = fill
             if stripes and (x + y) // 6 % 2 == 0:
                 shade = tuple(min(255, c + 25) for c in fill)
-            if ring and 10 <= ((x - 31.5) ** 2 + (y - 31.5) ** 2) ** 0.5 <= 14:
+            if ring and 9 <= ((x - 31.5) ** 2 + ((y - 31.5) * 1.25) ** 2) ** 0.5 <= 12:
                 shade = edge
             picture.put(x, y, (edge if border else shade) + (235,))
     return picture
@@ -1280,13 +1281,18 @@ def tear_down_cursor():
 
 def planet_slots(folder):
     for kind, colour in PLANET_SLOT_COLOURS.items():
-        slot_hexagon(colour).save(os.path.join(folder, "PlanetSlot" + kind + ".png"))
-        slot_hexagon(colour, highlighted=True).save(os.path.join(folder, "PlanetSlot" + kind + "Highlight.png"))
+        slot_diamond(colour).save(os.path.join(folder, "PlanetSlot" + kind + ".png"))
+        slot_diamond(colour, highlighted=True).save(os.path.join(folder, "PlanetSlot" + kind + "Highlight.png"))
     orbit = PLANET_SLOT_COLOURS["Orbit"]
-    slot_hexagon(orbit, ring=True).save(os.path.join(folder, "PlanetSlotOrbitPlaced.png"))
-    slot_hexagon(orbit, highlighted=True, ring=True).save(os.path.join(folder, "PlanetSlotOrbitPlacedHighlight.png"))
-    slot_hexagon((110, 80, 50), stripes=True).save(os.path.join(folder, "PlanetSlotTerraforming.png"))
-    Picture(64, 64, (255, 0, 0, 255)).save(os.path.join(folder, "PlanetSlotClickshape.png"))
+    slot_diamond(orbit, ring=True).save(os.path.join(folder, "PlanetSlotOrbitPlaced.png"))
+    slot_diamond(orbit, highlighted=True, ring=True).save(os.path.join(folder, "PlanetSlotOrbitPlacedHighlight.png"))
+    slot_diamond((110, 80, 50), stripes=True).save(os.path.join(folder, "PlanetSlotTerraforming.png"))
+    mask = Picture(64, 64, (0, 0, 0, 255))
+    for y in range(64):
+        for x in range(64):
+            if inside_diamond(x, y, 64):
+                mask.put(x, y, (255, 0, 0, 255))
+    mask.save(os.path.join(folder, "PlanetSlotClickshape.png"))
     state_rows(128, 64, [[(24, 36, 60), (44, 64, 100), (40, 40, 44), (70, 90, 140)],
                          [(40, 90, 70), (60, 120, 95), (36, 60, 50), (0, 0, 0)]]).save(
         os.path.join(folder, "ConstructionPanel.png"))

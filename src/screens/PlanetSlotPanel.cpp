@@ -156,8 +156,7 @@ void PlanetSlotPanel::refresh()
         if (isOrbitSlot())
             setTextureInfo(mPlacedTexture);
         auto* building = new Panel("buildingPanel", "buildingPanel");
-        const IntPair size = getSize();
-        building->setSize(size.first, size.second);
+        placeIcon(building);
         GameData* data = mScreen ? mScreen->getMatchData() : nullptr;
         Planet* planet = mScreen ? mScreen->getPlanet() : nullptr;
         const Faction* owner = data && planet && planet->factionID != -1 ? data->getFaction(planet->factionID) : nullptr;
@@ -173,6 +172,14 @@ void PlanetSlotPanel::refresh()
     }
     if (mTerraforming)
         setTextureInfo(mTerraformingTexture);
+}
+
+void PlanetSlotPanel::placeIcon(Panel* icon) const
+{
+    // The slot is a diamond that meets its neighbours edge to edge: the square icon sits inside it.
+    const IntPair size = getSize();
+    const int side = static_cast<int>(static_cast<float>(size.first) * ICON_SHARE);
+    icon->setBounds((size.first - side) / 2, (size.second - side) / 2, side, side);
 }
 
 void PlanetSlotPanel::loadTextures()
@@ -314,7 +321,7 @@ bool PlanetSlotPanel::elementDropped(Panel* dropped, GameMessage&, IntPair)
         return false;
     if (!mScreen->onComponentDropped(control->getDefinition(), slot))
         return false;
-    control->setPosition(0, 0);
+    placeIcon(control);
     // Ordered, not built: tinted as the slot shows it once the server has confirmed the order.
     control->setColour(UNDER_CONSTRUCTION_TINT, true);
     add(control, -1, true);

@@ -1,6 +1,6 @@
 #pragma once
-// One building site of the planet management screen: a square showing the slot's kind by its texture, the
-// component on it as an icon child (tinted while it is being built) and a tooltip; it takes dropped planet
+// One building site of the planet management screen: a square cell showing the slot's kind by its texture,
+// the component on it as an icon child (tinted while it is being built) and a tooltip; it takes dropped planet
 // components, asks before tearing a building down and, in the editor, opens a context panel that changes
 // the slot's kind or puts a xeno ruin on it. Built by the screen at each slot rebuild and owned by its slot
 // container. It keeps the slot's id, never the record: the record is looked up on the screen's planet at
@@ -23,6 +23,8 @@ public:
     static const Ogre::ColourValue TEAR_DOWN_TINT;
     static const Ogre::ColourValue UNDER_CONSTRUCTION_TINT;
     static const char* const TEAR_DOWN_DIALOG;
+    // The building icon's side as a share of the slot's.
+    static constexpr float ICON_SHARE = 0.62f;
 
     // id: "slotId" + the slot's id; the name is "planetSlot" + the slot's id.
     PlanetSlotPanel(const std::string& id, PlanetBuildingEvent* slot, int width, int height,
@@ -61,6 +63,7 @@ public:
 
 private:
     void loadTextures();
+    void placeIcon(Panel* icon) const;
     void updateTooltip();
     bool isOrbitSlot() const;
     bool tearDownApplies() const;
