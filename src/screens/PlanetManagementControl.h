@@ -113,7 +113,7 @@ public:
 
     // ---- slots, construction orders and the queue (PlanetManagementSlots.cpp) ----
     // A planet's construction queue takes orders from this screen while it holds fewer entries.
-    static const int QUEUE_LIMIT = 6;
+    static constexpr int QUEUE_LIMIT = 6;
     // Both slot views, in ascending slot id; planet slots past the usable count are terraforming slots.
     void buildSlotPanels();
     void buildConstructionQueue();

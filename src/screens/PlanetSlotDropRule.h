@@ -13,8 +13,8 @@ class PlanetSlotPanel;
 
 class PlanetSlotDropRule : public DropFilter {
 public:
-    static const int32_t SURFACE_SLOT = 1;
-    static const int32_t ORBIT_SLOT = 2;
+    static constexpr int32_t SURFACE_SLOT = 1;
+    static constexpr int32_t ORBIT_SLOT = 2;
 
     // The slot panel may be null (then nothing is moved); the slot record is the panel's slot.
     PlanetSlotDropRule(int32_t mode, Panel* slotPanel, PlanetBuildingEvent* slot);
