@@ -42,6 +42,7 @@
 #include "scene/SceneController.h"
 #include "screens/ComponentInfoPanel.h"
 #include "screens/PlanetManagementView.h"
+#include "screens/PlanetSlotPanel.h"
 #include "screens/ScreenHost.h"
 
 namespace {
@@ -85,7 +86,13 @@ PlanetManagementControl::PlanetManagementControl(GuiManager* manager, ContentPan
 {
 }
 
-PlanetManagementControl::~PlanetManagementControl() = default;
+PlanetManagementControl::~PlanetManagementControl()
+{
+    // Slot panels the GUI still holds must not call back a freed screen.
+    for (const auto* list : {&mSlotPanels, &mOrbitSlotPanels})
+        for (PlanetSlotPanel* panel : *list)
+            panel->detachScreen();
+}
 
 // ---- elements ----
 
@@ -212,7 +219,8 @@ void PlanetManagementControl::release()
     ScreenHost* host = ScreenHost::get();
     if (mView && host && mView->getFrameListener())
         host->removeFrameListener(mView->getFrameListener());
-    // The GUI's release takes the entries with it.
+    // The GUI's release takes the entries with it; the slots and tiles go first, while the screen exists.
+    clearSlotViews();
     mInfoPanels.clear();
     GuiControl::release();
     mOrbitDefinitions.clear();

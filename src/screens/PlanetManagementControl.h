@@ -137,6 +137,8 @@ public:
     void setHoveredSlot(PlanetSlotPanel* slot) { mHoveredSlot = slot; }
     void markDirty() { mDirty = true; }
     bool isDirty() const { return mDirty; }
+    // A slot panel being destroyed leaves the screen's lists.
+    void forgetSlotPanel(PlanetSlotPanel* panel);
     // The shown planet's slot panel of that slot id, surface or orbit; null when there is none.
     PlanetSlotPanel* findSlotPanel(int32_t slotId) const;
     const std::vector<PlanetSlotPanel*>& getSlotPanels() const { return mSlotPanels; }
@@ -189,6 +191,7 @@ private:
     void closeOtherPanels(const std::string& opened);
     void rebuildSlots() { buildSlotPanels(); }
     bool offers(const PlanetComponentDefinition* producible) const;
+    void clearSlotViews();
     void sendOrder(NetworkCommand& command, int32_t channel);
     void playGuiSound(const std::string& cue);
     void setPlacementMode(bool on);

@@ -89,11 +89,37 @@ PlanetSlotPanel* PlanetManagementControl::findSlotPanel(int32_t slotId) const
 
 // ---- the slot views ----
 
+void PlanetManagementControl::clearSlotViews()
+{
+    // The panels' destructors close what they have open (dialog, context panel, hover mark) and tell the
+    // screen: they go while both still exist.
+    if (Panel* surface = element(kSlotsBackground))
+        surface->removeAllChildren(true);
+    if (Panel* orbit = element(kOrbitSlotPanel))
+        orbit->removeAllChildren(true);
+    if (Panel* queue = element(kQueue))
+        queue->removeAllChildren(true);
+    for (const auto* list : {&mSlotPanels, &mOrbitSlotPanels})
+        for (PlanetSlotPanel* panel : *list)
+            panel->detachScreen();
+    mSlotPanels.clear();
+    mOrbitSlotPanels.clear();
+    mQueueViews.clear();
+    mHoveredSlot = nullptr;
+}
+
+void PlanetManagementControl::forgetSlotPanel(PlanetSlotPanel* panel)
+{
+    for (auto* list : {&mSlotPanels, &mOrbitSlotPanels})
+        list->erase(std::remove(list->begin(), list->end(), panel), list->end());
+    if (mHoveredSlot == panel)
+        mHoveredSlot = nullptr;
+}
+
 void PlanetManagementControl::buildSlotPanels()
 {
     Panel* surface = element(kSlotsBackground);
     Panel* orbit = element(kOrbitSlotPanel);
-    // The panels' destructors close what they have open (dialog, context panel, hover mark).
     if (surface)
         surface->removeAllChildren(true);
     if (orbit)
@@ -323,7 +349,10 @@ void PlanetManagementControl::onConstructionStarted(const Ogre::Vector3& positio
 {
     if (mPlacementMode)
         setPlacementMode(false);
-    auto* structure = dynamic_cast<OrbitalStructureComponentDefinition*>(mPendingProducible);
+    // The pending definition is looked at only while the list still offers it.
+    auto* structure = offers(mPendingProducible)
+                          ? dynamic_cast<OrbitalStructureComponentDefinition*>(mPendingProducible)
+                          : nullptr;
     Faction* owner = ownerFaction();
     PlanetBuildingEvent* slot = mPlanet ? mPlanet->getSlot(mPendingSlot) : nullptr;
     SpaceshipLayout* layout = structure && owner ? owner->findLayoutByName(structure->layoutId) : nullptr;
@@ -333,7 +362,7 @@ void PlanetManagementControl::onConstructionStarted(const Ogre::Vector3& positio
                  "log.txt");
         return;
     }
-    if (!slot || !offers(structure))
+    if (!slot)
         return;
     if (editorMode()) {
         GameData* data = matchData();

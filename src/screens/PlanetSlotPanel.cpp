@@ -115,8 +115,8 @@ PlanetSlotPanel::~PlanetSlotPanel()
 {
     closeTearDownDialog();
     closeContextPanel();
-    if (mScreen && mScreen->getHoveredSlot() == this)
-        mScreen->setHoveredSlot(nullptr);
+    if (mScreen)
+        mScreen->forgetSlotPanel(this);
 }
 
 PlanetBuildingEvent* PlanetSlotPanel::getSlot() const

@@ -51,6 +51,8 @@ public:
     void showContextPanel();
     void closeContextPanel();
 
+    // The screen is going: the panel no longer calls it.
+    void detachScreen() { mScreen = nullptr; }
     // The slot's current record on the screen's planet; null once the planet no longer holds the slot.
     PlanetBuildingEvent* getSlot() const;
     int32_t getSlotId() const { return mSlotId; }

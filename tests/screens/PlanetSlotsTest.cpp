@@ -32,6 +32,7 @@
 #include "gamedata/Technology.h"
 #include "gui/ActionEvent.h"
 #include "gui/Button.h"
+#include "gui/CheckBox.h"
 #include "gui/ContentPane.h"
 #include "gui/ContentPanel.h"
 #include "gui/GuiManager.h"
@@ -705,4 +706,56 @@ TEST_F(PlanetSlotsTest, ADroppedControlStaysOnTheSlotOnlyWhenTheOrderIsAccepted)
     panel->elementDropped(&refused, event, {0, 0});
     EXPECT_EQ(panel->getBuildingPanel(), nullptr);
     EXPECT_EQ(refused.getParent(), nullptr);
+}
+
+TEST_F(PlanetSlotsTest, TheEditorsContextPanelChangesTheSlotKindAndGoesWithARebuild)
+{
+    StartupOptions::getSingleton()->editor = true;
+    ViewHost editor;
+    editor.gameData = &data;
+    editor.localFaction = local;
+    ScreenHost::set(&editor);
+    showPlanet();
+    PlanetSlotPanel* panel = slotPanel(1);
+    MouseMessage rightPress(nullptr, 2, nullptr, 2);
+    panel->mousePressed(rightPress);
+    Panel* context = panel->getContextPanel();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->getParent(), gui->getOverlay(GuiManager::GLASS_PANE)->getContentPanel());
+    const auto box = [context](const char* name) {
+        return dynamic_cast<CheckBox*>(context->findByName(std::string("PlanetSlot/ContextPanel/") + name));
+    };
+    ASSERT_TRUE(box("Neutral") && box("Research") && box("Culture") && box("Industry") && box("Xeno"));
+    EXPECT_TRUE(box("Neutral")->isChecked());
+    EXPECT_FALSE(box("Xeno")->isChecked());
+
+    // Unticking the current kind changes nothing and ticks it again.
+    box("Neutral")->setChecked(false);
+    ActionEvent neutral("cmd_slottype_neutral", -1, box("Neutral"), std::string(), std::wstring());
+    panel->handleAction(neutral);
+    EXPECT_EQ(planet->getSlot(1)->type, SLOT_SURFACE);
+    EXPECT_TRUE(box("Neutral")->isChecked());
+    box("Research")->setChecked(true);
+    ActionEvent research("cmd_slottype_research", -1, box("Research"), std::string(), std::wstring());
+    panel->handleAction(research);
+    EXPECT_EQ(planet->getSlot(1)->type, SLOT_RESEARCH);
+    EXPECT_TRUE(box("Research")->isChecked());
+    EXPECT_FALSE(box("Neutral")->isChecked());
+
+    ActionEvent ok("cmd_slot_context_ok", -1, nullptr, std::string(), std::wstring());
+    panel->handleAction(ok);
+    EXPECT_EQ(panel->getContextPanel(), nullptr);
+    EXPECT_TRUE(screen->isDirty()) << "the slots are rebuilt at the next frame";
+
+    // Open again, then the screen rebuilds its slots: the panel takes its context panel with it.
+    panel->mousePressed(rightPress);
+    context = panel->getContextPanel();
+    ASSERT_NE(context, nullptr);
+    showPlanet();
+    bool stillThere = false;
+    for (VardaneContainer* child : gui->getOverlay(GuiManager::GLASS_PANE)->getContentPanel()->getChildren())
+        stillThere = stillThere || child == context;
+    EXPECT_FALSE(stillThere);
+    gui->update(0.0f);
+    EXPECT_EQ(slotPanel(1)->getType(), SLOT_RESEARCH);
 }
