@@ -759,3 +759,29 @@ TEST_F(PlanetSlotsTest, TheEditorsContextPanelChangesTheSlotKindAndGoesWithARebu
     gui->update(0.0f);
     EXPECT_EQ(slotPanel(1)->getType(), SLOT_RESEARCH);
 }
+
+TEST_F(PlanetSlotsTest, TheEditorBuildsAPlacedStructureAtOnce)
+{
+    StartupOptions::getSingleton()->editor = true;
+    ViewHost editor;
+    editor.gameData = &data;
+    editor.localFaction = local;
+    ScreenHost::set(&editor);
+    screen->setActive(true);
+    showPlanet();
+    ASSERT_TRUE(screen->onComponentDropped(offered("T/Yard"), planet->getSlot(kFreeOrbit)));
+    const size_t units = data.getSpaceUnits().size();
+    screen->onConstructionStarted(Ogre::Vector3(1100, 0, 20));
+    const auto* order = dynamic_cast<const OrbitalStructureOrder*>(planet->getSlot(kFreeOrbit)->getOrder());
+    ASSERT_NE(order, nullptr);
+    EXPECT_TRUE(planet->getSlot(kFreeOrbit)->buildingFinished);
+    ASSERT_EQ(data.getSpaceUnits().size(), units + 1);
+    SpaceUnit* structure = data.getSpaceUnit(order->orbitalStructureID);
+    ASSERT_NE(structure, nullptr);
+    EXPECT_EQ(structure->unitType, SPACEUNIT_STRUCTURE);
+    EXPECT_EQ(structure->factionID, 0);
+    EXPECT_EQ(structure->position, Ogre::Vector3(1100, 0, 20));
+    EXPECT_TRUE(orders.sent.empty()) << "the editor sends nothing";
+    screen->setActive(false);
+    data.removeAndDestroySpaceUnit(order->orbitalStructureID, false);
+}
