@@ -1273,6 +1273,79 @@ def starsystem_hud(folder):
         bank.write("\n".join(lines))
 
 
+# The planet management screen's slots: one diamond per slot kind (its highlight a lighter one), the orbit
+# slot's two looks with a structure on it, the striped terraforming slot, the slots' hit mask (the same
+# diamond, so a click takes the slot it lands on where the slots' squares overlap),
+# the construction queue's tile (toggle states in two columns), the progress bar images and the tear-down
+# cursor.
+PLANET_SLOT_COLOURS = {
+    "Social": (150, 90, 190), "Industrial": (200, 140, 50), "Research": (70, 140, 220),
+    "Neutral": (110, 125, 150), "Orbit": (60, 160, 170),
+}
+
+
+def inside_diamond(x, y, size):
+    # The slot layout sets diagonal neighbours half a cell apart and rows 70 of 89 pixels high: a diamond of
+    # 86 x 70 of the cell's 89 x 89 meets its neighbours edge to edge.
+    c = (size - 1) / 2.0
+    return abs(x - c) / (size * 43.0 / 89.0) + abs(y - c) / (size * 35.0 / 89.0) <= 1.0
+
+
+def slot_diamond(colour, highlighted=False, stripes=False, ring=False):
+    size = 64
+    picture = Picture(size, size)
+    edge = tuple(min(255, c + 70) for c in colour) if highlighted else tuple(min(255, c + 30) for c in colour)
+    fill = tuple(c // 2 for c in colour) if highlighted else tuple(c // 3 for c in colour)
+    for y in range(size):
+        for x in range(size):
+            if not inside_diamond(x, y, size):
+                continue
+            border = not all(inside_diamond(x + i, y + j, size) for i, j in ((-3, 0), (3, 0), (0, -2), (0, 2)))
+            shade = fill
+            if stripes and (x + y) // 6 % 2 == 0:
+                shade = tuple(min(255, c + 25) for c in fill)
+            if ring and 9 <= ((x - 31.5) ** 2 + ((y - 31.5) * 1.25) ** 2) ** 0.5 <= 12:
+                shade = edge
+            picture.put(x, y, (edge if border else shade) + (235,))
+    return picture
+
+
+def tear_down_cursor():
+    # A red cross with a dark outline; its hot spot is the centre.
+    picture = Picture(32, 32)
+    for i in range(4, 28):
+        for w in (-2, -1, 0, 1, 2):
+            for x, y in ((i + w, i), (31 - i + w, i)):
+                colour = (20, 10, 10, 255) if abs(w) == 2 else (230, 60, 30, 255)
+                if picture.pixels[y * 32 + x][3] == 0 or abs(w) < 2:
+                    picture.put(x, y, colour)
+    return picture
+
+
+def planet_slots(folder):
+    for kind, colour in PLANET_SLOT_COLOURS.items():
+        slot_diamond(colour).save(os.path.join(folder, "PlanetSlot" + kind + ".png"))
+        slot_diamond(colour, highlighted=True).save(os.path.join(folder, "PlanetSlot" + kind + "Highlight.png"))
+    orbit = PLANET_SLOT_COLOURS["Orbit"]
+    slot_diamond(orbit, ring=True).save(os.path.join(folder, "PlanetSlotOrbitPlaced.png"))
+    slot_diamond(orbit, highlighted=True, ring=True).save(os.path.join(folder, "PlanetSlotOrbitPlacedHighlight.png"))
+    slot_diamond((110, 80, 50), stripes=True).save(os.path.join(folder, "PlanetSlotTerraforming.png"))
+    mask = Picture(64, 64, (0, 0, 0, 255))
+    for y in range(64):
+        for x in range(64):
+            if inside_diamond(x, y, 64):
+                mask.put(x, y, (255, 0, 0, 255))
+    mask.save(os.path.join(folder, "PlanetSlotClickshape.png"))
+    state_rows(128, 64, [[(24, 36, 60), (44, 64, 100), (40, 40, 44), (70, 90, 140)],
+                         [(40, 90, 70), (60, 120, 95), (36, 60, 50), (0, 0, 0)]]).save(
+        os.path.join(folder, "ConstructionPanel.png"))
+    background = Picture(149, 13, (20, 24, 30, 255))
+    background.frame(0, 0, 149, 13, 1, (90, 100, 120, 255))
+    background.save(os.path.join(folder, "progressbar_background.png"))
+    flat(149, 13, (60, 190, 80)).save(os.path.join(folder, "progressbar_foreground_green.png"))
+    tear_down_cursor().save(os.path.join(folder, "TearDownCursor.png"))
+
+
 def main():
     initial = os.path.join(ROOT, "content", "gui", "initial")
     not_found().save(os.path.join(initial, "NotFound.png"))
@@ -1308,6 +1381,7 @@ def main():
     starsystem(os.path.join(ROOT, "content", "gui", "general"))
     ship_designer(os.path.join(ROOT, "content", "gui", "general"))
     starsystem_hud(os.path.join(ROOT, "content", "gui", "general"))
+    planet_slots(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

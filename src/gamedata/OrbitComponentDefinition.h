@@ -21,4 +21,6 @@ public:
     const PlanetComponentDefinition* source;
     int32_t unitId;
     std::string label;
+    // The carried ship component's id: the unit gives up that module for the order.
+    std::string moduleName;
 };

@@ -58,9 +58,16 @@ void PlanetBuildingEvent::exchange(GameData* context, TiXmlElement* element, boo
     xmlExchangeFloat(element, "socialBonus", socialBonus, writing, 0.0f);
     xmlExchangeFloat(element, "researchBonus", researchBonus, writing, 0.0f);
     xmlExchangeBool(element, "buildingFinished", buildingFinished, writing, false);
-    xmlExchangeInt(element, "constructionQueueId", constructionQueueId, writing, 0);
+    // A broken file without these keys gets the record's defaults: a 0 would tie the slot to queue element 0
+    // and give it a kind no slot has.
+    if (!writing && element &&
+        (!element->FirstChildElement("constructionQueueId") || !element->FirstChildElement("type")))
+        writeLog("PlanetBuildingEvent: slot " + std::to_string(id) +
+                     " lacks 'constructionQueueId' or 'type'; read as -1 and 16",
+                 "log.txt");
+    xmlExchangeInt(element, "constructionQueueId", constructionQueueId, writing, -1);
     xmlExchangeInt(element, "planetID", planetID, writing, -1);
-    xmlExchangeInt(element, "type", type, writing, 0);
+    xmlExchangeInt(element, "type", type, writing, 16);
     exchangeOrder(context, element, writing);
 }
 

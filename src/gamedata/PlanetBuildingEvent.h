@@ -21,7 +21,8 @@ public:
     virtual ~PlanetBuildingEvent();
 
     // Children "id" … "type", then "componentInstance" when there is an order. Missing numbers read 0,
-    // a missing "planetID" -1; a read order takes this record's planet and slot ids.
+    // a missing "planetID" or "constructionQueueId" -1, a missing "type" 16 (logged); a read order takes
+    // this record's planet and slot ids.
     void exchange(GameData* context, TiXmlElement* element, bool writing);
     virtual void writeToBitStream(BitStream& stream) const;
     // Deletes the current order, then reads a new one after a 1 has-order bit; a stream that ends before

@@ -12,7 +12,7 @@
 #include "core/LazySingleton.h"
 #include "gamedata/NetworkCommandListener.h"
 
-class ConstructionQueueElement;
+struct ConstructionQueueElement;
 class Faction;
 class GameData;
 class OrbitalStructureData;

@@ -400,6 +400,7 @@ int PlanetManagementControl::fillShipComponentList(Panel* list)
             }
             mOrbitDefinitions.push_back(
                 std::make_unique<OrbitComponentDefinition>(*base, unit.first, wideToUtf8(unitName)));
+            mOrbitDefinitions.back()->moduleName = orbital->id;
             ComponentInfoPanel* entry = createComponentInfoPanel(mOrbitDefinitions.back().get(), unitName);
             if (list && entry)
                 list->add(entry, -1, true);

@@ -42,6 +42,7 @@
 #include "scene/SceneController.h"
 #include "screens/ComponentInfoPanel.h"
 #include "screens/PlanetManagementView.h"
+#include "screens/PlanetSlotPanel.h"
 #include "screens/ScreenHost.h"
 
 namespace {
@@ -85,7 +86,13 @@ PlanetManagementControl::PlanetManagementControl(GuiManager* manager, ContentPan
 {
 }
 
-PlanetManagementControl::~PlanetManagementControl() = default;
+PlanetManagementControl::~PlanetManagementControl()
+{
+    // Slot panels the GUI still holds must not call back a freed screen.
+    for (const auto* list : {&mSlotPanels, &mOrbitSlotPanels})
+        for (PlanetSlotPanel* panel : *list)
+            panel->detachScreen();
+}
 
 // ---- elements ----
 
@@ -212,7 +219,8 @@ void PlanetManagementControl::release()
     ScreenHost* host = ScreenHost::get();
     if (mView && host && mView->getFrameListener())
         host->removeFrameListener(mView->getFrameListener());
-    // The GUI's release takes the entries with it.
+    // The GUI's release takes the entries with it; the slots and tiles go first, while the screen exists.
+    clearSlotViews();
     mInfoPanels.clear();
     GuiControl::release();
     mOrbitDefinitions.clear();
@@ -245,7 +253,7 @@ void PlanetManagementControl::setActive(bool active)
             host->setControllerListeners(false);
         if (controller)
             controller->setActive(false);
-        mTearDownMode = false;
+        leaveTearDownMode();
         if (active != mActive)
             GuiControl::setActive(true);
         mGameData = host ? (editorMode() ? host->getServerGameData() : host->getClientGameData()) : nullptr;
@@ -267,7 +275,7 @@ void PlanetManagementControl::setActive(bool active)
         controller->setActive(true);
     if (host)
         host->setControllerListeners(true);
-    mTearDownMode = false;
+    leaveTearDownMode();
     if (active != mActive)
         GuiControl::setActive(false);
     if (mView) {
@@ -325,7 +333,7 @@ void PlanetManagementControl::openHomePlanetOnRequest()
 void PlanetManagementControl::invalidate()
 {
     openHomePlanetOnRequest();
-    mTearDownMode = false;
+    leaveTearDownMode();
     if (mPlanet && mPlanetState) {
         *mPreviewState = *mPlanetState;
         if (mPlanet->invasionInProgress)
@@ -407,10 +415,13 @@ void PlanetManagementControl::showPlanet(int32_t planetId, Starsystem* starsyste
     rebuildSlots();
     buildComponentList();
     updateEastPanel();
-    if (editorMode())
+    if (editorMode()) {
         showPropertiesPanel();
-    else if (mOwnPlanet)
-        previewInfoPanels();
+    } else {
+        buildConstructionQueue();
+        if (mOwnPlanet)
+            previewInfoPanels();
+    }
     startAmbientSounds();
 }
 
@@ -475,6 +486,15 @@ void PlanetManagementControl::handleAction(ActionEvent& event)
         switchToPlanetaryComponents();
     } else if (command == "SwitchToShipComponents") {
         switchToShipComponents();
+    } else if (command == "constructionQueueElementSelected") {
+        selectQueueElement(event);
+    } else if (command == "construction_cancel") {
+        cancelSelectedConstruction();
+    } else if (command == "dialog_box_cancel_build_progress") {
+        if (event.mText == "ok")
+            abortSelectedConstruction();
+    } else if (command == "cmd_planetmanagement_bulldozer") {
+        toggleTearDownMode();
     } else {
         for (const char* property : kPropertyCommands)
             if (command == property)

@@ -2,7 +2,8 @@
 // The planet management screen, controller of the overlay "PlanetManagement": one planet's information and
 // attributes, its economy in six overview panels with a live preview of the five budget shifts, renaming,
 // the previous and next planet of its star system, the editor's properties panel, the planet's ambient
-// sounds and the list of what can be built there. Built by the screen factory, owned by the screen manager;
+// sounds, the list of what can be built there, its slots with the construction orders dropped on them and
+// its construction queue. Built by the screen factory, owned by the screen manager;
 // planet, star system and game data are borrowed from the match.
 #include <cstdint>
 #include <map>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <OgreColourValue.h>
+#include <OgreVector.h>
 
 #include "core/EventSource.h"
 #include "core/MessageDispatcher.h"
@@ -19,15 +21,19 @@
 #include "screens/MatchScreen.h"
 
 class ComponentInfoPanel;
+class ConstructionQueueView;
 class Faction;
 class GameData;
 class MessageDialog;
+class NetworkCommand;
 class OrbitComponentDefinition;
 class Panel;
+class PlanetBuildingEvent;
 class PlanetComponentDefinition;
 class Planet;
 class PlanetDynamics;
 class PlanetManagementView;
+class PlanetSlotPanel;
 class Scene;
 class ScrollPane;
 class ShipComponent;
@@ -70,8 +76,8 @@ public:
     void showPlanet(int32_t planetId, Starsystem* starsystem);
     void refreshPlanetInfo();
     void refreshEconomyPanel();
-    // The construction queue views land with their panel; until then there are none to give the preview.
-    void previewQueueViews() {}
+    // The queue tiles show the rounds to build with the preview state.
+    void previewQueueViews();
     // The entries of the shown tab show the rounds to build with the preview state.
     void previewInfoPanels();
 
@@ -104,6 +110,45 @@ public:
     void setCreditsValue(int32_t current, int32_t preview, const std::string& element);
     // The 3-D view's right click: leave through the back button at the next frame.
     void requestBack() { mBackRequested = true; }
+
+    // ---- slots, construction orders and the queue (PlanetManagementSlots.cpp) ----
+    // A planet's construction queue takes orders from this screen while it holds fewer entries.
+    static constexpr int QUEUE_LIMIT = 6;
+    // Both slot views, in ascending slot id; planet slots past the usable count are terraforming slots.
+    void buildSlotPanels();
+    void buildConstructionQueue();
+    // True when the drop was accepted (the slot panel keeps the dropped icon). A definition the screen does
+    // not offer (any more) or a slot the shown planet does not hold is refused without a sound.
+    bool onComponentDropped(PlanetComponentDefinition* producible, PlanetBuildingEvent* slot);
+    // The view placed the pending structure at the position / the player cancelled the placement.
+    void onConstructionStarted(const Ogre::Vector3& position);
+    void selectCurrentSlot();
+    void togglePlacementMode();
+    void toggleTearDownMode();
+    // Tears the slot's building down, or aborts its construction while it is still being built.
+    void tearDownSlot(PlanetBuildingEvent* slot);
+    void abortSelectedConstruction();
+    // The planet slots to use of a planet of that many, halves up.
+    static int usableSlots(int planetSlots, float suitability);
+
+    bool isTearDownMode() const { return mTearDownMode; }
+    bool isPlacementMode() const { return mPlacementMode; }
+    PlanetSlotPanel* getHoveredSlot() const { return mHoveredSlot; }
+    void setHoveredSlot(PlanetSlotPanel* slot) { mHoveredSlot = slot; }
+    void markDirty() { mDirty = true; }
+    bool isDirty() const { return mDirty; }
+    // A slot panel being destroyed leaves the screen's lists.
+    void forgetSlotPanel(PlanetSlotPanel* panel);
+    // The shown planet's slot panel of that slot id, surface or orbit; null when there is none.
+    PlanetSlotPanel* findSlotPanel(int32_t slotId) const;
+    const std::vector<PlanetSlotPanel*>& getSlotPanels() const { return mSlotPanels; }
+    const std::vector<PlanetSlotPanel*>& getOrbitSlotPanels() const { return mOrbitSlotPanels; }
+    const std::vector<ConstructionQueueView*>& getQueueViews() const { return mQueueViews; }
+    int32_t getSelectedQueueElement() const { return mSelectedQueueElement; }
+    int32_t getPendingSlot() const { return mPendingSlot; }
+    PlanetComponentDefinition* getPendingProducible() const { return mPendingProducible; }
+    // The server's game data in the editor, else the client's.
+    GameData* getMatchData() const { return matchData(); }
 
     // Thousands of people as the panel shows them ("1.50 [abbreviation_million]").
     static std::string formatPopulation(uint32_t thousands);
@@ -144,7 +189,16 @@ private:
     void startAmbientSounds();
     void stopObjectSounds(float value);
     void closeOtherPanels(const std::string& opened);
-    void rebuildSlots() {}
+    void rebuildSlots() { buildSlotPanels(); }
+    bool offers(const PlanetComponentDefinition* producible) const;
+    void clearSlotViews();
+    void sendOrder(NetworkCommand& command, int32_t channel);
+    void playGuiSound(const std::string& cue);
+    void setPlacementMode(bool on);
+    void leaveTearDownMode();
+    void resizeOrbitSlotPanel();
+    void selectQueueElement(ActionEvent& event);
+    void cancelSelectedConstruction();
     void expandTier(const std::string& tier);
     void switchToPlanetaryComponents();
     void switchToShipComponents();
@@ -185,6 +239,15 @@ private:
     std::vector<ComponentInfoPanel*> mInfoPanels;
     std::string mComponentTab;
     std::map<std::string, bool> mExpandedTiers;
+    // Children of the slot and queue containers, valid until the next rebuild.
+    std::vector<PlanetSlotPanel*> mSlotPanels;
+    std::vector<PlanetSlotPanel*> mOrbitSlotPanels;
+    std::vector<ConstructionQueueView*> mQueueViews;
+    PlanetSlotPanel* mHoveredSlot = nullptr;
+    // Ids, not records: the client replaces queue and slot records with each answer of the server.
+    int32_t mSelectedQueueElement = -1;
+    int32_t mPendingSlot = -1;
+    PlanetComponentDefinition* mPendingProducible = nullptr;
     // The orbital modules of the units in orbit as the module view lists them; freed with the view.
     std::vector<std::unique_ptr<OrbitComponentDefinition>> mOrbitDefinitions;
 };

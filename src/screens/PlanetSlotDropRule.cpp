@@ -6,6 +6,7 @@
 #include "gamedata/SpecialComponentDefinition.h"
 #include "gui/Panel.h"
 #include "screens/PlanetComponentControl.h"
+#include "screens/PlanetSlotPanel.h"
 
 namespace {
 
@@ -18,19 +19,31 @@ int32_t levelOf(const PlanetComponentDefinition* definition)
 } // namespace
 
 PlanetSlotDropRule::PlanetSlotDropRule(int32_t mode, Panel* slotPanel, PlanetBuildingEvent* slot)
-    : mode(mode), slotPanel(slotPanel), slot(slot)
+    : mode(mode), slotPanel(slotPanel), fixedSlot(slot)
 {
 }
+
+PlanetSlotDropRule::PlanetSlotDropRule(int32_t mode, PlanetSlotPanel* slotPanel)
+    : mode(mode), slotPanel(slotPanel), fixedSlot(nullptr), owner(slotPanel)
+{
+}
+
+PlanetBuildingEvent* PlanetSlotDropRule::currentSlot() const { return owner ? owner->getSlot() : fixedSlot; }
 
 std::unique_ptr<DropFilter> PlanetSlotDropRule::clone() const
 {
     return std::make_unique<PlanetSlotDropRule>(*this);
 }
 
-bool PlanetSlotDropRule::slotIsFree() const { return slot && !slot->getOrder(); }
+bool PlanetSlotDropRule::slotIsFree() const
+{
+    const PlanetBuildingEvent* slot = currentSlot();
+    return slot && !slot->getOrder();
+}
 
 const PlanetComponentDefinition* PlanetSlotDropRule::slotDefinition() const
 {
+    const PlanetBuildingEvent* slot = currentSlot();
     const auto* order = slot ? dynamic_cast<const PlanetComponentOrder*>(slot->getOrder()) : nullptr;
     return order ? order->component : nullptr;
 }
@@ -38,11 +51,13 @@ const PlanetComponentDefinition* PlanetSlotDropRule::slotDefinition() const
 bool PlanetSlotDropRule::acceptsXenoResearcher(const PlanetComponentDefinition* definition) const
 {
     const PlanetComponentDefinition* site = slotDefinition();
-    return definition && site && slot->isFinishedState() && levelOf(definition) >= levelOf(site);
+    const PlanetBuildingEvent* slot = currentSlot();
+    return definition && site && slot && slot->isFinishedState() && levelOf(definition) >= levelOf(site);
 }
 
 bool PlanetSlotDropRule::acceptsDefinition(const PlanetComponentDefinition* definition, int dragClass) const
 {
+    const PlanetBuildingEvent* slot = currentSlot();
     if (!definition || !slot || dragClass != mode)
         return false;
     const int32_t type = definition->componentType;

@@ -9,14 +9,18 @@
 
 class PlanetBuildingEvent;
 class PlanetComponentDefinition;
+class PlanetSlotPanel;
 
 class PlanetSlotDropRule : public DropFilter {
 public:
-    static const int32_t SURFACE_SLOT = 1;
-    static const int32_t ORBIT_SLOT = 2;
+    static constexpr int32_t SURFACE_SLOT = 1;
+    static constexpr int32_t ORBIT_SLOT = 2;
 
     // The slot panel may be null (then nothing is moved); the slot record is the panel's slot.
     PlanetSlotDropRule(int32_t mode, Panel* slotPanel, PlanetBuildingEvent* slot);
+    // The slot panel's rule: the slot record is asked of the panel at each test, so a record the client
+    // replaced is never read.
+    PlanetSlotDropRule(int32_t mode, PlanetSlotPanel* slotPanel);
 
     bool accepts(int dragClass) const override { return dragClass == mode; }
     // Only a PlanetComponentControl with a definition can be accepted.
@@ -33,8 +37,10 @@ public:
 private:
     bool slotIsFree() const;
     const PlanetComponentDefinition* slotDefinition() const;
+    PlanetBuildingEvent* currentSlot() const;
 
     int32_t mode;
     Panel* slotPanel;
-    PlanetBuildingEvent* slot;
+    PlanetBuildingEvent* fixedSlot;
+    const PlanetSlotPanel* owner = nullptr;
 };

@@ -1,6 +1,8 @@
 // One process, loopback: a real server with its network front end and the local client connected to it
 // over 127.0.0.1. The test plays the lobby's ready button and the main bar's round button; the client
-// follows the server's phases, answers each once, and ends up with the server's units of its faction.
+// follows the server's phases, answers each once, and ends up with the server's units of its faction. A
+// construction order as the planet screen sends it reaches the server's construction manager and comes back
+// into the client's planet, and so does its abort.
 #include "ClientTestSupport.h"
 
 #include <chrono>
@@ -10,6 +12,14 @@
 #include <thread>
 
 #include "core/PhaseMessage.h"
+#include "core/ResourceMananger.h"
+#include "gamedata/ConstructionQueue.h"
+#include "gamedata/NetworkCommand.h"
+#include "gamedata/Planet.h"
+#include "gamedata/PlanetBuildingEvent.h"
+#include "gamedata/PlanetComponentDefinition.h"
+#include "gamedata/PlanetComponentOrder.h"
+#include "gamedata/PlanetTypes.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameCreationParameters.h"
@@ -87,7 +97,38 @@ protected:
         }
         return false;
     }
-    // A screen's game-flow message on channel 0: the lobby's ready button, the main bar's round button.
+    // Host, join and play the lobby: the client is in the first round. The recorder hears every phase.
+    void startMatch(PhaseRecorder* recorder = nullptr)
+    {
+        server = std::make_unique<LoopbackServer>(true, true);
+        GameCreationParameters* parameters = server->getGameCreationParameters();
+        parameters->clearFactionDefinitions();
+        auto slot =
+            parameters->addFactionDefinition(0, 0, L"slot", 0, 0, 0, -1, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO);
+        slot->slotStatus = 1;  // open
+        slot->playerType = 0;  // human
+        profile.serverPort = freeUdpPort();
+        server->setPlayerProfile(&profile);
+        ASSERT_EQ(server->start(nullptr), 0);
+        ASSERT_NE(server->frontEnd(), nullptr);
+        client = std::make_unique<Client>(L"Ada");
+        if (recorder)
+            client->getRemoteServer()->phaseSource.addReceiver(recorder, false);
+        ASSERT_TRUE(client->connect("127.0.0.1", server->frontEnd()->getBoundPort(), ""));
+        ASSERT_TRUE(pumpUntil([&] { return client->mPhase == PHASE_PREGAME_LOBBY; })) << "joined, in the lobby";
+        pressReadyButton();  // the lobby
+        ASSERT_TRUE(pumpUntil([&] { return client->mPhase == PHASE_STRATEGY_MAIN; }))
+            << "stopped in " << gamePhaseName(client->mPhase);
+    }
+    // The planet screen's construction order on its channel, as its event source hands it to the client.
+    void sendFromScreen(NetworkCommand& command, int channel)
+    {
+        command.secondId = 0;
+        MessageDispatcher screen;
+        screen.addReceiver(&client->getConstructionReceiver(), false);
+        screen.broadcast(command, channel);
+    }
+    // A game-flow message on channel 0: the lobby's ready button, the main bar's round button.
     void pressReadyButton()
     {
         GameMessage button(0);
@@ -104,26 +145,10 @@ protected:
 
 TEST_F(ClientLoopback, TheClientFollowsTheServersPhasesAndHoldsItsUnits)
 {
-    server = std::make_unique<LoopbackServer>(true, true);
-    GameCreationParameters* parameters = server->getGameCreationParameters();
-    parameters->clearFactionDefinitions();
-    auto slot = parameters->addFactionDefinition(0, 0, L"slot", 0, 0, 0, -1, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO);
-    slot->slotStatus = 1;  // open
-    slot->playerType = 0;  // human
-    profile.serverPort = freeUdpPort();
-    server->setPlayerProfile(&profile);
-    ASSERT_EQ(server->start(nullptr), 0);
-    ASSERT_NE(server->frontEnd(), nullptr);
-
-    client = std::make_unique<Client>(L"Ada");
     PhaseRecorder recorder;
-    client->getRemoteServer()->phaseSource.addReceiver(&recorder, false);
-    ASSERT_TRUE(client->connect("127.0.0.1", server->frontEnd()->getBoundPort(), ""));
-    ASSERT_TRUE(pumpUntil([&] { return client->mPhase == PHASE_PREGAME_LOBBY; })) << "joined, in the lobby";
-
-    pressReadyButton();  // the lobby
-    ASSERT_TRUE(pumpUntil([&] { return client->mPhase == PHASE_STRATEGY_MAIN; }))
-        << "stopped in " << gamePhaseName(client->mPhase);
+    startMatch(&recorder);
+    if (HasFatalFailure())
+        return;
     pressReadyButton();  // the round button: one whole round until the next strategy_main
     const std::vector<int> expected = {
         PHASE_PREGAME_LOBBY, PHASE_PREGAME_TECHCHOOSER, PHASE_INIT_SERVER, PHASE_INIT_GAMEDATA,
@@ -142,6 +167,67 @@ TEST_F(ClientLoopback, TheClientFollowsTheServersPhasesAndHoldsItsUnits)
     const auto own = unitsOf(client->getGameData(), client->mFactionId);
     EXPECT_FALSE(own.empty()) << "the new game gives the faction its start";
     EXPECT_EQ(own, unitsOf(server->getGameData(), client->mFactionId));
+}
+
+TEST_F(ClientLoopback, AConstructionOrderAndItsAbortComeBackIntoTheClientsPlanet)
+{
+    // The registry's definition outlives both sides' orders: the match goes first, however the test ends.
+    struct Registered {
+        ~Registered()
+        {
+            client.reset();
+            server.reset();
+            ResourceMananger::getSingleton()->releaseCategory("PlanetComponents", true);
+        }
+        std::unique_ptr<Client>& client;
+        std::unique_ptr<LoopbackServer>& server;
+    };
+    auto* factory = new PlanetComponentDefinition("Test/LoopbackFactory");
+    factory->category = COMPONENT_CLASS_INDUSTRIAL;
+    factory->setCost(6, 40.0f);
+    ResourceMananger::getSingleton()->addResource<PlanetComponentDefinition>("PlanetComponents", factory->id, factory);
+    Registered registered{client, server};
+    startMatch();
+    if (HasFatalFailure())
+        return;
+    // The faction's planet; the match built without the shipped data has no slots on it, so the server's
+    // copy gets one (the client's takes it from the answer, which carries the planet's state).
+    Planet* onServer = nullptr;
+    for (const auto& entry : server->getGameData()->getSpaceUnits()) {
+        auto* planet = dynamic_cast<Planet*>(entry.second);
+        if (planet && planet->factionID == client->mFactionId && !onServer)
+            onServer = planet;
+    }
+    ASSERT_NE(onServer, nullptr) << "the faction's home planet";
+    onServer->addSurfaceSlot();
+    const int32_t slotId = onServer->getSlots().rbegin()->first;
+    auto* onClient = dynamic_cast<Planet*>(client->getGameData()->getSpaceUnit(onServer->id));
+    ASSERT_NE(onClient, nullptr);
+
+    NetworkCommand order(-1, onServer->id, 0, slotId);
+    order.mDefinitionName = factory->id;
+    sendFromScreen(order, 1);
+    ASSERT_TRUE(pumpUntil([&] { return onClient->getConstructionQueue().size() == 1; })) << "the server's answer";
+    ASSERT_EQ(onServer->getConstructionQueue().size(), 1u);
+    const int32_t entry = onServer->getConstructionQueue().getElements()[0]->constructionID;
+    EXPECT_EQ(onClient->getConstructionQueue().getElements()[0]->constructionID, entry);
+    const PlanetBuildingEvent* clientSlot = onClient->getSlot(slotId);
+    ASSERT_NE(clientSlot, nullptr);
+    EXPECT_EQ(clientSlot->constructionQueueId, entry);
+    EXPECT_EQ(clientSlot->constructionQueueId, onServer->getSlot(slotId)->constructionQueueId);
+    EXPECT_FALSE(clientSlot->buildingFinished);
+    const auto* ordered = dynamic_cast<const PlanetComponentOrder*>(clientSlot->getOrder());
+    ASSERT_NE(ordered, nullptr);
+    EXPECT_EQ(ordered->component, factory);
+
+    NetworkCommand abort(onServer->id, slotId, 0);
+    abort.mConstructionId = entry;
+    sendFromScreen(abort, 4);
+    ASSERT_TRUE(pumpUntil([&] { return onClient->getConstructionQueue().size() == 0; })) << "the abort's answer";
+    EXPECT_EQ(onServer->getConstructionQueue().size(), 0u);
+    EXPECT_EQ(onClient->getSlot(slotId)->getOrder(), nullptr);
+    EXPECT_EQ(onServer->getSlot(slotId)->getOrder(), nullptr);
+    EXPECT_EQ(onClient->getSlot(slotId)->constructionQueueId, -1);
 }
 
 } // namespace

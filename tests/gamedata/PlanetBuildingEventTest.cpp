@@ -112,22 +112,27 @@ TEST_F(PlanetBuildingEventFixture, DefaultRecordWritesItsDefaultsWithoutComponen
     EXPECT_EQ("false", childText(element, "buildingFinished"));
 }
 
-TEST_F(PlanetBuildingEventFixture, MissingKeysReadZeroButPlanetMinusOne)
+TEST_F(PlanetBuildingEventFixture, MissingKeysReadZeroButQueueAndPlanetMinusOneAndTypeNeutral)
 {
+    // A missing queue id or type is a broken file: the record's defaults, not 0 (queue element 0, no kind).
     struct Case {
         const char* xml;
         int32_t id, queueId, type, planetID;
         bool finished;
+        size_t logLines;
     };
     const Case cases[] = {
-        {"<planetSlot/>", 0, 0, 0, -1, false},
-        {"<planetSlot><id>4</id><type>32</type></planetSlot>", 4, 0, 32, -1, false},
+        {"<planetSlot/>", 0, -1, 16, -1, false, 1},
+        {"<planetSlot><id>4</id><type>32</type></planetSlot>", 4, -1, 32, -1, false, 1},
         {"<planetSlot><planetID>10001</planetID><buildingFinished>true</buildingFinished>"
          "<constructionQueueId>-1</constructionQueueId></planetSlot>",
-         0, -1, 0, 10001, true},
-        {"<planetSlot><buildingFinished>TRUE</buildingFinished></planetSlot>", 0, 0, 0, -1, false},
+         0, -1, 16, 10001, true, 1},
+        {"<planetSlot><constructionQueueId>0</constructionQueueId><type>2</type>"
+         "<buildingFinished>TRUE</buildingFinished></planetSlot>",
+         0, 0, 2, -1, false, 0},
     };
     for (const Case& c : cases) {
+        clearLogFiles();
         PlanetBuildingEvent slot(9, 4, 77);
         slot.industrialBonus = 5.0f;
         TiXmlElement element = parse(c.xml);
@@ -140,6 +145,7 @@ TEST_F(PlanetBuildingEventFixture, MissingKeysReadZeroButPlanetMinusOne)
         EXPECT_EQ(c.finished, slot.buildingFinished);
         EXPECT_EQ(0.0f, slot.industrialBonus);
         EXPECT_EQ(nullptr, slot.getOrder());
+        EXPECT_EQ(c.logLines, TempProfile::logLines("log.txt").size());
     }
 }
 

@@ -18,12 +18,12 @@ const int kFirstGoto[] = {538, 208};
 const int kEmpireFrameEdge[] = {41, 300};
 const GameWindowRig::Colour kEmpireFrame{120, 150, 200};
 // The east panel at the reference size: the tab buttons (three to a row, 100 x 22), then the first entry of
-// the shown tab, the ship-components button, and a spot in the 3-D view to drag to.
+// the shown tab, the ship-components button, and a spot in the 3-D view to drag to, clear of the slots.
 const int kDefenseTab[] = {1018, 161};
 const int kFirstEntry[] = {1012, 270};
 const int kFirstEntryIcon[] = {980, 242, 64, 50};  // x, y, width, height
 const int kShipComponentsButton[] = {1198, 127};
-const int kDragTo[] = {640, 420};
+const int kDragTo[] = {450, 530};
 
 // The icons' colours (tools/make_gui_images.py): the factory's amber, the bunker's red.
 const GameWindowRig::Colour kIndustrial{180, 130, 40};
