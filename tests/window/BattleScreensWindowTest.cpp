@@ -771,7 +771,8 @@ using namespace wavecapture;
 
 // The same battle with the real audio system on OpenAL Soft's wave writer, made before the views so that the
 // camera, the ships and their weapons find its receivers, installed for the battle step as the application
-// installs it; every frame runs the audio tick and the view's camera and objects, as the application's does. The capture is kept as "screenshots/battle-sound-capture.wav".
+// installs it; every frame runs the audio tick and the view's camera and objects, as the application's does.
+// The capture is kept as "screenshots/battle-sound-capture.wav".
 class BattleSoundWindowTest : public BattleScreensRoadWindowTest {
 protected:
     void SetUp() override
