@@ -1,8 +1,8 @@
 // The sound manager's step with every channel of the shipped presets and 100 to 2,000 active cues (time per
 // step, which should grow linearly with the cues), the play path of a pooled cue and the camera's timed cue
 // (made per request, triggered every frame). Run from the checkout. The play path reports the heap
-// allocations of one play: the cue comes from the channel's pool, so what it counts is the sound device's
-// own sound object and, for an object new to the channel, its entry in the active map.
+// allocations of one play: the cue comes from the channel's pool and a new object's entry in the active
+// map from the channel's spare entries, so what it counts is the sound device's own sound object (1).
 #include <benchmark/benchmark.h>
 
 #include <atomic>

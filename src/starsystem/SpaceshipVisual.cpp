@@ -263,6 +263,8 @@ void SpaceshipVisual::sendEngineSound(int32_t command, float ratio)
     const ShipHull* hull = getHull();
     const int32_t category = hull ? hull->getSounds().getCategory("default") : SOUND_CATEGORY_NONE;
     ComplexSoundMessage message(soundObjectId, engineSoundbank, engineCue, category);
+    // The engine follows the ship's own sound instance; an attached cue of an unknown instance never starts.
+    message.instanceId = soundObjectId;
     message.layerVolumes = {1.0f - ratio, ratio};
     message.layerPitches = {0.4f * ratio + 1.0f, 1.0f};
     secondDispatcher.broadcast(message, command);

@@ -82,6 +82,8 @@ WeaponModel::~WeaponModel()
     }
     SoundMessage stopAll(emitterId, 1.0f);
     soundSource.broadcast(stopAll, SOUND_STOP_ALL);
+    if (emitterPlaced)
+        soundSource.broadcast(stopAll, SOUND_RELEASE_EMITTER);
     soundSource.removeReceiver(getSoundManagerReceiver());
     complexSoundSource.removeReceiver(getComplexSoundManagerReceiver());
     musicSource.removeReceiver(getMusicManagerReceiver());
@@ -222,8 +224,23 @@ void WeaponModel::sendSound(const std::string& event, int32_t command, const std
     if (!sound)
         return;
     SoundMessage message(emitterId, sound->first, sound->second, sounds->getCategory(categoryName));
-    message.position = mountWorldPosition();
+    if (command == SOUND_PLAY) {
+        // Played on the weapon's own sound instance, at no offset from it.
+        placeEmitter();
+        message.instanceId = emitterId;
+    } else {
+        message.position = mountWorldPosition();
+    }
     soundSource.broadcast(message, command);
+}
+
+void WeaponModel::placeEmitter()
+{
+    // The weapon is a sound instance of its own at the mount: the manager refuses an attached cue of an
+    // instance it does not know, and a playing cue follows the mount when the next shot moves the instance.
+    SoundMessage place(emitterId, mountWorldPosition(), Ogre::Vector3::ZERO);
+    soundSource.broadcast(place, SOUND_PLACE_EMITTER);
+    emitterPlaced = true;
 }
 
 int WeaponModel::musicIntensity(int32_t mountType)
@@ -265,13 +282,14 @@ void WeaponModel::playCharge()
     const SoundSet::Sound* sound = sounds ? sounds->getActiveSound("charge") : nullptr;
     if (sound) {
         const int32_t category = sounds->getCategory("special");
+        placeEmitter();
         ComplexSoundMessage start(emitterId, sound->first, sound->second, category);
-        start.position = mountWorldPosition();
+        start.instanceId = emitterId;
         start.layerVolumes = {1.0f, 1.0f};
         start.layerPitches = {0.0f, 2.0f};
         complexSoundSource.broadcast(start, COMPLEX_START);
         ComplexSoundMessage change(emitterId, sound->first, sound->second, category);
-        change.position = start.position;
+        change.instanceId = emitterId;
         change.layerVolumes = {1.0f, 1.0f};
         change.layerPitches = {1.0f, 1.0f};
         complexSoundSource.broadcast(change, COMPLEX_UPDATE);

@@ -35,6 +35,8 @@ public:
     // Sound commands and the complex-sound commands used.
     static constexpr int32_t SOUND_PLAY = 2;
     static constexpr int32_t SOUND_STOP = 3;
+    static constexpr int32_t SOUND_PLACE_EMITTER = 6;
+    static constexpr int32_t SOUND_RELEASE_EMITTER = 7;
     static constexpr int32_t SOUND_STOP_ALL = 12;
     static constexpr int32_t COMPLEX_START = 2;
     static constexpr int32_t COMPLEX_UPDATE = 3;
@@ -91,6 +93,8 @@ public:
     Ogre::Vector3 targetPoint = Ogre::Vector3::ZERO;
     bool newShot = false;
     bool chargeSoundPlaying = false;
+    // The weapon's sound instance was registered (released again with the model).
+    bool emitterPlaced = false;
 
     // Registered with the sound manager's, its complex-sound and the music manager's receiver.
     MessageDispatcher soundSource;
@@ -110,6 +114,8 @@ private:
     // The cue of the component's sound set for the event, sent on the command with the category of name;
     // nothing when the set has no such sound.
     void sendSound(const std::string& event, int32_t command, const std::string& categoryName);
+    // Registers or moves the weapon's sound instance to the mount.
+    void placeEmitter();
     Ogre::Vector3 mountWorldPosition() const;
 
     Ogre::Entity* entity = nullptr;

@@ -214,14 +214,21 @@ TEST_F(WeaponModelTest, FirePlaysTheFireCueAtTheMountAndTheMusicIntensityOfTheMo
 {
     std::unique_ptr<WeaponModel> model = makeModel();
     model->onFire();
-    ASSERT_EQ(1u, sounds.messages.size());
-    const auto& fire = sounds.at<SoundMessage>(0);
+    // The weapon's sound instance goes to the mount, then the cue plays on it (the manager refuses an
+    // attached cue of an instance it does not know).
+    ASSERT_EQ(2u, sounds.messages.size());
+    const auto& place = sounds.at<SoundMessage>(0);
+    EXPECT_EQ(WeaponModel::SOUND_PLACE_EMITTER, place.channel);
+    EXPECT_EQ(model->emitterId, place.instanceId);
+    EXPECT_EQ(Ogre::Vector3(103, 0, 1), place.position); // ship at x 100 facing +x, mount at (3, 0, 1)
+    const auto& fire = sounds.at<SoundMessage>(1);
     EXPECT_EQ(WeaponModel::SOUND_PLAY, fire.channel);
     EXPECT_EQ("Weapons", fire.soundBank);
     EXPECT_EQ("gun_fire", fire.cue);
     EXPECT_EQ(model->emitterId, fire.objectId);
+    EXPECT_EQ(model->emitterId, fire.instanceId);
     EXPECT_EQ(16, fire.category);
-    EXPECT_EQ(Ogre::Vector3(103, 0, 1), fire.position); // ship at x 100 facing +x, mount at (3, 0, 1)
+    EXPECT_EQ(Ogre::Vector3::ZERO, fire.position) << "no offset from the instance";
     ASSERT_EQ(1u, music.messages.size());
     EXPECT_EQ(WeaponModel::MUSIC_TRIGGER, music.at<MusicMessage>(0).channel);
     EXPECT_EQ(1, music.at<MusicMessage>(0).eventKind);
@@ -253,13 +260,15 @@ TEST_F(WeaponModelTest, StopFireStopsTheFireCueAndPlaysTheShutdown)
 {
     std::unique_ptr<WeaponModel> model = makeModel();
     model->onStopFire();
-    ASSERT_EQ(2u, sounds.messages.size());
+    ASSERT_EQ(3u, sounds.messages.size());
     EXPECT_EQ(WeaponModel::SOUND_STOP, sounds.at<SoundMessage>(0).channel);
     EXPECT_EQ("gun_fire", sounds.at<SoundMessage>(0).cue);
     EXPECT_EQ(16, sounds.at<SoundMessage>(0).category);
-    EXPECT_EQ(WeaponModel::SOUND_PLAY, sounds.at<SoundMessage>(1).channel);
-    EXPECT_EQ("gun_off", sounds.at<SoundMessage>(1).cue);
-    EXPECT_EQ(44, sounds.at<SoundMessage>(1).category);
+    EXPECT_EQ(WeaponModel::SOUND_PLACE_EMITTER, sounds.at<SoundMessage>(1).channel);
+    EXPECT_EQ(WeaponModel::SOUND_PLAY, sounds.at<SoundMessage>(2).channel);
+    EXPECT_EQ("gun_off", sounds.at<SoundMessage>(2).cue);
+    EXPECT_EQ(model->emitterId, sounds.at<SoundMessage>(2).instanceId);
+    EXPECT_EQ(44, sounds.at<SoundMessage>(2).category);
 }
 
 TEST_F(WeaponModelTest, ChargeStartsThenUpdatesTheComplexCueAndABeamStopsItAfterTheChargeTime)
@@ -282,9 +291,16 @@ TEST_F(WeaponModelTest, ChargeStartsThenUpdatesTheComplexCueAndABeamStopsItAfter
         EXPECT_EQ("gun_charge", message->cue);
         EXPECT_EQ(44, message->category);
         EXPECT_EQ(model->emitterId, message->objectId);
-        EXPECT_EQ(Ogre::Vector3(103, 0, 1), message->position);
+        EXPECT_EQ(model->emitterId, message->instanceId);
+        EXPECT_EQ(Ogre::Vector3::ZERO, message->position) << "no offset from the instance";
         EXPECT_EQ(Ogre::Vector3::ZERO, message->velocity);
     }
+    // The weapon's sound instance at the mount, before the start.
+    ASSERT_EQ(1u, sounds.messages.size());
+    EXPECT_EQ(WeaponModel::SOUND_PLACE_EMITTER, sounds.at<SoundMessage>(0).channel);
+    EXPECT_EQ(model->emitterId, sounds.at<SoundMessage>(0).instanceId);
+    EXPECT_EQ(Ogre::Vector3(103, 0, 1), sounds.at<SoundMessage>(0).position);
+    sounds.messages.clear();
     EXPECT_TRUE(model->chargeSoundPlaying);
 
     model->update(0.6f);
@@ -303,6 +319,7 @@ TEST_F(WeaponModelTest, ABulletWeaponsChargeCueIsNotStoppedByTheModel)
     cannon.chargeTime = 0.5f;
     std::unique_ptr<WeaponModel> model = makeModel();
     model->playCharge();
+    sounds.messages.clear();
     model->update(2.0f);
     EXPECT_TRUE(sounds.messages.empty());
     EXPECT_TRUE(model->chargeSoundPlaying);
@@ -332,10 +349,27 @@ TEST_F(WeaponModelTest, DestructionStopsTheEmittersSoundsAndLetsGoOfTheInstance)
 
     EXPECT_EQ(nullptr, instance->model);
     EXPECT_FALSE(scene->hasSceneNode(turretName));
-    ASSERT_EQ(1u, sounds.messages.size());
+    ASSERT_EQ(1u, sounds.messages.size()) << "no sound played, no instance to release";
     EXPECT_EQ(WeaponModel::SOUND_STOP_ALL, sounds.at<SoundMessage>(0).channel);
     EXPECT_EQ(emitter, sounds.at<SoundMessage>(0).objectId);
     EXPECT_EQ(1.0f, sounds.at<SoundMessage>(0).value);
+
+    // Once it has played, the weapon's sound instance is released with the model.
+    sounds.messages.clear();
+    model = makeModel();
+    model->onFire();
+    const int32_t played = model->emitterId;
+    model.reset();
+    const auto releases = [&] {
+        int n = 0;
+        for (const auto& message : sounds.messages)
+            n += message->channel == WeaponModel::SOUND_RELEASE_EMITTER &&
+                         dynamic_cast<const SoundMessage&>(*message).instanceId == played
+                     ? 1
+                     : 0;
+        return n;
+    };
+    EXPECT_EQ(releases(), 1);
 }
 
 TEST_F(WeaponModelTest, DeadModelLeavesTheInstanceAloneAndStopsUpdating)
@@ -454,8 +488,8 @@ TEST_F(BeamChainTest, TheRecordsEndEndsTheBeamWithTheShutdownAndBothLetGo)
     model->update(0.1f);
     EXPECT_EQ(nullptr, model->beamVisual);
     EXPECT_FALSE(scene->hasSceneNode(nodeName));
-    ASSERT_EQ(2u, sounds.messages.size());
-    EXPECT_EQ("gun_off", sounds.at<SoundMessage>(1).cue);
+    ASSERT_EQ(3u, sounds.messages.size()) << "the fire cue's stop, the emitter placed, the shutdown";
+    EXPECT_EQ("gun_off", sounds.at<SoundMessage>(2).cue);
     EXPECT_EQ(nullptr, beam->visual) << "the ended record no longer points at the deleted beam";
 }
 

@@ -139,6 +139,7 @@ TEST_F(SpaceshipVisualTest, SoundsMoveAfterTheIntervalOnAChangeAndTheEngineOnACh
     const auto starts = complexSounds.on<ComplexSoundMessage>(ComplexSoundMessage::PLAY_ATTACHED, id);
     ASSERT_EQ(starts.size(), 1u) << "the hull's engine sound starts";
     EXPECT_EQ(starts[0]->objectId, id);
+    EXPECT_EQ(starts[0]->instanceId, id) << "attached to the ship's own sound instance";
     EXPECT_EQ(starts[0]->layerVolumes, (std::vector<float>{0.5f, 0.5f}));
     EXPECT_EQ(starts[0]->layerPitches, (std::vector<float>{1.2f, 1.0f}));
 

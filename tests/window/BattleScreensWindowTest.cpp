@@ -12,13 +12,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <OgreBillboardChain.h>
@@ -28,6 +32,12 @@
 #include <OgreSceneNode.h>
 
 #include "app/Loader.h"
+#include "audio/AudioSystem.h"
+#include "audio/AudioSystemSetup.h"
+#include "audio/sound/SoundChannel.h"
+#include "audio/sound/SoundManager.h"
+#include "audio/sound/TimedSoundCue.h"
+#include "core/SoundCategory.h"
 #include "app/ShaderSystemSetup.h"
 #include "client/Client.h"
 #include "client/RemoteServer.h"
@@ -63,6 +73,7 @@
 #include "scene/SceneController.h"
 #include "scene/ScreenProjection.h"
 #include "ships/BattleRecord.h"
+#include "ships/SoundRunningTime.h"
 #include "ships/ExplosionTemplate.h"
 #include "starsystem/BeamChainVisual.h"
 #include "starsystem/MeshExplosionSFXObject.h"
@@ -73,6 +84,7 @@
 #include "support/TestFiles.h"
 
 #include "gui/window/GuiWindowRig.h"
+#include "window/WaveCapture.h"
 
 namespace {
 
@@ -351,13 +363,21 @@ protected:
             match->frame();
         else
             host().frame();
+        GameData* data = host().getClientGameData();
+        // With the views run in full, the audio tick and the view's camera too, as the application's frame has.
+        if (viewsRun)
+            if (AudioSystem* audio = AudioSystem::getSingleton())
+                audio->tick();
         // The view's part of the application's frame: the dead visuals go, the scene steps (the camera stays
-        // where the test puts it), and the engine's frame events advance its controllers and particles as its
-        // render loop does.
-        if (Scene* scene = host().getCurrentScene()) {
+        // where the test puts it unless the views run in full), and the engine's frame events advance its
+        // controllers and particles as its render loop does.
+        if (Scene* scene = host().getCurrentScene())
             scene->removeDeadObjects();
-            scene->update(E2eHost::FRAME_SECONDS, host().getClientGameData());
-        }
+        if (viewsRun)
+            if (SceneController* controller = host().getSceneController(host().getCurrentSceneType()))
+                controller->update(E2eHost::FRAME_SECONDS, data);
+        if (Scene* scene = host().getCurrentScene())
+            scene->update(E2eHost::FRAME_SECONDS, data);
         Ogre::FrameEvent event{E2eHost::FRAME_SECONDS, E2eHost::FRAME_SECONDS};
         rig.root->_fireFrameStarted(event);
         rig.root->_fireFrameRenderingQueued(event);
@@ -415,9 +435,20 @@ protected:
         return count;
     }
 
+    // Into a running battle, seen from above the fight (the members below are set on the way).
+    void enterTheFight();
+
     bool shaders = false;
     // The e2e harness's script acts for the player in each frame (the lobby, the round button, the battles).
     bool scripted = false;
+    // Frames also run the audio tick and the current view's controller and scene, as the application's do.
+    bool viewsRun = false;
+    bool met = false;
+    int32_t own = -1, computer = -1;
+    Scene3D* view = nullptr;
+    BattleRecord* record = nullptr;
+    CameraControl* camera = nullptr;
+    Ogre::Vector3 middle = Ogre::Vector3::ZERO;
     E2eEnvironment environment;
     std::unique_ptr<ComputerMatch> match;
     ScreenManager* screens = nullptr;
@@ -675,20 +706,17 @@ std::pair<int, int> beamPointsDrawn(GuiWindowRig& rig, const BeamChainVisual& be
 
 } // namespace
 
-// The battle itself in the view, driven by the e2e harness's battle script (ready, resume, an attack order
-// for every own ship), the camera placed over the fight: bullets and beams are drawn, the ships hit show
-// their impacts and shield flashes, a destroyed ship's destruction sequence bursts, its hull flies apart in
-// the mesh explosion and its wreck stays behind, burning. The pictures: "battle-view-window-test-fire.png"
-// (the beam's colour checked where it is drawn along its line), "-hits.png", "-burst.png", and close looks at the explosion and
-// the wreck, "-explosion.png" and "-wreck.png" (the pixels each draws: those that change when it is hidden).
-TEST_F(BattleScreensRoadWindowTest, TheRunningBattleDrawsShotsBeamsHitsBurstsAndWrecks)
+// The road into a running battle that the e2e harness's script fights: the fleets brought together off the
+// planet (the raiders badly damaged, so losses come soon), the battle view shown with its HUD, the camera
+// placed above and behind the fleets' middle, looking at it.
+void BattleScreensRoadWindowTest::enterTheFight()
 {
     ASSERT_TRUE(match->start(1)) << match->error();
     ASSERT_EQ(match->computerFactions().size(), 1u);
-    const int32_t own = client().getFactionId();
-    const int32_t computer = match->computerFactions().front();
-    bool met = false;
-    match->script().strategyMain = [&](int) { return met; };
+    own = client().getFactionId();
+    computer = match->computerFactions().front();
+    met = false;
+    match->script().strategyMain = [this](int) { return met; };
     ASSERT_TRUE(match->bringTogether(computer, own));
     // The raiders come in badly damaged, so the fight sees its first losses well within the script's time,
     // and both fleets meet off the planet they gathered at, in open space.
@@ -704,8 +732,6 @@ TEST_F(BattleScreensRoadWindowTest, TheRunningBattleDrawsShotsBeamsHitsBurstsAnd
     met = true;
     scripted = true;
 
-    Scene3D* view = nullptr;
-    BattleRecord* record = nullptr;
     ASSERT_TRUE(runUntil([&] {
         view = dynamic_cast<Scene3D*>(host().getCurrentScene());
         const int32_t battle = match->script().battles().currentBattle();
@@ -715,9 +741,9 @@ TEST_F(BattleScreensRoadWindowTest, TheRunningBattleDrawsShotsBeamsHitsBurstsAnd
     EXPECT_TRUE(screens->isScreenActive("Battle"));
     // The player's look over the fight: the camera above and behind the fleets' middle, looking at it.
     SceneController* controller = host().getSceneController(host().getCurrentSceneType());
-    CameraControl* camera = controller ? controller->getCameraControl() : nullptr;
+    camera = controller ? controller->getCameraControl() : nullptr;
     ASSERT_NE(camera, nullptr);
-    Ogre::Vector3 middle = Ogre::Vector3::ZERO;
+    middle = Ogre::Vector3::ZERO;
     int fighting = 0;
     for (const auto& entry : view->getObjectsById())
         if (dynamic_cast<SpaceshipVisual*>(entry.second)) {
@@ -729,6 +755,20 @@ TEST_F(BattleScreensRoadWindowTest, TheRunningBattleDrawsShotsBeamsHitsBurstsAnd
     camera->setPositionAndLookAt(middle + Ogre::Vector3(0.0f, CAMERA_HEIGHT, CAMERA_DISTANCE), middle);
     rig.calibrateMouse();
     rig.moveMouse(1200, 700);
+}
+
+// The battle itself in the view, driven by the e2e harness's battle script (ready, resume, an attack order
+// for every own ship), the camera placed over the fight: bullets and beams are drawn, the ships hit show
+// their impacts and shield flashes, a destroyed ship's destruction sequence bursts, its hull flies apart in
+// the mesh explosion and its wreck stays behind, burning. The pictures: "battle-view-window-test-fire.png"
+// (the beam's colour checked where it is drawn along its line), "-hits.png", "-burst.png", and close looks at
+// the explosion and the wreck, "-explosion.png" and "-wreck.png" (the pixels each draws: those that change
+// when it is hidden).
+TEST_F(BattleScreensRoadWindowTest, TheRunningBattleDrawsShotsBeamsHitsBurstsAndWrecks)
+{
+    enterTheFight();
+    if (HasFatalFailure())
+        return;
 
     bool fireShot = false, hitsShot = false, burstShot = false, explosionShot = false, wreckShot = false;
     size_t mostBullets = 0;
@@ -831,4 +871,186 @@ TEST_F(BattleScreensRoadWindowTest, TheRunningBattleDrawsShotsBeamsHitsBurstsAnd
     EXPECT_GT(wreckPixels, 40) << "pixels the wreck draws about its place";
     EXPECT_GT(wreckEffects, 0) << "a fresh wreck burns or lies in its debris";
     scripted = false;
+}
+
+namespace {
+
+// The sound categories of what a battle sounds (their values are the data files' category names).
+enum BattleSoundKind { WEAPONS, IMPACTS, ENGINES, EXPLOSIONS, KINDS };
+int kindOf(int category)
+{
+    if ((category >= 4 && category <= 6) || (category >= 13 && category <= 15) || (category >= 33 && category <= 36))
+        return IMPACTS;
+    if (category >= 20 && category <= 25)
+        return ENGINES;
+    if (category >= 26 && category <= 32)
+        return EXPLOSIONS;
+    if (category <= 42)
+        return WEAPONS;
+    return KINDS;
+}
+const char* const KIND_NAMES[] = {"weapons", "impacts", "engines", "explosions"};
+using namespace wavecapture;
+
+// The same battle with the real audio system on OpenAL Soft's wave writer, made before the views so that the
+// camera, the ships and their weapons find its receivers, installed for the battle step as the application
+// installs it; every frame runs the audio tick and the view's camera and objects, as the application's does.
+// The capture is kept as "screenshots/battle-sound-capture.wav".
+class BattleSoundWindowTest : public BattleScreensRoadWindowTest {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        capture = std::filesystem::path(VR_BINARY_DIR) / "screenshots" / "battle-sound-capture.wav";
+        std::filesystem::create_directories(capture.parent_path());
+        std::filesystem::remove(capture);
+        const std::filesystem::path config = std::filesystem::path(VR_BINARY_DIR) / "battle-sound-alsoft.conf";
+        std::ofstream(config) << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n"
+                                 "period_size = 256\n[wave]\nfile = "
+                              << capture.string() << "\n";
+        setenv("ALSOFT_CONF", config.c_str(), 1);
+        setenv("ALSOFT_DRIVERS", "wave", 1);
+        char here[4096];
+        ASSERT_TRUE(getcwd(here, sizeof here) && chdir(VR_CONTENT_DIR) == 0);
+        AudioSystemSetup setup = AudioSystemSetup::standard();
+        setup.createMusicCore = nullptr;
+        audio = std::make_unique<AudioSystem>("en_US", setup);
+        audio->setSoundVolume(1.0f);
+        audio->getSoundManager()->selectSoundbank("humans");
+        SoundRunningTime::install(&audio->getSoundManager()->getInterpolationClock());
+        ASSERT_EQ(chdir(here), 0);
+        BattleScreensRoadWindowTest::SetUp();
+        viewsRun = true;
+    }
+    void TearDown() override
+    {
+        // The views and ships leave their sounds with the audio system, which goes last.
+        BattleScreensRoadWindowTest::TearDown();
+        SoundRunningTime::install(nullptr);
+        audio.reset();
+        unsetenv("ALSOFT_CONF");
+        unsetenv("ALSOFT_DRIVERS");
+    }
+
+    // A frame at the game's pace, so that the sounds play out in real time as the battle runs.
+    void pacedFrame()
+    {
+        const auto until = std::chrono::steady_clock::now() +
+                           std::chrono::milliseconds(static_cast<int>(E2eHost::FRAME_SECONDS * 1000.0f));
+        frame();
+        std::this_thread::sleep_until(until);
+    }
+    // Whether the camera's motion hum has died away (its timed cue silent or gone).
+    bool cameraQuiet() const
+    {
+        const SoundChannel* gui = audio->getSoundManager()->getChannel(soundCategoryFromName("generic"));
+        for (const auto& entry : gui->getActive())
+            for (const SoundCue* cue : entry.second)
+                if (auto* timed = dynamic_cast<const TimedSoundCue*>(cue))
+                    if (timed->getLevel() > 0.0f)
+                        return false;
+        return true;
+    }
+
+    std::filesystem::path capture;
+    std::unique_ptr<AudioSystem> audio;
+};
+
+} // namespace
+
+// What a player hears of the battle: weapons, impacts, engines and explosions start their cues; every ship's
+// engine sounds from where the ship is; the camera hands the audio system its focus, and sounds near it are
+// louder than those further away; the capture carries the battle once the camera's hum has died away.
+TEST_F(BattleSoundWindowTest, WeaponsImpactsEnginesAndExplosionsSoundFromWhereTheyAreLouderNearTheFocus)
+{
+    enterTheFight();
+    if (HasFatalFailure())
+        return;
+    SoundManager* sounds = audio->getSoundManager();
+    const float volumeMax = sounds->volumeMax;
+    int most[KINDS] = {0, 0, 0, 0};
+    int engineChecks = 0, nearFocus = 0, pairs = 0;
+    float worstEngineOffset = 0.0f;
+    size_t quietAt = 0;
+    int frames = 0;
+    for (; frames < BATTLE_FRAMES && !(most[WEAPONS] && most[IMPACTS] && most[EXPLOSIONS] && quietAt &&
+                                         framesSoFar(capture.string()) > quietAt + 48000);
+         ++frames) {
+        pacedFrame();
+        if (!host().getClient() || client().mPhase != PHASE_BATTLE_MAIN || host().getCurrentScene() != view)
+            break;
+        if (!quietAt && cameraQuiet())
+            quietAt = framesSoFar(capture.string());
+        int count[KINDS] = {0, 0, 0, 0};
+        std::vector<const SoundCue*> engines;
+        for (const auto& channel : sounds->getChannels()) {
+            const int kind = kindOf(channel->getCategory());
+            if (kind == KINDS)
+                continue;
+            for (const auto& entry : channel->getActive())
+                for (const SoundCue* cue : entry.second)
+                    if (!cue->isVirtual && !cue->stopping) {
+                        ++count[kind];
+                        if (kind == ENGINES)
+                            engines.push_back(cue);
+                    }
+        }
+        for (int kind = 0; kind < KINDS; ++kind)
+            most[kind] = std::max(most[kind], count[kind]);
+        // Every ship's engine follows it (the sound frame mirrors x).
+        for (const auto& entry : view->getObjectsById()) {
+            const auto* ship = dynamic_cast<const SpaceshipVisual*>(entry.second);
+            if (!ship || ship->isDestructionHandled())
+                continue;
+            const Ogre::Vector3 shown = ship->getPosition();
+            const Ogre::Vector3 mirrored(-shown.x, shown.y, shown.z);
+            for (const SoundCue* cue : engines)
+                if (cue->objectId == ship->getSoundObjectId()) {
+                    ++engineChecks;
+                    worstEngineOffset = std::max(worstEngineOffset, cue->position.distance(mirrored));
+                }
+        }
+        // Nearer the focus is never quieter for it.
+        const Ogre::Vector3& focus = audio->getFocusPoint();
+        for (const SoundCue* a : engines) {
+            nearFocus += a->focusFactor == volumeMax ? 1 : 0;
+            for (const SoundCue* b : engines)
+                if (a->position.squaredDistance(focus) < b->position.squaredDistance(focus)) {
+                    ++pairs;
+                    EXPECT_GE(a->focusFactor, b->focusFactor) << "frame " << frames;
+                }
+        }
+        if (frames == 40)
+            rig.renderAndRead("battle-sound-window-test.png");
+    }
+    scripted = false;
+    SCOPED_TRACE("after " + std::to_string(frames) + " frames; " + host().describePhases());
+    for (int kind = 0; kind < KINDS; ++kind)
+        EXPECT_GT(most[kind], 0) << KIND_NAMES[kind] << " start their cues";
+    EXPECT_GT(engineChecks, 0);
+    EXPECT_LT(worstEngineOffset, 25.0f) << "the engines sound from their ships";
+    const Ogre::Vector3 expectedFocus(-middle.x, middle.y, middle.z);
+    EXPECT_LT(audio->getFocusPoint().distance(expectedFocus), 1.0f) << "the camera hands over its focus";
+    EXPECT_GT(nearFocus, 0) << "ships by the focus play at the focus block's full volume";
+    EXPECT_GT(pairs, 0);
+
+    const Capture all = readCapture(capture.string());
+    ASSERT_GT(all.rate, 0) << "no capture at " << capture;
+    ASSERT_GT(quietAt, 0u) << "the camera's hum dies away";
+    const double battle = peakLevel(all.mono, quietAt, all.mono.size(), all.rate);
+    std::cout << "battle level after the camera's hum: " << battle << ", engines off their ships at most "
+              << worstEngineOffset << ", peak cues " << most[WEAPONS] << "/" << most[IMPACTS] << "/" << most[ENGINES]
+              << "/" << most[EXPLOSIONS] << "\n";
+    EXPECT_GT(battle, 0.01) << "the battle is heard";
+    int failedLoads = 0;
+    for (const std::string& line : logFileLines("logAudio.txt"))
+        failedLoads += line.find("ould not") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(failedLoads, 0);
+    if (HasFailure()) {
+        int shown = 0;
+        for (const std::string& line : logFileLines("logAudio.txt"))
+            if (shown++ < 40)
+                std::cout << "logAudio: " << line << "\n";
+    }
 }

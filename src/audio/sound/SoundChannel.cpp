@@ -33,6 +33,13 @@ SoundChannel::SoundChannel(SoundManager& manager, ISoundEngine& engine, float th
         owned.emplace_back(new SoundCue(engine, manager, *preset, volume, this->lifeTime));
         pool.push_back(owned.back().get());
     }
+    // One entry for every pooled cue, each cue of its own object at most.
+    ActiveMap spare;
+    for (int i = 0; i < cueCount; ++i)
+        spare[i].reserve(kEntryCapacity);
+    spareEntries.reserve(cueCount);
+    while (!spare.empty())
+        spareEntries.push_back(spare.extract(spare.begin()));
 }
 
 SoundChannel::~SoundChannel()
@@ -121,9 +128,23 @@ void SoundChannel::recycle(SoundCue* cue)
     pool.push_back(cue);
 }
 
+std::vector<SoundCue*>& SoundChannel::entryOf(int objectId)
+{
+    auto found = active.find(objectId);
+    if (found != active.end())
+        return found->second;
+    if (spareEntries.empty())
+        return active[objectId];
+    ActiveMap::node_type entry = std::move(spareEntries.back());
+    spareEntries.pop_back();
+    entry.key() = objectId;
+    entry.mapped().clear();
+    return active.insert(std::move(entry)).position->second;
+}
+
 void SoundChannel::registerCue(SoundCue* cue)
 {
-    auto& list = active[cue->objectId];
+    auto& list = entryOf(cue->objectId);
     if (cue->objectId != -1)
         for (SoundCue* other : list)
             if (other->definition && other->definition->id == cue->definition->id)
@@ -169,7 +190,17 @@ void SoundChannel::update(float elapsedMs, bool distancesDirty, float interpolat
                 ++it;
             }
         }
-        entry = list.empty() ? active.erase(entry) : std::next(entry);
+        if (list.empty()) {
+            auto next = std::next(entry);
+            // Kept for the next new object, up to one per pooled cue; the rest came with timed cues.
+            if (spareEntries.size() < spareEntries.capacity())
+                spareEntries.push_back(active.extract(entry));
+            else
+                active.erase(entry);
+            entry = next;
+        } else {
+            ++entry;
+        }
     }
     if (loudness <= thresholdMin) {
         mixerFactor = 1.0f;

@@ -48,11 +48,18 @@ public:
 private:
     SoundCue* takeCue(const CueDefinition& definition, bool attached, int instanceId);
     void registerCue(SoundCue* cue);
+    std::vector<SoundCue*>& entryOf(int objectId);
     void recycle(SoundCue* cue);
     SoundCue* findCue(int objectId, const CueDefinition& definition) const;
 
+    using ActiveMap = std::map<int, std::vector<SoundCue*>>;
+    // Room in a new object's list: a start and the cue it fades out, and a few more.
+    static const size_t kEntryCapacity = 4;
     // Ordered so that the update visits objects in a stable order.
-    std::map<int, std::vector<SoundCue*>> active;
+    ActiveMap active;
+    // Entries of objects that fell silent, with their lists' storage, reused for the next new object so
+    // that a play allocates nothing of the channel's own.
+    std::vector<ActiveMap::node_type> spareEntries;
     std::deque<SoundCue*> pool;
     std::vector<std::unique_ptr<SoundCue>> owned;
     SoundManager& manager;

@@ -187,6 +187,13 @@ TEST_F(ShippedSoundsTest, EverySoundTheShipDataNamesHasACueAndEveryCategoryAChan
         const std::string category = childText(hull, "soundCategory");
         if (!category.empty())
             named.categories.insert(category);
+        // The hull's category is the channel its engine plays in: an engine channel, which the battle's
+        // impacts and explosions duck and whose hum never ducks the weapons.
+        const int engineChannel = soundCategoryFromName(category);
+        if (!engine.empty())
+            EXPECT_TRUE(engineChannel >= soundCategoryFromName("engine_fighter") &&
+                        engineChannel <= soundCategoryFromName("engine_capital_large"))
+                << childText(hull, "id") << " " << category;
     }
     ASSERT_GT(hullCount, 0u);
     ASSERT_FALSE(extensions.empty());
@@ -205,6 +212,34 @@ TEST_F(ShippedSoundsTest, EverySoundTheShipDataNamesHasACueAndEveryCategoryAChan
         ASSERT_LT(category, SOUND_CATEGORY_NONE) << name;
         EXPECT_NE(manager->getChannel(category), nullptr) << name;
     }
+}
+
+// A weapon model plays its component's "fire" sound at every shot: each weapon names one, 3-D, on a weapon
+// channel of its own kind (no weapon is silent in battle).
+TEST_F(ShippedSoundsTest, EveryWeaponComponentFiresACueOfTheWeaponsBank)
+{
+    TiXmlDocument document;
+    ASSERT_TRUE(loadXmlDocument(document, "data/shipcomponents.xml"));
+    size_t weapons = 0;
+    for (const TiXmlElement* weapon = document.RootElement()->FirstChildElement("weapon"); weapon;
+         weapon = weapon->NextSiblingElement("weapon")) {
+        ++weapons;
+        const std::string id = childText(weapon, "id");
+        std::string fire;
+        const TiXmlElement* sounds = weapon->FirstChildElement("sounds");
+        for (const TiXmlElement* sound = sounds ? sounds->FirstChildElement("sound") : nullptr; sound;
+             sound = sound->NextSiblingElement("sound"))
+            if (childText(sound, "name") == "fire")
+                fire = childText(sound, "cue");
+        ASSERT_FALSE(fire.empty()) << id << " has no fire sound";
+        const CueDefinition* cue = manager->findCue(childText(weapon, "soundbank"), fire);
+        ASSERT_NE(cue, nullptr) << id << " " << fire;
+        EXPECT_TRUE(cue->is3D) << id;
+        const int category = soundCategoryFromName(childText(weapon, "soundCategory"));
+        const std::string kind = childText(weapon, "weaponType") == "rocket" ? "missile_launch" : childText(weapon, "weaponType");
+        EXPECT_EQ(std::string(soundCategoryName(category)).rfind(kind, 0), 0u) << id << " plays on " << soundCategoryName(category);
+    }
+    EXPECT_GT(weapons, 0u);
 }
 
 TEST_F(ShippedSoundsTest, TheCameraHumsThroughATimedCueAndThePlanetScreenHasItsAmbience)

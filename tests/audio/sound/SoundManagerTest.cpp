@@ -275,6 +275,42 @@ TEST_F(SoundManagerTest, CoolDownPoolAndOneCuePerObjectAndId)
     EXPECT_EQ(generic->getActiveCount(), 1u);
 }
 
+// Objects come and go many times over the pool: each new object's entry holds its own cues only, and the
+// one-cue-per-id rule still holds on an entry that served an earlier object.
+TEST_F(SoundManagerTest, ObjectsThatComeAndGoKeepTheirOwnCues)
+{
+    bank("b.xml", "b", cue("c", "<file>tone.ogg</file>") + cue("d", "<file>tone.ogg</file>"));
+    build({"b.xml"}, preset("generic", "<cueCount>3</cueCount><fadeChangeRate>100</fadeChangeRate>"));
+    SoundChannel* channel = manager->getChannel(44);
+    for (int round = 0; round < 6; ++round) {
+        const int first = 10 * round + 1, second = 10 * round + 2;
+        play(first, "b", "c", 44);
+        play(second, "b", "d", 44);
+        const auto& active = channel->getActive();
+        ASSERT_EQ(active.size(), 2u) << "round " << round;
+        ASSERT_EQ(active.count(first) + active.count(second), 2u) << "round " << round;
+        EXPECT_EQ(active.at(first).size(), 1u);
+        EXPECT_EQ(active.at(first).front()->objectId, first);
+        EXPECT_EQ(active.at(second).front()->objectId, second);
+        for (int object : {first, second}) {
+            SoundMessage stop(object, 1.0f);
+            stop.channel = SoundMessage::STOP_OBJECT_SOUNDS;
+            manager->getSoundReceiver()->handleMessage(stop);
+        }
+        for (int i = 0; i < 20 && !active.empty(); ++i)
+            manager->step(15);
+        ASSERT_TRUE(active.empty()) << "round " << round;
+        EXPECT_EQ(channel->getPoolSize(), 3u);
+    }
+    play(7, "b", "c", 44);
+    play(7, "b", "d", 44);
+    play(7, "b", "c", 44);
+    for (int i = 0; i < 20; ++i)
+        manager->step(15);
+    ASSERT_EQ(channel->getActive().count(7), 1u);
+    ASSERT_EQ(channel->getActiveCount(), 2u) << "the first c faded out, d and the second c play";
+}
+
 TEST_F(SoundManagerTest, AttachedCuesNeedTheirInstanceAndPivotCoolDownIsPerInstance)
 {
     bank("b.xml", "b", cue("c", "<file>tone.ogg</file>", true));
