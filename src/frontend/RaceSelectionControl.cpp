@@ -9,6 +9,7 @@
 #include "core/ResourceMananger.h"
 #include "core/ResourceTable.h"
 #include "core/SkillTypes.h"
+#include "core/Utilities.h"
 #include "frontend/AncestrySelectionPanel.h"
 #include "frontend/LobbyControl.h"
 #include "frontend/MainMenuControl.h"
@@ -183,12 +184,21 @@ void RaceSelectionControl::setActive(bool active)
         return;
     }
     selectedRace = faction->race;
+    // The lobby's headline comes back with the lobby.
+    lobbyHeadline.clear();
+    for (const char* line : {"MainMenu/Headline/DoubleMenuTA", "MainMenu/Headline/DoubleSubMenuTA"})
+        if (TextArea* area = mGuiManager ? mGuiManager->getTextArea(line) : nullptr)
+            lobbyHeadline.push_back(wideToUtf8(area->getSourceText()));
+    setHeadline("[mainmenu_selectrace]");
     if (!listBuilt) {
         buildAncestryList();
         listBuilt = true;
     }
-    if (selectedRace >= 0 && selectedRace < 3 && raceButtons[selectedRace])
+    if (selectedRace >= 0 && selectedRace < 3 && raceButtons[selectedRace]) {
         raceButtons[selectedRace]->click();
+        // A click from code leaves the hover look on a button the pointer is not over.
+        raceButtons[selectedRace]->setState(Button::NORMAL);
+    }
     if (factionNameBox) {
         factionNameBox->setTextWide(faction->name);
         const auto end = static_cast<unsigned int>(factionNameBox->getText().size());
@@ -391,6 +401,8 @@ void RaceSelectionControl::returnToLobby()
     screens->hideScreen("MainMenu/RaceSelection");
     if (screens->getScreen("Lobby"))
         screens->showScreen("Lobby");
+    if (mainMenu && lobbyHeadline.size() == 2)
+        mainMenu->setDoubleHeadline(lobbyHeadline[0], lobbyHeadline[1]);
 }
 
 void RaceSelectionControl::goNext()

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <OgreColourValue.h>
 
@@ -113,8 +114,8 @@ private:
     void takeOverButton(const std::string& name, bool listenHover);
     void takeOverSlider(const std::string& name);
     void createDialogs();
-    MessageDialog* createDialog(const std::string& id, const std::string& name, const std::wstring& message,
-                                int style, const std::wstring& inputLabel);
+    MessageDialog* createDialog(const std::string& id, const std::string& name, const std::wstring& caption,
+                                int style, const std::wstring& message);
     void removeDialogs();
     void showDialog(MessageDialog* dialog);
     void setSaveDialogInput(const std::wstring& text);
@@ -174,4 +175,6 @@ private:
     std::map<std::string, AncestrySelectionPanel*> panels;
     std::array<Button*, 3> raceButtons{};
     Ogre::ColourValue regularTotalColour = Ogre::ColourValue::White;
+    // The main menu's two headline lines as the lobby showed them when this screen was shown.
+    std::vector<std::string> lobbyHeadline;
 };

@@ -122,10 +122,9 @@ const Ogre::ColourValue RaceSelectionControl::OVER_BUDGET(0.525f, 0.047f, 0.0f, 
 // ---- dialogs ----
 
 MessageDialog* RaceSelectionControl::createDialog(const std::string& id, const std::string& name,
-                                                  const std::wstring& message, int style,
-                                                  const std::wstring& inputLabel)
+                                                  const std::wstring& caption, int style, const std::wstring& message)
 {
-    auto* dialog = new MessageDialog(id, name, this, message, style, inputLabel, MessageDialog::WIDTH, 300, -1);
+    auto* dialog = new MessageDialog(id, name, this, caption, style, message, MessageDialog::WIDTH, 300, -1);
     ContentPane* glass = mGuiManager->getOverlay(GuiManager::GLASS_PANE);
     if (glass && glass->getContentPanel())
         glass->getContentPanel()->add(dialog, dialog->layoutConstraint, true);
@@ -134,14 +133,16 @@ MessageDialog* RaceSelectionControl::createDialog(const std::string& id, const s
 
 void RaceSelectionControl::createDialogs()
 {
+    // The name dialog's message is short enough for its one-line caption, above the input's label; the
+    // others' messages are wrapped in the message area.
     saveDialog = createDialog("NewAncestrySaveDialog", "NewAncestryDialog", L"[save_new_ancestry]",
                               MessageDialog::INPUT_OK_CANCEL, L"[name]:");
     saveDeniedDialog =
-        createDialog("SaveDeniedDialog", "SaveDeniedDialog", L"[save_denied_message]", MessageDialog::OK, L"");
-    discardDialog = createDialog("AncestryDiscardChangesQuestionDialog", "AncestryDiscardChangesQuestionDialog",
-                                 L"[save_changes_question]", MessageDialog::YES_NO, L"");
-    overwriteDialog = createDialog("OverwriteDialog", "OverwriteDialog", L"[name_exists_overwrite_question]",
-                                   MessageDialog::YES_NO, L"");
+        createDialog("SaveDeniedDialog", "SaveDeniedDialog", L"", MessageDialog::OK, L"[save_denied_message]");
+    discardDialog = createDialog("AncestryDiscardChangesQuestionDialog", "AncestryDiscardChangesQuestionDialog", L"",
+                                 MessageDialog::YES_NO, L"[save_changes_question]");
+    overwriteDialog = createDialog("OverwriteDialog", "OverwriteDialog", L"", MessageDialog::YES_NO,
+                                   L"[name_exists_overwrite_question]");
 }
 
 void RaceSelectionControl::removeDialogs()
