@@ -3,6 +3,7 @@
 #include "client/Client.h"
 #include "client/RemoteServer.h"
 #include "core/Ancestry.h"
+#include "core/Globals.h"
 #include "core/Logging.h"
 #include "core/PlayerProfile.h"
 #include "core/RaceTypes.h"
