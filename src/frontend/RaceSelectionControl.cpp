@@ -159,23 +159,29 @@ void RaceSelectionControl::takeFromClient()
 
 int RaceSelectionControl::configuredFactionId() const { return mainMenu ? mainMenu->selectedFactionId : -1; }
 
+GameCreationParameters* RaceSelectionControl::currentParameters() const
+{
+    if (!parametersFromClient)
+        return parameters;
+    // Asked again each time: the race panel stays in use after the core selection's back, which does not
+    // show this screen again, and the client may have gone meanwhile.
+    Client* client = Client::getSingleton();
+    RemoteServer* proxy = client ? client->getRemoteServer() : nullptr;
+    return proxy ? proxy->getGameCreationParameters() : nullptr;
+}
+
 std::shared_ptr<FactionDefinition> RaceSelectionControl::configuredFaction() const
 {
-    return parameters ? parameters->getFactionDefinition(configuredFactionId()) : nullptr;
+    GameCreationParameters* current = currentParameters();
+    return current ? current->getFactionDefinition(configuredFactionId()) : nullptr;
 }
 
 void RaceSelectionControl::setActive(bool active)
 {
-    const bool changed = active != mActive;
     GuiControl::setActive(active);
     mDirty = true;
-    if (!active) {
-        if (changed && parametersFromClient) {
-            parameters = nullptr;
-            parametersFromClient = false;
-        }
+    if (!active)
         return;
-    }
     takeFromClient();
     std::shared_ptr<FactionDefinition> faction = configuredFaction();
     if (!faction) {

@@ -120,6 +120,8 @@ private:
     void showDialog(MessageDialog* dialog);
     void setSaveDialogInput(const std::wstring& text);
 
+    // The lobby's record: the client proxy's while one was taken from it, else the one a test set.
+    GameCreationParameters* currentParameters() const;
     std::shared_ptr<FactionDefinition> configuredFaction() const;
     int configuredFactionId() const;
     void takeFromClient();

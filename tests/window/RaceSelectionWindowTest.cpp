@@ -1,7 +1,8 @@
 // The race selection in the real game window, one walk from the skirmish lobby: the own slot's race button,
 // hovering over the Arthrox button (the description changes) and away (it comes back), the Xor button, a new
 // ancestry whose sliders are dragged past the budget (the total turns red, Save is refused), saved as
-// "Deep Hive", the editor left, the lobby (the slot shows the Xor icon), then the core selection and back;
+// "Deep Hive", the editor left, the lobby (the slot shows the Xor icon), then the core selection and back,
+// where the human button still reaches the faction;
 // after a restart the Xor list holds "Deep Hive" again.
 // Each stop kept as a screenshot.
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ const int kOwnRaceButton[] = {516, 170};
 const int kOwnRaceDisc[] = {508, 162};
 const int kArthroxButton[] = {360, 148};
 const int kXorButton[] = {230, 148};
+const int kHumansButton[] = {100, 148};
 const int kNewAncestry[] = {600, 608};
 // The left edge of the ancestry list's second entry: its frame's gold.
 const int kSecondEntryFrame[] = {463, 310};
@@ -175,6 +177,14 @@ TEST(RaceSelectionWindow, RaceAncestryAndANewAncestryFromTheSkirmishLobby)
     ASSERT_TRUE(rig.moveTo(640, 60));
     settle();
     rig.screenshot("raceselection-13-back");
+    // The race panel shown again by the core selection's back still edits the faction: humans again.
+    ASSERT_TRUE(rig.click(kHumansButton[0], kHumansButton[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kToLobby[0], kToLobby[1]));
+    ASSERT_TRUE(rig.moveTo(640, 60));
+    settle();
+    rig.screenshot("raceselection-13b-lobby-humans");
+    EXPECT_TRUE(near(rig.pixel(kOwnRaceDisc[0], kOwnRaceDisc[1]), humanIcon, 30)) << "the slot shows humans again";
 
     // The saved ancestry is read again at the next start: the Xor list has a second entry.
     ASSERT_EQ(rig.closeAndWait(), 0);
