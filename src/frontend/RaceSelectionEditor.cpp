@@ -196,8 +196,10 @@ double RaceSelectionControl::raceBonus(int skill) const
 
 int RaceSelectionControl::attributePercent(int skill, int points) const
 {
-    const double value = finiteOrZero(getGameParameterFloat("ancestryCreation", "skillValues", skillToString(skill)));
-    return truncatedToInt((raceBonus(skill) + points * value) * 100.0);
+    // In the data's own 32-bit floats: a factor of 0.9 shows 90, not the 89.99... its double would give.
+    const float value =
+        static_cast<float>(finiteOrZero(getGameParameterFloat("ancestryCreation", "skillValues", skillToString(skill))));
+    return truncatedToInt((static_cast<float>(raceBonus(skill)) + static_cast<float>(points) * value) * 100.0f);
 }
 
 std::string RaceSelectionControl::raceBonusWord(const RaceData* race, int skill)
@@ -287,7 +289,7 @@ void RaceSelectionControl::fillAttributes()
     }
     const RaceData* race = findRaceData(selectedRace);
     for (int skill : kBonusOrder) {
-        const int bonus = truncatedToInt(raceBonus(skill) * 100.0);
+        const int bonus = truncatedToInt(static_cast<float>(raceBonus(skill)) * 100.0f);
         if (bonus != 0)
             showText("NewAncestry/" + skillWord(skill) + "/RaceBonus/Label",
                      raceBonusWord(race, skill) + " " + std::to_string(bonus) + kPercent);

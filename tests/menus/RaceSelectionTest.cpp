@@ -286,6 +286,8 @@ TEST_F(RaceSelection, PercentagesAddTheRaceBonusToThePointsAndTruncateTowardsZer
         {-0.1f, 0.05f, 1, L"-5[abbreviation_percent]", L"[ancestry_race_malus] -10[abbreviation_percent]"},
         {-0.123f, 0.0f, 0, L"-12[abbreviation_percent]", L"[ancestry_race_malus] -12[abbreviation_percent]"},
         {0.0f, 0.05f, 7, L"35[abbreviation_percent]", L""},
+        {0.9f, 0.05f, 0, L"90[abbreviation_percent]", L"[ancestry_race_bonus] 90[abbreviation_percent]"},
+        {1.1f, 0.05f, 2, L"120[abbreviation_percent]", L"[ancestry_race_bonus] 110[abbreviation_percent]"},
         {nan, 0.05f, 2, L"10[abbreviation_percent]", L""},  // not finite: no bonus
         {0.2f, nan, 4, L"20[abbreviation_percent]", L"[ancestry_race_bonus] 20[abbreviation_percent]"},
     };
