@@ -1346,6 +1346,118 @@ def planet_slots(folder):
     tear_down_cursor().save(os.path.join(folder, "TearDownCursor.png"))
 
 
+def portrait(race):
+    """A race's bust on a dark round backdrop: humans a round head with shoulders, xor a crystal head with a
+    crest, arthrox a carapace head with antennae and mandibles."""
+    size = 96
+    picture = Picture(size, size, (10, 14, 26, 255))
+    colours = {"Humans": ((40, 90, 170), (225, 195, 160)), "Xor": ((150, 40, 50), (230, 120, 110)),
+               "Arthrox": ((60, 140, 40), (170, 210, 90))}
+    back, skin = colours[race]
+    for y in range(size):
+        for x in range(size):
+            d = math.hypot(x - 47.5, y - 47.5)
+            if d <= 46:
+                shade = 0.35 + 0.4 * (1 - d / 46)
+                picture.put(x, y, tuple(int(c * shade) for c in back) + (255,))
+    body = tuple(int(c * 0.8) for c in skin) + (255,)
+    head = skin + (255,)
+    # Shoulders: an ellipse cut by the frame's bottom.
+    for y in range(66, 96):
+        for x in range(size):
+            if ((x - 47.5) / 36) ** 2 + ((y - 96) / 30) ** 2 <= 1 and math.hypot(x - 47.5, y - 47.5) <= 46:
+                picture.put(x, y, body)
+    if race == "Humans":
+        disc(picture, head, 17, 47.5)
+        for y in range(24, 66):
+            for x in range(size):
+                if ((x - 47.5) / 17) ** 2 + ((y - 44) / 21) ** 2 <= 1:
+                    picture.put(x, y, head)
+        picture.rect(39, 40, 5, 3, (40, 40, 60, 255))
+        picture.rect(52, 40, 5, 3, (40, 40, 60, 255))
+    elif race == "Xor":
+        for y in range(18, 68):
+            half = (y - 18) * 0.6 if y < 40 else max(0, 13 + (40 - y) * 0.35)
+            picture.rect(int(47.5 - half), y, int(2 * half) + 1, 1, head)
+        for y in range(10, 30):
+            picture.rect(46, y, 4, 1, (250, 200, 190, 255))
+        picture.rect(38, 44, 7, 3, (255, 240, 120, 255))
+        picture.rect(51, 44, 7, 3, (255, 240, 120, 255))
+    else:
+        for y in range(26, 64):
+            for x in range(size):
+                if ((x - 47.5) / 19) ** 2 + ((y - 45) / 18) ** 2 <= 1:
+                    picture.put(x, y, head)
+        for i in range(16):
+            picture.rect(38 - i, 28 - i, 2, 2, head)
+            picture.rect(56 + i, 28 - i, 2, 2, head)
+        for i in range(8):
+            picture.rect(40 + i // 2, 62 + i, 2, 2, body)
+            picture.rect(54 - i // 2, 62 + i, 2, 2, body)
+        picture.rect(36, 40, 8, 6, (20, 30, 10, 255))
+        picture.rect(52, 40, 8, 6, (20, 30, 10, 255))
+    return picture
+
+
+def ability_icon(kind):
+    """A special ability: builders a stack of blocks, keen minds a lit bulb, hardened hulls a shield, fertile
+    colonies a sprout."""
+    picture = Picture(64, 64, (16, 22, 38, 255))
+    picture.frame(0, 0, 64, 64, 2, (120, 150, 200, 255))
+    light = (235, 240, 250, 255)
+    if kind == "MasterBuilders":
+        for row, (x0, count) in enumerate(((12, 4), (18, 3), (24, 2))):
+            for i in range(count):
+                picture.rect(x0 + i * 11, 44 - row * 11, 9, 9, (220, 160, 60, 255))
+    elif kind == "KeenMinds":
+        disc(picture, (250, 230, 110, 255), 14, 28.5)
+        disc(picture, (255, 250, 200, 255), 7, 28.5)
+        picture.rect(25, 42, 14, 4, light)
+        picture.rect(27, 48, 10, 4, light)
+    elif kind == "HardenedHulls":
+        for y in range(12, 54):
+            half = 18 if y < 34 else max(0, 18 - (y - 34))
+            picture.rect(32 - half, y, 2 * half, 1, (110, 150, 190, 255))
+        picture.rect(29, 16, 6, 32, light)
+    else:
+        picture.rect(30, 24, 4, 28, (90, 180, 80, 255))
+        for i in range(12):
+            picture.rect(32 - i - 2, 30 - i // 2, 3, 3, (120, 210, 90, 255))
+            picture.rect(32 + i, 22 - i // 2, 3, 3, (120, 210, 90, 255))
+        picture.rect(18, 50, 28, 4, (150, 110, 70, 255))
+    return picture
+
+
+def shipped_ability_icons():
+    """The icon id of every shipped special ability, as its file names it."""
+    import re
+    path = os.path.join(ROOT, "content", "data", "races", "SpecialAbilities.xml")
+    with open(path, encoding="utf-8") as source:
+        return re.findall(r"<iconId>Icon/SpecialAbilities/(\w+)</iconId>", source.read())
+
+
+def race_selection(folder):
+    entries = []
+    for race in ("Humans", "Xor", "Arthrox"):
+        file_name = "Portrait%s.png" % race
+        portrait(race).save(os.path.join(folder, file_name))
+        entries.append(("Icon/Portraits/RaceSelection/" + race, file_name, 96, 96))
+    for kind in shipped_ability_icons():
+        file_name = "Ability%s.png" % kind
+        ability_icon(kind).save(os.path.join(folder, file_name))
+        entries.append(("Icon/SpecialAbilities/" + kind, file_name, 64, 64))
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             "<!-- The race selection: the races' portraits and one icon per shipped special ability. Written by",
+             "     tools/make_gui_images.py with its images (TEXTURES_GUI_GENERAL). -->",
+             "<textures>", '  <textureBank id="General/RaceSelection">']
+    for texture_id, file_name, width, height in entries:
+        lines += ["    <texture>", "      <id>%s</id>" % texture_id, "      <image>%s</image>" % file_name,
+                  '      <size width="%d" height="%d"/>' % (width, height), "    </texture>"]
+    lines += ["  </textureBank>", "</textures>", ""]
+    with open(os.path.join(folder, "Gui_RaceSelectionTextures.xml"), "w", encoding="utf-8") as bank:
+        bank.write("\n".join(lines))
+
+
 def main():
     initial = os.path.join(ROOT, "content", "gui", "initial")
     not_found().save(os.path.join(initial, "NotFound.png"))
@@ -1382,6 +1494,7 @@ def main():
     ship_designer(os.path.join(ROOT, "content", "gui", "general"))
     starsystem_hud(os.path.join(ROOT, "content", "gui", "general"))
     planet_slots(os.path.join(ROOT, "content", "gui", "general"))
+    race_selection(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

@@ -28,6 +28,7 @@
 #include "frontend/SavegamesControl.h"
 #include "frontend/CampaignControl.h"
 #include "frontend/TechnologySelectionControl.h"
+#include "frontend/RaceSelectionControl.h"
 #include "frontend/ColorChooserControl.h"
 #include "gamedata/NebularTemplates.h"
 #include "gamedata/PlanetComponentLoader.h"
@@ -510,6 +511,8 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
         {"Editor", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new Editor(gui, overlay); }},
         {"MainMenu/TechnologySelection",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new TechnologySelectionControl(gui, overlay); }},
+        {"MainMenu/RaceSelection",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new RaceSelectionControl(gui, overlay); }},
         {"StrategyStarsystem",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new StrategyStarsystemGui(gui, overlay); }},
         {"ColorChooser",

@@ -168,6 +168,7 @@ public:
     Loader* getLoader() const { return loader; }
     bool isLoadingDone() const { return loadingDone; }
     const std::vector<RaceData*>& getRaceData() const { return raceData; }
+    const std::vector<RaceData*>* getRaceDataList() const override { return &raceData; }
     // The loader stores the controller of each view; one controller may serve two views.
     void setSceneController(int view, SceneController* controller) { sceneControllers[view] = controller; }
     // The current controller's key listener on the input manager, once.

@@ -77,6 +77,7 @@ void TechnologySelectionControl::init()
     };
     takeOver("SelectTechnology/BtnLobby");
     takeOver("SelectTechnology/BtnNext");
+    takeOver("SelectTechnology/BtnBack");
     size_t next = 0;
     for (size_t i = 0; i < CORES.size(); ++i) {
         if (CORES[i].button)

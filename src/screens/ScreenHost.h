@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 class AppFrameListener;
 class AudioSystem;
@@ -21,6 +22,7 @@ class MouseEventListener;
 class PlanetManagementControl;
 class PlanetManagementView;
 class PlayerProfile;
+class RaceData;
 class Scene;
 class SceneController;
 class ServerBase;
@@ -47,6 +49,8 @@ public:
     virtual void saveUserProfile() = 0;
     // The GUI's race looks switched to the profile's race (nothing without an application).
     virtual void changeGuiRace() {}
+    // The application's race data list (the base skill bonuses of each race); null without one.
+    virtual const std::vector<RaceData*>* getRaceDataList() const { return nullptr; }
     // The settings of the profile's "Application.xml" as this run holds them (null without), and their
     // write to that file.
     virtual ApplicationSettings* getApplicationSettings() { return nullptr; }

@@ -63,6 +63,7 @@ struct RecordingHost : ScreenHost, GameStartReceiver {
     void changeScene(const ValueMessage&) override { ++sceneChanges; }
     void startGame(const GameStartParameters& parameters) override { starts.push_back(parameters); }
     void requestMissionStart() override { ++missionStarts; }
+    const std::vector<RaceData*>* getRaceDataList() const override { return &raceData; }
 
     bool serverStarts = true;
     std::vector<ServerRequest> servers;
@@ -75,6 +76,7 @@ struct RecordingHost : ScreenHost, GameStartReceiver {
     PlayerProfile profile;
     ApplicationSettings settings;
     AudioSystem* audio = nullptr;
+    std::vector<RaceData*> raceData;  // not owned
     int profileSaves = 0;
     // The files written, in order (the display source adds the engine's configuration).
     std::vector<std::string> writes;
