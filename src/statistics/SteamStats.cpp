@@ -375,6 +375,8 @@ SteamStats::SteamStats() : FactionStatistics(-1, std::wstring(), 99)
 
 SteamStats::~SteamStats() { SteamLayer::setStatsListener(nullptr); }
 
+// "BATTLESHIPS_DESTROYED" carries no series (key 0): the four basher achievements have no thresholds yet
+// and stay locked.
 const std::map<int, std::vector<int64_t>>& SteamStats::thresholdSeries()
 {
     static const std::map<int, std::vector<int64_t>> series = {
