@@ -61,6 +61,7 @@
 #include "screens/ResearchControl.h"
 #include "screens/ReportLogControl.h"
 #include "screens/GalaxyMapControl.h"
+#include "statistics/screens/BattleLogControl.h"
 #include "statistics/screens/MatchStatisticsControl.h"
 #include "screens/EmpireControl.h"
 #include "ships/ExplosionTemplates.h"
@@ -507,6 +508,7 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
         {"Console", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new ConsolePanel(gui, overlay); }},
         {"MatchStatistics",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new MatchStatisticsControl(gui, overlay); }},
+        {"BattleLog", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new BattleLogControl(gui, overlay); }},
         {"Empire", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new EmpireControl(gui, overlay); }},
         {"Editor", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new Editor(gui, overlay); }},
         {"MainMenu/TechnologySelection",

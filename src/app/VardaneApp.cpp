@@ -188,7 +188,7 @@ bool VardaneApp::init()
         videoManager->loadSubtitleOverview();
         loadAlphabetsAndRaceRelations("data//alphabets//Alphabets.xml");
         SpeechCommandTable::getSingleton()->load("media//audio//speech//commands.xml");
-        StatisticsManager::getSingleton()->init();
+        StatisticsManager::getSingleton()->init(steamRunning, steamStatsDisabled);
         loadMissionTranslations();
     }
 

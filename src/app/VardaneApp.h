@@ -176,6 +176,9 @@ public:
     // The controller of a view type (the battle-view controller is that of BATTLE), or null.
     SceneController* getSceneController(int view) const override { return findSceneController(view); }
 
+    // Set, the statistics manager keeps no Steam statistics even when Steam runs; clear from construction.
+    bool steamStatsDisabled = false;
+
 protected:
     // Scene requests (the application's own queue and direct calls).
     void onSceneChange(const ValueMessage& message) override;

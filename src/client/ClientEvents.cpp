@@ -557,7 +557,7 @@ bool Client::BattleListenerEndBattle(ValueMessage& message)
         onScreen(name, [](MatchScreen& screen) { screen.resetScreen(); });
     }
     if (mPendingBattles.empty()) {
-        onScreen("MainBarAndButtons", [](MatchScreen& screen) { screen.showBattleLogButton(); });
+        onScreen("BattleLog", [](MatchScreen& screen) { screen.showBattleLogButton(); });
         sendReady();
     } else {
         ClientScreens::show("PreBattle");

@@ -7,7 +7,7 @@
 
 #include "core/Globals.h"
 #include "core/Logging.h"
-#include "core/SteamStats.h"
+#include "core/LocalStatisticsRecord.h"
 #include "core/UserFolder.h"
 #include "core/Utilities.h"
 #include "core/XmlDocumentLoader.h"
@@ -150,17 +150,17 @@ const char* boolText(bool value)
 
 void notifyCampaignProgress(const PlayerProfile& profile)
 {
-    SteamStats* stats = SteamStats::getRegistered();
-    if (!stats)
+    LocalStatisticsRecord* record = LocalStatisticsRecord::getRegistered();
+    if (!record)
         return;
     if (profile.actualCampaign == "xor" && profile.actualEpisode == 1) {
-        stats->humanCampaignDone = true;
+        record->completedHumanCampaign = true;
     } else if (profile.actualCampaign == "arthrox" && profile.actualEpisode == 1) {
-        stats->xorCampaignDone = true;
+        record->completedXorCampaign = true;
     } else if (profile.actualCampaign == "arthrox" && profile.actualEpisode == 5) {
-        stats->arthroxCampaignDone = true;
+        record->completedArthroxCampaign = true;
     }
-    stats->storeStats();
+    record->submit();
 }
 
 } // namespace

@@ -41,6 +41,11 @@ std::string profileFolderName()
     return safe;
 }
 
+std::string userFilePath(const std::string& relativePath)
+{
+    return getUserProfileDir() + kUserRoot + relativePath;
+}
+
 std::string profileFilePath(const std::string& fileName)
 {
     return getUserProfileDir() + kUserRoot + "profiles\\" + profileFolderName() + "\\" + fileName;

@@ -11,6 +11,9 @@ std::string profileFolderName();
 // The rule above applied to one text; no log line.
 std::string safeFolderName(const std::string& userName);
 
+// The game's own spelling of a path below the per-user folder ("steam\UserStats.xml" gives
+// USERPROFILE + "\Documents\My Games\Halcyrex Studios\Vardane Reach\steam\UserStats.xml").
+std::string userFilePath(const std::string& relativePath);
 // The game's own spelling of a profile file's path ("...\profiles\" + folder name + "\" + file name).
 std::string profileFilePath(const std::string& fileName);
 // The same path as this machine opens it.

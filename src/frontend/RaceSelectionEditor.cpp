@@ -14,7 +14,7 @@
 #include "core/ResourceMananger.h"
 #include "core/ResourceTable.h"
 #include "core/SkillTypes.h"
-#include "core/SteamStats.h"
+#include "core/LocalStatisticsRecord.h"
 #include "core/Utilities.h"
 #include "frontend/AncestrySelectionPanel.h"
 #include "gamedata/RaceData.h"
@@ -568,7 +568,7 @@ void RaceSelectionControl::saveAncestryAs()
     buildAncestryList();
     if (closeAfterSave)
         closeEditor();
-    if (SteamStats* stats = SteamStats::getRegistered()) {
+    if (LocalStatisticsRecord* stats = LocalStatisticsRecord::getRegistered()) {
         stats->createdAncestry = true;
         stats->submit();
     }

@@ -1,20 +1,23 @@
 #pragma once
 // The statistics record of one faction: what it built, killed and lost, earned and spent, how it dealt with
 // the other factions, the guilds and the research tree. Held by a faction for the whole match, by the
-// statistics manager for the time since the last send, and as the local player's record.
+// statistics manager for the time since the last send, and as the local player's record (the flags
+// createdAncestry and the three campaign flags are the core face's fields).
 #include <cstdint>
 #include <map>
 #include <string>
 
+#include "core/LocalStatisticsRecord.h"
+
 class BitStream;
 class TiXmlElement;
 
-class FactionStatistics {
+class FactionStatistics : public LocalStatisticsRecord {
 public:
     using CountMap = std::map<int32_t, int32_t>;
 
     FactionStatistics(int32_t factionID, const std::wstring& factionName, int32_t racetype);
-    virtual ~FactionStatistics() = default;
+    ~FactionStatistics() override = default;
 
     // The network form: identity, maps as flagged blocks, counters, four spare bits. Reading replaces the
     // identity and every counter, replaces map counts per key (keys not named stay), raises
@@ -25,7 +28,7 @@ public:
     // unreadable number reads as 0, a missing map leaves its map; "racetype" and "galaxySize" are written only.
     virtual void exchange(TiXmlElement* element, bool write);
     // Hands the content on; a plain record has nowhere to hand it and just starts again.
-    virtual void submit();
+    void submit() override;
 
     // Empties every map and zeroes every count and flag; the identity and the galaxy size stay.
     void reset();
@@ -85,10 +88,6 @@ public:
     int32_t maxFactionsPerBattle = 0;
     int32_t colonizedStarsystems = 0;
     int32_t galaxySize = -1;
-    bool createdAncestry = false;
-    bool completedHumanCampaign = false;
-    bool completedXorCampaign = false;
-    bool completedArthroxCampaign = false;
     int32_t maxEmpirePopulation = 0;
     bool spareFlag1 = false;
     bool spareFlag2 = false;

@@ -1,12 +1,35 @@
 #include "statistics/StatisticsManager.h"
 
-StatisticsManager::~StatisticsManager() = default;
+#include "platform/SteamLayer.h"
+#include "statistics/SteamStats.h"
+#include "statistics/UserStatsFile.h"
 
-bool StatisticsManager::init()
+StatisticsManager::~StatisticsManager()
 {
+    if (LocalStatisticsRecord::getRegistered() == localStatistics.get())
+        LocalStatisticsRecord::registerInstance(nullptr);
+    localStatistics.reset();
+    if (steamStorage) {
+        SteamLayer::setStatsStorage(nullptr);
+        steamStorage.reset();
+    }
+}
+
+bool StatisticsManager::init(bool steamRunning, bool steamStatsDisabled)
+{
+    if (!localStatistics && steamRunning && !steamStatsDisabled) {
+        steamStorage = std::make_unique<UserStatsFile>();
+        SteamLayer::setStatsStorage(steamStorage.get());
+        localStatistics = SteamStats::create();
+        if (!localStatistics) {
+            SteamLayer::setStatsStorage(nullptr);
+            steamStorage.reset();
+        }
+    }
     if (!localStatistics)
         localStatistics = std::make_unique<FactionStatistics>(-1, std::wstring(), 99);
-    return false;
+    LocalStatisticsRecord::registerInstance(localStatistics.get());
+    return dynamic_cast<SteamStats*>(localStatistics.get()) != nullptr;
 }
 
 FactionStatistics* StatisticsManager::getFactionStatistics(int32_t factionId, bool create)

@@ -8,6 +8,7 @@
 
 #include "core/LazySingleton.h"
 #include "core/SingletonBase.h"
+#include "platform/SteamLayer.h"
 #include "statistics/FactionStatistics.h"
 
 class StatisticsManager : public SingletonBase, public LazySingleton<StatisticsManager> {
@@ -15,8 +16,10 @@ public:
     StatisticsManager() = default;
     ~StatisticsManager() override;
 
-    // Makes the local record; true only when it is a Steam record, which this build never makes.
-    virtual bool init();
+    // Makes the local record once: Steam statistics (kept by the Steam layer's local backend in the per-user
+    // folder) when Steam runs and they are not switched off, else a plain record. True for the Steam record.
+    // The record is registered as the core's local record, whatever its kind.
+    virtual bool init(bool steamRunning = false, bool steamStatsDisabled = false);
 
     // Null when the faction has none, unless create is set: then a record with an empty name and race 99.
     FactionStatistics* getFactionStatistics(int32_t factionId, bool create);
@@ -37,5 +40,7 @@ public:
 
 private:
     std::unordered_map<int32_t, std::shared_ptr<FactionStatistics>> records;
+    // Before the record: the Steam record may use it until it goes.
+    std::unique_ptr<SteamStatsStorage> steamStorage;
     std::unique_ptr<FactionStatistics> localStatistics;
 };

@@ -122,7 +122,7 @@ inline const std::vector<std::string>& clientScreenNames()
     static const std::vector<std::string> names = {
         "MainMenu", "MainMenu/ServerBrowser", "Lobby", "MainBarAndButtons", "PreBattle", "ReportLog",
         "PlanetManagement", "Empire", "Research", "Diplomacy", "ShipDesigner", "MatchStatistics", "Battle",
-        "StrategyStarsystem", "MessageTicker", "Galaxymap", "IngameMainMenu", "SelectionPanel"};
+        "StrategyStarsystem", "MessageTicker", "Galaxymap", "IngameMainMenu", "SelectionPanel", "BattleLog"};
     return names;
 }
 

@@ -271,7 +271,7 @@ TEST_F(ClientReactions, TwoNewBattlesAndOneEndShowThePreBattleScreenTheSecondEnd
     battleEvent(6, 12);
     EXPECT_TRUE(rig.client->mPendingBattles.empty());
     EXPECT_EQ(traceCount("PreBattle.show"), 0);
-    EXPECT_EQ(traceCount("MainBarAndButtons.showBattleLogButton"), 1);
+    EXPECT_EQ(traceCount("BattleLog.showBattleLogButton"), 1);
     EXPECT_EQ(readies(), 1);
     EXPECT_EQ(rig.networkLogCount("Client: got new battle"), 2);
     EXPECT_EQ(rig.networkLogCount("Client: END_BATTLE event received for battle 12"), 1);

@@ -17,6 +17,9 @@
 #include "statistics/LayoutStatistics.h"
 #include "statistics/StatisticsManager.h"
 #include "statistics/StatisticsTracker.h"
+#include "statistics/SteamStats.h"
+#include "statistics/UserStatsFile.h"
+#include "platform/SteamLayer.h"
 
 namespace {
 
@@ -107,4 +110,34 @@ TEST_F(StatisticsMatch, TheHostCountsItsMatchOnceAndTheRoundEndStartsTheManagers
         EXPECT_EQ(saved->racetype, record->racetype) << entry.first;
         EXPECT_EQ(entry.second->race, record->racetype) << entry.first;
     }
+}
+
+// With the local Steam backend on, the round's statistics (198) that reach the host's own client over
+// loopback are added to the user's lifetime statistics: a round played raises the played turns by one, a
+// first colony marks its achievement, and both are in the user's file.
+TEST_F(StatisticsMatch, ARoundsStatisticsRaiseTheUsersPlayedTurnsByOne)
+{
+    SteamLayer::setLocalBackendForTest(true, "english", L"Tester");
+    ASSERT_TRUE(SteamLayer::init());
+    ASSERT_TRUE(StatisticsManager::getSingleton()->init(true, false));
+    auto* steam = dynamic_cast<SteamStats*>(StatisticsManager::getSingleton()->getLocalStatistics());
+    ASSERT_NE(nullptr, steam);
+    SteamLayer::runCallbacks();
+    ASSERT_TRUE(steam->hasReceivedStats());
+
+    match = std::make_unique<ComputerMatch>(environment);
+    ASSERT_TRUE(match->start(1)) << match->error();
+    const int32_t human = match->host().getClient()->getFactionId();
+    match->serverMatch().getStatistics()->updateStatConstructedColonies(human);
+    const int round = match->script().round();
+    ASSERT_TRUE(match->runUntil([&] { return match->script().round() > round; }));
+    // The script ends each round at once: the next round is not waited for.
+    SteamLayer::runCallbacks();
+    EXPECT_EQ(1, steam->findStat("PLAYED_TURNS")->intValue);
+    EXPECT_EQ(0, steam->playedRounds) << "the record starts again";
+    SteamUserStatsData kept;
+    UserStatsFile().load(kept);
+    EXPECT_EQ(1, kept.stats["PLAYED_TURNS"].intValue);
+    EXPECT_TRUE(kept.achievements["ESTABLISH_COLONY_1"]);
+    SteamLayer::resetForTest();
 }

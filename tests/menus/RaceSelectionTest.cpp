@@ -17,7 +17,7 @@
 #include "core/ResourceMananger.h"
 #include "core/ResourceTable.h"
 #include "core/SkillTypes.h"
-#include "core/SteamStats.h"
+#include "core/LocalStatisticsRecord.h"
 #include "core/UserFolder.h"
 #include "frontend/AncestrySelectionPanel.h"
 #include "frontend/MainMenuControl.h"
@@ -43,7 +43,7 @@
 
 namespace {
 
-struct CountingStats : SteamStats {
+struct CountingStats : LocalStatisticsRecord {
     void submit() override { ++submits; }
     int submits = 0;
 };
@@ -67,11 +67,11 @@ protected:
         addFaction(1, 1);
         addFaction(2, 2);
         lobby->setParameters(&parameters);
-        SteamStats::registerInstance(&stats);
+        LocalStatisticsRecord::registerInstance(&stats);
     }
     void TearDown() override
     {
-        SteamStats::registerInstance(nullptr);
+        LocalStatisticsRecord::registerInstance(nullptr);
         ResourceMananger* registry = ResourceMananger::getSingleton();
         for (const char* category : {"Ancestries", "SpecialAbilities", "Localization"})
             registry->releaseCategory(category, true);

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/Logging.h"
-#include "core/SteamStats.h"
+#include "core/LocalStatisticsRecord.h"
 #include "gamedata/DiplomacyStatus.h"
 #include "gamedata/ResourceType.h"
 #include "gamedata/SaveGameFile.h"
@@ -253,9 +253,9 @@ TEST_F(GameStateInstructions, SetNextScenarioMovesTheProfileForwardOnly)
     EXPECT_EQ(0, host.profileWrites) << "no profile, nothing written";
 }
 
-struct RecordingStats : SteamStats {
-    void storeStats() override { ++stores; }
-    int stores = 0;
+struct RecordingStats : LocalStatisticsRecord {
+    void submit() override { ++submits; }
+    int submits = 0;
 };
 
 // The campaign's last episodes report the reached milestone to the statistics service and store it; a
@@ -295,20 +295,20 @@ TEST_F(GameStateInstructions, SetNextScenarioReportsTheThreeMilestonesWhenTheCam
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.label) + " after " + c.storedCampaign + " " + std::to_string(c.storedEpisode));
         RecordingStats stats;
-        SteamStats::registerInstance(&stats);
+        LocalStatisticsRecord::registerInstance(&stats);
         PlayerProfile profile;
         profile.actualCampaign = c.storedCampaign;
         profile.actualEpisode = c.storedEpisode;
         host.profile = &profile;
         host.profileWrites = 0;
         run(c.label);
-        SteamStats::registerInstance(nullptr);
+        LocalStatisticsRecord::registerInstance(nullptr);
         EXPECT_EQ(c.campaign, profile.actualCampaign);
         EXPECT_EQ(c.episode, profile.actualEpisode);
-        EXPECT_EQ(c.human, stats.humanCampaignDone);
-        EXPECT_EQ(c.xorDone, stats.xorCampaignDone);
-        EXPECT_EQ(c.arthrox, stats.arthroxCampaignDone);
-        EXPECT_EQ(c.stores, stats.stores);
+        EXPECT_EQ(c.human, stats.completedHumanCampaign);
+        EXPECT_EQ(c.xorDone, stats.completedXorCampaign);
+        EXPECT_EQ(c.arthrox, stats.completedArthroxCampaign);
+        EXPECT_EQ(c.stores, stats.submits);
         EXPECT_EQ(c.writes, host.profileWrites);
     }
     host.profile = nullptr;

@@ -57,6 +57,7 @@
 #include "e2e/support/E2eEnvironment.h"
 #include "e2e/support/PlayerScript.h"
 #include "gamedata/GamePhase.h"
+#include "gui/Button.h"
 #include "gui/ContentPane.h"
 #include "gui/GuiControl.h"
 #include "gui/GuiLoader.h"
@@ -81,6 +82,7 @@
 #include "starsystem/SpaceshipVisual.h"
 #include "starsystem/WeaponModel.h"
 #include "starsystem/WreckVisual.h"
+#include "statistics/screens/BattleLogControl.h"
 #include "support/TestFiles.h"
 
 #include "gui/window/GuiWindowRig.h"
@@ -1053,4 +1055,133 @@ TEST_F(BattleSoundWindowTest, WeaponsImpactsEnginesAndExplosionsSoundFromWhereTh
             if (shown++ < 40)
                 std::cout << "logAudio: " << line << "\n";
     }
+}
+
+namespace {
+
+// The battle log's button colour after battles the player has not looked at.
+bool tintedGreen(const std::vector<int>& rgb) { return rgb[1] > rgb[0] && rgb[1] > rgb[2] + 10; }
+
+// The mean colour of a rectangle's middle half.
+std::vector<int> meanColour(const GuiWindowRig& rig, const GuiRect& r)
+{
+    long sum[3] = {0, 0, 0};
+    long count = 0;
+    for (int y = r.y + r.h / 4; y < r.y + 3 * r.h / 4; ++y)
+        for (int x = r.x + r.w / 4; x < r.x + 3 * r.w / 4; ++x) {
+            const std::vector<int> rgb = rig.at(x, y);
+            for (int c = 0; c < 3; ++c)
+                sum[c] += rgb[c];
+            ++count;
+        }
+    if (count == 0)
+        return {0, 0, 0};
+    return {int(sum[0] / count), int(sum[1] / count), int(sum[2] / count)};
+}
+
+} // namespace
+
+// After a battle of shipped ships the script fights, the main bar's log button is tinted dark green; a click
+// on it opens the battle log, which shows the battle's system and a column per faction with the player's own
+// in light green, and the button is white again; closing and reopening builds the log anew. The pictures:
+// "battle-log-window-test-tint.png" and "battle-log-window-test-log.png".
+TEST_F(BattleScreensRoadWindowTest, AfterABattleTheTintedLogButtonOpensTheBattleLog)
+{
+    GuiControl* created = Loader::screenConstructors().at("BattleLog")(manager, manager->getOverlay("BattleLog"));
+    ASSERT_NE(created, nullptr);
+    created->init();
+    ASSERT_TRUE(match->start(1)) << match->error();
+    ASSERT_EQ(match->computerFactions().size(), 1u);
+    const int32_t own = client().getFactionId();
+    const int32_t computer = match->computerFactions().front();
+    bool met = false;
+    match->script().strategyMain = [&](int) { return met; };
+    ASSERT_TRUE(match->bringTogether(computer, own));
+    // Badly damaged raiders: the battle ends with losses well within the script's time.
+    for (const auto& entry : match->serverMatch().getSpaceUnits()) {
+        SpaceUnit* ship = entry.second;
+        if (ship->unitType != SPACEUNIT_SPACESHIP || (ship->factionID != computer && ship->factionID != own))
+            continue;
+        if (ship->factionID == computer)
+            ship->hitpoints = std::max(1, ship->hitpointsmax / 20);
+        ship->setPosition(ship->position + OFF_THE_PLANET);
+    }
+    learnOwnPlaces(own);
+    frame();
+    Panel* logButton = manager->getElement("MainBarAndButtons/Northpanel/ButtonBar/LogBtn");
+    ASSERT_NE(logButton, nullptr);
+    rig.calibrateMouse();
+    rig.moveMouse(1200, 700);
+    rig.renderAndRead();
+    const std::vector<int> untinted = meanColour(rig, logButton->getScreenRect());
+    EXPECT_FALSE(tintedGreen(untinted)) << untinted[0] << " " << untinted[1] << " " << untinted[2];
+
+    met = true;
+    scripted = true;
+    Faction* local = host().getLocalFaction();
+    ASSERT_NE(local, nullptr);
+    bool fought = false;
+    int frames = 0;
+    for (; frames < BATTLE_FRAMES * 2; ++frames) {
+        frame();
+        ASSERT_NE(host().getClient(), nullptr);
+        fought = fought || client().mPhase == PHASE_BATTLE_MAIN;
+        if (fought && client().mPhase == PHASE_STRATEGY_MAIN && !local->battleStatistics.empty())
+            break;
+    }
+    ASSERT_TRUE(fought && client().mPhase == PHASE_STRATEGY_MAIN)
+        << "after " << frames << " frames; " << host().describePhases();
+    ASSERT_EQ(local->battleStatistics.size(), 1u) << "the battle's records reached the player";
+    scripted = false;
+    for (int i = 0; i < 10; ++i)
+        frame();
+    ASSERT_TRUE(screens->isScreenActive("MainBarAndButtons"));
+    EXPECT_FALSE(screens->isScreenActive("BattleLog"));
+    rig.moveMouse(1200, 700);
+    rig.renderAndRead("battle-log-window-test-tint.png");
+    const std::vector<int> tinted = meanColour(rig, logButton->getScreenRect());
+    EXPECT_TRUE(tintedGreen(tinted)) << tinted[0] << " " << tinted[1] << " " << tinted[2];
+    EXPECT_LT(brightness(tinted), brightness(untinted));
+
+    clickOn(logButton);
+    for (int i = 0; i < 3; ++i)
+        frame();
+    ASSERT_TRUE(screens->isScreenActive("BattleLog"));
+    auto* log = dynamic_cast<BattleLogControl*>(screens->getScreen("BattleLog"));
+    ASSERT_NE(log, nullptr);
+    const int32_t system = local->battleStatistics.begin()->first;
+    ASSERT_EQ(log->getSystemButtons().size(), 1u);
+    const Starsystem* place = host().getClientGameData()->getGalaxy()->getStarsystem(system);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(log->getSystemButtons().front()->getCaption()->getSourceText(), place->getDisplayName());
+    Panel* shown = log->getSystemPanel(system);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    const std::string columns = "BattleLog/WorkPanel/Subpanel/HeadlinePanel/Headline/ScrollPane/FactionPanel/";
+    VardaneContainer* ownColumn = shown->findByName(columns + std::to_string(own));
+    VardaneContainer* otherColumn = shown->findByName(columns + std::to_string(computer));
+    ASSERT_NE(ownColumn, nullptr);
+    ASSERT_NE(otherColumn, nullptr);
+    auto* ownCell = dynamic_cast<TextArea*>(ownColumn->asPanel()->getChildren().front()->asPanel());
+    ASSERT_NE(ownCell, nullptr);
+    EXPECT_EQ(ownCell->getColour(), Ogre::ColourValue(0.56f, 0.93f, 0.56f, 1.0f)) << "the player's own column";
+    rig.moveMouse(1200, 700);
+    rig.renderAndRead("battle-log-window-test-log.png");
+    const std::vector<int> opened = meanColour(rig, logButton->getScreenRect());
+    EXPECT_FALSE(tintedGreen(opened)) << "white again: " << opened[0] << " " << opened[1] << " " << opened[2];
+    const GuiRect cell = ownCell->getScreenRect();
+    EXPECT_GT(rig.inkIn(cell, rig.at(cell.x + cell.w - 2, cell.y + 1)), 5) << "the own column's first cell is inked";
+
+    // Closed with its own button, opened again from the main bar: built anew, the first system shown.
+    clickOn(manager->getElement("BattleLog/Background/Center/Close"));
+    EXPECT_FALSE(screens->isScreenActive("BattleLog"));
+    EXPECT_TRUE(log->getSystemButtons().empty());
+    clickOn(logButton);
+    EXPECT_TRUE(screens->isScreenActive("BattleLog"));
+    ASSERT_EQ(log->getSystemButtons().size(), 1u);
+    EXPECT_TRUE(log->getSystemButtons().front()->isToggled());
+    ASSERT_NE(log->getSystemPanel(system), nullptr);
+    EXPECT_TRUE(log->getSystemPanel(system)->isVisible());
+    clickOn(logButton);
+    EXPECT_FALSE(screens->isScreenActive("BattleLog")) << "the main bar's button closes it too";
 }

@@ -173,9 +173,9 @@ TEST(CampaignProgress, MovesOnlyForwardAndANameOutsideTheRacesTakesOver)
     }
 }
 
-struct RecordingStats : SteamStats {
-    void storeStats() override { ++stores; }
-    int stores = 0;
+struct RecordingStats : LocalStatisticsRecord {
+    void submit() override { ++submits; }
+    int submits = 0;
 };
 
 TEST(CampaignProgress, NotifySetsTheSteamCampaignFlags)
@@ -196,14 +196,14 @@ TEST(CampaignProgress, NotifySetsTheSteamCampaignFlags)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.race) + " " + std::to_string(c.episode));
         RecordingStats stats;
-        SteamStats::registerInstance(&stats);
+        LocalStatisticsRecord::registerInstance(&stats);
         PlayerProfile p;
         updateCampaignProgress(p, c.race, c.episode, true);
-        SteamStats::registerInstance(nullptr);
-        EXPECT_EQ(stats.humanCampaignDone, c.human);
-        EXPECT_EQ(stats.xorCampaignDone, c.xorDone);
-        EXPECT_EQ(stats.arthroxCampaignDone, c.arthrox);
-        EXPECT_EQ(stats.stores, c.stores);
+        LocalStatisticsRecord::registerInstance(nullptr);
+        EXPECT_EQ(stats.completedHumanCampaign, c.human);
+        EXPECT_EQ(stats.completedXorCampaign, c.xorDone);
+        EXPECT_EQ(stats.completedArthroxCampaign, c.arthrox);
+        EXPECT_EQ(stats.submits, c.stores);
     }
     PlayerProfile p;
     updateCampaignProgress(p, "xor", 1, true); // no statistics object: nothing to notify

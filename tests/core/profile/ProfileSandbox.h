@@ -13,7 +13,7 @@
 #include "core/Globals.h"
 #include "core/Logging.h"
 #include "core/ResourceMananger.h"
-#include "core/SteamStats.h"
+#include "core/LocalStatisticsRecord.h"
 #include "core/UserFolder.h"
 #include "platform/ScopedEnvironment.h"
 #include "platform/SteamLayer.h"
@@ -64,7 +64,7 @@ private:
         ResourceMananger::destroySingleton();
         Globals::destroySingleton();
         SteamLayer::resetForTest();
-        SteamStats::registerInstance(nullptr);
+        LocalStatisticsRecord::registerInstance(nullptr);
     }
 
     std::string root;
