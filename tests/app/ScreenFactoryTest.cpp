@@ -17,6 +17,7 @@
 #include "gui/ScreenManager.h"
 #include "screens/GalaxyMapControl.h"
 #include "screens/ResearchControl.h"
+#include "statistics/screens/BattleLogControl.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ protected:
                               ChangeListener*, float) {
             // Far more overlays than the hash order could keep in table order.
             for (const char* name : {"Research", "Lobby", "LoadingScreen", "MainMenu/Options", "Empire", "MainMenu",
-                                     "Battle", "PreBattle", "GalaxyMap", "BattleLog", "Credits"}) {
+                                     "Battle", "PreBattle", "GalaxyMap", "BattleLog", "Credits", "MessageTicker"}) {
                 auto* pane = new ContentPane(name);
                 pane->zIndex = 1;
                 overlays[name] = pane;
@@ -81,8 +82,8 @@ TEST_F(ScreenFactory, MainMenuIsInitialisedFirstThenTheTableOrder)
 {
     FactoryLoader(gui, true).run();
     const std::vector<std::string> expected = {"MainMenu", "MainMenu/Options", "Research", "Lobby", "PreBattle",
-                                               "Battle", "LoadingScreen", "Empire", "BattleLog", "GalaxyMap",
-                                               "Credits"};
+                                               "Battle", "LoadingScreen", "MessageTicker", "Empire", "BattleLog",
+                                               "GalaxyMap", "Credits"};
     EXPECT_EQ(initialised, expected);
 }
 
@@ -95,9 +96,11 @@ TEST_F(ScreenFactory, ScreensWithARowGetTheirOwnClassTheRestAPlainControl)
     EXPECT_NE(dynamic_cast<LoadingScreenControl*>(screens->getScreen("LoadingScreen")), nullptr);
     EXPECT_NE(dynamic_cast<ResearchControl*>(screens->getScreen("Research")), nullptr);
     EXPECT_NE(dynamic_cast<GalaxyMapControl*>(screens->getScreen("GalaxyMap")), nullptr);
-    GuiControl* battleLog = screens->getScreen("BattleLog");
-    ASSERT_NE(battleLog, nullptr);
-    EXPECT_EQ(typeid(*battleLog), typeid(GuiControl));
+    EXPECT_NE(dynamic_cast<BattleLogControl*>(screens->getScreen("BattleLog")), nullptr);
+    // A screen no row names.
+    GuiControl* ticker = screens->getScreen("MessageTicker");
+    ASSERT_NE(ticker, nullptr);
+    EXPECT_EQ(typeid(*ticker), typeid(GuiControl));
     EXPECT_EQ(screens->getScreen("Tutorial"), nullptr) << "no overlay, no screen";
 }
 
