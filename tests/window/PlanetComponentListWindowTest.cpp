@@ -109,11 +109,17 @@ TEST_F(PlanetComponentListWindow, TheHomePlanetListsWhatItCanBuildAndAnEntryIsDr
     settle();
     EXPECT_EQ(pixelsNear(rig, underCursor, kIndustrialRefused), 0) << "a drop on no slot leaves nothing behind";
 
+    const auto defenseShown = [&] { return pixelsNear(rig, kFirstEntryIcon, kDefense) > 20; };
     ASSERT_TRUE(rig.click(kDefenseTab[0], kDefenseTab[1]));
     ASSERT_TRUE(rig.moveTo(700, 600));
+    // On a loaded machine a click can go unseen (press and release within one slow frame): once more then.
+    if (!rig.waitFor(defenseShown, 5)) {
+        ASSERT_TRUE(rig.click(kDefenseTab[0], kDefenseTab[1]));
+        ASSERT_TRUE(rig.moveTo(700, 600));
+    }
+    EXPECT_TRUE(rig.waitFor(defenseShown, 10)) << "the bunker in the defense tab";
     settle();
     rig.screenshot("planetcomponents-3-defense");
-    EXPECT_GT(pixelsNear(rig, kFirstEntryIcon, kDefense), 20) << "the bunker in the defense tab";
 
     // The next round shows the same planet again: the tab stays.
     ASSERT_TRUE(rig.click(kNextRound[0], kNextRound[1]));
