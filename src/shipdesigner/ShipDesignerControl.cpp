@@ -132,8 +132,8 @@ void ShipDesignerControl::init()
         mComponents->selectTab("weapon");
     mViewport = element(VIEWPORT);
     // The bare 3-D view leaves the mouse to the designer's camera and placing; the boards over it keep theirs.
-    if (mViewport)
-        mViewport->hoverSuppressed = true;
+    if (mViewport && mGuiManager)
+        mGuiManager->addViewElement(mViewport);
     mLeftMenu = element("ShipDesigner/Editor/LeftMenu");
     mHumansNorth = element("ShipDesigner/Editor/HullsAndModules/North/Humans");
     mXorNorth = element("ShipDesigner/Editor/HullsAndModules/North/Xor");
@@ -417,6 +417,8 @@ void ShipDesignerControl::release()
     mLayoutBoards.clear();
     mActualLayout = nullptr;
     mPreviewLayout = nullptr;
+    if (mViewport && mGuiManager)
+        mGuiManager->removeViewElement(mViewport);
     releaseRenderTarget();
     mScene.reset();
     removeDialogs();

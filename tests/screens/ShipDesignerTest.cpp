@@ -879,11 +879,14 @@ TEST_F(ShipDesignerEditingTest, TheSoundsOfADragThatLandsAndOfOneThatIsAborted)
     ShipHull* ship = boardHull("Z/Ship", 0, 0, 4);
     shaped("Z/Gun", "1");
     shaped("Z/Empty", "000000");
+    // The drag overlay of the shipped start-up GUI file.
+    if (!gui->getOverlay(DnDOverlay::OVERLAY_NAME))
+        gui->loadGuiFile(GuiManager::INIT_OVERLAY_FILE);
+    gui->setDragAndDrop(std::make_unique<DnDOverlay>(gui));
+    DnDOverlay* dnd = gui->getDragAndDrop();
+    ASSERT_NE(dnd->overlay, nullptr);
     makeDesigner();
     show("ShipDesigner");
-    DnDOverlay* dnd = gui->getDragAndDrop();
-    if (!dnd || !dnd->overlay)
-        GTEST_SKIP() << "no drag-and-drop overlay in this GUI";
     SoundLog sounds;
     designer->getSoundDispatcher().addReceiver(&sounds, false);
     SpaceshipLayout stored(L"", 3, ship);
