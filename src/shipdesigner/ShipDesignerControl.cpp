@@ -353,6 +353,10 @@ void ShipDesignerControl::setActive(bool active)
         GuiControl::setActive(true);
         return;
     }
+    // A component still being dragged goes with the screen.
+    if (DnDOverlay* dnd = mGuiManager ? mGuiManager->getDragAndDrop() : nullptr)
+        if (mDragSource && dnd->isDragging())
+            dnd->cancelDrag();
     // 1. The editor starts afresh each time.
     if (mEditorMode)
         clearEditor();
