@@ -234,6 +234,9 @@ private:
     bool mGuiVisible = false;
     bool mOverHover = false;
     std::vector<Panel*> mViewElements;
+    // The last element that took the hover, with or without a tooltip.
+    Panel* mPointerElement = nullptr;
+    Panel* mMovePointerElement = nullptr;
     std::vector<Panel*> mRemovalQueue;
     std::vector<Panel*> mUpdateList;
     GuiLoader::OverlayRegistry mOverlays;

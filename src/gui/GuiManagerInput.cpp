@@ -47,6 +47,10 @@ bool GuiManager::filterMouseEvent(GameMessage& event)
         return true;
     }
     mouseDispatcher.dispatch(event);
+    // Presses and releases go on to elements behind the one they hit; the element under the last move is
+    // the one the pointer is over.
+    if (event.channel == MOUSE_MOVED)
+        mMovePointerElement = mPointerElement;
     if (!mOverHover || passesToView(event))
         return false;
     if (mCursor)
@@ -81,7 +85,7 @@ bool GuiManager::passesToView(GameMessage& event) const
             continue;
         // An element inside the view (a board over it) keeps what it claims.
         bool inside = false;
-        for (const VardaneContainer* at = mHoverElement ? mHoverElement->getParent() : nullptr; at && !inside;
+        for (const VardaneContainer* at = mMovePointerElement ? mMovePointerElement->getParent() : nullptr; at && !inside;
              at = at->getParent())
             inside = at == view;
         return !inside;
