@@ -828,11 +828,25 @@ TEST_F(ShipDesignerEditingTest, XorModulesStartASoloLayoutAndASecondModuleReRoot
     EXPECT_TRUE(designer->rebaseModularLayout());
     EXPECT_EQ(designer->getCurrentLayout(), other);
     EXPECT_EQ(other->getHull(), solo);
+    // A root whose mounts do not take the modules back: the layout keeps its root (and its modules).
+    ShipHull* narrow = readHull("<shiphull><id>F/Narrow</id><hulltype>xor_hull</hulltype><race>xor</race></shiphull>");
+    narrow->addModuleMount(new ModuleMount(0, 1, 0));
+    ShipHull* moduleD = readHull("<shiphull><id>F/D</id><special>xormoduletype_a</special><hulltype>xor_module</hulltype>"
+                                 "<modulesize>medium</modulesize><race>xor</race><extrashiphulls>"
+                                 "<hull_solo>F/Solo</hull_solo><hull_b>F/Narrow</hull_b></extrashiphulls></shiphull>");
+    SpaceshipLayout thirdDrop(L"", 53, moduleD);
+    SpaceshipLayout* kept = designer->createSoloLayout(thirdDrop);
+    ASSERT_NE(kept, nullptr);
+    kept->addModule(moduleB, solo->getModuleMount(1, 1));
+    EXPECT_TRUE(designer->rebaseModularLayout());
+    EXPECT_EQ(designer->getCurrentLayout(), kept);
+    EXPECT_EQ(kept->getHull(), solo);
+    EXPECT_EQ(kept->getModules().size(), 2u);
     // A module hull without a solo hull starts nothing.
     ShipHull* loose = readHull("<shiphull><id>F/Loose</id><hulltype>xor_module</hulltype><race>xor</race></shiphull>");
     SpaceshipLayout looseDrop(L"", 52, loose);
     EXPECT_EQ(designer->createSoloLayout(looseDrop), nullptr);
-    EXPECT_EQ(designer->getCurrentLayout(), other);
+    EXPECT_EQ(designer->getCurrentLayout(), kept);
 }
 
 TEST_F(ShipDesignerEditingTest, EveryOpenGivesANewUuidAndClearingEmptiesTheEditor)
