@@ -1,7 +1,8 @@
 // The ship designer's lists on the shipped GUI files: showing the screen builds the hull, module and
 // component lists of the local faction's best technologies; hiding it empties them. 200 hulls (ships,
 // structures and modules) and 500 components at 1x, 2x and 4x: the time per show (after the first, which
-// builds the kept raster boards) should grow about linearly.
+// builds the kept raster boards) should grow about linearly. A layout board shown with 1,000 to 4,000 placed
+// components (its render order rebuilt once, so linear), and one drag move over six boards.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,6 +18,9 @@
 #include "gamedata/Faction.h"
 #include "gamedata/GameData.h"
 #include "gamedata/Technology.h"
+#include "core/MouseMessage.h"
+#include "core/MouseState.h"
+#include "gui/DnDOverlay.h"
 #include "gui/GuiAnimator.h"
 #include "gui/GuiFont.h"
 #include "gui/GuiManager.h"
@@ -24,7 +28,10 @@
 #include "gui/RenderWindowSize.h"
 #include "gui/ScreenManager.h"
 #include "screens/ScreenHost.h"
+#include "shipdesigner/LayoutBoard.h"
+#include "shipdesigner/LayoutBoardIcon.h"
 #include "shipdesigner/ShipDesignerControl.h"
+#include "ships/SpaceshipLayout.h"
 #include "ships/ShipComponent.h"
 #include "ships/ShipHull.h"
 
@@ -158,5 +165,83 @@ void ShowAndHide(benchmark::State& state)
     state.SetComplexityN(scale);
 }
 BENCHMARK(ShowAndHide)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// A one-cell component with a picture the GUI files have, and a hull whose board is all slots.
+struct BoardSetup {
+    explicit BoardSetup(DesignerSetup& setup) : hull("Bench/BoardHull"), gun(new ShipComponent("Bench/Gun", 0))
+    {
+        hull.layoutBoard.resize(20, 12);
+        for (int x = 0; x < 20; ++x)
+            for (int y = 0; y < 12; ++y)
+                hull.layoutBoard.setCell(x, y, 1);
+        gun->getComponentBoard();
+        gun->setIconTexture(LayoutBoardIcon::TILE_TEXTURE);
+        ResourceMananger::getSingleton()->addResource<ShipComponent>("ShipComponents", gun->id, gun);
+        Globals::getSingleton()->setNumberForTest("shipdesigner", "layoutBoard", "cellSize", 32.0f);
+        Globals::getSingleton()->setNumberForTest("shipdesigner", "layoutBoard", "referenceScreenWidth", 1280.0f);
+        (void)setup;
+    }
+    ShipHull hull;
+    ShipComponent* gun;
+};
+
+void SetLayoutWithPlacements(benchmark::State& state)
+{
+    const int placements = static_cast<int>(state.range(0));
+    DesignerSetup setup(1, 1);
+    BoardSetup parts(setup);
+    SpaceshipLayout layout(L"", 1, &parts.hull);
+    for (int i = 0; i < placements; ++i)
+        layout.addComponent(i % 20, (i / 20) % 12, parts.gun, 0);
+    LayoutBoard board("Bench/Board", "Bench/Board", GuiRect{0, 0, 640, 384}, nullptr, 0);
+    for (auto _ : state) {
+        board.setLayout(&layout);
+        benchmark::DoNotOptimize(board.getIcons().size());
+    }
+    state.SetComplexityN(placements);
+}
+BENCHMARK(SetLayoutWithPlacements)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void DragMoveOverSixBoards(benchmark::State& state)
+{
+    DesignerSetup setup(1, 1);
+    BoardSetup parts(setup);
+    setup.gui->setDragAndDrop(std::make_unique<DnDOverlay>(setup.gui));
+    DnDOverlay* dnd = setup.gui->getDragAndDrop();
+    std::vector<std::unique_ptr<SpaceshipLayout>> layouts;
+    std::vector<std::unique_ptr<LayoutBoard>> boards;
+    for (int i = 0; i < 6; ++i) {
+        layouts.push_back(std::make_unique<SpaceshipLayout>(L"", i, &parts.hull));
+        for (int x = 0; x < 10; ++x)
+            layouts.back()->addComponent(x, 11, parts.gun, 0);
+        boards.push_back(std::make_unique<LayoutBoard>("Bench/Board" + std::to_string(i), "Bench/Board",
+                                                       GuiRect{(i % 3) * 400, (i / 3) * 300, 320, 192}, nullptr, 0));
+        boards.back()->setLayout(layouts.back().get());
+        boards.back()->setDraggedComponent(parts.gun);
+    }
+    LayoutBoardIcon icon(parts.gun, parts.gun->id, {0, 0}, nullptr, 0);
+    icon.dragClass = LayoutBoard::DRAG_CLASS;
+    if (!dnd->startDrag(&icon, false, -8, -8)) {
+        state.SkipWithError("no drag-and-drop overlay");
+        return;
+    }
+    MouseState mouse;
+    int step = 0;
+    for (auto _ : state) {
+        // Over the fifth board, a cell further each move.
+        mouse.x = 400 + 8 + (step % 16) * 16;
+        mouse.y = 300 + 40;
+        ++step;
+        MouseMessage move(&mouse, 0, nullptr, 1);
+        move.channel = 1;
+        bool taken = false;
+        for (auto& board : boards)
+            taken = board->dispatchMouseEvent(move) || taken;
+        benchmark::DoNotOptimize(taken);
+    }
+    dnd->cancelDrag();
+    setup.gui->processRemovals();
+}
+BENCHMARK(DragMoveOverSixBoards)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -471,6 +471,8 @@ bool Button::mousePressed(GameMessage& event)
 {
     if (!enabled)
         return false;
+    // The element listeners hear the press too (a list button that starts a drag).
+    Panel::mousePressed(event);
     const auto* mouse = dynamic_cast<const MouseMessage*>(&event);
     if (mouse && mouse->button == LEFT_BUTTON) {
         setState(PRESSED);

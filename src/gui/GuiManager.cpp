@@ -390,6 +390,11 @@ void GuiManager::forgetElement(Panel* element)
 {
     if (mHoverElement == element)
         mHoverElement = nullptr;
+    if (mPointerElement == element)
+        mPointerElement = nullptr;
+    if (mMovePointerElement == element)
+        mMovePointerElement = nullptr;
+    eraseAll(mViewElements, element);
     if (mShownTooltip == element)
         mShownTooltip = nullptr;
     eraseAll(mPopups, element);
@@ -403,6 +408,7 @@ void GuiManager::forgetElement(Panel* element)
 void GuiManager::setHoverElement(Panel* element)
 {
     mHoverTime = 0.0f;
+    mPointerElement = element;
     if (!element) {
         mOverHover = false;
         mHoverElement = nullptr;

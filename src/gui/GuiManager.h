@@ -104,6 +104,11 @@ public:
     // The rest of the click whose press closed a popup (drags and the release) is consumed unseen, so
     // that press does nothing else: no button fires, no view gets a release without its press.
     void consumeUntilRelease() { mConsumingUntilRelease = true; }
+    // An element that shows a 3-D view: mouse events over it that no element inside it claims go on to the
+    // view's controller, also where a frame or backdrop around it would otherwise keep them (not while a
+    // GUI drag runs). Borrowed; removed by its owner before it goes.
+    void addViewElement(Panel* element);
+    void removeViewElement(Panel* element);
     // Taken from its parent and deleted at the end of the frame, once.
     void removeLater(Panel* element);
     void processRemovals();
@@ -134,6 +139,8 @@ public:
     bool filterMouseEvent(GameMessage& event);
     bool filterKeyEvent(GameMessage& event);
     bool toggleGuiOnKey(GameMessage& event);
+    // The event is over a shown view element and no element inside it holds the hover.
+    bool passesToView(GameMessage& event) const;
     // A change anywhere in an overlay marks that overlay for redrawing.
     void elementChanged(void* element);
 
@@ -226,6 +233,10 @@ private:
     std::unique_ptr<GuiRenderHook> mRenderListener;
     bool mGuiVisible = false;
     bool mOverHover = false;
+    std::vector<Panel*> mViewElements;
+    // The last element that took the hover, with or without a tooltip.
+    Panel* mPointerElement = nullptr;
+    Panel* mMovePointerElement = nullptr;
     std::vector<Panel*> mRemovalQueue;
     std::vector<Panel*> mUpdateList;
     GuiLoader::OverlayRegistry mOverlays;

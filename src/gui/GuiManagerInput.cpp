@@ -2,6 +2,9 @@
 #include "core/KeyConfig.h"
 #include "core/KeyMessage.h"
 #include "core/MouseMessage.h"
+#include <algorithm>
+
+#include "gui/DnDOverlay.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiRenderHook.h"
 #include "gui/MouseCursor.h"
@@ -44,11 +47,50 @@ bool GuiManager::filterMouseEvent(GameMessage& event)
         return true;
     }
     mouseDispatcher.dispatch(event);
-    if (!mOverHover)
+    // Presses and releases go on to elements behind the one they hit; the element under the last move is
+    // the one the pointer is over.
+    if (event.channel == MOUSE_MOVED)
+        mMovePointerElement = mPointerElement;
+    if (!mOverHover || passesToView(event))
         return false;
     if (mCursor)
         mCursor->setCursor("Default");
     return true;
+}
+
+void GuiManager::addViewElement(Panel* element)
+{
+    if (element && std::find(mViewElements.begin(), mViewElements.end(), element) == mViewElements.end())
+        mViewElements.push_back(element);
+}
+
+void GuiManager::removeViewElement(Panel* element)
+{
+    mViewElements.erase(std::remove(mViewElements.begin(), mViewElements.end(), element), mViewElements.end());
+}
+
+bool GuiManager::passesToView(GameMessage& event) const
+{
+    const auto* mouse = dynamic_cast<const MouseMessage*>(&event);
+    if (!mouse || !mouse->mouseState || (mDragAndDrop && mDragAndDrop->isDragging()))
+        return false;
+    for (Panel* view : mViewElements) {
+        bool shown = true;
+        for (const VardaneContainer* at = view; at && shown; at = at->getParent())
+            shown = at->isVisible();
+        const GuiRect rect = view->getScreenRect();
+        const int x = mouse->mouseState->x;
+        const int y = mouse->mouseState->y;
+        if (!shown || x < rect.x || y < rect.y || x >= rect.x + rect.w || y >= rect.y + rect.h)
+            continue;
+        // An element inside the view (a board over it) keeps what it claims.
+        bool inside = false;
+        for (const VardaneContainer* at = mMovePointerElement ? mMovePointerElement->getParent() : nullptr; at && !inside;
+             at = at->getParent())
+            inside = at == view;
+        return !inside;
+    }
+    return false;
 }
 
 bool GuiManager::filterKeyEvent(GameMessage& event)

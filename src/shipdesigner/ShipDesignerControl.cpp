@@ -131,6 +131,9 @@ void ShipDesignerControl::init()
     if (mComponents)
         mComponents->selectTab("weapon");
     mViewport = element(VIEWPORT);
+    // The bare 3-D view leaves the mouse to the designer's camera and placing; the boards over it keep theirs.
+    if (mViewport && mGuiManager)
+        mGuiManager->addViewElement(mViewport);
     mLeftMenu = element("ShipDesigner/Editor/LeftMenu");
     mHumansNorth = element("ShipDesigner/Editor/HullsAndModules/North/Humans");
     mXorNorth = element("ShipDesigner/Editor/HullsAndModules/North/Xor");
@@ -277,6 +280,7 @@ void ShipDesignerControl::createRenderTarget()
 void ShipDesignerControl::attachSceneController()
 {
     mController = std::make_unique<ShipDesignerSceneController>(mScene.get(), mViewport, mRace, mEditorMode);
+    mController->addCameraListener(&mCameraPart);
     if (!mRenderTexture || !mController->getCameraControl())
         return;
     Ogre::RenderTarget* target = mRenderTexture->getBuffer()->getRenderTarget();
@@ -294,6 +298,8 @@ void ShipDesignerControl::detachSceneController()
     if (mRenderViewport && static_cast<bool>(mRenderTexture))
         mRenderTexture->getBuffer()->getRenderTarget()->removeAllViewports();
     mRenderViewport = nullptr;
+    if (mController)
+        mController->removeCameraListener(&mCameraPart);
     if (mController && mController->getScene())
         mController->detachScene();
     mController.reset();
@@ -347,6 +353,10 @@ void ShipDesignerControl::setActive(bool active)
         GuiControl::setActive(true);
         return;
     }
+    // A component still being dragged goes with the screen.
+    if (DnDOverlay* dnd = mGuiManager ? mGuiManager->getDragAndDrop() : nullptr)
+        if (mDragSource && dnd->isDragging())
+            dnd->cancelDrag();
     // 1. The editor starts afresh each time.
     if (mEditorMode)
         clearEditor();
@@ -407,8 +417,12 @@ void ShipDesignerControl::release()
             if (panel)
                 mViewport->removeChild(panel, true);
     }
+    mBoardClones.clear();
+    mLayoutBoards.clear();
     mActualLayout = nullptr;
     mPreviewLayout = nullptr;
+    if (mViewport && mGuiManager)
+        mGuiManager->removeViewElement(mViewport);
     releaseRenderTarget();
     mScene.reset();
     removeDialogs();
@@ -420,6 +434,12 @@ bool ShipDesignerControl::update(float dt)
 {
     if (mScene)
         mScene->updateModel(dt);
+    // The boards a camera motion hid come back once a frame passes without one.
+    if (!mCameraMoved && mHiddenByCamera) {
+        mHiddenByCamera = false;
+        showActualLayout();
+    }
+    mCameraMoved = false;
     return true;
 }
 
@@ -443,21 +463,6 @@ void ShipDesignerControl::openLayoutForEditing(const std::vector<int32_t>& trees
 }
 
 void ShipDesignerControl::setLayoutIdToOpen(const std::string&, const std::string&) {}
-
-void ShipDesignerControl::clearEditor()
-{
-    hidePreviewBoards();
-    if (mScene) {
-        mScene->forgetLayout(mCurrentLayout.get());
-        mScene->forgetLayout(mPendingLayout.get());
-    }
-    mCurrentLayout.reset();
-    mPendingLayout.reset();
-    mPreview = false;
-    if (mScene)
-        mScene->showLayout(nullptr);
-    updateComponentButtons();
-}
 
 void ShipDesignerControl::deleteLayout(std::unique_ptr<SpaceshipLayout>& layout)
 {

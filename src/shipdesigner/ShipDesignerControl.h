@@ -12,6 +12,7 @@
 
 #include <OgreTexture.h>
 
+#include "core/CameraListener.h"
 #include "core/MessageDispatcher.h"
 #include "gui/DragListener.h"
 #include "gui/GuiControl.h"
@@ -21,6 +22,7 @@
 class Faction;
 class GameData;
 class GuiTextureInfo;
+class LayoutBoard;
 class MessageDialog;
 class Panel;
 class ShipComponentButton;
@@ -92,29 +94,52 @@ public:
 
     // ---- what later parts of the designer fill in; until then they do nothing ----
     void showLayoutBrowser() {}
-    void openLayout(SpaceshipLayout* /*layout*/) {}
     void setLayoutPublished(int32_t /*layoutId*/, bool /*published*/) {}
     void deleteLayout(int32_t /*layoutId*/) {}
-    void clearEditor();
     void autoCreateLayout() {}
     bool validateLayout() { return true; }
     void saveUnderName(const std::wstring& /*name*/) {}
     void saveAs() {}
-    void restoreLayout() {}
-    void startComponentDrag(const std::string& /*component*/) {}
     void buildAutoCreateDialog() {}
     void clearAutoCreateDialog() {}
+    void updateDetails() {}
+    void setAutoButtonEnabled(bool /*enabled*/) {}
     void setSaveButtonsEnabled(bool enabled);
     void hideActualLayout();
     void showActualLayout();
-    // What the scene controller's placing asks of the boards' editing: a layout around a first module
-    // (becoming the one edited; null until the boards edit), a structure layout to begin on the hull, a Xor
-    // layout taking a new root module (true when it did), and the boards and details after a change.
-    SpaceshipLayout* createSoloLayout(const SpaceshipLayout& /*module*/) { return nullptr; }
-    void beginPendingLayout(ShipHull* /*hull*/) {}
-    bool rebaseModularLayout() { return false; }
-    void buildLayoutBoards() {}
-    void updateDetails() {}
+
+    // ---- editing on the boards (ShipDesignerEditing.cpp) ----
+    // A copy of the stored layout becomes the edited one.
+    void openLayout(SpaceshipLayout* layout);
+    void clearEditor();
+    // "ResetBlueprint": the stored layout of the same id again, or a blank layout of the same hull; a named
+    // layout the faction no longer holds stays as it is.
+    void restoreLayout();
+    // A component of the list dragged towards the boards; one with no used cells is never dragged.
+    void startComponentDrag(const std::string& component);
+    // What the scene controller's placing asks: the previewed hull becomes the edited layout (a Xor module
+    // on its solo hull), a first module gets a layout of its own around it (null without a solo hull), a Xor
+    // layout takes the root its modules ask for (true when a layout was examined).
+    void beginPendingLayout(ShipHull* hull = nullptr);
+    SpaceshipLayout* createSoloLayout(const SpaceshipLayout& module);
+    bool rebaseModularLayout();
+    // A layout on the hull's solo hull with the hull mounted as its module; null unless a Xor hull links one.
+    std::unique_ptr<SpaceshipLayout> makeSoloLayout(ShipHull* hull);
+    // The edited layout and its modules as raster boards with a LayoutBoard each over the 3-D view.
+    void buildLayoutBoards();
+    // The scene and the controller show the layout (null: nothing), the camera reset when asked.
+    void setPreviewLayout(SpaceshipLayout* layout, bool reset);
+    // What the boards tell the screen.
+    void refreshAfterBoardChange();
+    void onComponentPlaced();
+    void playSnapSound();
+    void onDragAbort();
+    // Camera events of the designer's view: arrived (1) shows the boards again, moving (2) hides them.
+    void onCameraArrived();
+    void onCameraMoving();
+    bool elementPressed(GuiElementEvent& event) override;
+    // A random (version 4) UUID in its 36-character lowercase text form.
+    static std::string makeLayoutUuid();
 
     // ---- state, for the views and the tests ----
     int getRace() const { return mRace; }
@@ -131,6 +156,10 @@ public:
     const std::vector<ShipComponentButton*>& getHullButtons() const { return mHullButtons; }
     const std::vector<ShipComponentButton*>& getModuleButtons() const { return mModuleButtons; }
     const std::vector<ShipComponentButton*>& getComponentButtons() const { return mComponentButtons; }
+    const std::string& getLayoutUuid() const { return mLayoutUuid; }
+    const std::map<Panel*, SpaceshipLayout*>& getBoardClones() const { return mBoardClones; }
+    const std::map<LayoutBoard*, SpaceshipLayout*>& getLayoutBoards() const { return mLayoutBoards; }
+    Panel* getActualLayoutPanel() const { return mActualLayout; }
     Panel* getLayoutBrowserPanel() const { return mLayoutBrowser; }
     MessageDispatcher& getSoundDispatcher() { return mSoundDispatcher; }
     MessageDispatcher& getMusicDispatcher() { return mMusicDispatcher; }
@@ -151,9 +180,31 @@ private:
     // The screen's part in drags (the component drags of the boards).
     class DragPart : public DragListener {
     public:
+        explicit DragPart(ShipDesignerControl& owner) : owner(owner) {}
         void dragUpdated(const DragRecord&) override {}
         void dropped(const DragRecord&) override {}
-        void cancelled(const DragRecord&) override {}
+        void cancelled(const DragRecord&) override { owner.onDragAbort(); }
+
+    private:
+        ShipDesignerControl& owner;
+    };
+    // The screen as a listener of the designer camera's events.
+    class CameraPart : public CameraListener {
+    public:
+        explicit CameraPart(ShipDesignerControl& owner) : owner(owner) {}
+        bool cameraChannel1(CameraMessage&) override
+        {
+            owner.onCameraArrived();
+            return false;
+        }
+        bool cameraChannel2(CameraMessage&) override
+        {
+            owner.onCameraMoving();
+            return false;
+        }
+
+    private:
+        ShipDesignerControl& owner;
     };
 
     Panel* element(const std::string& id) const;
@@ -173,6 +224,11 @@ private:
     Panel* tabContent(const std::string& tab) const;
     void layOutLists();
     void deleteLayout(std::unique_ptr<SpaceshipLayout>& layout);
+    void replaceCurrentLayout(std::unique_ptr<SpaceshipLayout> layout);
+    void playGuiSound(const std::string& cue);
+    void stopDragLoop();
+    // The scene shows the edited layout, its boards are laid out and shown.
+    void showEditedLayout();
 
     MessageDispatcher mSoundDispatcher;
     MessageDispatcher mMusicDispatcher;
@@ -190,7 +246,13 @@ private:
     std::unique_ptr<GuiTextureInfo> mViewportTexture;
     std::unique_ptr<ShipDesignerScene> mScene;
     std::unique_ptr<ShipDesignerSceneController> mController;
-    DragPart mDragPart;
+    DragPart mDragPart{*this};
+    CameraPart mCameraPart{*this};
+    // The element a component drag was started from (the overlay drags a copy of it).
+    std::unique_ptr<Panel> mDragSource;
+    // The camera moved since the last frame; the boards it hid come back once it rests.
+    bool mCameraMoved = false;
+    bool mHiddenByCamera = false;
     bool mDropTargetAdded = false;
     bool mKeysAdded = false;
     bool mControllerInput = false;
@@ -218,6 +280,9 @@ private:
     std::vector<MessageDialog*> mDialogs;
 
     std::map<std::string, Panel*> mHullBoards;
+    // Raster board clone -> the layout it shows; board widget -> the layout it edits.
+    std::map<Panel*, SpaceshipLayout*> mBoardClones;
+    std::map<LayoutBoard*, SpaceshipLayout*> mLayoutBoards;
     // Boards made while the lists were filled with the layouts off, placed once the lists are.
     std::vector<Panel*> mUnplacedBoards;
     std::vector<ShipComponentButton*> mHullButtons;

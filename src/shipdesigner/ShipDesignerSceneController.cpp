@@ -121,6 +121,9 @@ bool ShipDesignerSceneController::onMouseMoved(GameMessage& event)
 
 bool ShipDesignerSceneController::onMouseDragged(GameMessage& event)
 {
+    // A hull or module is dragged out of the list with the button held: it moves the ghost, not the camera.
+    if (isBusy())
+        return onMouseMoved(event);
     CameraControl* control = getCameraControl();
     return control && !control->hasMouseCapture() && control->onMouseDragged(event);
 }

@@ -314,3 +314,48 @@ TEST_F(ToggleTest, WithAPopupOpenThePopupGetsTheKeyAndTheGuiStaysVisible)
     EXPECT_EQ(popupKeys.channels, (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(viewKeys.channels.empty());
 }
+
+// A 3-D view drawn in an element of a framed screen: the mouse over it goes on to the view behind the GUI,
+// unless an element inside it (a board over the view) claims it, the view is hidden or a drag runs.
+TEST_F(GuiManagerTest, AViewElementHandsTheViewBehindWhatNoElementInsideItClaims)
+{
+    Panel* shown = nullptr;
+    Panel* board = nullptr;
+    files["a.xml"] = [&](GuiLoader::ElementRegistry& elements, GuiLoader::OverlayRegistry& overlays) {
+        ContentPane* pane = overlay(overlays, "Designer", 1);
+        Panel* frame = place(elements, pane->getContentPanel(), "frame", {0, 0, 400, 400});
+        place(elements, frame, "backdrop", {50, 50, 200, 200});
+        shown = place(elements, frame, "view", {50, 50, 200, 200});
+        board = place(elements, shown, "board", {10, 10, 40, 40});
+    };
+    ASSERT_TRUE(manager->loadGuiFile("a.xml"));
+    moveTo(200, 200);
+    click();
+    EXPECT_TRUE(view.channels.empty()) << "an ordinary element keeps the mouse";
+
+    manager->addViewElement(shown);
+    manager->addViewElement(shown);
+    moveTo(201, 201);
+    click();
+    EXPECT_EQ(view.channels, (std::vector<int>{1, 2, 3}));
+    // Over the board inside the view, the GUI keeps it.
+    view.channels.clear();
+    moveTo(70, 70);
+    click();
+    EXPECT_TRUE(view.channels.empty());
+    // Outside the view (on the frame) as well.
+    moveTo(300, 300);
+    EXPECT_TRUE(view.channels.empty());
+    // A hidden view hands nothing on.
+    shown->setVisible(false, false);
+    moveTo(200, 200);
+    EXPECT_TRUE(view.channels.empty());
+    shown->setVisible(true, false);
+    moveTo(201, 200);
+    EXPECT_EQ(view.channels, (std::vector<int>{1}));
+    manager->removeViewElement(shown);
+    view.channels.clear();
+    moveTo(200, 201);
+    EXPECT_TRUE(view.channels.empty());
+    (void)board;
+}

@@ -28,6 +28,14 @@
 #include "ships/ShipComponent.h"
 #include "ships/ShipHull.h"
 #include "ships/SpaceshipLayout.h"
+#include "audio/SoundMessage.h"
+#include "core/MouseMessage.h"
+#include "core/MouseState.h"
+#include "shipdesigner/LayoutBoard.h"
+#include "shipdesigner/LayoutBoardIcon.h"
+#include "ships/ModuleMount.h"
+
+#include <regex>
 
 namespace {
 
@@ -459,6 +467,476 @@ TEST(ShipDesignerBoardSize, TexturesByUsedCells)
         EXPECT_EQ(ShipComponentButton::boardSizeTexture(row.width, row.height),
                   row.texture[0] ? std::string("Icon/ShipComponentInfo/") + row.texture : std::string())
             << row.width << "x" << row.height;
+}
+
+
+// ---- editing on the boards ----
+
+// The cues the screen sends and the channels they go on.
+struct SoundLog : MessageReceiver {
+    bool handleMessage(GameMessage& message) override
+    {
+        if (auto* sound = dynamic_cast<SoundMessage*>(&message))
+            if (sound->cue != "confirmed_03")
+                cues.push_back(std::to_string(message.channel) + ":" + sound->cue);
+        return false;
+    }
+    std::vector<std::string> cues;
+};
+
+class ShipDesignerEditingTest : public ShipDesignerTest {
+protected:
+    // A hull of the race's list with a board of cols x 2 cells, all slots.
+    ShipHull* boardHull(const std::string& id, int type, int race, int cols, int moduleSize = 5)
+    {
+        ShipHull* made = hull(id, type, race, 1);
+        made->modulesize = moduleSize;
+        made->layoutBoard.resize(cols, 2);
+        for (int x = 0; x < cols; ++x)
+            for (int y = 0; y < 2; ++y)
+                made->layoutBoard.setCell(x, y, 1);
+        return made;
+    }
+
+    ShipComponent* shaped(const std::string& id, const std::string& shape)
+    {
+        ShipComponent* made = component(id, 0, 0);
+        TiXmlDocument fields;
+        fields.Parse(("<c><layoutBoard>" + shape + "</layoutBoard></c>").c_str());
+        made->readShipFields(*fields.RootElement());
+        made->componentClass = 0;
+        return made;
+    }
+
+    MouseMessage mouseAt(int x, int y, int button, int channel)
+    {
+        mouse.x = x;
+        mouse.y = y;
+        mouse.buttons = channel == 3 ? 0 : button;
+        MouseMessage message(&mouse, button, nullptr, channel);
+        message.channel = channel;
+        return message;
+    }
+
+    // A board's place in the "ActualLayout" panel, by the clone's name.
+    Panel::IntPair boardAt(const std::string& clone) const
+    {
+        VardaneContainer* found = designer->getActualLayoutPanel()->findChild(clone, false);
+        return found ? found->asPanel()->getPosition() : Panel::IntPair{-9999, -9999};
+    }
+
+    MouseState mouse;
+};
+
+TEST_F(ShipDesignerEditingTest, BoardsOfTheLayoutAndItsModulesArePlacedByRace)
+{
+    struct Case {
+        int race;
+        std::vector<std::string> clones;
+        std::vector<Panel::IntPair> offsets;  // from the middle of the panel
+    };
+    // The boards are 4 x 2 cells of 32 pixels: 128 x 64.
+    const std::vector<Case> cases = {
+        // Humans: the root's place for the module's size and mount, none for a mount without one.
+        {0, {"R/Ship/-1_0", "R/Module/2_1", "R/Module/3_2"}, {{-64, -32}, {100 - 64, 40 - 32}, {-64, -32}}},
+        // Xor: the n-th module of a size takes the n-th place; the root hull has no listed board.
+        {1, {"X/Module/5_1", "X/Module/7_2"}, {{10 - 64, 20 - 32}, {-64, -32}}},
+        // Arthrox: one row of widths 4, 2 and 3 cells around the middle (total 10.5).
+        {2, {"A/Ship/-1_0", "A/Module/-1_1", "A/Module2/-1_2"}, {{40, -32}, {-40, -32}, {-152, -32}}},
+    };
+    Faction* local = makeLocal(0);
+    ShipHull* humanRoot = boardHull("R/Ship", 0, 0, 4);
+    ShipHull* humanModule = boardHull("R/Module", 1, 0, 4, 1);
+    ModuleMount* withPlace = new ModuleMount(2, 1, 0);
+    ModuleMount* withoutPlace = new ModuleMount(3, 1, 0);
+    humanRoot->addModuleMount(withPlace);
+    humanRoot->addModuleMount(withoutPlace);
+    humanRoot->addRasterOffset(RasterOffset{1, 2, 100, 40});
+    ShipHull* xorRoot = boardHull("X/Root", 5, 1, 4);
+    ShipHull* xorModule = boardHull("X/Module", 4, 1, 4, 1);
+    xorRoot->internal = true;  // not listed: no board of its own
+    xorRoot->addRasterOffset(RasterOffset{1, 0, 10, 20});
+    xorRoot->addModuleMount(new ModuleMount(5, 1, 0));
+    xorRoot->addModuleMount(new ModuleMount(7, 1, 0));
+    ShipHull* arthroxRoot = boardHull("A/Ship", 6, 2, 4);
+    ShipHull* arthroxModule = boardHull("A/Module", 7, 2, 2, 1);
+    ShipHull* arthroxModule2 = boardHull("A/Module2", 7, 2, 3, 1);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.race);
+        local->race = row.race;
+        if (designer)
+            ScreenManager::getSingleton()->removeScreen("ShipDesigner");
+        makeDesigner();
+        show("ShipDesigner");
+        std::unique_ptr<SpaceshipLayout> layout;
+        if (row.race == 0) {
+            layout = std::make_unique<SpaceshipLayout>(L"", 1, humanRoot);
+            layout->addModule(humanModule, withPlace);
+            layout->addModule(humanModule, withoutPlace);
+        } else if (row.race == 1) {
+            layout = std::make_unique<SpaceshipLayout>(L"", 1, xorRoot);
+            layout->addModule(xorModule, xorRoot->getModuleMount(1, 5));
+            layout->addModule(xorModule, xorRoot->getModuleMount(1, 7));
+        } else {
+            layout = std::make_unique<SpaceshipLayout>(L"", 1, arthroxRoot);
+            layout->addModule(arthroxModule, nullptr);
+            layout->addModule(arthroxModule2, nullptr);
+        }
+        designer->setCurrentLayoutForTest(std::move(layout));
+        designer->buildLayoutBoards();
+        Panel* actual = designer->getActualLayoutPanel();
+        ASSERT_NE(actual, nullptr);
+        Panel::IntPair area = actual->getContentSize();
+        if (area.first <= 0)
+            area = element(ShipDesignerControl::VIEWPORT)->getContentSize();
+        ASSERT_EQ(designer->getBoardClones().size(), row.clones.size());
+        ASSERT_EQ(designer->getLayoutBoards().size(), row.clones.size());
+        for (size_t i = 0; i < row.clones.size(); ++i) {
+            const Panel::IntPair at = boardAt(row.clones[i]);
+            EXPECT_EQ(at, (Panel::IntPair{area.first / 2 + row.offsets[i].first, area.second / 2 + row.offsets[i].second}))
+                << row.clones[i];
+            // Its board widget lies on it, under both names.
+            VardaneContainer* widget = actual->findChild("LayoutBoardWodget" + row.clones[i], false);
+            ASSERT_NE(widget, nullptr) << row.clones[i];
+            EXPECT_EQ(widget->getId(), "LayouBoardWidget" + row.clones[i]);
+            EXPECT_EQ(widget->asPanel()->getPosition(), at);
+            EXPECT_EQ(static_cast<LayoutBoard*>(widget->asPanel())->getCellSize(), 32);
+        }
+        // Moduled layouts from files may carry more modules than places: nothing is indexed by them.
+        if (row.race == 1) {
+            for (int i = 0; i < 5; ++i)
+                designer->getCurrentLayout()->addModule(xorModule, nullptr);
+            designer->buildLayoutBoards();
+            EXPECT_EQ(designer->getLayoutBoards().size(), 7u);
+        }
+        designer->clearEditor();
+        EXPECT_TRUE(designer->getLayoutBoards().empty());
+        EXPECT_EQ(actual->getChildCount(), 0u);
+    }
+}
+
+TEST_F(ShipDesignerEditingTest, SetLayoutTakesWholeCellsOfTheLayoutsBoardInsideTheContent)
+{
+    struct Case {
+        int cols;
+        int rows;
+        int width;
+        int height;
+        int cell;
+    };
+    Globals* globals = Globals::getSingleton();
+    for (const Case& row : {Case{6, 4, 300, 200, 50}, Case{7, 4, 300, 200, 42}, Case{4, 4, 300, 200, 50},
+                            Case{0, 4, 300, 200, 0}}) {
+        globals->setNumberForTest("shipdesigner", "layoutBoard", "cols", static_cast<float>(row.cols));
+        globals->setNumberForTest("shipdesigner", "layoutBoard", "rows", static_cast<float>(row.rows));
+        ShipHull hull("Cells/Hull");
+        SpaceshipLayout layout(L"", 1, &hull);
+        LayoutBoard board("board", "board", GuiRect{0, 0, row.width, row.height}, nullptr, 0);
+        board.setLayout(&layout);
+        EXPECT_EQ(board.getCellSize(), row.cell) << row.cols << "x" << row.rows;
+        EXPECT_EQ(board.getSize(), (Panel::IntPair{row.cell * std::max(row.cols, 0), row.cell * row.rows}));
+        EXPECT_TRUE(board.getIcons().empty());
+    }
+}
+
+TEST_F(ShipDesignerEditingTest, WhereverTheIconSnapsTheDropLands)
+{
+    makeLocal(0);
+    ShipHull* ship = boardHull("D/Ship", 0, 0, 4);
+    ShipComponent* gun = shaped("D/Gun", "1");
+    // A board with insets: its content (the cells) starts 5 right and 3 down of its corner.
+    LayoutBoard board("D/board", "D/board", GuiRect{100, 50, 4 * 32 + 7, 2 * 32 + 7}, nullptr, 0);
+    board.setInsets(5, 3, 2, 4);
+    const int originX = 105;
+    const int originY = 53;
+    const int half = -16;
+    for (int cellX = 0; cellX < 4; ++cellX)
+        for (int cellY = 0; cellY < 2; ++cellY)
+            for (int inCell : {0, 9, 31}) {
+                SpaceshipLayout layout(L"", 1, ship);
+                board.setLayout(&layout);
+                ASSERT_EQ(board.getCellSize(), 32);
+                board.setDraggedComponent(gun);
+                auto* dragged = new LayoutBoardIcon(gun, "D/Gun", {0, 0}, nullptr, 0);
+                dragged->dragClass = LayoutBoard::DRAG_CLASS;
+                // The cursor holds the icon at its middle.
+                MouseMessage at = mouseAt(originX + cellX * 32 + inCell, originY + cellY * 32 + inCell, 1, 3);
+                ASSERT_TRUE(board.getDropFilter()->acceptDrop(dragged, at, {half, half}));
+                const Panel::IntPair snapped = dragged->getPosition();
+                ASSERT_TRUE(board.acceptDrop(dragged, at, {half, half}));
+                ASSERT_EQ(layout.getComponents().size(), 1u);
+                const ComponentPlacement& placed = *layout.getComponents().front();
+                EXPECT_EQ(snapped, (Panel::IntPair{originX + placed.x * 32, originY + placed.y * 32}));
+                EXPECT_EQ(dragged->getName(), "D/Gun" + std::to_string(placed.x) + "_" + std::to_string(placed.y));
+                // The icon stays where it was drawn.
+                EXPECT_EQ(dragged->getScreenPixelPosition(), snapped);
+            }
+    // Half a cell left of and above the board still maps to cell 0 (truncation toward zero); a whole cell
+    // out is refused, and nothing is placed.
+    SpaceshipLayout layout(L"", 1, ship);
+    board.setLayout(&layout);
+    board.setDraggedComponent(gun);
+    LayoutBoardIcon dragged(gun, "D/Gun", {0, 0}, nullptr, 0);
+    dragged.dragClass = LayoutBoard::DRAG_CLASS;
+    MouseMessage justOut = mouseAt(originX - 16, originY - 16, 1, 3);
+    EXPECT_TRUE(board.getDropFilter()->acceptDrop(&dragged, justOut, {half, half}));
+    EXPECT_EQ(board.getDropTarget().getAcceptedCell(), (std::pair<int32_t, int32_t>{0, 0}));
+    MouseMessage farOut = mouseAt(originX - 40, originY + 8, 1, 3);
+    EXPECT_FALSE(board.getDropFilter()->acceptDrop(&dragged, farOut, {half, half}));
+    EXPECT_FALSE(board.acceptDrop(&dragged, farOut, {half, half}));
+    EXPECT_TRUE(layout.getComponents().empty());
+}
+
+TEST_F(ShipDesignerEditingTest, AHiddenBoardConsumesNothingAndIconsHearOnlyOverTheBoard)
+{
+    makeLocal(0);
+    ShipHull* ship = boardHull("M/Ship", 0, 0, 4);
+    ShipComponent* gun = shaped("M/Gun", "1");
+    SpaceshipLayout layout(L"", 1, ship);
+    ASSERT_NE(layout.addComponent(3, 0, gun, 0), nullptr);
+    LayoutBoard board("M/board", "M/board", GuiRect{0, 0, 128, 64}, nullptr, 0);
+    board.setLayout(&layout);
+    ASSERT_EQ(board.getIcons().size(), 1u);
+    LayoutBoardIcon* icon = board.getIcons().front();
+    EXPECT_EQ(icon->getName(), "M/Gun3_0");
+    EXPECT_EQ(icon->getPosition(), (Panel::IntPair{96, 0}));
+    // Half of the icon reaches past the board's right edge.
+    icon->setPosition(112, 0);
+    MouseMessage outside = mouseAt(135, 10, 2, 3);
+    EXPECT_FALSE(board.dispatchMouseEvent(outside));
+    EXPECT_EQ(board.getIcons().size(), 1u) << "an icon hears nothing while the mouse is off the board";
+
+    board.setVisible(false, false);
+    MouseMessage over = mouseAt(120, 10, 2, 3);
+    EXPECT_FALSE(board.dispatchMouseEvent(over));
+    EXPECT_EQ(layout.getComponents().size(), 1u);
+
+    // A left release over it is consumed and changes nothing; a right one takes the component off.
+    board.setVisible(true, false);
+    MouseMessage left = mouseAt(120, 10, 1, 3);
+    EXPECT_TRUE(board.dispatchMouseEvent(left));
+    EXPECT_EQ(layout.getComponents().size(), 1u);
+    icon->beingDragged = true;
+    MouseMessage rightWhileDragged = mouseAt(120, 10, 2, 3);
+    EXPECT_FALSE(icon->mouseReleased(rightWhileDragged));
+    EXPECT_EQ(layout.getComponents().size(), 1u);
+    icon->beingDragged = false;
+    MouseMessage right = mouseAt(120, 10, 2, 3);
+    EXPECT_TRUE(board.dispatchMouseEvent(right));
+    EXPECT_TRUE(layout.getComponents().empty());
+    EXPECT_TRUE(board.getIcons().empty());
+    EXPECT_EQ(icon->getParent(), nullptr);
+    gui->processRemovals();
+}
+
+TEST_F(ShipDesignerEditingTest, IconAndPictureSizesFollowTheWindow)
+{
+    struct Case {
+        int wide;
+        int high;
+        float scale;
+        LayoutBoardIcon::Sizes expected;
+    };
+    for (const Case& row : {Case{2, 1, 1.0f, {64, 32, 32, 16}}, Case{2, 1, 2.0f, {128, 64, 64, 32}},
+                            Case{1, 3, 1.0f, {32, 96, 32, 0}}, Case{3, 2, 1.5f, {144, 96, 96, 24}}}) {
+        const LayoutBoardIcon::Sizes sizes = LayoutBoardIcon::computeSizes(row.wide, row.high, 32, row.scale);
+        EXPECT_EQ(std::vector<int>({sizes.width, sizes.height, sizes.side, sizes.pictureX}),
+                  std::vector<int>({row.expected.width, row.expected.height, row.expected.side, row.expected.pictureX}))
+            << row.wide << "x" << row.high << " at " << row.scale;
+    }
+    makeLocal(0);
+    ShipComponent* wide = shaped("S/Wide", "110000");
+    windowHost.size = {2560, 1440};
+    EXPECT_FLOAT_EQ(LayoutBoardIcon::boardScale(), 2.0f);
+    LayoutBoardIcon doubled(wide, "S/Wide", {0, 0}, nullptr, 0);
+    EXPECT_EQ(doubled.getSize(), (Panel::IntPair{128, 64}));
+    ASSERT_NE(doubled.getImage(), nullptr);
+    EXPECT_EQ(doubled.getImage()->getName(), "Icon");
+    EXPECT_EQ(doubled.getImage()->getId(), "/Icon");
+    EXPECT_EQ(doubled.getImage()->getPosition(), (Panel::IntPair{32, 0}));
+    EXPECT_EQ(doubled.getImage()->getSize(), (Panel::IntPair{64, 64}));
+    // A missing reference width keeps scale 1.
+    Globals::getSingleton()->setNumberForTest("shipdesigner", "layoutBoard", "referenceScreenWidth", 0.0f);
+    EXPECT_FLOAT_EQ(LayoutBoardIcon::boardScale(), 1.0f);
+    LayoutBoardIcon plain(wide, "S/Wide", {0, 0}, nullptr, 0);
+    EXPECT_EQ(plain.getSize(), (Panel::IntPair{64, 32}));
+    // The drag copy keeps component and picture.
+    std::unique_ptr<VardaneContainer> copy(plain.createCopy(std::string(), "S/Wide"));
+    auto* icon = dynamic_cast<LayoutBoardIcon*>(copy.get());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getComponent(), wide);
+    EXPECT_NE(icon->getImage(), nullptr);
+    EXPECT_EQ(icon->getRace(), LayoutBoardIcon::NO_RACE);
+}
+
+TEST_F(ShipDesignerEditingTest, XorModulesStartASoloLayoutAndASecondModuleReRootsIt)
+{
+    makeLocal(1);
+    auto readHull = [](const std::string& xml) {
+        TiXmlDocument document;
+        document.Parse(xml.c_str());
+        ShipHull* made = ShipHull::readHull(*document.RootElement());
+        ResourceMananger::getSingleton()->addResource<ShipHull>("ShipHulls", made->id, made);
+        return made;
+    };
+    ShipHull* solo = readHull("<shiphull><id>F/Solo</id><name>Solo</name><hulltype>xor_hull</hulltype>"
+                              "<race>xor</race></shiphull>");
+    ShipHull* rootB = readHull("<shiphull><id>F/RootB</id><hulltype>xor_hull</hulltype><race>xor</race></shiphull>");
+    const std::string links = "<extrashiphulls><hull_solo>F/Solo</hull_solo><hull_a>F/Missing</hull_a>"
+                              "<hull_b>F/RootB</hull_b></extrashiphulls>";
+    ShipHull* moduleA = readHull("<shiphull><id>F/A</id><special>xormoduletype_a</special><hulltype>xor_module</hulltype>"
+                                 "<modulesize>medium</modulesize><race>xor</race>" + links + "</shiphull>");
+    ShipHull* moduleB = readHull("<shiphull><id>F/B</id><special>xormoduletype_b</special><hulltype>xor_module</hulltype>"
+                                 "<modulesize>medium</modulesize><race>xor</race>" + links + "</shiphull>");
+    for (ShipHull* root : {solo, rootB}) {
+        root->addModuleMount(new ModuleMount(0, 1, 0));
+        root->addModuleMount(new ModuleMount(1, 1, 0));
+    }
+    makeDesigner();
+    show("ShipDesigner");
+    // A first module dropped into the empty view: a layout of the solo hull carrying it.
+    SpaceshipLayout dropped(L"ShipDesigner/DraggedModule", 50, moduleA);
+    SpaceshipLayout* layout = designer->createSoloLayout(dropped);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->getHull(), solo);
+    ASSERT_EQ(layout->getModules().size(), 1u);
+    EXPECT_EQ(layout->getModules().front()->getSubLayout()->getHull(), moduleA);
+    EXPECT_EQ(layout->getModules().front()->getMountId(), 0);
+    EXPECT_EQ(designer->getLayoutUuid().size(), 36u);
+    // Only one module: the root it asks for is the one it has.
+    EXPECT_TRUE(designer->rebaseModularLayout());
+    EXPECT_EQ(designer->getCurrentLayout(), layout);
+    layout->name = L"Hunter";
+    const int32_t id = layout->id;
+    // A second module of type b: the layout moves onto "hull_b" with its name, id and mounts.
+    layout->addModule(moduleB, solo->getModuleMount(1, 1));
+    EXPECT_TRUE(designer->rebaseModularLayout());
+    SpaceshipLayout* rooted = designer->getCurrentLayout();
+    ASSERT_NE(rooted, nullptr);
+    EXPECT_EQ(rooted->getHull(), rootB);
+    EXPECT_EQ(rooted->name, L"Hunter");
+    EXPECT_EQ(rooted->id, id);
+    ASSERT_EQ(rooted->getModules().size(), 2u);
+    EXPECT_EQ(rooted->getModules()[0]->getMountId(), 0);
+    EXPECT_EQ(rooted->getModules()[1]->getMountId(), 1);
+    EXPECT_EQ(rooted->getModules()[1]->mount, rootB->getModuleMount(1, 1));
+    // A module B first asks for "hull_a", a hull that does not exist: the layout stays as it was.
+    SpaceshipLayout secondDrop(L"", 51, moduleB);
+    SpaceshipLayout* other = designer->createSoloLayout(secondDrop);
+    ASSERT_NE(other, nullptr);
+    other->addModule(moduleA, solo->getModuleMount(1, 1));
+    EXPECT_TRUE(designer->rebaseModularLayout());
+    EXPECT_EQ(designer->getCurrentLayout(), other);
+    EXPECT_EQ(other->getHull(), solo);
+    // A root whose mounts do not take the modules back: the layout keeps its root (and its modules).
+    ShipHull* narrow = readHull("<shiphull><id>F/Narrow</id><hulltype>xor_hull</hulltype><race>xor</race></shiphull>");
+    narrow->addModuleMount(new ModuleMount(0, 1, 0));
+    ShipHull* moduleD = readHull("<shiphull><id>F/D</id><special>xormoduletype_a</special><hulltype>xor_module</hulltype>"
+                                 "<modulesize>medium</modulesize><race>xor</race><extrashiphulls>"
+                                 "<hull_solo>F/Solo</hull_solo><hull_b>F/Narrow</hull_b></extrashiphulls></shiphull>");
+    SpaceshipLayout thirdDrop(L"", 53, moduleD);
+    SpaceshipLayout* kept = designer->createSoloLayout(thirdDrop);
+    ASSERT_NE(kept, nullptr);
+    kept->addModule(moduleB, solo->getModuleMount(1, 1));
+    EXPECT_TRUE(designer->rebaseModularLayout());
+    EXPECT_EQ(designer->getCurrentLayout(), kept);
+    EXPECT_EQ(kept->getHull(), solo);
+    EXPECT_EQ(kept->getModules().size(), 2u);
+    // A module hull without a solo hull starts nothing.
+    ShipHull* loose = readHull("<shiphull><id>F/Loose</id><hulltype>xor_module</hulltype><race>xor</race></shiphull>");
+    SpaceshipLayout looseDrop(L"", 52, loose);
+    EXPECT_EQ(designer->createSoloLayout(looseDrop), nullptr);
+    EXPECT_EQ(designer->getCurrentLayout(), kept);
+}
+
+TEST_F(ShipDesignerEditingTest, EveryOpenGivesANewUuidAndClearingEmptiesTheEditor)
+{
+    Faction* local = makeLocal(0);
+    ShipHull* ship = boardHull("U/Ship", 0, 0, 4);
+    makeDesigner();
+    show("ShipDesigner");
+    SpaceshipLayout stored(L"Stored", 7, ship);
+    const std::regex form("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    std::set<std::string> seen;
+    for (int i = 0; i < 3; ++i) {
+        designer->openLayout(&stored);
+        ASSERT_NE(designer->getCurrentLayout(), nullptr);
+        EXPECT_NE(designer->getCurrentLayout(), &stored) << "a copy is edited";
+        EXPECT_EQ(designer->getCurrentLayout()->id, 7);
+        EXPECT_TRUE(std::regex_match(designer->getLayoutUuid(), form)) << designer->getLayoutUuid();
+        seen.insert(designer->getLayoutUuid());
+    }
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(designer->getLayoutBoards().size(), 1u);
+    // Reset of a named layout the faction does not hold: unchanged.
+    SpaceshipLayout* before = designer->getCurrentLayout();
+    command("ResetBlueprint");
+    EXPECT_EQ(designer->getCurrentLayout(), before);
+    // An unnamed one goes back to a blank layout of its hull.
+    designer->getCurrentLayout()->name.clear();
+    ASSERT_NE(designer->getCurrentLayout()->addComponent(0, 0, shaped("U/Gun", "1"), 0), nullptr);
+    command("ResetBlueprint");
+    ASSERT_NE(designer->getCurrentLayout(), nullptr);
+    EXPECT_EQ(designer->getCurrentLayout()->getHull(), ship);
+    EXPECT_TRUE(designer->getCurrentLayout()->getComponents().empty());
+    (void)local;
+    command("ClearEditor");
+    EXPECT_EQ(designer->getCurrentLayout(), nullptr);
+    EXPECT_TRUE(designer->getLayoutUuid().empty());
+    EXPECT_TRUE(designer->getLayoutBoards().empty());
+    EXPECT_TRUE(shown(ShipDesignerControl::HULLS));
+}
+
+TEST_F(ShipDesignerEditingTest, TheSoundsOfADragThatLandsAndOfOneThatIsAborted)
+{
+    makeLocal(0);
+    ShipHull* ship = boardHull("Z/Ship", 0, 0, 4);
+    shaped("Z/Gun", "1");
+    shaped("Z/Empty", "000000");
+    // The drag overlay of the shipped start-up GUI file.
+    if (!gui->getOverlay(DnDOverlay::OVERLAY_NAME))
+        gui->loadGuiFile(GuiManager::INIT_OVERLAY_FILE);
+    gui->setDragAndDrop(std::make_unique<DnDOverlay>(gui));
+    DnDOverlay* dnd = gui->getDragAndDrop();
+    ASSERT_NE(dnd->overlay, nullptr);
+    makeDesigner();
+    show("ShipDesigner");
+    SoundLog sounds;
+    designer->getSoundDispatcher().addReceiver(&sounds, false);
+    SpaceshipLayout stored(L"", 3, ship);
+    designer->openLayout(&stored);
+    ASSERT_EQ(designer->getLayoutBoards().size(), 1u);
+    LayoutBoard* board = designer->getLayoutBoards().begin()->first;
+
+    // An empty shape is never dragged.
+    designer->startComponentDrag("Z/Empty");
+    EXPECT_FALSE(dnd->isDragging());
+    EXPECT_TRUE(sounds.cues.empty());
+
+    // Aborted: the loop stops, the abort cue plays.
+    designer->startComponentDrag("Z/Gun");
+    ASSERT_TRUE(dnd->isDragging());
+    dnd->cancelDrag();
+    EXPECT_EQ(sounds.cues, (std::vector<std::string>{"0:drag_start", "0:drag_loop", "3:drag_loop", "0:drag_abort"}));
+
+    // Landed: a snap on coming to fit, then the loop stops and the construction cue plays.
+    sounds.cues.clear();
+    designer->startComponentDrag("Z/Gun");
+    ASSERT_TRUE(dnd->isDragging());
+    const Panel::IntPair origin = board->getScreenPixelPosition();
+    MouseMessage move = mouseAt(origin.first + 40, origin.second + 10, 0, 1);
+    EXPECT_TRUE(board->dispatchMouseEvent(move));
+    MouseMessage sameCell = mouseAt(origin.first + 41, origin.second + 11, 0, 1);
+    EXPECT_TRUE(board->dispatchMouseEvent(sameCell));
+    MouseMessage release = mouseAt(origin.first + 41, origin.second + 11, 1, 3);
+    EXPECT_TRUE(board->dispatchMouseEvent(release));
+    EXPECT_FALSE(dnd->isDragging());
+    EXPECT_EQ(sounds.cues, (std::vector<std::string>{"0:drag_start", "0:drag_loop", "0:drag_snap", "3:drag_loop",
+                                                     "0:construction_start"}));
+    ASSERT_EQ(designer->getCurrentLayout()->getComponents().size(), 1u);
+    EXPECT_EQ(designer->getCurrentLayout()->getComponents().front()->x, 1);
+    EXPECT_EQ(board->getIcons().size(), 1u);
+    designer->getSoundDispatcher().removeReceiver(&sounds);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "GameWindowRig.h"
@@ -16,6 +17,15 @@ const int kFrameEdge[] = {41, 400};
 const int kFirstHull[] = {164, 188};
 const int kViewArea[] = {432, 136, 480, 236};  // x, y, width, height, inside the caption and the edges
 const int kClose[] = {1160, 100};
+// The middle of the 3-D view, where the model stands; the first weapon of the component tabs (below the
+// view, its picture under the tab buttons).
+const int kViewMiddle[] = {680, 246};
+const int kFirstWeapon[] = {448, 478};
+// The Corvette's first slot (7, 4) of its board centred in the view: cells of 32 pixels.
+const int kFirstSlot[] = {600, 198};
+// A point of that slot that the weapon's icon covers, and the slot's own look there.
+const int kSlotProbe[] = {600, 186};
+const GameWindowRig::Colour kSlotColour{20, 38, 65};
 const int kAway[] = {640, 700};
 // The in-game menu's "Main menu", the main menu's first button ("Single player", then "New skirmish" in its
 // place) and the lobby's Start.
@@ -23,6 +33,13 @@ const int kMenuMainMenu[] = {640, 414};
 const int kFirstMenuButton[] = {240, 232};
 const int kLobbyStart[] = {1140, 652};
 const GameWindowRig::Colour kMenuFrameEdge{120, 150, 200};
+
+bool rightClick(GameWindowRig& rig, int x, int y)
+{
+    if (!rig.moveTo(x, y))
+        return false;
+    return std::system("xdotool click 3 sleep 0.3") == 0;
+}
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
 
@@ -121,6 +138,40 @@ TEST_F(ShipDesignerWindow, F3OpensTheDesignerWhoseViewShowsTheHoveredHull)
         << (rig.running() ? "the game still runs" : "the game ended");
     settle();
     openAndHover("shipdesigner-second-match");
+}
+
+// The player's road of the boards: the first hull dragged into the view starts a layout whose raster
+// board lies over the model; a weapon dragged from the weapon tab onto the first cell it fits stays there
+// as an icon; a right click takes it off and the slot looks as before.
+TEST_F(ShipDesignerWindow, AHullDroppedIntoTheViewGetsABoardThatTakesAWeapon)
+{
+    ASSERT_TRUE(rig.enterSkirmish()) << (rig.running() ? "the game still runs" : "the game ended");
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    ASSERT_TRUE(rig.key("F3"));
+    ASSERT_TRUE(rig.waitFor([&] { return frameShown(); }, 10)) << "the designer's frame";
+    settle();
+    auto slotLook = [&] { return near(rig.pixel(kSlotProbe[0], kSlotProbe[1]), kSlotColour, 14); };
+    auto iconLook = [&] {
+        const GameWindowRig::Colour c = rig.pixel(kSlotProbe[0], kSlotProbe[1]);
+        return c.r > c.b + 20;
+    };
+    ASSERT_FALSE(slotLook()) << "no board before a hull is dropped";
+    ASSERT_TRUE(rig.drag(kFirstHull[0], kFirstHull[1], kViewMiddle[0], kViewMiddle[1]));
+    EXPECT_TRUE(rig.waitFor(slotLook, 10)) << "the Corvette's board over the model";
+    settle();
+    rig.screenshot("shipdesigner-board-1-hull");
+
+    ASSERT_TRUE(rig.drag(kFirstWeapon[0], kFirstWeapon[1], kFirstSlot[0], kFirstSlot[1]));
+    EXPECT_TRUE(rig.waitFor(iconLook, 10)) << "the weapon's icon on the slot it snapped to";
+    settle();
+    rig.screenshot("shipdesigner-board-2-weapon");
+
+    ASSERT_TRUE(rightClick(rig, kFirstSlot[0], kFirstSlot[1]));
+    EXPECT_TRUE(rig.waitFor(slotLook, 10)) << "the slot looks as before once the weapon is taken off";
+    settle();
+    rig.screenshot("shipdesigner-board-3-removed");
+    const std::string log = rig.log("log.txt");
+    EXPECT_EQ(log.find("SpaceshipVisual: "), std::string::npos) << "the model is shown whole";
 }
 
 } // namespace

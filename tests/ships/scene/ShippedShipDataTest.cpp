@@ -21,6 +21,7 @@
 #include "ships/ShipComponentLoader.h"
 #include "ships/ShipHullDataLoader.h"
 #include "ships/ShipHullLoaderYed.h"
+#include "ships/SpaceshipLayout.h"
 #include "ships/WeaponComponent.h"
 #include "ships/WeaponTemplates.h"
 #include "ShipAssetDescription.h"
@@ -135,6 +136,33 @@ TEST_F(ShippedShipDataTest, EveryHullHasItsModelBoardAndBoundMounts)
     EXPECT_EQ(0, hull("Xor/Module/A")->getXorModuleType());
     EXPECT_TRUE(Ogre::Vector3(0.6f, 0, 0).positionEquals(hull("Humans/ShipHull/Corvette")->wreckInfo.parts.at(0).position,
                                                           1e-5f));
+}
+
+// The designer's Xor road on the shipped hulls: a module alone takes its solo hull, a second module finds
+// a free mount of that size, and the two-module root has mounts of the same ids for both.
+TEST_F(ShippedShipDataTest, XorModulesFindTheirRootsAndMountsOfTheSameIds)
+{
+    ShipHull* moduleA = hull("Xor/Module/A");
+    ShipHull* moduleB = hull("Xor/Module/B");
+    ASSERT_TRUE(moduleA && moduleB);
+    ShipHull* solo = getShipHullByName(*moduleA, "hull_solo");
+    ASSERT_EQ(solo, hull("Xor/ShipHull/Solo"));
+    EXPECT_EQ(solo, getShipHullByName(*moduleB, "hull_solo"));
+    ShipHull* twoModules = getShipHullByName(*moduleA, "hull_" + std::string(moduleB->getXorModuleType() == 1 ? "b" : "a"));
+    ASSERT_EQ(twoModules, hull("Xor/ShipHull/Hull"));
+    EXPECT_EQ(twoModules, getShipHullByName(*moduleB, "hull_a"));
+    for (ShipHull* root : {solo, twoModules}) {
+        SpaceshipLayout layout(L"", 1, root);
+        for (int32_t mountId : {0, 1}) {
+            auto module = std::make_unique<SpaceshipLayout>(L"", 2 + mountId, mountId == 0 ? moduleA : moduleB);
+            EXPECT_TRUE(layout.attachModule(mountId, module.get())) << root->id << " " << mountId;
+            if (layout.getModules().size() == static_cast<size_t>(mountId) + 1)
+                module.release();  // the layout took it
+        }
+        EXPECT_EQ(2u, layout.getModules().size()) << root->id;
+        // Each module board has a place of its own.
+        EXPECT_NE(root->getRasterOffset(moduleA->modulesize, 0), root->getRasterOffset(moduleA->modulesize, 1)) << root->id;
+    }
 }
 
 TEST_F(ShippedShipDataTest, WeaponsTemplatesAndComponentShapes)
