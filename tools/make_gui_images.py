@@ -1321,7 +1321,7 @@ def tactical_icon(kind, race):
 
 def starsystem_labels(folder):
     entries = []
-    for name, colour in (("BarBackground", (10, 14, 22, 170)), ("Health", (80, 220, 90, 255)),
+    for name, colour in (("BarBackground", (10, 14, 22, 170)), ("Health", (225, 70, 60, 255)),
                          ("Armor", (230, 190, 70, 255)), ("Shields", (90, 170, 255, 255))):
         file_name = "ShipInfo%s.png" % name
         bar = Picture(8, 8, colour)

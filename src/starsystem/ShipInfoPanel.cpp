@@ -17,6 +17,7 @@
 #include "ships/ShipArmor.h"
 #include "ships/ShipShield.h"
 #include "ships/Spaceship.h"
+#include "ships/SpaceshipLayout.h"
 #include "starsystem/HudRelation.h"
 
 const char* const ShipInfoPanel::TEMPLATE = "3DScene/ShipInfo";
@@ -28,8 +29,19 @@ bool showsPanel(int32_t kind)
     return kind == SPACEUNIT_SPACESHIP || kind == SPACEUNIT_STRUCTURE || kind == SPACEUNIT_DEEPSPACESTRUCTURE;
 }
 
-std::wstring shownName(const std::wstring& name)
+// The unit's name, cut to the plate; a ship the match has not named (the starting fleets) shows its
+// layout's name, read as words ("_Humans_Corvette" is "Humans Corvette").
+std::wstring shownName(const SpaceUnit& unit)
 {
+    std::wstring name = unit.name;
+    const auto* ship = dynamic_cast<const Spaceship*>(&unit);
+    if (name.empty() && ship && ship->getLayout()) {
+        name = ship->getLayout()->name;
+        name.erase(0, name.find_first_not_of(L'_') == std::wstring::npos ? name.size() : name.find_first_not_of(L'_'));
+        for (wchar_t& c : name)
+            if (c == L'_')
+                c = L' ';
+    }
     return name.size() > ShipInfoPanel::MAX_NAME_LENGTH ? name.substr(0, ShipInfoPanel::MAX_NAME_LENGTH) : name;
 }
 
@@ -86,7 +98,7 @@ ShipInfoPanel::ShipInfoPanel(SpaceUnitVisual& visual)
     plain(nameText);
     plain(levelText);
     if (nameText && visual.getSpaceUnit())
-        nameText->setText(shownName(visual.getSpaceUnit()->name));
+        nameText->setText(shownName(*visual.getSpaceUnit()));
     updateNameColour();
     add(content, -1, true);
 }
@@ -148,7 +160,7 @@ void ShipInfoPanel::updateAt(float distance)
         return;
     auto* ship = dynamic_cast<Spaceship*>(unit);
     if (nameText) {
-        const std::wstring name = shownName(unit->name);
+        const std::wstring name = shownName(*unit);
         if (name != nameText->getSourceText())
             nameText->setText(name);
         nameText->setVisible(distance < TEXT_DISTANCE, false);

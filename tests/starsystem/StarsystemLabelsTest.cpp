@@ -27,6 +27,7 @@
 #include "ships/ShipArmor.h"
 #include "ships/ShipShield.h"
 #include "ships/Spaceship.h"
+#include "ships/SpaceshipLayout.h"
 #include "starsystem/ShipInfoPanel.h"
 #include "starsystem/StarsystemScenePanel.h"
 #include "starsystem/StrategyStarsystemController.h"
@@ -169,6 +170,19 @@ TEST_F(StarsystemLabelsTest, BarsShrinkWithDistanceAndTheTextsGoBeyondThreeHundr
     // No shield record: neither the shield bar nor its background.
     EXPECT_FALSE(panel->getShieldsBackground()->isVisible());
     EXPECT_FALSE(panel->getShieldsBar()->isVisible());
+}
+
+TEST_F(StarsystemLabelsTest, AShipWithoutANameShowsItsLayoutsNameAndLongNamesAreCut)
+{
+    Spaceship* unnamed = ship(8, 0);
+    unnamed->name.clear();
+    unnamed->getLayout()->name = L"_Humans_Corvette";
+    Spaceship* talker = ship(9, 0);
+    talker->name = std::wstring(200, L'x');
+    attach();
+    EXPECT_EQ(panelOf(8)->getNameText()->getSourceText(), L"Humans Corvette");
+    EXPECT_EQ(panelOf(9)->getNameText()->getSourceText().size(), ShipInfoPanel::MAX_NAME_LENGTH);
+    EXPECT_EQ(panelOf(9)->getContent()->getId(), "shipInfoPanel/id/9") << "named by the id, not the name";
 }
 
 TEST_F(StarsystemLabelsTest, AShieldRecordShowsItsRowAndAMaximumOfZeroHidesTheBar)
