@@ -130,7 +130,9 @@ void TacticalIconPanel::update()
     const int width = minimumSize + static_cast<int>(x * static_cast<float>(maximumSize - minimumSize));
     const int height = minimumSize + static_cast<int>(x * static_cast<float>(maximumSize - minimumSize));
     if (current.first != width || current.second != height) {
-        setSize(width, height);
+        // The layer holding the icons lays nothing out: only the icon itself is validated, not its thousand
+        // siblings.
+        setSize(width, height, getParent());
         setPosition(screen.first - width / 2, screen.second - height / 2);
     }
     applyColour(Ogre::ColourValue(normalColour.r, normalColour.g, normalColour.b, 0.55f + 0.8f * x));
