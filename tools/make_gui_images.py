@@ -1321,8 +1321,8 @@ def tactical_icon(kind, race):
 
 def starsystem_labels(folder):
     entries = []
-    for name, colour in (("BarBackground", (10, 14, 22, 170)), ("Health", (225, 70, 60, 255)),
-                         ("Armor", (230, 190, 70, 255)), ("Shields", (90, 170, 255, 255))):
+    for name, colour in (("BarBackground", (10, 14, 22, 170)), ("Health", (60, 220, 150, 255)),
+                         ("Armor", (175, 185, 205, 255)), ("Shields", (90, 170, 255, 255))):
         file_name = "ShipInfo%s.png" % name
         bar = Picture(8, 8, colour)
         bar.save(os.path.join(folder, file_name))

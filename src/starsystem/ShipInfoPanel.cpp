@@ -81,6 +81,8 @@ ShipInfoPanel::ShipInfoPanel(SpaceUnitVisual& visual)
       unitId(visual.getUnitId()), scene(visual.getScene())
 {
     setSize(WIDTH, HEIGHT);
+    // The panel hangs over its ship: the mouse goes through it to the view (picks, wheel).
+    hoverSuppressed = true;
     // Ships share names: the copy is named by the unit id.
     const std::string id = std::to_string(unitId);
     if (Panel* pattern = ResourceMananger::getSingleton()->getResource<Panel>("Gui/Templates", TEMPLATE))

@@ -269,6 +269,8 @@ void StarsystemScenePanel::addStargatePlate(SpaceUnitVisual* visual)
     const std::string name = "StargateID" + std::to_string(id);
     auto* plate = new TextArea(name, name, "Default/TextM/Center");
     plain(plate);
+    // Plates hang over their objects: the mouse goes through them to the view.
+    plate->hoverSuppressed = true;
     plate->mMultiLine = false;
     plate->mAutoSize = true;
     plate->setText(farSystemName(visual));
@@ -292,6 +294,7 @@ void StarsystemScenePanel::addPlanetPlate(SpaceUnitVisual* visual)
     Panel* plate = pattern->instantiate(name, name);
     if (!plate)
         return;
+    plate->hoverSuppressed = true;
     int width = 0;
     int nameLeft = 0;
     VardaneContainer* iconElement = plate->findChild(FACTION_ICON, true);

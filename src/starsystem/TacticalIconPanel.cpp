@@ -145,6 +145,23 @@ void TacticalIconPanel::applyColour(const Ogre::ColourValue& colour)
         buildingIcon->setColour(colour, false);
 }
 
+bool TacticalIconPanel::takesMouse() const
+{
+    return visual && !visual->isDead() && !visual->isVisible();
+}
+
+bool TacticalIconPanel::handleMouseEvent(GameMessage& event)
+{
+    if (!takesMouse()) {
+        if (isHovered()) {
+            setHovered(false);
+            applyColour(normalColour);
+        }
+        return false;
+    }
+    return Panel::handleMouseEvent(event);
+}
+
 bool TacticalIconPanel::mouseEntered(GameMessage& event)
 {
     const bool result = Panel::mouseEntered(event);

@@ -42,6 +42,11 @@ public:
     // The closeness factor: 1 at the camera, 0 from FAR_DISTANCE on.
     static float closeness(float distance);
 
+    // The icon of a unit drawn in the view lets the mouse through: the view picks the unit itself, so an
+    // icon over a near ship never stands in the way of clicking the ship. Only the icon of a unit the
+    // view does not draw (a ship hidden by distance) takes the mouse.
+    bool handleMouseEvent(GameMessage& event) override;
+    bool takesMouse() const;
     bool mouseEntered(GameMessage& event) override;
     bool mouseExited(GameMessage& event) override;
     bool mouseReleased(GameMessage& event) override;

@@ -183,6 +183,7 @@ TEST_F(StarsystemLabelsTest, AShipWithoutANameShowsItsLayoutsNameAndLongNamesAre
     EXPECT_EQ(panelOf(8)->getNameText()->getSourceText(), L"Humans Corvette");
     EXPECT_EQ(panelOf(9)->getNameText()->getSourceText().size(), ShipInfoPanel::MAX_NAME_LENGTH);
     EXPECT_EQ(panelOf(9)->getContent()->getId(), "shipInfoPanel/id/9") << "named by the id, not the name";
+    EXPECT_TRUE(panelOf(9)->getHealthBar()->isHoverSuppressed()) << "the mouse goes through to the view";
 }
 
 TEST_F(StarsystemLabelsTest, AShieldRecordShowsItsRowAndAMaximumOfZeroHidesTheBar)
@@ -339,8 +340,10 @@ TEST_F(StarsystemLabelsTest, APressOnTheIconOfAHiddenShipSelectsItAndTheReleaseF
     };
     EXPECT_FALSE(pressOn(50)) << "a visible ship is picked in the view, not through its icon";
     EXPECT_TRUE(controller.getSelected().empty());
+    EXPECT_FALSE(iconOf(50)->takesMouse()) << "the mouse goes through to the ship";
     for (int32_t id : {50, 51, 52})
         scene->findObject(id)->hide();  // far away, by the distance rule
+    EXPECT_TRUE(iconOf(50)->takesMouse());
     EXPECT_TRUE(pressOn(50));
     EXPECT_EQ(controller.getSelected(), UnitSelection::List{scene->findObject(50)});
     EXPECT_TRUE(pressOn(51)) << "a plain press replaces";

@@ -1,6 +1,6 @@
 // The labels over the star-system view on the real game window: in the home system of a running skirmish
 // every unit carries its tactical icon, the planets their name plates and the ships their info panels; a
-// click on an icon brings the camera to the fleet, the panels' names in the own relation colour over the bars;
+// click on an icon goes through to the ship beneath, the panels' names in the own relation colour over the bars;
 // pulled far out, the asteroids show their icons in nobody's colour. Each stop
 // is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
@@ -95,20 +95,20 @@ TEST_F(StarsystemLabelsWindow, UnitsCarryIconsPlanetsPlatesAndShipsTheirPanels)
     // The home fleet's icons in the own colour, and the home planet's plate: the owner's emblem and the name.
     const Spot icons = spotOf(view, kOwnIcon[0], kOwnIcon[1], kOwnIcon[2], 30);
     EXPECT_GT(icons.count, 60) << "the own ships' icons";
-    // Each ship's panel hangs over its icon: the hull bars (red) just above the icons' centre.
-    const Spot hull = spotOf(view, 225, 70, 60, 30);
+    // Each ship's panel hangs over its icon: the hull bars (sea green) just above the icons' centre.
+    const Spot hull = spotOf(view, 60, 220, 150, 30);
     EXPECT_GT(hull.count, 100) << "the hull bars";
     EXPECT_LT(hull.y, icons.y);
     EXPECT_LT(icons.y - hull.y, 60);
     EXPECT_LT(std::abs(hull.x - icons.x), 80);
 
-    // A click on an icon brings the camera to its ship: the panels' names come up in the own colour, over
-    // the bars.
+    // The icons of ships the view draws let the mouse through: a click there picks the ship beneath. The
+    // panels' names stand in the own colour over the bars.
     ASSERT_TRUE(rig.click(icons.x, icons.y));
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    const GameWindowRig::Picture close = rig.picture("labels-2-focused-ship");
+    const GameWindowRig::Picture close = rig.picture("labels-2-clicked-ship");
     const Spot names = spotOf(close, kOwnName[0], kOwnName[1], kOwnName[2], 22);
-    const Spot closeHull = spotOf(close, 225, 70, 60, 30);
+    const Spot closeHull = spotOf(close, 60, 220, 150, 30);
     EXPECT_GT(names.count, 40) << "the ships' names in the own colour";
     EXPECT_GT(closeHull.count, 100);
     EXPECT_LT(names.y, closeHull.y) << "the names above the bars";
