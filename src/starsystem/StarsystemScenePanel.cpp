@@ -1,5 +1,7 @@
 #include "starsystem/StarsystemScenePanel.h"
 
+#include <cmath>
+
 #include <OgreCamera.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -509,11 +511,36 @@ void StarsystemScenePanel::showAsteroidInfo(const Asteroid* asteroid, int mouseX
         const std::string type = resourceTypeToString(resource.first);
         auto* line = new TextArea("AsteroidInfoPanelRes" + type, "AsteroidInfoPanelRes" + type, "Default/Text");
         plain(line);
-        line->setTextUtf8(type + ": " + std::to_string(static_cast<long long>(resource.second)));
+        const float amount = std::isfinite(resource.second) ? resource.second : 0.0f;
+        line->setTextUtf8(type + ": " + std::to_string(static_cast<long long>(amount)));
         panel->add(line, -1, true);
     }
     addElement(panel);
     asteroidInfo = panel;
+}
+
+int32_t StarsystemScenePanel::asteroidAt(int x, int y) const
+{
+    for (const auto& entry : asteroidIcons) {
+        const TacticalIconPanel* icon = entry.second;
+        if (!icon->isVisible())
+            continue;
+        const std::pair<int, int> at = icon->getPosition();
+        const std::pair<int, int> size = icon->getSize();
+        if (x >= at.first && x < at.first + size.first && y >= at.second && y < at.second + size.second)
+            return entry.first;
+    }
+    return -1;
+}
+
+void StarsystemScenePanel::followCursorForAsteroid(int x, int y, bool show)
+{
+    const int32_t id = show ? asteroidAt(x, y) : -1;
+    const auto* asteroid = id >= 0 && gameData ? dynamic_cast<const Asteroid*>(gameData->getSpaceUnit(id)) : nullptr;
+    if (asteroid)
+        showAsteroidInfo(asteroid, x, y);
+    else
+        hideAsteroidInfo();
 }
 
 void StarsystemScenePanel::hideAsteroidInfo()

@@ -58,6 +58,11 @@ public:
     void replaceShipPanel(SpaceUnitVisual* visual);
     void showAsteroidInfo(const Asteroid* asteroid, int mouseX, int mouseY);
     void hideAsteroidInfo();
+    // The asteroid whose icon lies under the pixel (the asteroids are no unit visuals the view picks); -1
+    // for none.
+    int32_t asteroidAt(int x, int y) const;
+    // With no visual under the cursor and no own selection: the resources of the asteroid there, else none.
+    void followCursorForAsteroid(int x, int y, bool show);
 
     // The scene's factory announces every new visual; the controller forgets a visual before it goes.
     void onPanelObject(SpaceUnitVisual* object) override { visualAdded(object); }

@@ -334,6 +334,8 @@ bool StrategyStarsystemController::onMouseMoved(GameMessage& event)
     if (inHudDeadZone(x, y)) {
         if (MouseCursor* shown = cursor())
             shown->setCursor("Default");
+        if (infoPanel)
+            infoPanel->hideAsteroidInfo();
         return false;
     }
     AsteroidField* field = nullptr;
@@ -345,6 +347,8 @@ bool StrategyStarsystemController::onMouseMoved(GameMessage& event)
     if (hovered)
         field = nullptr;
     highlightAsteroidField(field);
+    if (infoPanel)
+        infoPanel->followCursorForAsteroid(x, y, !hovered && !selectionIsLocal());
     setCursorColour(Ogre::ColourValue::White);
     if (!commandArmed) {
         setCommandMode(computeDefaultCommand(hovered, field, x, y), false);

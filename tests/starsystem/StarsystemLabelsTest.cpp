@@ -18,6 +18,9 @@
 #include "core/Logging.h"
 #include "core/MouseMessage.h"
 #include "core/MouseState.h"
+#include "core/Utilities.h"
+#include "gamedata/Asteroid.h"
+#include "gamedata/ResourceType.h"
 #include "gamedata/Stargate.h"
 #include "gamedata/Starlane.h"
 #include "gui/GuiElementEvent.h"
@@ -358,6 +361,36 @@ TEST_F(StarsystemLabelsTest, APressOnTheIconOfAHiddenShipSelectsItAndTheReleaseF
     event.input = &release;
     EXPECT_TRUE(iconOf(52)->fireGuiEvent(GUI_EVENT_RELEASED, event));
     EXPECT_EQ(controller.getCameraControl()->getFocus(), scene->findObject(52));
+}
+
+TEST_F(StarsystemLabelsTest, TheAsteroidInfoListsTheResourcesInTypeOrderAndIsReplacedOnEachShow)
+{
+    attach();
+    ResourceSet resources;
+    resources.set(2, 12.7f);
+    resources.set(0, 5.2f);
+    Asteroid rock(70, 1, resources);
+    labels()->showAsteroidInfo(&rock, 300, 200);
+    Panel* info = labels()->getAsteroidInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getName(), "AsteroidInfoPanel");
+    EXPECT_EQ(info->getPosition(), std::make_pair(320, 220));
+    EXPECT_EQ(info->getSize(), std::make_pair(150, 100));
+    ASSERT_EQ(info->getChildren().size(), 2u);
+    auto* first = dynamic_cast<TextArea*>(info->getChildren()[0]);
+    auto* second = dynamic_cast<TextArea*>(info->getChildren()[1]);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->getName(), "AsteroidInfoPanelRes" + resourceTypeToString(0));
+    EXPECT_EQ(first->getSourceText(), utf8ToWide(resourceTypeToString(0) + ": 5"));
+    EXPECT_EQ(second->getSourceText(), utf8ToWide(resourceTypeToString(2) + ": 12"));
+    labels()->showAsteroidInfo(&rock, 10, 10);
+    int shown = 0;
+    for (VardaneContainer* child : labels()->getContainer()->getChildren())
+        shown += child->getName() == "AsteroidInfoPanel" ? 1 : 0;
+    EXPECT_EQ(shown, 1) << "one panel at a time";
+    labels()->hideAsteroidInfo();
+    EXPECT_EQ(labels()->getAsteroidInfo(), nullptr);
+    EXPECT_EQ(labels()->asteroidAt(640, 360), -1) << "the scene shows no asteroid";
 }
 
 TEST_F(StarsystemLabelsTest, RemovedVisualsTakeTheirPanelAndIconAlong)
