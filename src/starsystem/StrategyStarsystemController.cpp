@@ -348,7 +348,9 @@ bool StrategyStarsystemController::onMouseMoved(GameMessage& event)
         field = nullptr;
     highlightAsteroidField(field);
     if (infoPanel)
-        infoPanel->followCursorForAsteroid(x, y, !hovered && !selectionIsLocal());
+        // The field's own nebula under the rocks does not count as a unit under the cursor.
+        infoPanel->followCursorForAsteroid(
+            x, y, (!hovered || hovered->getUnitKind() == SPACEUNIT_NEBULAR) && !selectionIsLocal());
     setCursorColour(Ogre::ColourValue::White);
     if (!commandArmed) {
         setCommandMode(computeDefaultCommand(hovered, field, x, y), false);

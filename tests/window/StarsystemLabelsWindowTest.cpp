@@ -121,6 +121,7 @@ TEST_F(StarsystemLabelsWindow, UnitsCarryIconsPlanetsPlatesAndShipsTheirPanels)
     const GameWindowRig::Picture far = rig.picture("labels-3-far-out");
     EXPECT_GT(spotOf(far, kSpaceIcon[0], kSpaceIcon[1], kSpaceIcon[2], 25).count, 40)
         << "asteroid icons";
+
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
 
