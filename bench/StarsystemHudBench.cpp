@@ -1,7 +1,8 @@
 // The star system's heads-up screen on the shipped GUI files over a headless scene: one frame's update with
 // 30, 300 and 3,000 selected ships (the capability mask of the selection is worked out every frame), and the
 // ship list's half-second prune with 50, 500 and 2,000 single-ship rows (each row's ship looked up in the
-// faction's ships in the system). Both should grow linearly.
+// faction's ships in the system). Both should grow linearly. The labels over the view (a panel and an icon
+// per ship, a plate per planet) placed in one frame with 100 and 1,000 units, also linear.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -38,6 +39,8 @@
 #include "scene/SpaceUnitVisual.h"
 #include "screens/SpaceshipScheme.h"
 #include "starsystem/Scene3D.h"
+#include "starsystem/StarsystemScenePanel.h"
+#include "starsystem/StrategyStarsystemController.h"
 #include "starsystem/StrategyStarsystemGui.h"
 
 namespace {
@@ -147,5 +150,24 @@ void BM_ShipListPrune(benchmark::State& state)
     state.SetComplexityN(count);
 }
 BENCHMARK(BM_ShipListPrune)->Arg(50)->Arg(500)->Arg(2000)->Complexity(benchmark::oN);
+
+void BM_LabelsUpdate(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    HudWorld world(count);
+    StrategyStarsystemController controller(nullptr);
+    controller.setScene(world.scene.get());
+    controller.setActive(true);
+    StarsystemScenePanel* labels = controller.getInfoPanel();
+    if (!labels) {
+        state.SkipWithError("no labels");
+        return;
+    }
+    for (auto _ : state)
+        labels->update();
+    state.SetComplexityN(count);
+    controller.detachScene();
+}
+BENCHMARK(BM_LabelsUpdate)->Arg(100)->Arg(1000)->Arg(3000)->Complexity(benchmark::oN);
 
 } // namespace

@@ -1458,6 +1458,83 @@ def race_selection(folder):
         bank.write("\n".join(lines))
 
 
+# The labels over the star-system view: the ship info panel's bars (a dark background and the hull, armour
+# and shield fills) and the tactical icons, drawn white so the relation colour tints them: a hull's
+# chevron, a module's diamond, a structure's square per race, the asteroid's rough ring and the stargate's
+# ring.
+def tactical_icon(kind, race):
+    picture = Picture(32, 32)
+    white = (255, 255, 255, 255)
+    if kind == "hull":
+        for y in range(6, 27):
+            half = (y - 6) * 12 // 20
+            for t in range(2):
+                picture.put(16 - half - t, y, white)
+                picture.put(15 + half + t, y, white)
+        picture.rect(4, 25, 24, 2, white)
+    elif kind == "module":
+        for k in range(12):
+            for t in range(2):
+                picture.put(16 - k + t, 4 + k, white)
+                picture.put(15 + k - t, 4 + k, white)
+                picture.put(16 - k + t, 27 - k, white)
+                picture.put(15 + k - t, 27 - k, white)
+    elif kind == "structure":
+        picture.frame(5, 5, 22, 22, 2, white)
+        picture.rect(15, 9, 2, 14, white)
+        picture.rect(9, 15, 14, 2, white)
+    elif kind == "asteroid":
+        for step in range(360):
+            angle = math.radians(step)
+            radius = 10 + 2.5 * math.sin(3 * angle) + 1.5 * math.cos(5 * angle)
+            for t in (0.0, 1.0):
+                picture.put(int(round(15.5 + (radius - t) * math.cos(angle))),
+                            int(round(15.5 + (radius - t) * math.sin(angle))), white)
+    elif kind == "stargate":
+        for step in range(720):
+            angle = math.radians(step / 2)
+            for radius in (11.0, 12.0, 6.0):
+                picture.put(int(round(15.5 + radius * math.cos(angle))), int(round(15.5 + radius * math.sin(angle))),
+                            white)
+    # The races' marks: none for humans, a dot for xor, a bar for arthrox.
+    if race == "xor":
+        picture.rect(15, 14, 3, 3, white)
+    elif race == "arthrox":
+        picture.rect(12, 15, 8, 2, white)
+    return picture
+
+
+def starsystem_labels(folder):
+    entries = []
+    for name, colour in (("BarBackground", (10, 14, 22, 170)), ("Health", (60, 220, 150, 255)),
+                         ("Armor", (175, 185, 205, 255)), ("Shields", (90, 170, 255, 255))):
+        file_name = "ShipInfo%s.png" % name
+        bar = Picture(8, 8, colour)
+        bar.save(os.path.join(folder, file_name))
+        entries.append(("ShipInfo/" + name, file_name, 8, 8, None))
+    icons = []
+    for race in ("humans", "xor", "arthrox"):
+        for kind in ("hull", "module", "structure"):
+            icons.append(("Icon/Tactical/%s_%s" % (race, kind), tactical_icon(kind, race)))
+    icons.append(("Icon/TacticalHud/Asteroid", tactical_icon("asteroid", "")))
+    icons.append(("Icon/TacticalHud/Stargate", tactical_icon("stargate", "")))
+    icon_atlas(folder, "TacticalIcons.png", icons, 32, 4, entries)
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             "<!-- The labels over the star-system view: the ship info panel's bars and the tactical icons",
+             "     (white, tinted in code). Written by tools/make_gui_images.py with its images",
+             "     (TEXTURES_GUI_GENERAL). -->",
+             "<textures>", '  <textureBank id="General/StarsystemLabels">']
+    for texture_id, file_name, width, height, tile in entries:
+        lines += ["    <texture>", "      <id>%s</id>" % texture_id, "      <image>%s</image>" % file_name,
+                  '      <size width="%d" height="%d"/>' % (width, height)]
+        if tile:
+            lines.append('      <tile x="%d" y="%d" width="%d" height="%d"/>' % tile)
+        lines.append("    </texture>")
+    lines += ["  </textureBank>", "</textures>", ""]
+    with open(os.path.join(folder, "Gui_StarsystemLabelTextures.xml"), "w", encoding="utf-8") as bank:
+        bank.write("\n".join(lines))
+
+
 def main():
     initial = os.path.join(ROOT, "content", "gui", "initial")
     not_found().save(os.path.join(initial, "NotFound.png"))
@@ -1495,6 +1572,7 @@ def main():
     starsystem_hud(os.path.join(ROOT, "content", "gui", "general"))
     planet_slots(os.path.join(ROOT, "content", "gui", "general"))
     race_selection(os.path.join(ROOT, "content", "gui", "general"))
+    starsystem_labels(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

@@ -73,6 +73,7 @@
 #include "ships/ShipHullRecord.h"
 #include "ships/TechnologyLoading.h"
 #include "ships/WeaponTemplates.h"
+#include "starsystem/MfdScheme.h"
 #include "starsystem/StrategyStarsystemController.h"
 #include "starsystem/StrategyStarsystemGui.h"
 
@@ -348,10 +349,11 @@ void Loader::runGameDataAction(int32_t action)
     case 13: loadStarsystemColors(); break;
     case 15: loadSpecialAbilities("data\\races\\SpecialAbilities.xml"); break;
     case 9: loadPassiveBonuses("data\\PassiveBonuses.xml"); break;
+    case 10: loadMfdSchemeOverview("data\\schema_overview.xml"); break;
     case 17: FormationTemplates::load(); break;
     case 14: StarsystemModels::loadXml("data\\StarsystemModels.xml"); break;
     case 16: NebularTemplates::load(); break;
-    // Hull schemes (10) and mission dialogs (16) have no loader yet.
+    // Mission dialogs (16) have no loader yet.
     default: break;
     }
 }

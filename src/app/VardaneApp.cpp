@@ -97,7 +97,7 @@ const ReleasedCategory kGameDataCategories[] = {
     {"ShipComponentGroups", true}, {"ShipHullGroups", true},   {"PlanetComponentGroups", true},
     {"PassiveBonusGroups", true}, {"StarsystemColors", true},
     {"SpecialAbilities", true},   {"Ancestries", true},        {"Dialogs", true},
-    {"NebularTemplates", true},   {"FormationTemplates", true},
+    {"NebularTemplates", true},   {"FormationTemplates", true}, {"MFDSchemes", true},
 };
 
 void detachGuiHook()

@@ -78,6 +78,8 @@ public:
     // The client's calls.
     void createUnitVisualIfSceneShown(SpaceUnit* unit) override;
     void adoptUnitVisual(SpaceUnit* unit) override;
+    // Planets changed hands: the info layer's planet plates are built again.
+    void refreshStarsystemElements() override;
     void setStargateLook(int stargateId, bool locked) override;
     // 0: the battle clock receiver, 1: the battle effect listener.
     MessageReceiver* getBattleReceiver(int index) override;

@@ -60,6 +60,7 @@
 #include "starsystem/RocketVisual.h"
 #include "starsystem/WreckVisual.h"
 #include "starsystem/SpaceshipVisual.h"
+#include "starsystem/StarsystemScenePanel.h"
 
 namespace {
 
@@ -167,6 +168,13 @@ void Scene3D::adoptUnitVisual(SpaceUnit* unit)
         return;
     if (auto* visual = findObject(unit->id))
         visual->setMaterialVariant("");
+}
+
+void Scene3D::refreshStarsystemElements()
+{
+    if (SceneController* controller = getController())
+        if (auto* labels = dynamic_cast<StarsystemScenePanel*>(controller->getPanel()))
+            labels->rebuildPlanetPlates();
 }
 
 void Scene3D::setStargateLook(int stargateId, bool) { updateStargateVisibility(stargateId); }

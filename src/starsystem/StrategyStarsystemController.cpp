@@ -39,7 +39,9 @@
 #include "scene/ScreenProjection.h"
 #include "scene/SpaceUnitVisual.h"
 #include "starsystem/Scene3D.h"
+#include "starsystem/StarsystemScenePanel.h"
 #include "starsystem/StrategyStarsystemGui.h"
+#include "starsystem/TacticalIconPanel.h"
 
 namespace {
 
@@ -82,9 +84,51 @@ const Ogre::ColourValue StrategyStarsystemController::CURSOR_INVALID(0.5f, 0.5f,
 StrategyStarsystemController::StrategyStarsystemController(MessageReceiver* application)
     : DebugStarsystem(application)
 {
+    TacticalIconPanel::installFactory();
 }
 
-StrategyStarsystemController::~StrategyStarsystemController() = default;
+StrategyStarsystemController::~StrategyStarsystemController() { destroyInfoPanel(); }
+
+void StrategyStarsystemController::createInfoPanel()
+{
+    destroyInfoPanel();
+    Scene3D* starsystem = starsystemScene();
+    if (!starsystem || !GuiManager::singletonExists() ||
+        !GuiManager::getSingletonPtr()->getElement(StarsystemScenePanel::ELEMENT))
+        return;
+    infoPanel = new StarsystemScenePanel(&getSelected(), starsystem, getCameraControl(), this);
+    setPanel(infoPanel);
+    if (getCameraControl())
+        getCameraControl()->getCameraEvents().addReceiver(static_cast<CameraListener*>(infoPanel), false);
+    infoPanel->init();
+    infoPanel->setActive(true);
+    if (Panel* element = infoPanel->getElement())
+        element->setVisible(true, false);
+}
+
+void StrategyStarsystemController::destroyInfoPanel()
+{
+    if (!infoPanel)
+        return;
+    if (getCameraControl())
+        getCameraControl()->getCameraEvents().removeReceiver(static_cast<CameraListener*>(infoPanel));
+    if (Panel* element = infoPanel->getElement())
+        if (GuiManager::singletonExists() &&
+            GuiManager::getSingletonPtr()->getElement(StarsystemScenePanel::ELEMENT) == element)
+            element->setVisible(false, false);
+    if (getPanel() == infoPanel)
+        setPanel(nullptr);
+    delete infoPanel;
+    infoPanel = nullptr;
+}
+
+void StrategyStarsystemController::releaseGui() { destroyInfoPanel(); }
+
+void StrategyStarsystemController::restoreGui()
+{
+    if (getScene())
+        createInfoPanel();
+}
 
 Scene3D* StrategyStarsystemController::starsystemScene() const { return dynamic_cast<Scene3D*>(getScene()); }
 
@@ -189,12 +233,15 @@ void StrategyStarsystemController::detachScene()
             system->cameraTarget = camera->getLookAtPoint();
         }
     }
+    destroyInfoPanel();
     DebugStarsystem::detachScene();
 }
 
 void StrategyStarsystemController::update(float dt, GameData* data)
 {
     DebugStarsystem::update(dt, data);
+    if (infoPanel && getScene())
+        infoPanel->update();
 }
 
 // ---- console --------------------------------------------------------------------------------------------
@@ -287,6 +334,8 @@ bool StrategyStarsystemController::onMouseMoved(GameMessage& event)
     if (inHudDeadZone(x, y)) {
         if (MouseCursor* shown = cursor())
             shown->setCursor("Default");
+        if (infoPanel)
+            infoPanel->hideAsteroidInfo();
         return false;
     }
     AsteroidField* field = nullptr;
@@ -298,6 +347,10 @@ bool StrategyStarsystemController::onMouseMoved(GameMessage& event)
     if (hovered)
         field = nullptr;
     highlightAsteroidField(field);
+    if (infoPanel)
+        // The field's own nebula under the rocks does not count as a unit under the cursor.
+        infoPanel->followCursorForAsteroid(
+            x, y, (!hovered || hovered->getUnitKind() == SPACEUNIT_NEBULAR) && !selectionIsLocal());
     setCursorColour(Ogre::ColourValue::White);
     if (!commandArmed) {
         setCommandMode(computeDefaultCommand(hovered, field, x, y), false);

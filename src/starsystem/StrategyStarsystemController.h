@@ -19,6 +19,7 @@
 class AsteroidField;
 class ObjectMessage;
 class Stargate;
+class StarsystemScenePanel;
 
 class StrategyStarsystemController : public DebugStarsystem {
 public:
@@ -48,6 +49,13 @@ public:
     void update(float dt, GameData* gameData) override;
     void backToGalaxyMap() override;
     void resetCamera() override;
+    // The labels over the view (ship panels, plates, icons) on the GUI's "Scene_Starsystem", shown at once.
+    void createInfoPanel() override;
+    void destroyInfoPanel();
+    StarsystemScenePanel* getInfoPanel() const { return infoPanel; }
+    // Around a rebuild of the whole GUI the labels go and come back with the new element.
+    void releaseGui() override;
+    void restoreGui() override;
     bool onLeftClick(GameMessage& event) override;
     bool onMiddleClick(GameMessage& event) override;
     bool onRightClick(GameMessage& event) override;
@@ -127,6 +135,7 @@ private:
     void setCursorColour(const Ogre::ColourValue& colour);
 
     BattleEffectPart battleEffectPart{*this};
+    StarsystemScenePanel* infoPanel = nullptr;
 
     class ConsolePart : public ConsoleCommandListener {
     public:

@@ -1,0 +1,188 @@
+#include "starsystem/ShipInfoPanel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <OgreSceneNode.h>
+
+#include "core/ResourceMananger.h"
+#include "core/Utilities.h"
+#include "gamedata/GameData.h"
+#include "gamedata/LocalFaction.h"
+#include "gamedata/SpaceUnitType.h"
+#include "gui/TextArea.h"
+#include "scene/CameraControl.h"
+#include "scene/Scene.h"
+#include "scene/SpaceUnitVisual.h"
+#include "ships/ShipArmor.h"
+#include "ships/ShipShield.h"
+#include "ships/Spaceship.h"
+#include "ships/SpaceshipLayout.h"
+#include "starsystem/HudRelation.h"
+
+const char* const ShipInfoPanel::TEMPLATE = "3DScene/ShipInfo";
+
+namespace {
+
+bool showsPanel(int32_t kind)
+{
+    return kind == SPACEUNIT_SPACESHIP || kind == SPACEUNIT_STRUCTURE || kind == SPACEUNIT_DEEPSPACESTRUCTURE;
+}
+
+// The unit's name, cut to the plate; a ship the match has not named (the starting fleets) shows its
+// layout's name, read as words ("_Humans_Corvette" is "Humans Corvette").
+std::wstring shownName(const SpaceUnit& unit)
+{
+    std::wstring name = unit.name;
+    const auto* ship = dynamic_cast<const Spaceship*>(&unit);
+    if (name.empty() && ship && ship->getLayout()) {
+        name = ship->getLayout()->name;
+        name.erase(0, name.find_first_not_of(L'_') == std::wstring::npos ? name.size() : name.find_first_not_of(L'_'));
+        for (wchar_t& c : name)
+            if (c == L'_')
+                c = L' ';
+    }
+    return name.size() > ShipInfoPanel::MAX_NAME_LENGTH ? name.substr(0, ShipInfoPanel::MAX_NAME_LENGTH) : name;
+}
+
+void plain(TextArea* area)
+{
+    if (!area)
+        return;
+    area->mLocalize = false;
+    area->mPlainText = true;
+}
+
+} // namespace
+
+ShipInfoPanel::BarGeometry ShipInfoPanel::barGeometry(float distance)
+{
+    // A whole pixel count like 63 at distance 100 must not come out as 62.999: the floor gets a hair more.
+    const double f = std::clamp(1.0 - 0.003 * static_cast<double>(distance), 0.0, 1.0);
+    const double hair = 1e-6;
+    BarGeometry geometry;
+    geometry.width = 10 + static_cast<int>(std::floor(90.0 * f + hair));
+    geometry.height = 2 + static_cast<int>(std::floor(5.0 * f + hair));
+    geometry.left = WIDTH / 2 - geometry.width / 2;
+    return geometry;
+}
+
+float ShipInfoPanel::fillRatio(float current, float maximum, bool clampToOne)
+{
+    if (!(maximum > 0.0f) || !std::isfinite(maximum) || !std::isfinite(current))
+        return 0.0f;
+    const float ratio = current / maximum;
+    return clampToOne && ratio > 1.0f ? 1.0f : ratio;
+}
+
+ShipInfoPanel::ShipInfoPanel(SpaceUnitVisual& visual)
+    : Panel("shipInfoPanel/" + std::to_string(visual.getUnitId()),
+            "ShipInfoPanel/name/" + std::to_string(visual.getUnitId())),
+      unitId(visual.getUnitId()), scene(visual.getScene())
+{
+    setSize(WIDTH, HEIGHT);
+    // The panel hangs over its ship: the mouse goes through it to the view (picks, wheel).
+    hoverSuppressed = true;
+    // Ships share names: the copy is named by the unit id.
+    const std::string id = std::to_string(unitId);
+    if (Panel* pattern = ResourceMananger::getSingleton()->getResource<Panel>("Gui/Templates", TEMPLATE))
+        content = pattern->instantiate("shipInfoPanel/id/" + id, "shipInfoPanel/name/" + id);
+    if (!content)
+        return;
+    nameText = dynamic_cast<TextArea*>(child("ShipName"));
+    levelText = dynamic_cast<TextArea*>(child("ShipLevel"));
+    armourBackground = child("ShipArmorBgd");
+    armourBar = child("ShipArmor");
+    shieldsBackground = child("ShipShieldsBgd");
+    shieldsBar = child("ShipShields");
+    healthBackground = child("ShipHealthBgd");
+    healthBar = child("ShipHealth");
+    plain(nameText);
+    plain(levelText);
+    if (nameText && visual.getSpaceUnit())
+        nameText->setText(shownName(*visual.getSpaceUnit()));
+    updateNameColour();
+    add(content, -1, true);
+}
+
+Panel* ShipInfoPanel::child(const char* name) const
+{
+    VardaneContainer* found = content ? content->findChild(name, true) : nullptr;
+    return found ? found->asPanel() : nullptr;
+}
+
+void ShipInfoPanel::updateNameColour()
+{
+    GameData* data = scene ? scene->getGameData() : nullptr;
+    const SpaceUnit* unit = data ? data->getSpaceUnit(unitId) : nullptr;
+    if (!unit || !nameText)
+        return;
+    nameText->setColour(hudRelationColour(hudRelationKey(data, unit->factionID, false)), true);
+}
+
+SpaceUnitVisual* ShipInfoPanel::liveVisual() const
+{
+    SpaceUnitVisual* visual = scene ? scene->findObject(unitId) : nullptr;
+    if (!visual || visual->isDead() || !showsPanel(visual->getUnitKind()))
+        return nullptr;
+    return visual;
+}
+
+void ShipInfoPanel::update(CameraControl* cameraControl)
+{
+    SpaceUnitVisual* visual = liveVisual();
+    Ogre::SceneNode* eye = cameraControl ? cameraControl->getNode() : nullptr;
+    if (!visual || !eye)
+        return;
+    updateAt(eye->_getDerivedPosition().distance(visual->getPosition()));
+}
+
+void ShipInfoPanel::placeBar(Panel* background, Panel* bar, float ratio, int top, const BarGeometry& geometry,
+                             bool backgroundShown)
+{
+    if (background) {
+        background->setVisible(backgroundShown, false);
+        background->setPosition(geometry.left, top);
+        background->setSize(geometry.width, geometry.height);
+    }
+    if (bar) {
+        bar->setVisible(backgroundShown && ratio > 0.0f, false);
+        bar->setPosition(geometry.left, top);
+        bar->setSize(static_cast<int>(static_cast<float>(geometry.width) * ratio), geometry.height);
+    }
+}
+
+void ShipInfoPanel::updateAt(float distance)
+{
+    if (!liveVisual())
+        return;
+    GameData* data = scene->getGameData();
+    SpaceUnit* unit = data ? data->getSpaceUnit(unitId) : nullptr;
+    if (!unit)
+        return;
+    auto* ship = dynamic_cast<Spaceship*>(unit);
+    if (nameText) {
+        const std::wstring name = shownName(*unit);
+        if (name != nameText->getSourceText())
+            nameText->setText(name);
+        nameText->setVisible(distance < TEXT_DISTANCE, false);
+    }
+    if (levelText) {
+        const std::wstring level = ship ? std::to_wstring(ship->level) : std::wstring();
+        if (level != levelText->getSourceText())
+            levelText->setText(level);
+        levelText->setVisible(distance < TEXT_DISTANCE, false);
+    }
+    const BarGeometry geometry = barGeometry(distance);
+    const int h = geometry.height;
+    placeBar(healthBackground, healthBar,
+             fillRatio(static_cast<float>(unit->hitpoints), static_cast<float>(unit->hitpointsmax), false), 20,
+             geometry, true);
+    const ShipArmor* armour = ship ? ship->armor.get() : nullptr;
+    placeBar(armourBackground, armourBar, armour ? fillRatio(armour->current, armour->maximum, true) : 0.0f, h + 22,
+             geometry, true);
+    const ShipShield* shield = ship ? ship->getShield() : nullptr;
+    placeBar(shieldsBackground, shieldsBar,
+             shield ? fillRatio(shield->energy, static_cast<float>(shield->capacity), false) : 0.0f, 2 * h + 24,
+             geometry, shield != nullptr);
+}
