@@ -115,6 +115,15 @@ void ComponentInfoPanel::updateEta(const PlanetDynamics& state)
         eta->setTextUtf8(text);
 }
 
+bool ComponentInfoPanel::containsPoint(GameMessage& event)
+{
+    const bool inside = ComponentButton::containsPoint(event);
+    if (inside && !getTextureInfo() && !isHoverSuppressed())
+        if (GuiManager* manager = GuiManager::getSingletonPtr())
+            manager->setHoverElement(this);
+    return inside;
+}
+
 bool ComponentInfoPanel::mouseDragged(GameMessage& event)
 {
     if (beingDragged)

@@ -10,6 +10,8 @@
 #include <regex>
 
 #include "core/Globals.h"
+#include "core/MouseMessage.h"
+#include "core/MouseState.h"
 #include "core/ResourceMananger.h"
 #include "core/ResourceTable.h"
 #include "core/Utilities.h"
@@ -23,6 +25,7 @@
 #include "gui/ListLayout.h"
 #include "gui/TextArea.h"
 #include "screens/BuildingTooltip.h"
+#include "screens/ComponentInfoPanel.h"
 #include "screens/ComponentTooltip.h"
 #include "screens/PlanetComponentTooltip.h"
 #include "screens/TechnologyPanel.h"
@@ -809,4 +812,23 @@ TEST_F(ComponentTooltipsTest, ATechnologyCardGivesShipComponentsAndBuildingsThei
     Tooltip* hullTip = partOf(card, "componentIcon/Hull")->getTooltip();
     ASSERT_NE(hullTip, nullptr);
     EXPECT_EQ(hullTip->mNameText, L"[hull]");
+}
+
+TEST_F(ComponentTooltipsTest, AComponentListEntryBecomesTheHoverElementSoItsBuildingTooltipShows)
+{
+    PlanetComponentDefinition factory("Factory");
+    ComponentInfoPanel entry("entry", &factory, L"[factory]", 64, 80, std::string());
+    entry.setPosition(100, 100);
+    ASSERT_NE(dynamic_cast<BuildingTooltip*>(entry.getTooltip()), nullptr);
+    MouseState pointer;
+    pointer.x = 130;
+    pointer.y = 120;
+    MouseMessage move(&pointer, 0, nullptr, 1);
+    gui->setHoverElement(nullptr);
+    EXPECT_TRUE(entry.containsPoint(move));
+    EXPECT_EQ(gui->getHoverElement(), &entry);
+    pointer.x = 300;
+    gui->setHoverElement(nullptr);
+    EXPECT_FALSE(entry.containsPoint(move));
+    EXPECT_EQ(gui->getHoverElement(), nullptr);
 }
