@@ -70,39 +70,46 @@ std::wstring BuildingTooltip::raceKey(const PlanetComponentDefinition& shown, co
 
 void BuildingTooltip::build()
 {
-    TooltipContent content(*this);
-    if (!content.fillFromTemplate() || !definition)
-        return;
-    // A layout to build carries its player's name and words: shown as written.
-    const bool playersWords = definition->componentType == STRUCTURE_LAYOUT_CONSTRUCTION;
-    content.setIcon(definition->getGuiTextureName<GuiTextureInfo>(race));
-    const int width = content.setName(raceKey(*definition, definition->name, race), readMinimumWidth(), playersWords);
-    const int description =
-        content.setDescription(raceKey(*definition, definition->description, race), width, 0, playersWords);
-    int top = content.iconBottom + description;
+    int minimum = readMinimumWidth();
+    int valueColumn = 0;
+    // A second build widens the tooltip when a row would not fit its columns.
+    for (int pass = 0; pass < 2; ++pass) {
+        TooltipContent content(*this);
+        if (!content.fillFromTemplate() || !definition)
+            return;
+        // A layout to build carries its player's name and words: shown as written.
+        const bool playersWords = definition->componentType == STRUCTURE_LAYOUT_CONSTRUCTION;
+        content.setIcon(definition->getGuiTextureName<GuiTextureInfo>(race));
+        const int width = content.setName(raceKey(*definition, definition->name, race), minimum, playersWords);
+        const int description =
+            content.setDescription(raceKey(*definition, definition->description, race), width, 0, playersWords);
+        int top = content.iconBottom + description;
 
-    int costsBottom = 0;
-    if (Panel* costs = content.part(TooltipContent::COSTS)) {
-        const int gap = costs->getOffsetPosition().second;
-        createCostRows(costs, width);
-        content.placeBelow(costs, top + gap);
-        costsBottom = gap + costs->getOuterSize().second;
+        int costsBottom = 0;
+        if (Panel* costs = content.part(TooltipContent::COSTS)) {
+            const int gap = costs->getOffsetPosition().second;
+            createCostRows(costs, width);
+            content.placeBelow(costs, top + gap);
+            costsBottom = gap + costs->getOuterSize().second;
+        }
+        top += costsBottom;
+
+        Panel* values = content.beginValues(width, valueColumn);
+        content.placeBelow(values, top);
+        const int rows = addValueRows();
+        content.endValues(width, rows);
+        top += rows;
+
+        uint32_t commands = 0;
+        if (definition->componentType == STRUCTURE_LAYOUT_CONSTRUCTION && definition->layout)
+            definition->layout->collectComponentFlags(commands);
+        const int icons = content.addUnitCommandIcons(commands);
+        const int firstRow = content.placeBelow(content.part(TooltipContent::ICONS1), top);
+        content.placeBelow(content.part(TooltipContent::ICONS2), firstRow);
+        content.finish(width, top + icons);
+        if (content.rowsFit(width, minimum, valueColumn))
+            return;
     }
-    top += costsBottom;
-
-    Panel* values = content.beginValues(width);
-    content.placeBelow(values, top);
-    const int rows = addValueRows();
-    content.endValues(width, rows);
-    top += rows;
-
-    uint32_t commands = 0;
-    if (definition->componentType == STRUCTURE_LAYOUT_CONSTRUCTION && definition->layout)
-        definition->layout->collectComponentFlags(commands);
-    const int icons = content.addUnitCommandIcons(commands);
-    const int firstRow = content.placeBelow(content.part(TooltipContent::ICONS1), top);
-    content.placeBelow(content.part(TooltipContent::ICONS2), firstRow);
-    content.finish(width, top + icons);
 }
 
 void BuildingTooltip::createCostRows(Panel* costs, int width)

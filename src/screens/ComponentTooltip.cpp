@@ -43,34 +43,41 @@ ComponentTooltip::ComponentTooltip(ShipComponent* shown, int viewerRace)
 
 void ComponentTooltip::build()
 {
-    rowCount = 0;
-    TooltipContent content(*this);
-    if (!content.fillFromTemplate() || !component)
-        return;
-    content.setIcon(component->getGuiTextureName<GuiTextureInfo>(race));
-    const int width = content.setName(component->name, MINIMUM_WIDTH, false);
-    const int description = content.setDescription(component->description, width, 0, false);
-    int top = content.iconBottom + description;
+    int minimum = MINIMUM_WIDTH;
+    int valueColumn = 0;
+    // A second build widens the tooltip when a row would not fit its columns.
+    for (int pass = 0; pass < 2; ++pass) {
+        rowCount = 0;
+        TooltipContent content(*this);
+        if (!content.fillFromTemplate() || !component)
+            return;
+        content.setIcon(component->getGuiTextureName<GuiTextureInfo>(race));
+        const int width = content.setName(component->name, minimum, false);
+        const int description = content.setDescription(component->description, width, 0, false);
+        int top = content.iconBottom + description;
 
-    int costsBottom = 0;
-    if (Panel* costs = content.part(TooltipContent::COSTS)) {
-        const int gap = costs->getOffsetPosition().second;
-        createCostRows(costs, width);
-        content.placeBelow(costs, top + gap);
-        costsBottom = gap + costs->getOuterSize().second;
+        int costsBottom = 0;
+        if (Panel* costs = content.part(TooltipContent::COSTS)) {
+            const int gap = costs->getOffsetPosition().second;
+            createCostRows(costs, width);
+            content.placeBelow(costs, top + gap);
+            costsBottom = gap + costs->getOuterSize().second;
+        }
+        top += costsBottom;
+
+        Panel* values = content.beginValues(width, valueColumn);
+        content.placeBelow(values, top);
+        const int rows = addValueRows();
+        content.endValues(width, rows);
+        top += rows;
+
+        const int icons = content.addUnitCommandIcons(component->unitCommands);
+        const int firstRow = content.placeBelow(content.part(TooltipContent::ICONS1), top);
+        content.placeBelow(content.part(TooltipContent::ICONS2), firstRow);
+        content.finish(width, top + icons);
+        if (content.rowsFit(width, minimum, valueColumn))
+            return;
     }
-    top += costsBottom;
-
-    Panel* values = content.beginValues(width);
-    content.placeBelow(values, top);
-    const int rows = addValueRows();
-    content.endValues(width, rows);
-    top += rows;
-
-    const int icons = content.addUnitCommandIcons(component->unitCommands);
-    const int firstRow = content.placeBelow(content.part(TooltipContent::ICONS1), top);
-    content.placeBelow(content.part(TooltipContent::ICONS2), firstRow);
-    content.finish(width, top + icons);
 }
 
 void ComponentTooltip::createCostRows(Panel* costs, int width)

@@ -20,19 +20,26 @@ PlanetComponentTooltip::PlanetComponentTooltip(ShipHull* shown, int viewerRace) 
 
 void PlanetComponentTooltip::build()
 {
-    rowCount = 0;
-    TooltipContent content(*this);
-    if (!content.fillFromTemplate() || !hull)
-        return;
-    content.setIcon(hull->getIconTexture<GuiTextureInfo>());
-    const int width = content.setName(hull->name, MINIMUM_WIDTH, false);
-    const int description = content.setDescription(hull->description, width, 0, false);
-    const int top = content.iconBottom + content.nameHeight + description;
-    Panel* values = content.beginValues(width);
-    content.placeBelow(values, top);
-    const int rows = addValueRows();
-    content.endValues(width, rows);
-    content.finish(width, top + rows);
+    int minimum = MINIMUM_WIDTH;
+    int valueColumn = 0;
+    // A second build widens the tooltip when a row would not fit its columns.
+    for (int pass = 0; pass < 2; ++pass) {
+        rowCount = 0;
+        TooltipContent content(*this);
+        if (!content.fillFromTemplate() || !hull)
+            return;
+        content.setIcon(hull->getIconTexture<GuiTextureInfo>());
+        const int width = content.setName(hull->name, minimum, false);
+        const int description = content.setDescription(hull->description, width, 0, false);
+        const int top = content.iconBottom + content.nameHeight + description;
+        Panel* values = content.beginValues(width, valueColumn);
+        content.placeBelow(values, top);
+        const int rows = addValueRows();
+        content.endValues(width, rows);
+        content.finish(width, top + rows);
+        if (content.rowsFit(width, minimum, valueColumn))
+            return;
+    }
 }
 
 int PlanetComponentTooltip::addRow(Panel* values, int& height, const std::string& name, const std::string& label,

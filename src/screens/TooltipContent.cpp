@@ -137,18 +137,50 @@ int TooltipContent::placeBelow(Panel* panel, int y) const
     return y + panel->getOuterSize().second;
 }
 
-Panel* TooltipContent::beginValues(int width)
+Panel* TooltipContent::beginValues(int width, int valueColumn)
 {
     Panel* values = part(VALUES);
     if (!values)
         return nullptr;
     // The value column keeps the width the template gives it; the labels take what a wider name adds.
     if (auto* list = dynamic_cast<ListLayout*>(values->getLayout())) {
-        const int valueColumn = std::max(0, values->getOuterSize().first - list->mLabelWidth);
-        list->mLabelWidth = std::max(0, width - valueColumn);
+        templateValueColumn = std::max(0, values->getOuterSize().first - list->mLabelWidth);
+        shownValueColumn = std::max(templateValueColumn, valueColumn);
+        list->mLabelWidth = std::max(0, width - shownValueColumn);
     }
     values->setSize(width, values->getOuterSize().second);
     return values;
+}
+
+int TooltipContent::rowsWidth(int width, int& valueColumn)
+{
+    valueColumn = shownValueColumn;
+    Panel* values = part(VALUES);
+    if (!values)
+        return width;
+    int widestLabel = 0;
+    int widestValue = 0;
+    const auto& children = values->getChildren();
+    for (size_t i = 0; i + 1 < children.size(); i += 2) {
+        if (const auto* label = dynamic_cast<const TextArea*>(children[i]))
+            widestLabel = std::max(widestLabel, label->getPreferredWidth());
+        if (const auto* value = dynamic_cast<const TextArea*>(children[i + 1]))
+            widestValue = std::max(widestValue, value->getPreferredWidth());
+    }
+    // A small gap keeps a long label off a wide value.
+    valueColumn = std::max(shownValueColumn, widestValue + 8);
+    return std::max(width, widestLabel + valueColumn);
+}
+
+bool TooltipContent::rowsFit(int width, int& minimum, int& valueColumn)
+{
+    int column = 0;
+    const int needed = rowsWidth(width, column);
+    if (needed <= width && column <= shownValueColumn)
+        return true;
+    minimum = needed;
+    valueColumn = column;
+    return false;
 }
 
 void TooltipContent::endValues(int width, int height)

@@ -44,8 +44,15 @@ public:
     // Moves the part to y (keeping x) and returns its bottom edge there; 0 for a missing part.
     int placeBelow(Panel* part, int y) const;
 
-    // The values column at width W; null when the template has none.
-    Panel* beginValues(int width);
+    // The values column at width W: the value column the template gives it, or valueColumn when wider, and
+    // the labels the rest. Null when the template has none.
+    Panel* beginValues(int width, int valueColumn = 0);
+    // The width W the rows need so that no label or value is cut, and the value column that takes the widest
+    // value; W itself when they fit.
+    int rowsWidth(int width, int& valueColumn);
+    // True when the rows fit W and the value column shown; else minimum and valueColumn are what a second
+    // build needs.
+    bool rowsFit(int width, int& minimum, int& valueColumn);
     void endValues(int width, int height);
 
     // One label/value row on the values background: nothing for an empty value. suffix follows "/Label" and
@@ -74,4 +81,6 @@ public:
 private:
     Tooltip& tooltip;
     std::string missingLogged;
+    int templateValueColumn = 0;
+    int shownValueColumn = 0;
 };

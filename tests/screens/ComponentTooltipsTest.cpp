@@ -656,17 +656,37 @@ TEST_F(ComponentTooltipsTest, MinimumWidthsLongNamesAndTheHeightOfTheParts)
     Globals::getSingleton()->setNumberForTest("gui", "resolution", "minTooltipWidth", 240.0f);
     ShipHull hull("H");
     hull.name = L"[h]";
-    std::unique_ptr<ShipComponent> gun = weapon(0);
-    gun->name = L"[g]";
+    hull.shipclass = -1;
+    ShipComponent module("O", SHIP_COMPONENT_ORBITAL);
+    module.name = L"[g]";
     PlanetComponentDefinition building("P", STRUCTURE_NONE);
     building.name = L"[b]";
     PlanetComponentTooltip hullTip(&hull, 0);
-    ComponentTooltip gunTip(gun.get(), 0);
+    ComponentTooltip gunTip(&module, 0);
     BuildingTooltip buildingTip(&building, 0);
     EXPECT_EQ(hullTip.mContentWidth, 200);
     EXPECT_EQ(gunTip.mContentWidth, 160);
     EXPECT_EQ(buildingTip.mContentWidth, 240);
     Globals::getSingleton()->setNumberForTest("gui", "resolution", "minTooltipWidth", 0.0f);
+
+    // Rows wider than the minimum widen the tooltip until no label or value is cut.
+    std::unique_ptr<ShipComponent> gun = weapon(0);
+    gun->name = L"[g]";
+    ComponentTooltip rowsTip(gun.get(), 0);
+    Panel* rowsValues = partOf(rowsTip, TooltipContent::VALUES);
+    auto* rowsList = dynamic_cast<ListLayout*>(rowsValues->getLayout());
+    ASSERT_NE(rowsList, nullptr);
+    int widestLabel = 0;
+    for (size_t i = 0; i + 1 < rowsValues->getChildCount(); i += 2) {
+        auto* label = dynamic_cast<TextArea*>(rowsValues->getChildren()[i]);
+        auto* value = dynamic_cast<TextArea*>(rowsValues->getChildren()[i + 1]);
+        widestLabel = std::max(widestLabel, label->getPreferredWidth());
+        EXPECT_LE(label->getPreferredWidth(), rowsList->mLabelWidth) << utf8(label->getSourceText());
+        EXPECT_LE(value->getPreferredWidth(), rowsTip.mContentWidth - rowsList->mLabelWidth)
+            << utf8(value->getSourceText());
+    }
+    ASSERT_GT(widestLabel + 200 - 130, 160) << "the fixture's labels need more than the minimum";
+    EXPECT_EQ(rowsTip.mContentWidth, widestLabel + 200 - 130) << "as wide as the widest label needs";
 
     // A long name widens the description and the values to the same width; the value column keeps its size.
     Panel* icon = partOf(gunTip, TooltipContent::ICON);

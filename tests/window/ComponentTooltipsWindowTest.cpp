@@ -25,10 +25,19 @@ const int kFirstEntry[] = {1012, 270};
 const int kBandCentre[] = {664, 372};
 const int kHalfCell[] = {43, 35};
 
+// The research screen: its button, its frame, and the first icon on the first card (the card at (460, 218),
+// its icons from (4, 48) of it, 50 pixels square).
+const int kResearchButton[] = {334, 696};
+const int kResearchFrameEdge[] = {41, 400};
+const int kFirstCardIcon[] = {489, 291};
+
 // The row colours of the tooltip's headers.
 const GameWindowRig::Colour kAmber{242, 178, 0};
 const GameWindowRig::Colour kLightGreen{143, 237, 143};
 const GameWindowRig::Colour kLightBlue{140, 191, 255};
+// The name's caption colour and the rows' white.
+const GameWindowRig::Colour kCaption{242, 217, 140};
+const GameWindowRig::Colour kWhite{255, 255, 255};
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(800)); }
 
@@ -143,5 +152,25 @@ TEST_F(ComponentTooltipsWindow, AListEntryAndAFinishedBuildingShowTheirCostsAndS
                               "componenttooltips-2-built-slot");
             }
     EXPECT_TRUE(isBuilding()) << "no slot showed a building tooltip";
+    EXPECT_TRUE(rig.running());
+}
+
+TEST_F(ComponentTooltipsWindow, AComponentIconOnATechnologyCardShowsItsTooltip)
+{
+    ASSERT_TRUE(rig.enterSkirmish()) << (rig.running() ? "the game still runs" : "the game ended");
+    ASSERT_TRUE(rig.click(kResearchButton[0], kResearchButton[1]));
+    ASSERT_TRUE(rig.moveTo(700, 650));
+    ASSERT_TRUE(rig.waitFor([&] { return near(rig.pixel(kResearchFrameEdge[0], kResearchFrameEdge[1]), kEmpireFrame, 14); }, 10))
+        << "the research frame";
+    settle();
+    const GameWindowRig::Picture parked = rig.picture("componenttooltips-3-research");
+    ASSERT_TRUE(rig.moveTo(kFirstCardIcon[0], kFirstCardIcon[1]));
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    const GameWindowRig::Picture shown = rig.picture("componenttooltips-4-research-icon");
+    ASSERT_FALSE(shown.rgb.empty());
+    // Below and right of the mouse: the name in its caption colour and the white rows of figures.
+    const Area below{kFirstCardIcon[0] + 20, kFirstCardIcon[1] + 20, 300, 400};
+    EXPECT_GT(pixelsNear(shown, below, kCaption, 30) - pixelsNear(parked, below, kCaption, 30), 15) << "the name";
+    EXPECT_GT(pixelsNear(shown, below, kWhite, 20) - pixelsNear(parked, below, kWhite, 20), 200) << "the rows";
     EXPECT_TRUE(rig.running());
 }
