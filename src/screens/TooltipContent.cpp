@@ -10,6 +10,7 @@
 #include "gamedata/UnitCommandDefinition.h"
 #include "gamedata/UnitCommandType.h"
 #include "gamedata/UnitCommands.h"
+#include "gui/GuiManager.h"
 #include "gui/GuiTextureInfo.h"
 #include "gui/ListLayout.h"
 #include "gui/TextArea.h"
@@ -38,6 +39,22 @@ const int kLastCommand = UNITCOMMAND_SUBLIGHTFIELD;
 const int kIconsPerRow = 5;
 
 } // namespace
+
+TooltipContent::TooltipContent(Tooltip& shown) : tooltip(shown)
+{
+    GuiManager* manager = GuiManager::getSingletonPtr();
+    batchPaused = manager && manager->isBulkLoading();
+    if (batchPaused)
+        manager->setBulkLoading(false);
+}
+
+TooltipContent::~TooltipContent()
+{
+    if (!batchPaused)
+        return;
+    if (GuiManager* manager = GuiManager::getSingletonPtr())
+        manager->setBulkLoading(true);
+}
 
 bool TooltipContent::fillFromTemplate()
 {

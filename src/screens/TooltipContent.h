@@ -26,7 +26,12 @@ public:
     // Who takes a row's colour: the label only, or (types 1 to 3) label and value with type 4 on the label.
     enum ColourRule { COLOUR_LABEL, COLOUR_LABEL_AND_VALUE };
 
-    explicit TooltipContent(Tooltip& tooltip) : tooltip(tooltip) {}
+    // A tooltip made while a list is filled in one batch (the GUI manager's bulk loading) is no part of that
+    // list: its own layouts run at once, and the batch resumes when the helper goes.
+    explicit TooltipContent(Tooltip& tooltip);
+    ~TooltipContent();
+    TooltipContent(const TooltipContent&) = delete;
+    TooltipContent& operator=(const TooltipContent&) = delete;
 
     // Replaces the tooltip's children by a copy of the template's; false (logged) without the template.
     bool fillFromTemplate();
@@ -81,6 +86,7 @@ public:
 private:
     Tooltip& tooltip;
     std::string missingLogged;
+    bool batchPaused = false;
     int templateValueColumn = 0;
     int shownValueColumn = 0;
 };

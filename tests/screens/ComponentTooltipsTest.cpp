@@ -852,3 +852,20 @@ TEST_F(ComponentTooltipsTest, AComponentListEntryBecomesTheHoverElementSoItsBuil
     EXPECT_FALSE(entry.containsPoint(move));
     EXPECT_EQ(gui->getHoverElement(), nullptr);
 }
+
+TEST_F(ComponentTooltipsTest, ATooltipMadeWhileAListIsFilledInOneBatchLaysItsRowsOutAtOnce)
+{
+    ShipHull hull("H");
+    hull.shipclass = 2;
+    gui->setBulkLoading(true);
+    PlanetComponentTooltip tooltip(&hull, 0);
+    EXPECT_TRUE(gui->isBulkLoading()) << "the batch goes on";
+    gui->setBulkLoading(false);
+    Panel* values = partOf(tooltip, TooltipContent::VALUES);
+    ASSERT_GE(values->getChildCount(), 6u);
+    std::vector<int> rows;
+    for (size_t i = 0; i < values->getChildCount(); i += 2)
+        rows.push_back(values->getChildren()[i]->asPanel()->getOffsetPosition().second);
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_GT(rows[i], rows[i - 1]) << "row " << i << " below the one before";
+}
