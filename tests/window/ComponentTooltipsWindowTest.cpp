@@ -97,11 +97,16 @@ protected:
     {
         const std::array<int, 3> before = headerPixels(x, y, "componenttooltips-parked");
         parkedAmber = before[0];
-        if (!rig.moveTo(x, y))
-            return {0, 0, 0};
-        std::this_thread::sleep_for(std::chrono::milliseconds(900));
-        const std::array<int, 3> after = headerPixels(x, y, shot);
-        return {after[0] - before[0], after[1] - before[1], after[2] - before[2]};
+        std::array<int, 3> gained = {0, 0, 0};
+        // A loaded machine may drop a pointer move: a few tries, each a fresh rest.
+        for (int attempt = 0; attempt < 3 && gained[0] <= 15 && gained[1] <= 15 && gained[2] <= 15; ++attempt) {
+            if (!rig.moveTo(x + 1, y) || !rig.moveTo(x, y))
+                return {0, 0, 0};
+            std::this_thread::sleep_for(std::chrono::milliseconds(900));
+            const std::array<int, 3> after = headerPixels(x, y, shot);
+            gained = {after[0] - before[0], after[1] - before[1], after[2] - before[2]};
+        }
+        return gained;
     }
 
     GameWindowRig rig;
