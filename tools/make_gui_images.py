@@ -302,13 +302,15 @@ def front_end(folder):
 
 
 # The main bar and the in-game menu: title-bar strip, research bar frame and fills, the bar's buttons, the
-# ready sign and the resource icons (Common1-3 for ore, boronium and choxid; Res4-9 two per race).
+# ready sign and the resource icons (Common1-3 for ore, boronium and choxid; Res4-9 two per race; Race1-2).
 MAIN_BAR_FILL = (10, 16, 30, 235)
 MAIN_BAR_EDGE = (90, 120, 170, 255)
 RESOURCE_ICON_COLOURS = {
     "Common1": (150, 120, 90), "Common2": (90, 170, 230), "Common3": (170, 220, 90),
     "Res4": (230, 200, 70), "Res5": (200, 90, 80), "Res6": (80, 220, 220), "Res7": (170, 110, 230),
     "Res8": (110, 190, 70), "Res9": (220, 130, 50),
+    # The race resources in general, as the planet components' tooltips show their costs.
+    "Race1": (215, 215, 225), "Race2": (120, 140, 230),
 }
 
 

@@ -446,6 +446,11 @@ void GuiManager::placeTooltip()
         y = mMousePosition.second - outer.second;
     if (x + outer.first > viewport.first)
         x = mMousePosition.first - outer.first;
+    // Fitting on neither side, it lies as close to its place as the window allows, never cut at the top or left.
+    if (y < 0)
+        y = std::max(0, viewport.second - outer.second);
+    if (x < 0)
+        x = std::max(0, viewport.first - outer.first);
     mShownTooltip->setPosition(x, y);
 }
 

@@ -12,6 +12,7 @@
 #include "gui/GuiTextureInfo.h"
 #include "gui/TextArea.h"
 #include "gui/Tooltip.h"
+#include "screens/BuildingTooltip.h"
 #include "screens/PlanetComponentControl.h"
 #include "screens/ScreenHost.h"
 
@@ -66,10 +67,8 @@ ComponentInfoPanel::ComponentInfoPanel(const std::string& name, PlanetComponentD
 
     configure(icon, text, static_cast<int>(25.0f * s), w, h);
 
-    if (definition) {
-        const bool playersWords = definition->componentType == STRUCTURE_LAYOUT_CONSTRUCTION;
-        setTooltip(std::make_unique<Tooltip>(definition->description, definition->name, playersWords));
-    }
+    if (definition)
+        setTooltip(std::make_unique<BuildingTooltip>(definition, race));
 
     const int n = static_cast<int>(16.0f * s);
     const char* stage = nullptr;
@@ -114,6 +113,15 @@ void ComponentInfoPanel::updateEta(const PlanetDynamics& state)
     }
     if (eta)
         eta->setTextUtf8(text);
+}
+
+bool ComponentInfoPanel::containsPoint(GameMessage& event)
+{
+    const bool inside = ComponentButton::containsPoint(event);
+    if (inside && !getTextureInfo() && !isHoverSuppressed())
+        if (GuiManager* manager = GuiManager::getSingletonPtr())
+            manager->setHoverElement(this);
+    return inside;
 }
 
 bool ComponentInfoPanel::mouseDragged(GameMessage& event)

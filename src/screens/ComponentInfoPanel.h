@@ -27,6 +27,9 @@ public:
     static std::string etaText(float remainingCost, int production, bool affordable);
     // The entry starts a drag of a new PlanetComponentControl of its own drag class.
     bool mouseDragged(GameMessage& event) override;
+    // The entry has no texture of its own, which keeps a plain panel from hovering: it hovers itself, so
+    // its building tooltip shows.
+    bool containsPoint(GameMessage& event) override;
 
     Panel* instantiate(const std::string& id, const std::string& name) override;
     void cloneInto(Panel* target) override;

@@ -28,6 +28,8 @@
 #include "gui/MessageDialog.h"
 #include "gui/MouseCursor.h"
 #include "gui/Tooltip.h"
+#include "screens/BuildingTooltip.h"
+#include "screens/ScreenHost.h"
 #include "screens/PlanetComponentControl.h"
 #include "screens/PlanetManagementControl.h"
 #include "screens/PlanetSlotDropRule.h"
@@ -194,6 +196,18 @@ void PlanetSlotPanel::loadTextures()
         setClickShape(shape, false);
 }
 
+namespace {
+
+// The viewer of a building tooltip: the local faction's race, 99 without a match.
+int localRace()
+{
+    ScreenHost* host = ScreenHost::get();
+    const Faction* local = host ? host->getLocalFaction() : nullptr;
+    return local ? local->race : 99;
+}
+
+} // namespace
+
 void PlanetSlotPanel::updateTooltip()
 {
     if (mTerraforming) {
@@ -207,10 +221,8 @@ void PlanetSlotPanel::updateTooltip()
             setTooltip(std::make_unique<Tooltip>(kind->description, kind->title));
         return;
     }
-    // The building tooltip with the component's figures arrives with the component tooltips; until then the
-    // finished building shows its name and description.
     if (slot->buildingFinished && definition)
-        setTooltip(std::make_unique<Tooltip>(definition->description, definition->name));
+        setTooltip(std::make_unique<BuildingTooltip>(const_cast<PlanetComponentDefinition*>(definition), localRace()));
 }
 
 Tooltip* PlanetSlotPanel::getTooltip() const

@@ -12,6 +12,7 @@
 #include "gamedata/ComponentDefinition.h"
 #include "gamedata/Faction.h"
 #include "gamedata/PassiveBonus.h"
+#include "gamedata/PlanetComponentDefinition.h"
 #include "gamedata/PassiveBonusType.h"
 #include "gamedata/Technology.h"
 #include "gui/ActionEvent.h"
@@ -22,7 +23,10 @@
 #include "gui/GuiTextureInfo.h"
 #include "gui/TextArea.h"
 #include "gui/Tooltip.h"
+#include "screens/BuildingTooltip.h"
+#include "screens/ComponentTooltip.h"
 #include "screens/ScreenHost.h"
+#include "ships/ShipComponent.h"
 #include "ships/ShipHull.h"
 
 const char* const TechnologyPanel::TEMPLATE = "Research/TechnologyPanel";
@@ -178,7 +182,12 @@ void TechnologyPanel::addComponentIcons()
         auto* icon = new Panel("componentIcon" + component->id, "componentIcon" + component->id);
         icon->setSize(side, side);
         icon->setTextureInfo(component->getGuiTextureName<GuiTextureInfo>(race));
-        icon->setTooltip(std::make_unique<Tooltip>(component->description, component->name));
+        if (auto* ship = dynamic_cast<ShipComponent*>(component))
+            icon->setTooltip(std::make_unique<ComponentTooltip>(ship, race));
+        else if (auto* building = dynamic_cast<PlanetComponentDefinition*>(component))
+            icon->setTooltip(std::make_unique<BuildingTooltip>(building, race));
+        else
+            icon->setTooltip(std::make_unique<Tooltip>(component->description, component->name));
         container->add(icon, -1, true);
     }
 }

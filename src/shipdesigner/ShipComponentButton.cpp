@@ -11,6 +11,10 @@
 #include "gui/TextArea.h"
 #include "gui/TextAreaModel.h"
 #include "gui/Tooltip.h"
+#include "gamedata/Faction.h"
+#include "screens/ComponentTooltip.h"
+#include "screens/PlanetComponentTooltip.h"
+#include "screens/ScreenHost.h"
 #include "core/MouseMessage.h"
 #include "core/MouseState.h"
 #include "ships/ShipComponent.h"
@@ -69,9 +73,8 @@ ShipComponentButton::ShipComponentButton(ShipHull* shown, int buttonSize, int pi
 {
     build(hull ? hull->name : std::wstring(), hull ? hull->getIconTexture<GuiTextureInfo>() : nullptr, buttonSize,
           pictureSize, buttonSize - pictureSize, command, sourceName);
-    // The hull's tooltip: its name over its description.
     if (hull)
-        setTooltip(std::make_unique<Tooltip>(hull->description, hull->name));
+        setTooltip(std::make_unique<PlanetComponentTooltip>(hull, race));
 }
 
 ShipComponentButton::~ShipComponentButton()
@@ -206,14 +209,25 @@ bool ShipComponentButton::containsPoint(GameMessage& event)
     return true;
 }
 
+namespace {
+
+// The viewer of a component tooltip: the local faction's race, 99 without a match.
+int localRace()
+{
+    ScreenHost* host = ScreenHost::get();
+    const Faction* local = host ? host->getLocalFaction() : nullptr;
+    return local ? local->race : 99;
+}
+
+} // namespace
+
 Tooltip* ShipComponentButton::getTooltip() const
 {
     if (!tooltipMade && component && component->getKind() == ComponentDefinition::KIND_SHIP_COMPONENT &&
         !Panel::getTooltip()) {
         tooltipMade = true;
-        // The component's name over its description, for the local faction's race.
         const_cast<ShipComponentButton*>(this)->setTooltip(
-            std::make_unique<Tooltip>(component->description, component->name));
+            std::make_unique<ComponentTooltip>(dynamic_cast<ShipComponent*>(component), localRace()));
     }
     return Panel::getTooltip();
 }

@@ -10,6 +10,9 @@ const std::vector<std::string> kRepairTypes = {"self", "other_spaceships", "othe
 const std::vector<std::string> kScannerTypes = {"subsystems", "layout", "tactical_subsystems", "tactical_layout"};
 const std::vector<std::string> kFieldKinds = {"sublight",   "shielddisruptor", "scannerdisruptor",
                                               "energydrain", "plasmafield",    "ionfield"};
+const std::vector<std::string> kDamageTypes = {"particle", "neutron", "antimatter", "ion",
+                                               "biokinetic", "laser", "plasma"};
+const std::vector<std::string> kArmorClasses = {"Missles", "Fighter", "Light", "Medium", "Heavy", "Structure"};
 } // namespace
 
 int32_t damageTypeFromName(const std::string& name)
@@ -100,4 +103,26 @@ int32_t fieldGeneratorKindFromName(const std::string& name)
 std::string fieldGeneratorKindName(int32_t kind)
 {
     return nameInTable(kFieldKinds, kind);
+}
+
+std::string damageTypeName(int32_t type)
+{
+    return nameInTable(kDamageTypes, type);
+}
+
+std::string fighterClassToString(int32_t armorClass)
+{
+    // An unknown class names nothing, so its tooltip row is left out.
+    if (armorClass < 0 || armorClass >= static_cast<int32_t>(kArmorClasses.size()))
+        return std::string();
+    return kArmorClasses[static_cast<size_t>(armorClass)];
+}
+
+std::string upkeepLevelName(float value)
+{
+    if (value > 5.0f)
+        return "[high]";
+    if (value > 2.5f)
+        return "[medium]";
+    return "[low]";
 }

@@ -24,3 +24,10 @@ int32_t empTypeFromName(const std::string& name);
 // "ionfield"/"Ionfield" 5; anything else -1 with the field generator's error line in "log.txt".
 int32_t fieldGeneratorKindFromName(const std::string& name);
 std::string fieldGeneratorKindName(int32_t kind);
+
+// The tooltips' names: damage types 0 "particle" ... 6 "plasma", else "unknown"; the armour classes of a hull
+// ("targettype") 0 "Missles" ... 5 "Structure", else empty; a per-round upkeep as "[high]" (above 5),
+// "[medium]" (above 2.5) or "[low]".
+std::string damageTypeName(int32_t type);
+std::string fighterClassToString(int32_t armorClass);
+std::string upkeepLevelName(float value);

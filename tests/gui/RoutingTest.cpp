@@ -148,6 +148,27 @@ TEST_F(TooltipTest, ShownAfterThreeTenthsOfASecondBesideTheMouseFlippedAtTheEdge
     }
 }
 
+TEST_F(TooltipTest, ATooTallTooltipFitsTheWindowInsteadOfLeavingItAtTheTop)
+{
+    struct Case {
+        int width, height;
+        Panel::IntPair at;
+    } cases[] = {
+        {80, 400, {70, 200}},  // neither below nor above the mouse: as low as the window allows
+        {80, 700, {70, 0}},    // taller than the window: from its top edge
+        {790, 30, {10, 270}},  // wider than right or left of the mouse allows
+    };
+    for (const Case& c : cases) {
+        tooltip->setSize(c.width, c.height);
+        moveTo(50, 250);
+        moveTo(50, 250 + 1);
+        moveTo(50, 250);
+        manager->update(0.3f);
+        ASSERT_EQ(manager->getShownTooltip(), tooltip) << c.height;
+        EXPECT_EQ(tooltip->getPosition(), c.at) << c.width << " x " << c.height;
+    }
+}
+
 TEST_F(TooltipTest, AOnePixelMoveHidesItAndItComesBackAfterAnotherRest)
 {
     moveTo(50, 50);

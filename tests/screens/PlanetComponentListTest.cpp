@@ -14,6 +14,7 @@
 #include "core/Globals.h"
 #include "core/ResourceMananger.h"
 #include "core/StartupOptions.h"
+#include "core/Utilities.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/OrbitComponentDefinition.h"
@@ -36,6 +37,7 @@
 #include "gui/ScrollPane.h"
 #include "gui/TabbedPanel.h"
 #include "gui/TextArea.h"
+#include "screens/BuildingTooltip.h"
 #include "screens/ComponentInfoPanel.h"
 #include "screens/PlanetComponentControl.h"
 #include "screens/PlanetManagementControl.h"
@@ -462,6 +464,7 @@ TEST_F(PlanetComponentListTest, TheRoundsToBuildFollowProductionAndStock)
     showPlanet(own);
     ComponentInfoPanel* factory = entry("industrial", "T/Factory3");
     EXPECT_FALSE(factory->getEtaText()->getSourceText().empty()) << "the shown tab got the preview";
+    EXPECT_NE(dynamic_cast<BuildingTooltip*>(factory->getTooltip()), nullptr);
     EXPECT_TRUE(entry("research", "T/HumanLab")->getEtaText()->getSourceText().empty()) << "a hidden tab did not";
     PlanetDynamics state(own);
     state.productionPoints = 3;

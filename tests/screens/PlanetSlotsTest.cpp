@@ -44,6 +44,7 @@
 #include "gui/ScrollPane.h"
 #include "gui/TextArea.h"
 #include "gui/Tooltip.h"
+#include "screens/BuildingTooltip.h"
 #include "screens/ComponentInfoPanel.h"
 #include "screens/ConstructionQueueView.h"
 #include "screens/PlanetComponentControl.h"
@@ -568,6 +569,7 @@ TEST_F(PlanetSlotsTest, SlotLooksFollowTheKindTheBuildingAndTheHover)
     GameMessage event(0);
     PlanetSlotPanel* yard = slotPanel(kYardSlot);
     EXPECT_EQ(texture(yard), "PlanetManagement/PlanetSlot/Orbit/Placed");
+    EXPECT_NE(dynamic_cast<BuildingTooltip*>(yard->getTooltip()), nullptr) << "a finished building";
     yard->mouseEntered(event);
     EXPECT_EQ(texture(yard), "PlanetManagement/PlanetSlot/Orbit/Placed/Highlight");
     yard->mouseExited(event);

@@ -20,6 +20,7 @@
 #include "gui/MessageDialog.h"
 #include "gui/Panel.h"
 #include "gui/ScreenManager.h"
+#include "screens/ComponentTooltip.h"
 #include "shipdesigner/ShipComponentButton.h"
 #include "shipdesigner/ShipDesignerControl.h"
 #include "gamedata/PlanetComponentDefinition.h"
@@ -436,7 +437,7 @@ TEST_F(ShipDesignerTest, BadgesByTheComponentsStageBoardSalvoAndCore)
         }
         EXPECT_NE(button.getCaptionArea(), nullptr);
         // The tooltip is made when first asked for.
-        EXPECT_NE(button.getTooltip(), nullptr);
+        EXPECT_NE(dynamic_cast<ComponentTooltip*>(button.getTooltip()), nullptr);
     }
 }
 
