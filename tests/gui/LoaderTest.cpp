@@ -364,6 +364,7 @@ TEST_F(LoaderTest, TheShippedIndexFilesLoadWithoutComplaint)
                                         "guiloader: init texture bank: 'General/ShipDesigner'",
                                         "guiloader: init texture bank: 'General/StarsystemHud'",
                                         "guiloader: init texture bank: 'General/RaceSelection'",
+                                        "guiloader: init texture bank: 'General/StarsystemLabels'",
                                         "guiloader: init texture bank: 'Humans/Panels'",
                                         "guiloader: init texture bank: 'SharedHumans/Emblems'",
                                         "guiloader: init texture bank: 'Xor/Panels'",
