@@ -78,16 +78,17 @@ bool GoalBuildSpaceships::constructionResult(NetworkCommand& event)
         return false;
     SpaceUnit* unit = findMissionUnit(missionServerData(), event.mUnitId);
     const auto* ship = unit && unit->unitType == SPACEUNIT_SPACESHIP ? dynamic_cast<const Spaceship*>(unit) : nullptr;
-    const SpaceshipLayout* layout = ship ? ship->getLayout() : nullptr;
-    if (!layout)
+    if (!ship)
         return false;
-    const ShipHull* hull = layout->getHull();
+    const SpaceshipLayout* layout = ship->getLayout();
+    const ShipHull* hull = layout ? layout->getHull() : nullptr;
     if (!hullID.empty() && (!hull || hull->id != hullID))
         return false;
     if (!hullGroupID.empty() && (!hull || hull->groupid != hullGroupID))
         return false;
     std::vector<ComponentPlacement*> components;
-    layout->collectComponents(components, -1);
+    if (layout)
+        layout->collectComponents(components, -1);
     auto any = [&components](const std::function<bool(const ShipComponent&)>& test) {
         for (const ComponentPlacement* placement : components)
             if (placement && placement->component && test(*placement->component))
