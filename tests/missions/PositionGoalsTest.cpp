@@ -89,14 +89,8 @@ protected:
         planet->addSurfaceSlot();
         return planet;
     }
-    // A ship of the local faction in the client's copy, which the waypoint goal watches.
-    Spaceship* clientShip(int32_t id, int32_t system, const Ogre::Vector3& at)
-    {
-        auto* ship = new Spaceship(id, SPACEUNIT_SPACESHIP, LOCAL, system, at, nullptr);
-        ship->locationType = LOCATION_STARSYSTEM;
-        client->addSpaceUnit(ship, false);
-        return ship;
-    }
+    // A ship of the local faction, which the waypoint goal watches.
+    Spaceship* clientShip(int32_t id, int32_t system, const Ogre::Vector3& at) { return shipAt(id, LOCAL, system, at); }
     WaypointList* route(const std::string& name, bool ordered, const std::vector<std::pair<int32_t, Ogre::Vector3>>& at)
     {
         auto* list = new WaypointList();
@@ -156,11 +150,14 @@ TEST_F(PositionGoals, NearPlanetCountsOverAliasesAndFailsAndAtTheFirstFar)
         {"MoveUnitsNearPlanet starsystemID:2", kFar, kNear, false},
         {"MoveUnitsNearPlanet planetID:50 planetFactionID:1", kFar, kNear, false},
         {"MoveUnitsNearPlanet planetID:50 planetFactionID:0", kFar, kNear, true},
+        // The same coordinates in another star system are not near.
+        {"MoveUnitsNearPlanet planetID:51", kNear, kNear, false},
     };
     for (const NearPlanetCase& c : cases) {
         server = makeCopy("Server");
         host.server = server.get();
         planetAt(50, LOCAL, 1, kPlanet, L"Home");
+        planetAt(51, LOCAL, 2, kPlanet);
         shipAt(10, LOCAL, 1, c.alpha, L"A");
         shipAt(11, LOCAL, 1, c.beta, L"B");
         shipAt(12, 1, 1, kNear);
@@ -370,11 +367,28 @@ TEST_F(PositionGoals, OrderedRouteLightsOneWaypointAtATime)
     EXPECT_EQ((std::vector<bool>{false, false, false}), flags(*list));
 }
 
+TEST_F(PositionGoals, TheServersCopyOfTheRouteKeepsTheSameFlagsForTheSavegame)
+{
+    const std::vector<std::pair<int32_t, Ogre::Vector3>> points = {{1, {0, 0, 0}}, {1, {1000, 0, 0}}};
+    WaypointList* shown = route("r", true, points);
+    std::swap(client, server);
+    WaypointList* kept = route("r", true, points);
+    std::swap(client, server);
+    clientShip(10, 1, Ogre::Vector3(0, 0, 0));
+    auto patrol = goal("MoveOnWaypoints alias:r distance:50");
+    patrol->start();
+    patrol->check();
+    EXPECT_EQ((std::vector<bool>{false, true}), flags(*shown));
+    EXPECT_EQ(flags(*shown), flags(*kept));
+}
+
 TEST_F(PositionGoals, TwoShipsPassInAscendingIdOrder)
 {
     for (bool lowerAtFirst : {true, false}) {
         client = makeCopy("Client");
         host.client = client.get();
+        server = makeCopy("Server");
+        host.server = server.get();
         WaypointList* list = route("r", true, {{1, {0, 0, 0}}, {1, {1000, 0, 0}}, {1, {9000, 0, 0}}});
         clientShip(lowerAtFirst ? 10 : 20, 1, Ogre::Vector3(0, 0, 0));
         clientShip(lowerAtFirst ? 20 : 10, 1, Ogre::Vector3(1000, 0, 0));

@@ -66,13 +66,27 @@ void redraw()
         host->showWaypoints();
 }
 
-WaypointLists* clientWaypointLists()
+WaypointLists* waypointListsOf(const GameData* data)
 {
-    const GameData* data = missionClientData();
     const GalaxyData* galaxy = data ? data->getGalaxy() : nullptr;
     return galaxy ? &galaxy->getWaypointLists() : nullptr;
 }
+
+WaypointLists* clientWaypointLists() { return waypointListsOf(missionClientData()); }
 } // namespace
+
+void GoalMoveOnWaypoints::setActive(size_t index, bool active) const
+{
+    // The server's copy first: its galaxy is the one a savegame keeps, so the flags travel with it.
+    for (const GameData* data : {missionServerData(), missionClientData()}) {
+        WaypointLists* lists = waypointListsOf(data);
+        WaypointList* list = lists ? lists->findList(waypointListAlias) : nullptr;
+        if (list && index < list->getWaypoints().size())
+            list->getWaypoints()[index]->active = active;
+        if (data == missionClientData())
+            break;
+    }
+}
 
 WaypointList* GoalMoveOnWaypoints::boundList() const
 {
@@ -94,12 +108,10 @@ void GoalMoveOnWaypoints::start()
 {
     if (!bind())
         return;
-    const std::vector<Waypoint*>& waypoints = boundList()->getWaypoints();
+    const size_t length = boundList()->getWaypoints().size();
     const bool ordered = boundList()->ordered;
-    for (Waypoint* waypoint : waypoints)
-        waypoint->active = !ordered;
-    if (ordered && !waypoints.empty())
-        waypoints.front()->active = true;
+    for (size_t index = 0; index < length; ++index)
+        setActive(index, !ordered || index == 0);
     redraw();
 }
 
@@ -118,8 +130,8 @@ void GoalMoveOnWaypoints::stop()
     WaypointList* list = boundList();
     if (!list)
         return;
-    for (Waypoint* waypoint : list->getWaypoints())
-        waypoint->active = false;
+    for (size_t index = 0; index < list->getWaypoints().size(); ++index)
+        setActive(index, false);
     redraw();
 }
 
@@ -143,13 +155,9 @@ bool GoalMoveOnWaypoints::check()
     const int32_t length = static_cast<int32_t>(waypoints.size());
     if (currentIndex >= length)
         return true;
-    MissionHost* host = MissionHost::get();
-    const Faction* local = host ? host->getLocalFaction() : nullptr;
-    if (!local)
-        return false;
-    Faction::UnitMap ships;
-    local->getSpaceUnits(ships, SPACEUNIT_SPACESHIP);
-    for (const auto& entry : ships) {
+    // The local faction's ships as the server holds them, in ascending id: the same ships and places as the
+    // client's copy shows, and the copy whose faction tables a loaded savegame always fills.
+    for (const auto& entry : missionSpaceshipsOf(-1)) {
         const SpaceUnit* ship = entry.second;
         if (!ship || ship->locationType != LOCATION_STARSYSTEM)
             continue;
@@ -158,24 +166,25 @@ bool GoalMoveOnWaypoints::check()
             Waypoint* current = waypoints[static_cast<size_t>(currentIndex)];
             if (current->starsystemID != ship->locationID || !reach.contains(current->position))
                 continue;
-            current->active = false;
+            setActive(static_cast<size_t>(currentIndex), false);
             ++currentIndex;
             if (currentIndex >= length) {
                 redraw();
                 return true;
             }
-            waypoints[static_cast<size_t>(currentIndex)]->active = true;
+            setActive(static_cast<size_t>(currentIndex), true);
             redraw();
             continue;
         }
         bool done = true;
-        for (Waypoint* waypoint : waypoints) {
+        for (size_t index = 0; index < waypoints.size(); ++index) {
+            const Waypoint* waypoint = waypoints[index];
             if (!waypoint->active)
                 continue;
             if (waypoint->starsystemID != ship->locationID)
                 done = false;
             else if (reach.contains(waypoint->position))
-                waypoint->active = false;
+                setActive(index, false);
             else
                 done = false;
         }

@@ -2,6 +2,7 @@
 // Waits until units have flown a waypoint list of the galaxy, each waypoint reached
 // within the reach distance.
 // Built by the goal factory; owned by its flow fragment.
+#include <cstddef>
 #include <string>
 
 #include "missions/LabelParameters.h"
@@ -37,6 +38,8 @@ public:
     int32_t savedIndex = -1;
 
 private:
+    // Switches the waypoint of the list in both copies of the match (the same name, the same position).
+    void setActive(size_t index, bool active) const;
     // Looks the list up in the client's copy and makes its first waypoint current; false without it.
     bool bind();
 };

@@ -141,6 +141,9 @@ bool GoalMoveUnitsNearPlanet::isNear(const SpaceUnit& unit) const
         if ((planetWithFreeSlots && !planet->hasFreeSlot()) || (planetWithXenoRuin && !planet->hasXenoRuin()) ||
             (planetFactionID != -1 && planetFactionID != planet->factionID))
             continue;
+        // Positions are per star system: a ship elsewhere at the same coordinates is not near.
+        if (unit.locationType != LOCATION_STARSYSTEM || unit.locationID != planet->locationID)
+            continue;
         const Sphere near(planet->position, planet->getBoundingSphere().radius + radiusModifier);
         if (near.contains(point))
             return true;
