@@ -1,8 +1,9 @@
 // Campaign episode 2 as the campaign screen starts it, on the shipped content, with the host's view answering
 // as the star-system view would: the flagship, ordered through the client's connection, flies the patrol
 // route round by round and each waypoint lights in turn; a game saved on the way and loaded by a fresh host
-// goes on at the same waypoint; the patrol completes at the last one and the escort's countdown runs out beside
-// the freighter, which starts the build step. Frames are counted and the clock stepped, never timed.
+// goes on at the same waypoint; the patrol completes at the last one, the escort's countdown runs out beside
+// the freighter, and a factory ordered on Haven Prime through the client and finished at a round end completes
+// the build step. Frames are counted and the clock stepped, never timed.
 #include <gtest/gtest.h>
 
 #include "e2e/E2eMatchTest.h"
@@ -17,8 +18,14 @@
 #include "core/HighResTimer.h"
 #include "core/MessageDispatcher.h"
 #include "core/SceneType.h"
+#include "gamedata/ConstructionQueue.h"
+#include "gamedata/ConstructionQueueElement.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameData.h"
+#include "gamedata/NetworkCommand.h"
+#include "gamedata/Planet.h"
+#include "gamedata/PlanetBuildingEvent.h"
+#include "gamedata/ProductionOrder.h"
 #include "gamedata/SaveGameFile.h"
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/UnitCommandType.h"
@@ -40,6 +47,7 @@ namespace {
 constexpr int PHASE_BUDGET = 400;
 constexpr int ROUND_BUDGET = 4000;
 constexpr int32_t FLAGSHIP = 10020;
+constexpr int32_t HAVEN_PRIME = 20000;
 double gClock = 0.0;  // microseconds
 double steppedClock() { return gClock; }
 
@@ -146,7 +154,7 @@ protected:
     }
 };
 
-TEST_F(EpisodeTwoMatch, ThePatrolIsFlownByOrdersResumesAfterALoadAndTheEscortFollows)
+TEST_F(EpisodeTwoMatch, ThePatrolIsFlownByOrdersResumesAfterALoadThenTheEscortAndTheFactoryFollow)
 {
     startEpisode();
     if (HasFatalFailure())
@@ -205,6 +213,27 @@ TEST_F(EpisodeTwoMatch, ThePatrolIsFlownByOrdersResumesAfterALoadAndTheEscortFol
     host->frame();
     ASSERT_TRUE(host->runUntil([&] { return activeIds() == std::vector<std::string>{"e02_build"}; }, PHASE_BUDGET))
         << "the countdown's end starts the build step";
+
+    // A factory ordered on Haven Prime as the planet screen orders it, through the client.
+    auto* prime = dynamic_cast<Planet*>(host->getServerGameData()->getSpaceUnit(HAVEN_PRIME));
+    ASSERT_NE(prime, nullptr);
+    const std::vector<PlanetBuildingEvent*> free = prime->collectFreeSlots();
+    ASSERT_FALSE(free.empty()) << "Haven Prime has a free slot";
+    NetworkCommand order(HAVEN_PRIME, free.front()->id, 0);
+    order.mDefinitionName = "Humans/Industrial/Factory1";
+    MessageDispatcher screen;
+    screen.addReceiver(&host->getClient()->getConstructionReceiver(), false);
+    screen.broadcast(order, 1);
+    ASSERT_TRUE(endRoundsUntil([&] { return prime->getConstructionQueue().firstActiveElement() != nullptr; }, 3))
+        << "the server placed the order; phases: " << host->describePhases();
+    // The scenario's planet has no production of its own yet: the test pays the rest of the factory's
+    // cost, so the next round end finishes it through the construction manager as any finished building.
+    ConstructionQueueElement* entry = prime->getConstructionQueue().firstActiveElement();
+    ASSERT_NE(entry->order, nullptr);
+    EXPECT_EQ(activeIds(), std::vector<std::string>{"e02_build"}) << "ordered is not yet built";
+    entry->order->setRemainingProductionPoints(0.0f);
+    ASSERT_TRUE(endRoundsUntil([&] { return activeIds() == std::vector<std::string>{"e02_arrive"}; }, 3))
+        << "the finished factory completes the build step; phases: " << host->describePhases();
 }
 
 } // namespace
