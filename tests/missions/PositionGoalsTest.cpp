@@ -89,8 +89,14 @@ protected:
         planet->addSurfaceSlot();
         return planet;
     }
-    // A ship of the local faction, which the waypoint goal watches.
-    Spaceship* clientShip(int32_t id, int32_t system, const Ogre::Vector3& at) { return shipAt(id, LOCAL, system, at); }
+    // A ship of the local faction in the client's copy, which the waypoint goal watches.
+    Spaceship* clientShip(int32_t id, int32_t system, const Ogre::Vector3& at)
+    {
+        auto* ship = new Spaceship(id, SPACEUNIT_SPACESHIP, LOCAL, system, at, nullptr);
+        ship->locationType = LOCATION_STARSYSTEM;
+        client->addSpaceUnit(ship, false);
+        return ship;
+    }
     WaypointList* route(const std::string& name, bool ordered, const std::vector<std::pair<int32_t, Ogre::Vector3>>& at)
     {
         auto* list = new WaypointList();

@@ -155,9 +155,14 @@ bool GoalMoveOnWaypoints::check()
     const int32_t length = static_cast<int32_t>(waypoints.size());
     if (currentIndex >= length)
         return true;
-    // The local faction's ships as the server holds them, in ascending id: the same ships and places as the
-    // client's copy shows, and the copy whose faction tables a loaded savegame always fills.
-    for (const auto& entry : missionSpaceshipsOf(-1)) {
+    // The local faction's ships in the client's copy, in ascending id: what the player sees flying.
+    MissionHost* host = MissionHost::get();
+    const Faction* local = host ? host->getLocalFaction() : nullptr;
+    if (!local)
+        return false;
+    Faction::UnitMap ships;
+    local->getSpaceUnits(ships, SPACEUNIT_SPACESHIP);
+    for (const auto& entry : ships) {
         const SpaceUnit* ship = entry.second;
         if (!ship || ship->locationType != LOCATION_STARSYSTEM)
             continue;
