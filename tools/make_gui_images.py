@@ -137,6 +137,8 @@ PROGRESS_FOREGROUND = (40, 200, 80)
 SLIDING_NORMAL = (50, 60, 100)
 SLIDING_HIGHLIGHT = (230, 180, 40)
 WHITE_TRANS_33 = (255, 255, 255, 84)
+# The countdown panel of timed mission goals: white at three quarters of full opacity.
+WHITE_TRANS_75 = (255, 255, 255, 191)
 
 
 def state_rows(width, height, columns):
@@ -1553,6 +1555,7 @@ def main():
     flat(8, 8, SLIDING_NORMAL).save(os.path.join(initial, "SlidingPanelNormal.png"))
     flat(8, 8, SLIDING_HIGHLIGHT).save(os.path.join(initial, "SlidingPanelHighlight.png"))
     Picture(8, 8, WHITE_TRANS_33).save(os.path.join(initial, "WhiteTrans33.png"))
+    Picture(8, 8, WHITE_TRANS_75).save(os.path.join(initial, "WhiteTrans75.png"))
     message_panel().save(os.path.join(initial, "AncestryPanel.png"))
     Picture(8, 8).save(os.path.join(initial, "Clear8.png"))
     front_end(os.path.join(ROOT, "content", "gui", "general"))

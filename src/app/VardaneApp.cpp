@@ -45,6 +45,7 @@
 #include "gui/GuiRenderHook.h"
 #include "gui/ResourceGroupLoader.h"
 #include "gui/ScreenManager.h"
+#include "screens/MatchScreen.h"
 #include "missions/MissionManager.h"
 #include "missions/TutorialHighlight.h"
 #include "client/Client.h"
@@ -229,6 +230,11 @@ bool VardaneApp::initOverlay()
     guiManager->show("InitOverlay");
     ScreenManager::getSingleton()->setGuiManager(guiManager);
     missionHud = std::make_unique<MissionHud>(guiManager);
+    missionHud->setConstructionSenderLookup([]() -> MessageDispatcher* {
+        ScreenManager* screens = ScreenManager::getSingletonPtr();
+        auto* screen = screens ? dynamic_cast<MatchScreen*>(screens->getScreen("PlanetManagement")) : nullptr;
+        return screen ? screen->getConstructionSender() : nullptr;
+    });
     MissionManager::setGuiAccess(missionHud.get());
     return true;
 }

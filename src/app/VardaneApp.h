@@ -132,6 +132,7 @@ public:
     bool playMissionVideo(const std::string& name, const std::string& audio, int fadeOut, int musicId) override;
     // The mission host's view side: the scene, the selection, the camera, the music and the profile.
     int getCurrentSceneType() const override;
+    void showWaypoints() override;
     std::vector<int32_t> getSelectedUnitIds() const override;
     bool setCameraPositionAndLookAt(const Ogre::Vector3& position, const Ogre::Vector3& point) override;
     void triggerMusic(int32_t themeId, float intensity, bool holdIntensity) override;

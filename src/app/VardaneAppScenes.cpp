@@ -228,6 +228,15 @@ void VardaneApp::onBattleResumed(GameStartParameters&)
 
 int VardaneApp::getCurrentSceneType() const { return currentScene ? currentScene->getViewType() : -1; }
 
+void VardaneApp::showWaypoints()
+{
+    const int type = getCurrentSceneType();
+    if (type != STARSYSTEM && type != BATTLE)
+        return;
+    if (auto* scene = dynamic_cast<Scene3D*>(currentScene))
+        scene->showWaypoints(StartupOptions::getSingleton()->editor);
+}
+
 std::vector<int32_t> VardaneApp::getSelectedUnitIds() const
 {
     std::vector<int32_t> ids;

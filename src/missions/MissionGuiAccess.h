@@ -4,6 +4,8 @@
 // implementation of the mission HUD library (src/missions/hud) on the GUI managers.
 #include <string>
 
+class MessageReceiver;
+
 class MissionGuiAccess {
 public:
     virtual ~MissionGuiAccess() = default;
@@ -25,6 +27,16 @@ public:
     virtual void setMouseCursorVisible(bool visible) { (void)visible; }
     // The text (UTF-8, bracketed keys localised) of the text area of that name; missing: nothing.
     virtual void setElementText(const std::string& name, const std::string& text) { (void)name, (void)text; }
+
+    // The countdown panel of a timed goal: "timerPanel" + id on the glass pane with its text area
+    // "timerLabel" + id; false without a glass pane. Setting the text of a missing panel does nothing.
+    virtual bool createTimerPanel(const std::string& id) { (void)id; return false; }
+    virtual void setTimerText(const std::string& id, const std::string& text) { (void)id, (void)text; }
+    virtual void removeTimerPanel(const std::string& id) { (void)id; }
+    // A listener on the planet management screen's construction sender (channel 1: the player's orders);
+    // nothing when the screen is missing.
+    virtual void addConstructionListener(MessageReceiver* listener) { (void)listener; }
+    virtual void removeConstructionListener(MessageReceiver* listener) { (void)listener; }
 
     // The text panel: a step's text is added below the texts shown before it; showing it again rebuilds it.
     virtual void showMissionText(const std::string& stepId, const std::string& text) = 0;

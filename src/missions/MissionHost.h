@@ -40,6 +40,8 @@ public:
     // Moves the current controller's camera to the position looking at the point; false without a camera
     // control.
     virtual bool setCameraPositionAndLookAt(const Ogre::Vector3& position, const Ogre::Vector3& point);
+    // The star-system or battle view redraws the waypoint markers of the galaxy's lists; other views nothing.
+    virtual void showWaypoints() {}
     // The receiver of scene-change requests (message 204); null without one.
     virtual MessageReceiver* getSceneRequestReceiver() { return nullptr; }
     // The return to the main menu, carried out by the application's next update.

@@ -8,6 +8,12 @@
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/Starsystem.h"
 #include "missions/MissionHost.h"
+#include "core/DefinitionGroup.h"
+#include "core/Logging.h"
+#include "core/ResourceMananger.h"
+#include "gamedata/PlanetComponentDefinition.h"
+#include "core/Utilities.h"
+#include "gamedata/SpaceUnitType.h"
 
 GameData* missionServerData()
 {
@@ -26,6 +32,12 @@ int32_t missionLocalFactionId()
     MissionHost* host = MissionHost::get();
     Faction* local = host ? host->getLocalFaction() : nullptr;
     return local ? local->id : -1;
+}
+
+int32_t missionClientId()
+{
+    MissionHost* host = MissionHost::get();
+    return host ? host->getClientId() : -1;
 }
 
 int32_t missionFactionOrLocal(int32_t factionId) { return factionId < 0 ? missionLocalFactionId() : factionId; }
@@ -129,4 +141,74 @@ bool missionPlanetsWithin(const GameData* data, int32_t factionId, const std::ve
             if (planet && outside(*planet))
                 return false;
     return true;
+}
+
+std::vector<SpaceUnit*> watchedMissionUnits(const GameData* data, const std::vector<std::wstring>& aliases,
+                                            const std::vector<int32_t>& ids,
+                                            const std::map<int32_t, SpaceUnit*>* pool,
+                                            const std::map<int32_t, SpaceUnit*>& defaults)
+{
+    std::vector<SpaceUnit*> units;
+    if (aliases.empty() && ids.empty()) {
+        for (const auto& entry : defaults)
+            if (entry.second)
+                units.push_back(entry.second);
+        return units;
+    }
+    for (const std::wstring& alias : aliases)
+        if (SpaceUnit* unit = findMissionUnitByAlias(data, alias))
+            units.push_back(unit);
+    for (int32_t id : ids) {
+        SpaceUnit* unit = nullptr;
+        if (pool) {
+            auto found = pool->find(id);
+            unit = found == pool->end() ? nullptr : found->second;
+        } else {
+            unit = findMissionUnit(data, id);
+        }
+        if (unit)
+            units.push_back(unit);
+    }
+    return units;
+}
+
+std::map<int32_t, SpaceUnit*> missionSpaceshipsOf(int32_t factionId)
+{
+    std::map<int32_t, SpaceUnit*> ships;
+    const GameData* data = missionServerData();
+    const Faction* faction = data ? data->getFaction(missionFactionOrLocal(factionId)) : nullptr;
+    if (faction)
+        faction->getSpaceUnits(ships, SPACEUNIT_SPACESHIP);
+    return ships;
+}
+
+bool validateMissionUnitReferences(const GameData* data, const std::string& className,
+                                   const std::vector<std::wstring>& aliases, const std::vector<int32_t>& ids)
+{
+    if (!data)
+        return true;
+    bool result = true;
+    for (const std::wstring& alias : aliases)
+        if (!data->findSpaceUnitByAlias(alias)) {
+            logMission("ERROR: " + className + " uses unknown SpaceUnitAlias: " + wideToUtf8(alias));
+            result = false;
+        }
+    for (int32_t id : ids)
+        if (!findMissionUnit(data, id)) {
+            logMission("ERROR: " + className + " uses unknown SpaceUnitID: " + intToString(id));
+            result = false;
+        }
+    return result;
+}
+
+void forEachMissionPlanetComponent(const std::function<void(const PlanetComponentDefinition&)>& visit)
+{
+    using Group = DefinitionGroup<PlanetComponentDefinition>;
+    auto* table = ResourceMananger::getSingleton()->getTable<Group>("PlanetComponentGroups");
+    if (!table)
+        return;
+    for (Group* group = table->first(); group; group = table->next())
+        for (const auto& item : group->getItems())
+            if (item.second)
+                visit(*item.second);
 }

@@ -4,6 +4,7 @@
 // the host, the match or the looked-for object is missing.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ GameData* missionServerData();
 GameData* missionClientData();
 // The local faction's id, -1 without one.
 int32_t missionLocalFactionId();
+// The client's id, -1 without a client.
+int32_t missionClientId();
 // The faction id, or the local faction's when it is negative.
 int32_t missionFactionOrLocal(int32_t factionId);
 
@@ -44,3 +47,21 @@ bool allLocalPlanetsPass(const std::set<int32_t>& planetIds, const std::set<std:
 bool missionPlanetsWithin(const GameData* data, int32_t factionId, const std::vector<std::wstring>& aliases,
                           const std::vector<int32_t>& ids, const std::function<float(const PlanetDynamics&)>& value,
                           float low, float high);
+
+// The units a unit-position goal watches, in the order it tests them: the aliases first (resolved in the given,
+// the server's, copy; unknown ones skipped), then the ids — looked up in the pool when one is given, else in the
+// game data; absent ones skipped —, or, with neither, the default set in ascending id.
+std::vector<SpaceUnit*> watchedMissionUnits(const GameData* data, const std::vector<std::wstring>& aliases,
+                                            const std::vector<int32_t>& ids,
+                                            const std::map<int32_t, SpaceUnit*>* pool,
+                                            const std::map<int32_t, SpaceUnit*>& defaults);
+// The spaceships of the faction (the local one when negative) in the server's copy; empty without it.
+std::map<int32_t, SpaceUnit*> missionSpaceshipsOf(int32_t factionId);
+// The unit-position goals' reference check: every unknown unit alias and id logs "ERROR: " + the class name +
+// " uses unknown SpaceUnitAlias: " / " uses unknown SpaceUnitID: " and makes the answer false.
+bool validateMissionUnitReferences(const GameData* data, const std::string& className,
+                                   const std::vector<std::wstring>& aliases, const std::vector<int32_t>& ids);
+
+class PlanetComponentDefinition;
+// Every planet component of every group of the registry "PlanetComponentGroups".
+void forEachMissionPlanetComponent(const std::function<void(const PlanetComponentDefinition&)>& visit);

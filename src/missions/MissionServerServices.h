@@ -1,8 +1,12 @@
 #pragma once
 // What the missions reach of the server that hosts the match: the source of its unit-visibility events
-// (channel 1: a message naming the seen unit first, the seeing unit second). The server installs its own and
-// takes it away when it goes; without one, goals that listen for sightings hear nothing. Not owned.
+// (channel 1: a message naming the seen unit first, the seeing unit second), the source of its deep-space
+// construction progress (channel 8) and its construction handling for a faction. The server installs its own
+// and takes it away when it goes; without one, goals that listen hear nothing and orders go nowhere. Not owned.
+#include <cstdint>
+
 class MessageDispatcher;
+class NetworkCommand;
 
 class MissionServerServices {
 public:
@@ -12,4 +16,13 @@ public:
     static void install(MissionServerServices* services);
 
     virtual MessageDispatcher* getUnitVisibilitySource() = 0;
+    // The deep-space construction progress events; null without one.
+    virtual MessageDispatcher* getStructureProgressSource() { return nullptr; }
+    // A construction order handled in process as the faction's own: the server checks it as that faction's
+    // (planet owned, slot free, costs) as it would a player's. False when there is no one to handle it.
+    virtual bool orderConstruction(NetworkCommand& order, int32_t factionId)
+    {
+        (void)order, (void)factionId;
+        return false;
+    }
 };

@@ -198,8 +198,11 @@ protected:
     // ---- round end (ServerRound.cpp) ----
     // 198, 199, 200 to the human participants; after a round and after a battle.
     virtual void sendStatistics();
+public:
     // The deep-space structures under construction; made on first request, kept for the match.
     DeepSpaceConstructionTracker& getStructureTracker();
+
+protected:
     // The autosave's name below the savegames folder for the mission manager's campaign and scenario
     // ("null": none); empty (logged) when a name could reach outside its folder.
     static std::string autosaveName(const std::string& campaign, const std::string& scenario);
@@ -230,6 +233,9 @@ protected:
 
     // ---- command handlers (ServerCommands.cpp) ----
 public:
+    // A mission's construction order, handled in this process as the faction's own: the construction manager
+    // checks it as that faction's like any player's order (planet, slot, costs). False without a manager.
+    bool handleMissionConstruction(NetworkCommand& order, int32_t factionId);
     // The most units one order may list; more come only from a broken or hostile sender.
     static constexpr size_t MAX_ORDER_UNITS = 1024;
     // A player's order (141): only the sender's own living units whose queue takes the kind keep it. Unqueued

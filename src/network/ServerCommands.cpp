@@ -278,6 +278,16 @@ void Server::handleNetworkCommand(NetworkCommand& command)
     }
 }
 
+bool Server::handleMissionConstruction(NetworkCommand& order, int32_t factionId)
+{
+    if (!mConstructionManager)
+        return false;
+    order.firstId = factionId;
+    order.secondId = ORIGIN_HANDLED;
+    deliver(constructionSource, order, order.channel, static_cast<NetworkCommandListener*>(mConstructionManager));
+    return true;
+}
+
 bool Server::networkCommandHook(NetworkCommand& command)
 {
     handleNetworkCommand(command);

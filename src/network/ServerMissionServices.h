@@ -1,5 +1,6 @@
 #pragma once
-// What the missions reach of this server: the source of its unit-visibility events. Owned by the server,
+// What the missions reach of this server: its unit-visibility and deep-space progress events and its
+// construction handling. Owned by the server,
 // which installs it with its services; it uninstalls itself when it goes.
 #include "missions/MissionServerServices.h"
 
@@ -12,6 +13,8 @@ public:
     ServerMissionServices& operator=(const ServerMissionServices&) = delete;
 
     MessageDispatcher* getUnitVisibilitySource() override;
+    MessageDispatcher* getStructureProgressSource() override;
+    bool orderConstruction(NetworkCommand& order, int32_t factionId) override;
 
 private:
     Server& server;

@@ -1,16 +1,29 @@
 // The two shipped scenarios as the menus start them, on the shipped content: each reaches strategy_main with
 // its mission enabled and its briefing running, and the briefing gives way to the next steps after six
-// seconds of test clock; a save made in the second round, loaded by a fresh host, goes on with the running
-// steps and their turn count instead of starting the mission over. Frames are counted and the clock
+// seconds of test clock; once an escort ordered to Kelvar IV has made the approach, a save made a round later,
+// loaded by a fresh host, goes on with the running steps and their turn count instead of starting the mission
+// over. Frames are counted and the clock
 // stepped, never timed.
 #include <gtest/gtest.h>
 
 #include "e2e/E2eMatchTest.h"
+#include "e2e/support/PlayerScript.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "client/Client.h"
+#include "client/RemoteServer.h"
+#include "core/MessageDispatcher.h"
+#include "gamedata/GalaxyData.h"
+#include "gamedata/SpaceUnit.h"
+#include "gamedata/SpaceUnitType.h"
+#include "gamedata/Stargate.h"
+#include "gamedata/Starsystem.h"
+#include "gamedata/UnitCommandType.h"
+#include "ships/MoveUnitsMessage.h"
+#include "ships/UnitCommandListener.h"
 #include "core/HighResTimer.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SaveGameFile.h"
@@ -26,6 +39,7 @@ namespace {
 
 constexpr int PHASE_BUDGET = 400;
 constexpr int ROUND_BUDGET = 4000;  // frames from the round button to the next round
+constexpr int32_t ESCORT = 10021;
 double gClock = 0.0;  // microseconds
 double steppedClock() { return gClock; }
 
@@ -66,6 +80,51 @@ protected:
         ASSERT_TRUE(host->runUntilPhase(PHASE_PREGAME_LOBBY, PHASE_BUDGET)) << "phases: " << host->describePhases();
         host->pressReadyButton();
         ASSERT_TRUE(host->runUntilPhase(PHASE_STRATEGY_MAIN, PHASE_BUDGET)) << "phases: " << host->describePhases();
+    }
+    // Escort1 through the gate to Kelvar and on beside Kelvar IV, as the views order it; rounds are ended until
+    // the approach step is done.
+    void approachKelvarIV()
+    {
+        const GameData& match = *host->getServerGameData();
+        const Starsystem* aster = match.getGalaxy()->getStarsystem(100);
+        const Stargate* gate = aster ? aster->findStargateByStarlane(1) : nullptr;
+        ASSERT_NE(gate, nullptr);
+        const int32_t client = host->getClient()->getClientId();
+        MoveUnitsMessage jump =
+            MoveUnitsMessage::createToPosition(client, false, -1, UNITCOMMAND_JUMP, gate->position, gate->id, -1, false);
+        jump.unitIds = {ESCORT};
+        MessageDispatcher view;
+        view.addReceiver(static_cast<UnitCommandListener*>(host->getClient()->getRemoteServer()), false);
+        sendMessage(jump, view);
+        // The player's screens: the round button in each strategy_main, the battle in Kelvar fought.
+        PlayerScript player(*host->getClient());
+        auto endRoundsUntil = [&](const std::function<bool()>& done) {
+            for (int frames = 0; frames < ROUND_BUDGET * 3; ++frames) {
+                if (done())
+                    return true;
+                if (!host->getClient())
+                    return false;
+                host->frame();
+                if (host->getClient())
+                    player.act(E2eHost::FRAME_SECONDS);
+            }
+            return false;
+        };
+        auto escort = [&] { return host->getServerGameData()->getSpaceUnit(ESCORT); };
+        ASSERT_TRUE(endRoundsUntil([&] {
+            return escort() && escort()->locationType == LOCATION_STARSYSTEM && escort()->locationID == 101;
+        })) << "phases: " << host->describePhases() << " escort "
+            << (escort() ? std::to_string(escort()->locationType) + "/" + std::to_string(escort()->locationID)
+                         : std::string("gone"))
+            << " phase " << host->getClient()->mPhase << " round " << host->getServerGameData()->round;
+        MoveUnitsMessage beside = MoveUnitsMessage::createToPosition(client, false, -1, UNITCOMMAND_MOVE,
+                                                                     Ogre::Vector3(160, 0, -300), -1, -1, false);
+        beside.unitIds = {ESCORT};
+        sendMessage(beside, view);
+        ASSERT_TRUE(endRoundsUntil([&] {
+            const std::vector<std::string> ids = activeIds();
+            return std::find(ids.begin(), ids.end(), "m01_hold") != ids.end();
+        })) << "phases: " << host->describePhases() << " escort at " << escort()->position;
     }
     static GoalWaitForTurnBegin* turnGoalOf(const std::string& fragment)
     {
@@ -116,17 +175,24 @@ TEST_F(ScenarioClockTest, ASecondRoundSaveLoadedByAFreshHostGoesOnWithItsStepsAn
         return;
     gClock = 6'000'001.0;
     host->frame();
+    ASSERT_EQ(activeIds(), (std::vector<std::string>{"FF_m01_clear", "FF_m01_lost", "m01_approach"}));
+    // The approach first: an escort ordered through the gate to Kelvar and on to Kelvar IV's far side.
+    approachKelvarIV();
+    if (HasFatalFailure())
+        return;
     const std::vector<std::string> running = {"FF_m01_clear", "FF_m01_lost", "m01_engaged", "m01_hold"};
     ASSERT_EQ(activeIds(), running);
     GoalWaitForTurnBegin* hold = turnGoalOf("m01_hold");
     ASSERT_NE(hold, nullptr);
     ASSERT_EQ(hold->count, 2);
 
-    // The round button; the hold step counts the second round's beginning.
+    // The round button; the hold step counts the next round's beginning.
+    const int approachRound = host->getServerGameData()->round;
     host->pressReadyButton();
     ASSERT_TRUE(host->runUntil([&] { return hold->reached == 1; }, ROUND_BUDGET))
         << "phases: " << host->describePhases();
-    ASSERT_EQ(host->getServerGameData()->round, 2);
+    const int savedRound = host->getServerGameData()->round;
+    ASSERT_EQ(savedRound, approachRound + 1);
     // As the in-game menu names it; the client writes the server's file there.
     const std::string file = toPosixPath(saveGamePath("missions\\mission-01\\round-2.xml"));
     std::filesystem::remove(file);
@@ -161,7 +227,7 @@ TEST_F(ScenarioClockTest, ASecondRoundSaveLoadedByAFreshHostGoesOnWithItsStepsAn
     ASSERT_TRUE(host->runUntilPhase(PHASE_STRATEGY_MAIN, PHASE_BUDGET)) << "phases: " << host->describePhases();
     host->frame();
     EXPECT_TRUE(missions->enabled);
-    EXPECT_EQ(host->getServerGameData()->round, 2);
+    EXPECT_EQ(host->getServerGameData()->round, savedRound);
     // The mission resumed: its start list did not run again, so the briefing never came back.
     const std::vector<std::string> lines = logFileLines("logMission.txt");
     for (size_t i = linesBefore; i < lines.size(); ++i)
@@ -173,8 +239,7 @@ TEST_F(ScenarioClockTest, ASecondRoundSaveLoadedByAFreshHostGoesOnWithItsStepsAn
 
 INSTANTIATE_TEST_SUITE_P(
     ShippedScenarios, ScenarioMissionMatch,
-    ::testing::Values(ScenarioCase{"", "mission-01", "m01_briefing",
-                                   {"FF_m01_clear", "FF_m01_lost", "m01_engaged", "m01_hold"}},
+    ::testing::Values(ScenarioCase{"", "mission-01", "m01_briefing", {"FF_m01_clear", "FF_m01_lost", "m01_approach"}},
                       ScenarioCase{"human", "episode-01", "e01_briefing", {"FF_e01_clear", "FF_e01_lost", "e01_round"}}),
     [](const ::testing::TestParamInfo<ScenarioCase>& info) {
         std::string name = info.param.scenario;

@@ -18,7 +18,9 @@
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/Marker.h"
+#include "gamedata/Planet.h"
 #include "gamedata/SaveGameFile.h"
+#include "gamedata/Stargate.h"
 #include "gamedata/Starsystem.h"
 #include "gamedata/WaypointList.h"
 #include "gamedata/WaypointLists.h"
@@ -44,7 +46,7 @@ protected:
         std::string error;
         ASSERT_TRUE(description.read(std::string(VR_SOURCE_TOOLS_DIR) + "/../missionassets/missions.xml", error))
             << error;
-        ASSERT_EQ(description.scenarios.size(), 2u);
+        ASSERT_EQ(description.scenarios.size(), 3u);
         ASSERT_TRUE(writer.loadShipData(error)) << error;
     }
     void TearDown() override
@@ -102,7 +104,17 @@ TEST_F(ShippedScenarioGalaxies, EachLoadsWithWhatTheDescriptionPlaces)
             EXPECT_EQ(read->name, planet.name);
             EXPECT_EQ(read->factionID, planet.faction);
             EXPECT_EQ(read->locationID, planet.system);
+            const auto* settled = dynamic_cast<const Planet*>(read);
+            ASSERT_NE(settled, nullptr);
+            EXPECT_EQ(settled->getSlots().size(), static_cast<size_t>(planet.surfaceSlots));
         }
+        for (const AssetLane& lane : scenario.lanes)
+            for (const auto& end : {std::make_pair(lane.from, lane.fromGateAlias), std::make_pair(lane.to, lane.toGateAlias)})
+                if (!end.second.empty()) {
+                    const Stargate* gate = galaxy->getStarsystem(end.first)->findStargateByStarlane(lane.id);
+                    ASSERT_NE(gate, nullptr);
+                    EXPECT_EQ(gate->aliasName, end.second);
+                }
         for (const AssetShip& ship : scenario.ships) {
             const auto* read = dynamic_cast<const Spaceship*>(data->getSpaceUnit(ship.id));
             ASSERT_NE(read, nullptr) << ship.id;

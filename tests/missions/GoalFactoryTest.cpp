@@ -257,8 +257,11 @@ TEST_F(GoalFactoryTest, TheFortyTypesInOrderEachBuildsAndRefusesStrangeKeys)
         EXPECT_EQ(goalTypeTable()[index].name, name);
         std::unique_ptr<Goal> plain(createGoalFromLabel(name + ":x"));
         ASSERT_TRUE(plain) << name;
-        // BoolSet waits for false by default, which a variable never set already holds (its own tests).
-        if (name != "BoolSet")
+        // BoolSet waits for false by default, which a variable never set already holds; a near-unit goal whose
+        // target is gone and a star-system goal without a system are fulfilled at once (their own tests).
+        const std::set<std::string> fulfilledAtOnce = {"BoolSet", "MoveUnitsNearUnit", "MoveUnitsToStarsystem",
+                                                       "MoveUnitsOutOfStarsystem"};
+        if (!fulfilledAtOnce.count(name))
             EXPECT_FALSE(plain->check()) << name << ": fulfilled before it ran";
 
         log.clear();

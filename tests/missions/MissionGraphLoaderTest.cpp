@@ -268,8 +268,13 @@ TEST_F(MissionGraphLoaderTest, ShippedScenariosLoad)
     const auto human = std::find_if(campaigns.begin(), campaigns.end(),
                                     [](const std::unique_ptr<Campaign>& c) { return c->id == "human"; });
     ASSERT_NE(human, campaigns.end());
-    ASSERT_EQ((*human)->scenarios.size(), 1u);
+    ASSERT_EQ((*human)->scenarios.size(), 2u);
     EXPECT_EQ((*human)->scenarios[0].id, "episode-01");
+    EXPECT_EQ((*human)->scenarios[1].id, "episode-02");
+    std::unique_ptr<Mission> second(loader.loadMissionGraph((*human)->scenarios[1].path));
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->getFragment("e02_patrol"), nullptr);
+    EXPECT_EQ(second->startFragments[0]->id, "e02_patrol");
     std::unique_ptr<Mission> episode(loader.loadMissionGraph((*human)->scenarios[0].path));
     ASSERT_TRUE(episode);
     EXPECT_NE(episode->getFragment("e01_intro"), nullptr);

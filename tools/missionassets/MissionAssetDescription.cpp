@@ -1,4 +1,5 @@
 #include "MissionAssetDescription.h"
+#include <algorithm>
 
 #include <cctype>
 #include <cstdlib>
@@ -73,10 +74,12 @@ bool readScenario(const TiXmlElement& element, AssetScenario& scenario, std::str
     });
     children(element, "planet", [&](const TiXmlElement& e) {
         scenario.planets.push_back(AssetPlanet{integer(e, "id", -1), integer(e, "system", -1), integer(e, "faction", -1),
-                                               utf8ToWide(text(e, "name")), utf8ToWide(text(e, "alias")), position(e)});
+                                               utf8ToWide(text(e, "name")), utf8ToWide(text(e, "alias")), position(e),
+                                               std::max(0, std::min(integer(e, "surfaceSlots", 0), 32))});
     });
     children(element, "lane", [&](const TiXmlElement& e) {
-        scenario.lanes.push_back(AssetLane{integer(e, "id", -1), integer(e, "from", -1), integer(e, "to", -1)});
+        scenario.lanes.push_back(AssetLane{integer(e, "id", -1), integer(e, "from", -1), integer(e, "to", -1),
+                                           utf8ToWide(text(e, "fromGate")), utf8ToWide(text(e, "toGate"))});
     });
     children(element, "faction", [&](const TiXmlElement& e) {
         scenario.factions.push_back(AssetFaction{integer(e, "id", -1), utf8ToWide(text(e, "name")), text(e, "race"),

@@ -19,10 +19,14 @@ struct AssetPlanet {
     int32_t id = -1, system = -1, faction = -1;
     std::wstring name, alias;
     Ogre::Vector3 position = Ogre::Vector3::ZERO;
+    // Empty building slots on the surface, for scenarios that ask the player to build there.
+    int32_t surfaceSlots = 0;
 };
 
 struct AssetLane {
     int32_t id = -1, from = -1, to = -1;
+    // The aliases of the lane's gates at its two ends; empty: none.
+    std::wstring fromGateAlias, toGateAlias;
 };
 
 struct AssetFaction {

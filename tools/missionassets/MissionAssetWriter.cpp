@@ -25,6 +25,7 @@
 #include "gamedata/ShipLayoutCategory.h"
 #include "gamedata/SpaceUnitIDManager.h"
 #include "gamedata/Starlane.h"
+#include "gamedata/Stargate.h"
 #include "gamedata/Starsystem.h"
 #include "gamedata/Waypoint.h"
 #include "gamedata/WaypointList.h"
@@ -73,6 +74,8 @@ void addPlanet(GameData& data, const AssetPlanet& asset)
     planet->consistency = 0;  // solid: the scenarios' planets can be settled
     planet->locationID = system->id;
     planet->locationType = LOCATION_STARSYSTEM;
+    for (int32_t slot = 0; slot < asset.surfaceSlots; ++slot)
+        planet->addSurfaceSlot();
     system->planets.push_back(planet);
     data.addSpaceUnit(planet, false);
 }
@@ -201,6 +204,12 @@ bool MissionAssetWriter::galaxyText(const AssetScenario& scenario, std::string& 
         galaxy->addStarlane(new Starlane(lane.id, lane.from, lane.to));
     galaxy->registerStarlanes();
     galaxy->createStargates(scenario.firstGateId);
+    for (const AssetLane& lane : scenario.lanes)
+        for (const auto& end : {std::make_pair(lane.from, lane.fromGateAlias), std::make_pair(lane.to, lane.toGateAlias)})
+            if (!end.second.empty())
+                if (Starsystem* system = galaxy->getStarsystem(end.first))
+                    if (Stargate* gate = system->findStargateByStarlane(lane.id))
+                        gate->aliasName = end.second;
     lastId = std::max(lastId, scenario.firstGateId + static_cast<int32_t>(2 * scenario.lanes.size()) - 1);
 
     for (const AssetFaction& faction : scenario.factions)

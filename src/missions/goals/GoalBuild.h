@@ -19,6 +19,12 @@ public:
     static Goal* parse(const std::string& typeValue, const LabelParameters& parameters);
 
     bool check() override;
+    void activate() override;
+    void stop() override;
+    void exchange(TiXmlElement* element, bool saving) override;
+    bool validate(GameData* gameData) override;
+    // Channel 2: a construction has finished.
+    bool constructionResult(NetworkCommand& event) override;
 
     int32_t count = 1;
     std::string buildingID;

@@ -9,6 +9,8 @@
 #include "missions/LabelParameters.h"
 #include "missions/ScopedGoal.h"
 
+class Planet;
+
 class GoalBuildOrbitalStructure : public ScopedGoal, public NetworkCommandListener {
 public:
     explicit GoalBuildOrbitalStructure(const std::string& id);
@@ -18,6 +20,13 @@ public:
     static Goal* parse(const std::string& typeValue, const LabelParameters& parameters);
 
     bool check() override;
+    void start() override;
+    void stop() override;
+    // Channel 0: a unit was made by a construction order.
+    bool constructionEvent(NetworkCommand& event) override;
+    // The structure's distance from the planet: a draw between the orbit view's borders, or the inner border
+    // when the borders cross.
+    static float orbitRadius(const Planet& planet);
 
     std::string componentID;
     std::string layoutID;

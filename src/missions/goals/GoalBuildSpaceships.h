@@ -17,6 +17,11 @@ public:
     static Goal* parse(const std::string& typeValue, const LabelParameters& parameters);
 
     bool check() override;
+    void activate() override;
+    void stop() override;
+    void exchange(TiXmlElement* element, bool saving) override;
+    // Channel 2: a construction has finished.
+    bool constructionResult(NetworkCommand& event) override;
 
     std::string hullID;
     std::string hullGroupID;

@@ -1,5 +1,10 @@
 #include "missions/goals/GoalCommissionBuild.h"
 
+#include "core/Logging.h"
+#include "gamedata/PlanetComponentDefinition.h"
+#include "missions/MissionGuiAccess.h"
+#include "missions/MissionManager.h"
+#include "missions/MissionMatch.h"
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -20,7 +25,7 @@ GoalCommissionBuild::GoalCommissionBuild(const std::string& id) : ScopedGoal(id)
     tag = 0;
 }
 
-GoalCommissionBuild::~GoalCommissionBuild() = default;
+GoalCommissionBuild::~GoalCommissionBuild() { stop(); }
 
 Goal* GoalCommissionBuild::parse(const std::string& typeValue, const LabelParameters& parameters)
 {
@@ -33,4 +38,36 @@ Goal* GoalCommissionBuild::parse(const std::string& typeValue, const LabelParame
 bool GoalCommissionBuild::check()
 {
     return commissioned;
+}
+
+void GoalCommissionBuild::activate()
+{
+    if (MissionGuiAccess* gui = MissionManager::getGuiAccess())
+        gui->addConstructionListener(static_cast<NetworkCommandListener*>(this));
+}
+
+void GoalCommissionBuild::stop()
+{
+    if (MissionGuiAccess* gui = MissionManager::getGuiAccess())
+        gui->removeConstructionListener(static_cast<NetworkCommandListener*>(this));
+}
+
+bool GoalCommissionBuild::startConstruction(NetworkCommand& command)
+{
+    if (command.mDefinitionName == buildingID)
+        commissioned = true;
+    // The order goes on to the screen's other receivers.
+    return false;
+}
+
+bool GoalCommissionBuild::validate(GameData* gameData)
+{
+    bool known = false;
+    forEachMissionPlanetComponent([&](const PlanetComponentDefinition& component) {
+        known = known || component.id == buildingID;
+    });
+    if (known)
+        return ScopedGoal::validate(gameData);
+    logMission("ERROR: GoalCommissionBuild '" + id + "' has unknown buildingID '" + buildingID + "'");
+    return false;
 }

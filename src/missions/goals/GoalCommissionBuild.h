@@ -17,6 +17,11 @@ public:
     static Goal* parse(const std::string& typeValue, const LabelParameters& parameters);
 
     bool check() override;
+    void activate() override;
+    void stop() override;
+    bool validate(GameData* gameData) override;
+    // Channel 1: the player ordered a construction in the planet management screen; never consumed.
+    bool startConstruction(NetworkCommand& command) override;
 
     std::string buildingID;
     bool commissioned = false;

@@ -17,6 +17,10 @@ public:
     static Goal* parse(const std::string& typeValue, const LabelParameters& parameters);
 
     bool check() override;
+    void activate() override;
+    void stop() override;
+    // Channel 8 of the deep-space construction progress.
+    bool structureProgress(NetworkCommand& event) override;
 
     float progress = 1.0f;
     int32_t componentType = -1;

@@ -1,5 +1,14 @@
 #include "missions/goals/GoalMoveUnitsIntoStargate.h"
 
+#include "core/Logging.h"
+#include "core/Sphere.h"
+#include "core/Utilities.h"
+#include "gamedata/Faction.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SpaceUnit.h"
+#include "gamedata/SpaceUnitType.h"
+#include "gamedata/Starsystem.h"
+#include "missions/MissionMatch.h"
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -39,8 +48,24 @@ Goal* GoalMoveUnitsIntoStargate::parse(const std::string& typeValue, const Label
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
 bool GoalMoveUnitsIntoStargate::check()
 {
+    const GameData* data = missionServerData();
+    const Faction* faction = data ? data->getFaction(missionFactionOrLocal(factionID)) : nullptr;
+    if (!faction)
+        return false;
+    Faction::UnitMap ships;
+    faction->getSpaceUnits(ships, SPACEUNIT_SPACESHIP);
+    int32_t onLane = 0;
+    for (const SpaceUnit* unit : watchedMissionUnits(data, unitAliases, unitIDs, &ships, ships))
+        if (unit->locationType == LOCATION_STARLANE && (starlaneID == -1 || starlaneID == unit->locationID))
+            if (++onLane >= unitCount)
+                return true;
     return false;
+}
+
+bool GoalMoveUnitsIntoStargate::validate(GameData* gameData)
+{
+    const bool scope = ScopedGoal::validate(gameData);
+    return validateMissionUnitReferences(gameData, "GoalMoveUnitsIntoStargate", unitAliases, unitIDs) && scope;
 }

@@ -17,6 +17,7 @@ public:
     static Goal* parse(const std::string& typeValue, const LabelParameters& parameters);
 
     bool check() override;
+    bool validate(GameData* gameData) override;
 
     int32_t starlaneID = -1;
     int32_t unitCount = 1;

@@ -1,5 +1,15 @@
 #include "missions/goals/GoalMoveUnitsNearAsteroidField.h"
 
+#include "core/Logging.h"
+#include "core/Sphere.h"
+#include "core/Utilities.h"
+#include "gamedata/Faction.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SpaceUnit.h"
+#include "gamedata/SpaceUnitType.h"
+#include "gamedata/Starsystem.h"
+#include "missions/MissionMatch.h"
+#include "gamedata/AsteroidField.h"
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -36,8 +46,23 @@ Goal* GoalMoveUnitsNearAsteroidField::parse(const std::string& typeValue, const 
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
 bool GoalMoveUnitsNearAsteroidField::check()
 {
+    const GameData* data = missionServerData();
+    const auto ships = missionSpaceshipsOf(-1);
+    for (const SpaceUnit* unit : watchedMissionUnits(data, unitAliases, unitIDs, &ships, ships)) {
+        const Starsystem* system = findMissionStarsystem(data, unit->locationID);
+        if (!system)
+            continue;
+        for (const AsteroidField* field : system->asteroidFields)
+            if (field && Sphere(field->center, field->radius + distance).contains(unit->position))
+                return true;
+    }
     return false;
+}
+
+bool GoalMoveUnitsNearAsteroidField::validate(GameData* gameData)
+{
+    const bool scope = ScopedGoal::validate(gameData);
+    return validateMissionUnitReferences(gameData, "GoalMoveUnitsNearAsteroidField", unitAliases, unitIDs) && scope;
 }

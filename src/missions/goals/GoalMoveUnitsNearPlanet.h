@@ -9,6 +9,8 @@
 #include "missions/LabelValues.h"
 #include "missions/ScopedGoal.h"
 
+class SpaceUnit;
+
 class GoalMoveUnitsNearPlanet : public ScopedGoal {
 public:
     explicit GoalMoveUnitsNearPlanet(const std::string& id);
@@ -18,6 +20,9 @@ public:
     static Goal* parse(const std::string& typeValue, const LabelParameters& parameters);
 
     bool check() override;
+    bool validate(GameData* gameData) override;
+    // The near test of one unit against the candidate planets.
+    bool isNear(const SpaceUnit& unit) const;
 
     std::vector<int32_t> unitIDs;
     std::vector<std::wstring> unitAliases;

@@ -1,5 +1,16 @@
 #include "missions/goals/GoalMoveUnitsNearStargate.h"
 
+#include "core/Logging.h"
+#include "core/Sphere.h"
+#include "core/Utilities.h"
+#include "gamedata/Faction.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SpaceUnit.h"
+#include "gamedata/SpaceUnitType.h"
+#include "gamedata/Starsystem.h"
+#include "missions/MissionMatch.h"
+#include "gamedata/Stargate.h"
+#include "gamedata/UnitCommandType.h"
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -37,8 +48,28 @@ Goal* GoalMoveUnitsNearStargate::parse(const std::string& typeValue, const Label
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
 bool GoalMoveUnitsNearStargate::check()
 {
+    const GameData* data = missionServerData();
+    const auto ships = missionSpaceshipsOf(-1);
+    for (const SpaceUnit* unit : watchedMissionUnits(data, unitAliases, unitIDs, &ships, ships)) {
+        // The order counts, not the ship: a ship sent towards a gate is on its way there.
+        const auto& commands = unit->getCommands();
+        if (commands.empty() || commands.front().type != UNITCOMMAND_MOVE ||
+            unit->locationType != LOCATION_STARSYSTEM)
+            continue;
+        const Starsystem* system = findMissionStarsystem(data, unit->locationID);
+        if (!system)
+            continue;
+        for (const Stargate* gate : system->stargates)
+            if (gate && Sphere(gate->position, maxUnitStargateDistance).contains(commands.front().position))
+                return true;
+    }
     return false;
+}
+
+bool GoalMoveUnitsNearStargate::validate(GameData* gameData)
+{
+    const bool scope = ScopedGoal::validate(gameData);
+    return validateMissionUnitReferences(gameData, "GoalMoveUnitsNearStargate", unitAliases, unitIDs) && scope;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "missions/LabelParameters.h"
+#include "core/HighResTimer.h"
 #include "missions/ScopedGoal.h"
 
 class GoalMoveUnitsNearUnit : public ScopedGoal {
@@ -17,6 +18,12 @@ public:
     static Goal* parse(const std::string& typeValue, const LabelParameters& parameters);
 
     bool check() override;
+    void activate() override;
+    void stop() override;
+    bool validate(GameData* gameData) override;
+    // The countdown's text: whole seconds left as "mm:ss".
+    static std::string countdownText(float seconds);
+
 
     std::vector<int32_t> unitIDs;
     std::vector<std::wstring> unitAliases;
@@ -24,4 +31,10 @@ public:
     std::wstring targetAlias;
     float radiusSquared = 100.0f;
     float duration = -1.0f;
+    // The countdown's millisecond clock, restarted at every check.
+    HighResTimer timer;
+    bool panelShown = false;
+
+private:
+    void writeLabel() const;
 };

@@ -1,5 +1,14 @@
 #include "missions/goals/GoalMoveUnitsOutOfStarsystem.h"
 
+#include "core/Logging.h"
+#include "core/Sphere.h"
+#include "core/Utilities.h"
+#include "gamedata/Faction.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SpaceUnit.h"
+#include "gamedata/SpaceUnitType.h"
+#include "gamedata/Starsystem.h"
+#include "missions/MissionMatch.h"
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -36,8 +45,41 @@ Goal* GoalMoveUnitsOutOfStarsystem::parse(const std::string& typeValue, const La
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
 bool GoalMoveUnitsOutOfStarsystem::check()
 {
-    return false;
+    const GameData* data = missionServerData();
+    if (starsystemIDs.empty() && !starsystemAliases.empty())
+        if (const Starsystem* system = findMissionStarsystemByAlias(data, starsystemAliases.front()))
+            starsystemIDs.push_back(system->id);
+    if (starsystemIDs.empty()) {
+        logMission("ERROR: Missing StarsystemID for GoalMoveUnitsOutOfStarsystem '" + id + "'");
+        return true;
+    }
+    const int32_t system = starsystemIDs.front();
+    auto inside = [system](const SpaceUnit* unit) {
+        return unit && unit->locationType == LOCATION_STARSYSTEM && unit->locationID == system;
+    };
+    if (!unitAliases.empty() || !unitIDs.empty()) {
+        for (const SpaceUnit* unit : watchedMissionUnits(data, unitAliases, unitIDs, nullptr, {}))
+            if (inside(unit))
+                return false;
+        return true;
+    }
+    const int32_t local = missionLocalFactionId();
+    const Faction* faction = data ? data->getFaction(local) : nullptr;
+    if (faction)
+        for (const auto& entry : faction->getRegisteredUnits())
+            if (entry.second && entry.second->factionID == local && inside(entry.second))
+                return false;
+    return true;
+}
+
+bool GoalMoveUnitsOutOfStarsystem::validate(GameData* gameData)
+{
+    bool result = ScopedGoal::validate(gameData);
+    if (starsystemIDs.empty() && starsystemAliases.empty()) {
+        logMission("ERROR: Missing StarsystemID/StarsystemAlias for GoalMoveUnitsOutOfStarsystem '" + id + "'");
+        result = false;
+    }
+    return validateMissionUnitReferences(gameData, "GoalMoveUnitsOutOfStarsystem", unitAliases, unitIDs) && result;
 }

@@ -1,5 +1,14 @@
 #include "missions/goals/GoalMoveUnitsToStarsystem.h"
 
+#include "core/Logging.h"
+#include "core/Sphere.h"
+#include "core/Utilities.h"
+#include "gamedata/Faction.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SpaceUnit.h"
+#include "gamedata/SpaceUnitType.h"
+#include "gamedata/Starsystem.h"
+#include "missions/MissionMatch.h"
 #include <memory>
 
 #include "missions/LabelValues.h"
@@ -39,8 +48,44 @@ Goal* GoalMoveUnitsToStarsystem::parse(const std::string& typeValue, const Label
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
+void GoalMoveUnitsToStarsystem::activate()
+{
+    // Only the first alias names the target; it is resolved once.
+    if (starsystemAliases.empty())
+        return;
+    if (const Starsystem* system = findMissionStarsystemByAlias(missionServerData(), starsystemAliases.front()))
+        starsystemIDs.push_back(system->id);
+}
+
 bool GoalMoveUnitsToStarsystem::check()
 {
+    if (starsystemIDs.empty()) {
+        logMission("ERROR: Missing StarsystemID for GoalMoveUnitsToStarsystem '" + id + "'");
+        return true;
+    }
+    const int32_t target = starsystemIDs.front();
+    auto inside = [target](const SpaceUnit* unit) {
+        return unit && unit->locationType == LOCATION_STARSYSTEM && unit->locationID == target;
+    };
+    const GameData* data = missionServerData();
+    if (!unitAliases.empty() || !unitIDs.empty()) {
+        for (const SpaceUnit* unit : watchedMissionUnits(data, unitAliases, unitIDs, nullptr, {}))
+            if (inside(unit))
+                return true;
+        return false;
+    }
+    const int32_t faction = unitFactionID < 0 ? missionLocalFactionId() : unitFactionID;
+    const Faction* owner = data ? data->getFaction(faction) : nullptr;
+    if (!owner)
+        return false;
+    for (const auto& entry : owner->getRegisteredUnits())
+        if (entry.second && entry.second->factionID == faction && inside(entry.second))
+            return true;
     return false;
+}
+
+bool GoalMoveUnitsToStarsystem::validate(GameData* gameData)
+{
+    const bool scope = ScopedGoal::validate(gameData);
+    return validateMissionUnitReferences(gameData, "GoalMoveUnitsToStarsystem", unitAliases, unitIDs) && scope;
 }

@@ -17,6 +17,8 @@ public:
     static Goal* parse(const std::string& typeValue, const LabelParameters& parameters);
 
     bool check() override;
+    void activate() override;
+    bool validate(GameData* gameData) override;
 
     std::vector<int32_t> unitIDs;
     std::vector<std::wstring> unitAliases;

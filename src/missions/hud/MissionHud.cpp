@@ -1,6 +1,11 @@
 #include "missions/hud/MissionHud.h"
 
+#include "core/MessageDispatcher.h"
+#include "gui/ContentPane.h"
+#include "gui/ContentPanel.h"
 #include "gui/GuiManager.h"
+#include "gui/GuiRect.h"
+#include "gui/Panel.h"
 #include "gui/MouseCursor.h"
 #include "gui/TextArea.h"
 #include "gui/ScreenManager.h"
@@ -62,4 +67,81 @@ void MissionHud::showMissionText(const std::string& stepId, const std::string& t
 void MissionHud::hideMissionText(const std::string& stepId)
 {
     textPanel.hideText(stepId);
+}
+
+// ---- the countdown panel of timed goals ---------------------------------------------------------------------
+
+namespace {
+const char* const kTimerPanel = "timerPanel";
+const char* const kTimerLabel = "timerLabel";
+
+// The glass pane's panel that holds the countdown panels.
+Panel* glassContent(GuiManager* gui)
+{
+    ContentPane* glass = gui ? gui->getOverlay(GuiManager::GLASS_PANE) : nullptr;
+    return glass ? glass->getContentPanel() : nullptr;
+}
+
+Panel* findTimerPanel(Panel* content, const std::string& id)
+{
+    if (!content)
+        return nullptr;
+    for (VardaneContainer* child : content->getChildren())
+        if (Panel* panel = child->asPanel())
+            if (panel->getId() == kTimerPanel + id)
+                return panel;
+    return nullptr;
+}
+} // namespace
+
+bool MissionHud::createTimerPanel(const std::string& id)
+{
+    Panel* content = glassContent(gui);
+    if (!content)
+        return false;
+    removeTimerPanel(id);
+    const float scale = gui->getScale();
+    auto scaled = [scale](int value) { return static_cast<int>(static_cast<float>(value) * scale); };
+    auto* panel = new Panel(kTimerPanel + id, kTimerPanel + id);
+    panel->setTexture("WhiteTrans75");
+    panel->setPosition(scaled(10), scaled(220));
+    panel->setSize(scaled(128), scaled(32));
+    auto* label = new TextArea(kTimerLabel + id, kTimerLabel + id, "Default/Text");
+    label->setSize(scaled(128), scaled(32), nullptr);
+    label->setVisible(true, false);
+    panel->add(label, label->layoutConstraint, false);
+    content->add(panel, -1, false);
+    panel->setVisible(true, false);
+    return true;
+}
+
+void MissionHud::setTimerText(const std::string& id, const std::string& text)
+{
+    Panel* panel = findTimerPanel(glassContent(gui), id);
+    VardaneContainer* found = panel ? panel->findByName(kTimerLabel + id) : nullptr;
+    if (auto* label = found ? dynamic_cast<TextArea*>(found) : nullptr)
+        label->setTextUtf8(text);
+}
+
+void MissionHud::removeTimerPanel(const std::string& id)
+{
+    Panel* content = glassContent(gui);
+    if (Panel* panel = findTimerPanel(content, id))
+        content->removeChild(panel, true);
+}
+
+// ---- the planet management screen's orders ------------------------------------------------------------------
+
+void MissionHud::addConstructionListener(MessageReceiver* listener)
+{
+    MessageDispatcher* sender = constructionSender ? constructionSender() : nullptr;
+    if (sender && listener && !sender->hasReceiver(listener))
+        sender->addReceiver(listener, false);
+}
+
+void MissionHud::removeConstructionListener(MessageReceiver* listener)
+{
+    MessageDispatcher* sender = constructionSender ? constructionSender() : nullptr;
+    if (sender && listener)
+        sender->removeReceiver(listener);
 }

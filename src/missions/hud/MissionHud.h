@@ -1,14 +1,22 @@
 #pragma once
 // The mission code's access to the GUI (overlays, registered screens, the mission text panel) on the GUI
 // manager and the screen manager. The application owns one and installs it on the mission manager.
+#include <functional>
+
 #include "missions/MissionGuiAccess.h"
 #include "missions/hud/MissionTextPanel.h"
 
 class GuiManager;
+class MessageDispatcher;
 
 class MissionHud : public MissionGuiAccess {
 public:
     explicit MissionHud(GuiManager* gui) : gui(gui), textPanel(gui) {}
+
+    // The planet management screen's construction sender, looked up when a goal asks (the screens live
+    // above this library); null while there is none.
+    using SenderLookup = std::function<MessageDispatcher*()>;
+    void setConstructionSenderLookup(SenderLookup lookup) { constructionSender = std::move(lookup); }
 
     void showOverlay(const std::string& name) override;
     void hideOverlay(const std::string& name) override;
@@ -18,6 +26,11 @@ public:
     void setElementVisible(const std::string& name, bool visible, bool notify) override;
     void setMouseCursorVisible(bool visible) override;
     void setElementText(const std::string& name, const std::string& text) override;
+    bool createTimerPanel(const std::string& id) override;
+    void setTimerText(const std::string& id, const std::string& text) override;
+    void removeTimerPanel(const std::string& id) override;
+    void addConstructionListener(MessageReceiver* listener) override;
+    void removeConstructionListener(MessageReceiver* listener) override;
     void showMissionText(const std::string& stepId, const std::string& text) override;
     void hideMissionText(const std::string& stepId) override;
 
@@ -26,4 +39,5 @@ public:
 private:
     GuiManager* gui;
     MissionTextPanel textPanel;
+    SenderLookup constructionSender;
 };

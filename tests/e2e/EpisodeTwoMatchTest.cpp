@@ -1,0 +1,239 @@
+// Campaign episode 2 as the campaign screen starts it, on the shipped content, with the host's view answering
+// as the star-system view would: the flagship, ordered through the client's connection, flies the patrol
+// route round by round and each waypoint lights in turn; a game saved on the way and loaded by a fresh host
+// goes on at the same waypoint; the patrol completes at the last one, the escort's countdown runs out beside
+// the freighter, and a factory ordered on Haven Prime through the client and finished at a round end completes
+// the build step. Frames are counted and the clock stepped, never timed.
+#include <gtest/gtest.h>
+
+#include "e2e/E2eMatchTest.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "client/Client.h"
+#include "client/RemoteServer.h"
+#include "core/Globals.h"
+#include "core/HighResTimer.h"
+#include "core/MessageDispatcher.h"
+#include "core/SceneType.h"
+#include "gamedata/ConstructionQueue.h"
+#include "gamedata/ConstructionQueueElement.h"
+#include "gamedata/GalaxyData.h"
+#include "gamedata/GameData.h"
+#include "gamedata/NetworkCommand.h"
+#include "gamedata/Planet.h"
+#include "gamedata/PlanetBuildingEvent.h"
+#include "gamedata/ProductionOrder.h"
+#include "gamedata/SaveGameFile.h"
+#include "gamedata/SpaceUnit.h"
+#include "gamedata/UnitCommandType.h"
+#include "gamedata/Waypoint.h"
+#include "gamedata/WaypointList.h"
+#include "gamedata/WaypointLists.h"
+#include "missions/FlowFragment.h"
+#include "missions/Mission.h"
+#include "missions/MissionManager.h"
+#include "missions/goals/GoalMoveOnWaypoints.h"
+#include "network/GamePhase.h"
+#include "platform/Paths.h"
+#include "ships/MoveUnitsMessage.h"
+#include "ships/UnitCommandListener.h"
+#include "statistics/StatisticsManager.h"
+
+namespace {
+
+constexpr int PHASE_BUDGET = 400;
+constexpr int ROUND_BUDGET = 4000;
+constexpr int32_t FLAGSHIP = 10020;
+constexpr int32_t HAVEN_PRIME = 20000;
+double gClock = 0.0;  // microseconds
+double steppedClock() { return gClock; }
+
+// The host whose current view is the star-system view, as when the player looks at Haven.
+class StarsystemViewHost : public E2eHost {
+public:
+    using E2eHost::E2eHost;
+    int getCurrentSceneType() const override { return STARSYSTEM; }
+    void showWaypoints() override { ++redraws; }
+    int redraws = 0;
+};
+
+class EpisodeTwoMatch : public E2eMatchTest {
+protected:
+    void SetUp() override
+    {
+        E2eMatchTest::SetUp();
+        gClock = 0.0;
+        HighResTimer::setTestClock(&steppedClock);
+    }
+    void TearDown() override
+    {
+        E2eMatchTest::TearDown();
+        HighResTimer::setTestClock(nullptr);
+    }
+    StarsystemViewHost& view() { return static_cast<StarsystemViewHost&>(*host); }
+    static std::vector<std::string> activeIds()
+    {
+        std::vector<std::string> ids;
+        if (Mission* mission = MissionManager::getSingleton()->getMission())
+            for (FlowFragment* fragment : mission->active)
+                ids.push_back(fragment->id);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    static GoalMoveOnWaypoints* patrolGoal()
+    {
+        Mission* mission = MissionManager::getSingleton()->getMission();
+        FlowFragment* found = mission ? mission->getFragment("e02_patrol") : nullptr;
+        return found ? dynamic_cast<GoalMoveOnWaypoints*>(found->goal.get()) : nullptr;
+    }
+    WaypointList* route() const
+    {
+        GameData* client = host->getClientGameData();
+        return client && client->getGalaxy() ? client->getGalaxy()->getWaypointLists().findList("e02_route") : nullptr;
+    }
+    std::vector<bool> lit() const
+    {
+        std::vector<bool> flags;
+        if (WaypointList* list = route())
+            for (const Waypoint* waypoint : list->getWaypoints())
+                flags.push_back(waypoint->active);
+        return flags;
+    }
+    // A move order as the star-system view gives it: through the client's server proxy (141).
+    void moveFlagshipTo(const Ogre::Vector3& to)
+    {
+        MoveUnitsMessage move = MoveUnitsMessage::createToPosition(host->getClient()->getClientId(), false, -1,
+                                                                   UNITCOMMAND_MOVE, to, -1, -1, false);
+        move.unitIds = {FLAGSHIP};
+        MessageDispatcher viewSender;
+        viewSender.addReceiver(static_cast<UnitCommandListener*>(host->getClient()->getRemoteServer()), false);
+        sendMessage(move, viewSender);
+    }
+    // Frames with the round ended at each new round's strategy_main, until the condition holds.
+    bool endRoundsUntil(const std::function<bool()>& done, int rounds = 12)
+    {
+        int pressedInRound = -1;
+        int pressed = 0;
+        return host->runUntil(
+            [&] {
+                if (done())
+                    return true;
+                if (pressed > rounds)
+                    return true;
+                const int round = host->getServerGameData() ? host->getServerGameData()->round : -1;
+                if (host->getClient() && host->getClient()->mPhase == PHASE_STRATEGY_MAIN && round != pressedInRound) {
+                    pressedInRound = round;
+                    ++pressed;
+                    host->pressReadyButton();
+                }
+                return false;
+            },
+            ROUND_BUDGET * 4) && done();
+    }
+    void startEpisode()
+    {
+        host = std::make_unique<StarsystemViewHost>(environment);
+        ASSERT_TRUE(host->hostScenario("human", "episode-02", "harness-secret")) << host->error();
+        ASSERT_TRUE(host->runUntilPhase(PHASE_PREGAME_LOBBY, PHASE_BUDGET)) << host->describePhases();
+        host->pressReadyButton();
+        ASSERT_TRUE(host->runUntilPhase(PHASE_STRATEGY_MAIN, PHASE_BUDGET)) << host->describePhases();
+        host->frame();
+    }
+    // The flagship to the waypoint, the round ended, until the patrol's index has moved on.
+    void flyToWaypoint(size_t index)
+    {
+        ASSERT_NE(route(), nullptr);
+        const Ogre::Vector3 at = route()->getWaypoints()[index]->position;
+        moveFlagshipTo(at);
+        ASSERT_TRUE(endRoundsUntil(
+            [&] { return patrolGoal() && patrolGoal()->currentIndex > static_cast<int32_t>(index); }))
+            << "waypoint " << index << "; phases: " << host->describePhases();
+    }
+};
+
+TEST_F(EpisodeTwoMatch, ThePatrolIsFlownByOrdersResumesAfterALoadThenTheEscortAndTheFactoryFollow)
+{
+    startEpisode();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(activeIds(), std::vector<std::string>{"e02_patrol"});
+    EXPECT_EQ(lit(), (std::vector<bool>{true, false, false})) << "only the first waypoint lights";
+    EXPECT_GT(view().redraws, 0) << "the view redraws its waypoint circles";
+
+    flyToWaypoint(0);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(lit(), (std::vector<bool>{false, true, false}));
+
+    // Saved on the way; a fresh host loads it and goes on at the second waypoint.
+    const std::string file = toPosixPath(saveGamePath("missions\\episode-02\\patrol.xml"));
+    std::filesystem::remove(file);
+    host->saveGame("savegames\\missions\\episode-02\\patrol.xml");
+    ASSERT_TRUE(host->runUntil([&] { return std::filesystem::exists(file); }, PHASE_BUDGET)) << file;
+    host.reset();
+    MissionManager::destroySingleton();
+    StatisticsManager::destroySingleton();
+    // The application takes the globals with it; a new start of the game reads them again.
+    ASSERT_TRUE(Globals::getSingleton()->load("data\\VardaneGlobals.xml"));
+    host = std::make_unique<StarsystemViewHost>(environment);
+    MissionManager::getSingleton()->scanMissionFiles();
+    host->loadGame(file);
+    ASSERT_NE(host->getServer(), nullptr) << "the save was not taken";
+    ASSERT_TRUE(host->runUntil(
+        [&] {
+            const int phase = host->getClient() ? host->getClient()->mPhase : -1;
+            return phase == PHASE_PREGAME_LOBBY || phase == PHASE_PREGAME_RESUME_GAME;
+        },
+        PHASE_BUDGET))
+        << host->describePhases();
+    host->pressReadyButton();
+    ASSERT_TRUE(host->runUntilPhase(PHASE_STRATEGY_MAIN, PHASE_BUDGET)) << host->describePhases();
+    host->frame();
+    ASSERT_NE(patrolGoal(), nullptr);
+    EXPECT_EQ(patrolGoal()->currentIndex, 1) << "the patrol resumes at the second waypoint";
+    EXPECT_EQ(lit(), (std::vector<bool>{false, true, false})) << "the flags came back with the galaxy";
+
+    flyToWaypoint(1);
+    if (HasFatalFailure())
+        return;
+    flyToWaypoint(2);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(host->runUntil([&] { return activeIds() == std::vector<std::string>{"e02_escort"}; }, PHASE_BUDGET))
+        << "the patrol completes at the last waypoint";
+
+    // The last waypoint lies beside the freighter: thirty seconds there end the escort.
+    gClock += 10'000'000.0;
+    host->frame();
+    EXPECT_EQ(activeIds(), std::vector<std::string>{"e02_escort"});
+    gClock += 21'000'000.0;
+    host->frame();
+    ASSERT_TRUE(host->runUntil([&] { return activeIds() == std::vector<std::string>{"e02_build"}; }, PHASE_BUDGET))
+        << "the countdown's end starts the build step";
+
+    // A factory ordered on Haven Prime as the planet screen orders it, through the client.
+    auto* prime = dynamic_cast<Planet*>(host->getServerGameData()->getSpaceUnit(HAVEN_PRIME));
+    ASSERT_NE(prime, nullptr);
+    const std::vector<PlanetBuildingEvent*> free = prime->collectFreeSlots();
+    ASSERT_FALSE(free.empty()) << "Haven Prime has a free slot";
+    NetworkCommand order(HAVEN_PRIME, free.front()->id, 0);
+    order.mDefinitionName = "Humans/Industrial/Factory1";
+    MessageDispatcher screen;
+    screen.addReceiver(&host->getClient()->getConstructionReceiver(), false);
+    screen.broadcast(order, 1);
+    ASSERT_TRUE(endRoundsUntil([&] { return prime->getConstructionQueue().firstActiveElement() != nullptr; }, 3))
+        << "the server placed the order; phases: " << host->describePhases();
+    // The scenario's planet has no production of its own yet: the test pays the rest of the factory's
+    // cost, so the next round end finishes it through the construction manager as any finished building.
+    ConstructionQueueElement* entry = prime->getConstructionQueue().firstActiveElement();
+    ASSERT_NE(entry->order, nullptr);
+    EXPECT_EQ(activeIds(), std::vector<std::string>{"e02_build"}) << "ordered is not yet built";
+    entry->order->setRemainingProductionPoints(0.0f);
+    ASSERT_TRUE(endRoundsUntil([&] { return activeIds() == std::vector<std::string>{"e02_arrive"}; }, 3))
+        << "the finished factory completes the build step; phases: " << host->describePhases();
+}
+
+} // namespace
