@@ -21,8 +21,9 @@ namespace {
 
 // The sun lies at the world origin, where the camera looks at first: the window's centre.
 const int kSun[] = {620, 340, 40, 40};
-// Sky above the glow's band, below the research bar.
-const int kSky[] = {560, 120, 160, 40};
+// Sky above the glow's band, below the bars at the top and right of the home planet, whose plate, ship
+// panels and icons draw over the view.
+const int kSky[] = {800, 120, 160, 40};
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
 
