@@ -80,7 +80,8 @@ const Ogre::ColourValue StrategyStarsystemController::CURSOR_VALID(0.5f, 1.0f, 0
 const Ogre::ColourValue StrategyStarsystemController::CURSOR_INVALID(0.5f, 0.5f, 1.0f, 0.8f);
 
 StrategyStarsystemController::StrategyStarsystemController(MessageReceiver* application)
-    : DebugStarsystem(application)
+    : DebugStarsystem(application),
+      tacticalFadeSpeed(getGameParameterFloat("sceneVariables", "starsystem", "tacticalInfoFadeSpeed"))
 {
 }
 
@@ -110,6 +111,7 @@ void StrategyStarsystemController::setScene(Scene* scene)
         prepareBattleCamera();
     setCommandMode(0, false);
     moveIndicatorMask |= MOVE_INDICATOR_COMMANDS;
+    createMoveIndicator();
     starsystem->setMoveLinesKeep(!isBattleMode());
     if (heightIndicatorsOn)
         starsystem->setHeightIndicatorsVisible(true);
@@ -162,7 +164,9 @@ void StrategyStarsystemController::prepareBattleCamera()
 void StrategyStarsystemController::detachScene()
 {
     Scene3D* starsystem = starsystemScene();
-    moveIndicatorActive = false;
+    setTacticalView(false, 1, true);
+    updateMoveIndicator(INDICATOR_OFF);
+    destroyMoveIndicator();
     asteroidFieldSpheres.clear();
     if (starsystem && hoveredAsteroidField)
         starsystem->setAsteroidFieldRadiusVisible(hoveredAsteroidField, false);
@@ -195,6 +199,11 @@ void StrategyStarsystemController::detachScene()
 void StrategyStarsystemController::update(float dt, GameData* data)
 {
     DebugStarsystem::update(dt, data);
+    if (!isActive())
+        return;
+    if (moveIndicatorActive)
+        updateMoveIndicator(INDICATOR_DRAW);
+    advanceTacticalFade(dt);
 }
 
 // ---- console --------------------------------------------------------------------------------------------
@@ -305,7 +314,14 @@ bool StrategyStarsystemController::onMouseMoved(GameMessage& event)
         armedTargetValid = isArmedCommandValid(hovered, x, y);
         setCursorColour(armedTargetValid ? CURSOR_VALID : CURSOR_INVALID);
     }
-    return moveIndicatorActive;
+    if (!moveIndicatorActive)
+        return false;
+    // Shift held: the mouse lifts or lowers the goal.
+    if (getSelectionModifiers() & MODIFIER_ADD)
+        updateMoveIndicator(INDICATOR_HEIGHT_DRAG, state->relY);
+    else
+        updateMoveIndicator(INDICATOR_FIX_CURSOR);
+    return true;
 }
 
 bool StrategyStarsystemController::selectionIsLocal() const

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/InputCore.h"
 #include "core/KeyConfig.h"
 #include "core/KeyMessage.h"
 #include "core/MouseMessage.h"
@@ -22,7 +23,9 @@
 #include "missions/Mission.h"
 #include "missions/MissionManager.h"
 #include "scene/CameraControl.h"
+#include "scene/NamedNode.h"
 #include "scene/ObjectMessage.h"
+#include "scene/SceneInput.h"
 #include "ships/MoveUnitsMessage.h"
 #include "starsystem/StrategyStarsystemController.h"
 #include "Scene3DWorld.h"
@@ -31,6 +34,8 @@ namespace {
 
 const int32_t KEY_P = 15, KEY_NUMBER_1 = 26, KEY_NUMBER_3 = 28, KEY_SPACE = 48, KEY_CONTROL_LEFT = 54;
 const int32_t KEY_HEIGHT = 40;  // bound to action 13 in the test
+const int32_t KEY_TACTICAL = 41, KEY_TACTICAL_FREE = 42;  // actions 11 and 12
+const int32_t KEY_ALT = 56;
 const int32_t SENDER = 7;
 
 uint32_t bits(std::initializer_list<int> commands)
@@ -66,7 +71,7 @@ class StrategyControllerTest : public Scene3DWorld {
 protected:
     StrategyControllerTest()
     {
-        KeyConfig::getSingleton()->general = {{13, KEY_HEIGHT}};
+        KeyConfig::getSingleton()->general = {{13, KEY_HEIGHT}, {11, KEY_TACTICAL}, {12, KEY_TACTICAL_FREE}};
         StartupOptions::getSingleton()->editor = false;
         setGuiRenderWindowSize(1280, 1024);
         loadUnitCommands(std::string(VR_CONTENT_DIR) + "/data/UnitCommands.xml");
@@ -446,6 +451,246 @@ TEST_F(StrategyControllerTest, TheHudSelectsByUnitIdAndAnIdWithoutAVisualClears)
     controller.sceneEvent(7, noFleet);
     controller.sceneEvent(8, noFleet);
     EXPECT_TRUE(controller.isEmpty());
+}
+
+// ---- the 3-D move goal and the tactical view ----
+
+// The move goal on a window of 1280 x 1024 with the cursor in its middle, where the camera looks.
+class MoveIndicatorTest : public StrategyControllerTest {
+protected:
+    MoveIndicatorTest()
+    {
+        input.mouseState.x = 640;
+        input.mouseState.y = 512;
+        setSceneInput(&input);
+    }
+    ~MoveIndicatorTest() override { setSceneInput(nullptr); }
+    // The camera at that distance from the point, looking at it from above and aside.
+    void lookAt(const Ogre::Vector3& point, float distance)
+    {
+        const Ogre::Vector3 from = point + Ogre::Vector3(0.0f, 0.8f, 0.6f) * distance;
+        controller.getCameraControl()->setPositionAndLookAt(from, point);
+        scene->getCamera()->getParentSceneNode()->_update(true, false);
+    }
+    bool move(int32_t dx, int32_t dy)
+    {
+        input.mouseState.x += dx;
+        input.mouseState.y += dy;
+        input.mouseState.relX = dx;
+        input.mouseState.relY = dy;
+        MouseMessage event(&input.mouseState, 0, &keys, 0);
+        return controller.onMouseMoved(event);
+    }
+    // The camera's own flights (into and out of the tactical view) run to their ends.
+    void settle()
+    {
+        for (int frame = 0; frame < 200 && controller.getCameraControl()->getMode() != CameraControl::MODE_FREE; ++frame)
+            controller.getCameraControl()->update(0.1f);
+        ASSERT_EQ(CameraControl::MODE_FREE, controller.getCameraControl()->getMode());
+    }
+    bool visible(NamedNode* circle) const { return circle && circle->getManualObject()->getVisible(); }
+
+    InputCore input;
+};
+
+TEST_F(MoveIndicatorTest, OnlyForeignShipsSelectedShowNothing)
+{
+    controller.add(ship(20, 1, bits({UNITCOMMAND_MOVE})));
+    EXPECT_TRUE(press(KEY_ALT));
+    EXPECT_FALSE(controller.isMoveIndicatorActive());
+    EXPECT_FALSE(visible(controller.getGoalCircle()));
+    controller.update(0.1f, &data);
+    EXPECT_TRUE(controller.getIndicatorSegments().empty());
+}
+
+// s = camera distance x 0.01 within [0.01, 15]; the goal's rings have the radius 2s (scale 2s).
+TEST_F(MoveIndicatorTest, TheRingsScaleWithTheCameraDistanceWithinTheirBounds)
+{
+    controller.add(ship(10, 0, bits({UNITCOMMAND_MOVE}), {300, 101, 0}));
+    const Ogre::Vector3 goal(0, 100, 0);
+    const struct {
+        float distance;
+        float scale;
+    } rows[] = {{3000.0f, 15.0f}, {1500.0f, 15.0f}, {50.0f, 0.5f}, {0.5f, 0.01f}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.distance);
+        lookAt(goal, row.distance);
+        controller.updateMoveIndicator(StrategyStarsystemController::INDICATOR_ON);
+        controller.update(0.0f, &data);
+        EXPECT_TRUE(controller.getMoveGoal().positionEquals(goal, 0.05f + row.distance * 2e-4f))
+            << controller.getMoveGoal();
+        EXPECT_NEAR(row.scale, controller.getIndicatorScale(), row.scale * 0.01f);
+        EXPECT_NEAR(2.0f * row.scale, controller.getGoalCircle()->getNode()->getScale().x, row.scale * 0.02f);
+        EXPECT_TRUE(visible(controller.getGoalCircle()));
+    }
+}
+
+// The five segments: centre to the goal ring, up to the height ring, centre to the height ring, and the radius
+// ring's two diameters; the ring points lie 2s short of the goal on the line from the centre's axis.
+TEST_F(MoveIndicatorTest, TheLinesJoinTheCentreAndBothRingsThroughTheRingPoints)
+{
+    controller.add(ship(10, 0, bits({UNITCOMMAND_MOVE}), {300, 101, 0}));
+    lookAt({0, 100, 0}, 100.0f);
+    EXPECT_TRUE(press(KEY_ALT));
+    controller.setSelectionModifiers(SceneController::MODIFIER_ADD);
+    EXPECT_TRUE(move(0, -30));
+    controller.update(0.0f, &data);
+    const float offset = controller.getHeightOffset();
+    ASSERT_NEAR(3.0f, offset, 0.01f);
+    const std::vector<Ogre::Vector3>& points = controller.getIndicatorSegments();
+    ASSERT_EQ(10u, points.size());
+    const Ogre::Vector3 base(300, 100, 0);
+    const Ogre::Vector3 ring1(2, 100, 0), ring2(2, 100 + offset, 0);
+    EXPECT_TRUE(points[0].positionEquals(base, 0.01f));
+    EXPECT_TRUE(points[1].positionEquals(ring1, 0.05f)) << points[1];
+    EXPECT_TRUE(points[2].positionEquals(ring1, 0.05f));
+    EXPECT_TRUE(points[3].positionEquals(ring2, 0.05f)) << points[3];
+    EXPECT_TRUE(points[4].positionEquals(base, 0.01f));
+    EXPECT_TRUE(points[5].positionEquals(ring2, 0.05f));
+    EXPECT_TRUE(points[6].positionEquals(Ogre::Vector3(300, 100, 300), 0.1f)) << points[6];
+    EXPECT_TRUE(points[9].positionEquals(Ogre::Vector3(0, 100, 0), 0.1f)) << points[9];
+    EXPECT_TRUE(controller.getHeightCircle()->getNode()->getPosition().positionEquals(Ogre::Vector3(0, 103, 0), 0.05f));
+    EXPECT_NEAR(300.0f, controller.getRadiusCircle()->getNode()->getScale().x, 0.1f);
+}
+
+TEST_F(MoveIndicatorTest, ShiftAndTheMouseLiftTheGoalAndTheCursorGoesBack)
+{
+    controller.add(ship(10, 0, bits({UNITCOMMAND_MOVE}), {300, 101, 0}));
+    lookAt({0, 100, 0}, 100.0f);  // s = 1
+    EXPECT_TRUE(press(KEY_ALT));
+    controller.setSelectionModifiers(SceneController::MODIFIER_ADD);
+    EXPECT_TRUE(move(0, 20));
+    EXPECT_NEAR(-2.0f, controller.getHeightOffset(), 0.01f);
+    EXPECT_EQ(640, input.mouseState.x);
+    EXPECT_EQ(512, input.mouseState.y) << "the cursor is put back";
+    // Without shift the goal follows the cursor again.
+    controller.setSelectionModifiers(0);
+    EXPECT_TRUE(move(40, 0));
+    EXPECT_EQ(680, controller.getSavedCursor()[0]);
+    EXPECT_NEAR(-2.0f, controller.getHeightOffset(), 0.01f);
+    // A right click sends the ships to the point under the cursor, lowered by the offset.
+    controller.computeDefaultCommand(nullptr, nullptr, 640, 512);
+    const Ogre::Vector3 point = controller.getOrderPoint();
+    MouseMessage right = click(2);
+    EXPECT_TRUE(controller.onRightClick(right));
+    ASSERT_EQ(1u, orders.orders.size());
+    EXPECT_NEAR(point.y - 2.0f, orders.orders[0].targetPosition.y, 0.01f);
+}
+
+TEST_F(MoveIndicatorTest, SwitchingOffResetsEverything)
+{
+    controller.add(ship(10, 0, bits({UNITCOMMAND_MOVE}), {300, 101, 0}));
+    lookAt({0, 100, 0}, 100.0f);
+    const struct {
+        const char* name;
+        bool heightLines;  // the player's own toggle
+        bool heightsAfter;
+    } rows[] = {{"heights off", false, false}, {"heights on", true, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.heightLines != controller.areHeightIndicatorsOn())
+            release(KEY_HEIGHT);
+        EXPECT_TRUE(press(KEY_ALT));
+        EXPECT_TRUE(scene->areHeightIndicatorsOn());
+        controller.setSelectionModifiers(SceneController::MODIFIER_ADD);
+        move(0, 20);
+        controller.update(0.0f, &data);
+        EXPECT_FALSE(controller.getIndicatorSegments().empty());
+        EXPECT_TRUE(release(KEY_ALT));
+        EXPECT_FALSE(controller.isMoveIndicatorActive());
+        EXPECT_EQ(0.0f, controller.getHeightOffset());
+        EXPECT_TRUE(controller.getIndicatorSegments().empty());
+        for (NamedNode* circle : {controller.getGoalCircle(), controller.getHeightCircle(), controller.getRadiusCircle()}) {
+            EXPECT_FALSE(visible(circle));
+            EXPECT_EQ(Ogre::Vector3::ZERO, circle->getNode()->getPosition());
+        }
+        EXPECT_EQ(row.heightsAfter, scene->areHeightIndicatorsOn());
+        controller.setSelectionModifiers(0);
+    }
+    // A left drag ends the goal too.
+    EXPECT_TRUE(press(KEY_ALT));
+    mouse.buttons = 1;
+    MouseMessage drag(&mouse, 1, &keys, 5);
+    controller.onMouseDragged(drag);
+    EXPECT_FALSE(controller.isMoveIndicatorActive());
+}
+
+// A goal straight above or below the ships' centre has no ring points: the rings are drawn, the three
+// segments to the ring points left out.
+TEST_F(MoveIndicatorTest, AGoalStraightAboveTheCentreDrawsRingsWithoutRingPoints)
+{
+    lookAt({0, 100, 0}, 100.0f);
+    const Ogre::Vector3 under = controller.pointUnderCursorAtHeight(640, 512, 100.0f);
+    controller.add(ship(10, 0, bits({UNITCOMMAND_MOVE}), under + Ogre::Vector3(0, 1, 0)));
+    EXPECT_TRUE(press(KEY_ALT));
+    controller.update(0.0f, &data);
+    EXPECT_TRUE(visible(controller.getGoalCircle()));
+    EXPECT_TRUE(visible(controller.getHeightCircle()));
+    ASSERT_EQ(4u, controller.getIndicatorSegments().size()) << "only the two (empty) diameters";
+    for (const Ogre::Vector3& point : controller.getIndicatorSegments())
+        EXPECT_TRUE(point.positionEquals(under, 0.05f));
+}
+
+TEST_F(MoveIndicatorTest, TheTacticalKeysSwitchTheViewAndItsDecorations)
+{
+    ship(10, 0, 0);
+    EXPECT_TRUE(press(KEY_TACTICAL));
+    EXPECT_TRUE(controller.isTacticalView());
+    EXPECT_TRUE(controller.getCameraControl()->isTacticalView());
+    EXPECT_FLOAT_EQ(0.1f, controller.getTacticalFade());
+    EXPECT_TRUE(scene->areHeightIndicatorsOn());
+    EXPECT_TRUE(press(KEY_TACTICAL));
+    EXPECT_FALSE(controller.isTacticalView());
+    EXPECT_FALSE(controller.getCameraControl()->isTacticalView());
+    EXPECT_FLOAT_EQ(0.9f, controller.getTacticalFade());
+    EXPECT_FALSE(scene->areHeightIndicatorsOn()) << "the player never asked for them";
+    // The free key too; with the player's own height lines on they stay after the view.
+    settle();
+    release(KEY_HEIGHT);
+    EXPECT_TRUE(press(KEY_TACTICAL_FREE));
+    EXPECT_TRUE(controller.isTacticalView());
+    settle();
+    EXPECT_TRUE(press(KEY_TACTICAL_FREE));
+    EXPECT_FALSE(controller.isTacticalView());
+    EXPECT_TRUE(scene->areHeightIndicatorsOn());
+    // The height key does nothing while the view is on.
+    settle();
+    press(KEY_TACTICAL);
+    EXPECT_TRUE(release(KEY_HEIGHT));
+    EXPECT_TRUE(controller.areHeightIndicatorsOn());
+}
+
+TEST_F(MoveIndicatorTest, ACameraThatRefusesLeavesTheViewAsItWas)
+{
+    controller.getCameraControl()->flyTo({0, 0, 0}, {0, 500, 500});
+    ASSERT_EQ(CameraControl::MODE_FLY, controller.getCameraControl()->getMode());
+    controller.setTacticalView(true, 0, true);
+    EXPECT_FALSE(controller.isTacticalView());
+    EXPECT_EQ(0.0f, controller.getTacticalFade());
+    EXPECT_FALSE(scene->areHeightIndicatorsOn());
+}
+
+// With speed 2 the fade goes from 0.1 to 1 in 0.45 s of frames and stops there; off, it runs down to 0.
+TEST_F(MoveIndicatorTest, TheSkyBoxFadesOverFramesAndStopsAtItsEnds)
+{
+    controller.setTacticalFadeSpeed(2.0f);
+    controller.setTacticalView(true, 0, true);
+    for (int frame = 0; frame < 8; ++frame)
+        controller.update(0.05f, &data);
+    EXPECT_NEAR(0.9f, controller.getTacticalFade(), 1e-4f);
+    controller.update(0.05f, &data);
+    controller.update(0.05f, &data);
+    EXPECT_FLOAT_EQ(1.0f, controller.getTacticalFade());
+    controller.setTacticalView(false, 0, false);
+    for (int frame = 0; frame < 12; ++frame)
+        controller.update(0.05f, &data);
+    EXPECT_FLOAT_EQ(0.0f, controller.getTacticalFade());
+    // At speed 0 the fade never moves.
+    settle();
+    controller.setTacticalFadeSpeed(0.0f);
+    controller.setTacticalView(true, 0, false);
+    controller.update(1.0f, &data);
+    EXPECT_FLOAT_EQ(0.1f, controller.getTacticalFade());
 }
 
 TEST_F(StrategyControllerTest, AUnitGoneFromTheBattleLeavesTheSelection)
