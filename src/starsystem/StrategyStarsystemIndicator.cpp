@@ -29,6 +29,7 @@
 namespace {
 
 const char* const PLANE_MESH = "general_gui_plane3DMI.mesh";
+const char* const PLANE_MATERIAL = "scene/3DMI/plane";
 const char* const LINE_MATERIAL = "scene/3DMI/structlines";
 
 MouseCursor* guiCursor()
@@ -85,6 +86,8 @@ void StrategyStarsystemController::createMoveIndicator()
         indicatorPlaneEntity = manager->createEntity("Mesh/plane3DMI", PLANE_MESH,
                                                      Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
         indicatorPlaneEntity->setQueryFlags(0);
+        // The mesh lies in a models group, its material with the scene's materials: named here.
+        indicatorPlaneEntity->setMaterialName(PLANE_MATERIAL, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
         indicatorPlane->attachObject(indicatorPlaneEntity);
     } else {
         writeLog(std::string("StrategyStarsystemController: mesh '") + PLANE_MESH +
