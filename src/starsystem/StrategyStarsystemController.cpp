@@ -36,6 +36,8 @@
 #include "gui/ScreenManager.h"
 #include "missions/Mission.h"
 #include "scene/CameraControl.h"
+#include "scene/NamedNode.h"
+#include "scene/ScenePanel.h"
 #include "scene/ScreenProjection.h"
 #include "scene/SpaceUnitVisual.h"
 #include "starsystem/Scene3D.h"
@@ -183,6 +185,7 @@ void StrategyStarsystemController::detachScene()
         strategyHud->setScene(nullptr);
     }
     ConsoleCommandListener::unregisterListener(&consolePart);
+    disableCutSceneEditor();
     if (starsystem) {
         starsystem->getSceneEventDispatcher().removeReceiver(&battleEffectPart);
         Starsystem* system = starsystem->getStarsystemData();
@@ -204,29 +207,6 @@ void StrategyStarsystemController::update(float dt, GameData* data)
     if (moveIndicatorActive)
         updateMoveIndicator(INDICATOR_DRAW);
     advanceTacticalFade(dt);
-}
-
-// ---- console --------------------------------------------------------------------------------------------
-
-bool StrategyStarsystemController::ConsolePart::consoleCommand(const std::string& word,
-                                                               const std::vector<std::string>& arguments)
-{
-    if (word != "spawnship")
-        return false;
-    // Words not given keep what the last request named.
-    int32_t faction = owner.getSpawnFactionId();
-    if (arguments.size() >= 2) {
-        // Typed text: a faction that is no number (or too large for one) asks for no faction, which the click
-        // then finds missing.
-        char* end = nullptr;
-        const long value = std::strtol(arguments[1].c_str(), &end, 10);
-        const bool number = end != arguments[1].c_str() && *end == '\0' && value >= INT32_MIN && value <= INT32_MAX;
-        if (!number)
-            writeLog("spawnship: faction '" + arguments[1] + "' is not a number", "log.txt");
-        faction = number ? static_cast<int32_t>(value) : INT32_MIN;
-    }
-    owner.requestSpawn(faction, arguments.empty() ? owner.getSpawnLayoutName() : utf8ToWide(arguments[0]));
-    return true;
 }
 
 // ---- mouse over ----------------------------------------------------------------------------------------

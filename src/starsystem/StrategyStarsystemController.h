@@ -27,6 +27,7 @@ class SceneNode;
 
 class AsteroidField;
 class NamedNode;
+class ScenePanel;
 class ObjectMessage;
 class Stargate;
 
@@ -125,8 +126,11 @@ public:
     void setBattlePauseHandler(BattlePauseHandler handler) { battlePause = std::move(handler); }
     void setSelfDestructionDialog(SelfDestructionDialog dialog) { selfDestruction = std::move(dialog); }
     MessageReceiver* getBattleEffectListener() { return &battleEffectPart; }
-    // The console's commands while a star system is shown.
+    // The console's commands while a star system is shown (StrategyStarsystemConsole.cpp): the cut-scene
+    // editor, fog, clipping, a nebula, a ship spawn and the sky box's reload, each word compared exactly.
     ConsoleCommandListener* getConsoleListener() { return &consolePart; }
+    bool handleConsoleCommand(const std::string& word, const std::vector<std::string>& arguments);
+    ScenePanel* getCutSceneEditor() const { return cutSceneEditor.get(); }
 
     int32_t getCurrentCommand() const { return currentCommand; }
     bool isCommandArmed() const { return commandArmed; }
@@ -163,6 +167,12 @@ private:
     void closeStrategyScreens();
     void recallGroup(int32_t group);
     void setCursorColour(const Ogre::ColourValue& colour);
+    void consoleFog(const std::vector<std::string>& arguments);
+    void consoleClip(const std::vector<std::string>& arguments);
+    void consoleNebula(const std::vector<std::string>& arguments);
+    void consoleSpawn(const std::vector<std::string>& arguments);
+    void enableCutSceneEditor();
+    void disableCutSceneEditor();
     void createMoveIndicator();
     void destroyMoveIndicator();
     void drawMoveIndicator(const Ogre::Vector3& centre, float height);
@@ -181,6 +191,9 @@ private:
         StrategyStarsystemController& owner;
     };
     ConsolePart consolePart{*this};
+    // The cut-scene editor in the info panel's place, and the panel it took the place of.
+    std::unique_ptr<ScenePanel> cutSceneEditor;
+    ScenePanel* replacedPanel = nullptr;
     BattlePauseHandler battlePause;
     SelfDestructionDialog selfDestruction;
     int32_t senderId = -1;

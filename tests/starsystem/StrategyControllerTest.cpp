@@ -16,6 +16,9 @@
 #include "core/SceneType.h"
 #include "core/ValueMessage.h"
 #include "gamedata/AsteroidField.h"
+#include "gamedata/NebularData.h"
+#include "gamedata/NebularTemplate.h"
+#include "gamedata/NebularTemplates.h"
 #include "gamedata/Stargate.h"
 #include "gamedata/UnitCommandType.h"
 #include "gamedata/UnitCommands.h"
@@ -26,7 +29,9 @@
 #include "scene/NamedNode.h"
 #include "scene/ObjectMessage.h"
 #include "scene/SceneInput.h"
+#include "scene/ScenePanel.h"
 #include "ships/MoveUnitsMessage.h"
+#include "starsystem/CutSceneEditorFactory.h"
 #include "starsystem/StrategyStarsystemController.h"
 #include "Scene3DWorld.h"
 
@@ -705,8 +710,8 @@ TEST_F(StrategyControllerTest, AUnitGoneFromTheBattleLeavesTheSelection)
 } // namespace
 
 // The console's "spawnship" arms the next left click's spawn while the view is attached: the layout and the
-// faction come from its words, words left out keep the last request's, a faction that is no number names
-// none; other words are not this controller's, and a detached controller hears nothing.
+// faction come from its words, words left out keep the last request's, a faction that is no number reads -1
+// (the local faction); other words are not this controller's, and a detached controller hears nothing.
 TEST_F(StrategyControllerTest, TheConsoleArmsASpawnWithItsLayoutAndFaction)
 {
     const struct {
@@ -719,8 +724,8 @@ TEST_F(StrategyControllerTest, TheConsoleArmsASpawnWithItsLayoutAndFaction)
         {"spawnship", {"_Humans_Corvette", "1"}, true, L"_Humans_Corvette", 1},
         {"spawnship", {}, true, L"_Humans_Corvette", 1},
         {"spawnship", {"_Xor_Solo"}, true, L"_Xor_Solo", 1},
-        {"spawnship", {"_Xor_Solo", "two"}, true, L"_Xor_Solo", INT32_MIN},
-        {"spawnship", {"_Xor_Solo", "99999999999"}, true, L"_Xor_Solo", INT32_MIN},
+        {"spawnship", {"_Xor_Solo", "two"}, true, L"_Xor_Solo", -1},
+        {"spawnship", {"_Xor_Solo", "99999999999"}, true, L"_Xor_Solo", -1},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.word + " " + std::to_string(entry.arguments.size()));
@@ -737,3 +742,147 @@ TEST_F(StrategyControllerTest, TheConsoleArmsASpawnWithItsLayoutAndFaction)
     EXPECT_FALSE(ConsoleCommandListener::offerCommand("spawnship", {"_Humans_Corvette"}));
     EXPECT_FALSE(controller.hasSpawnRequest());
 }
+
+// ---- the other console commands ----
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+// "fog" reads the five values, changes one with exactly two arguments (five for the colour, whose alpha stays
+// and whose fourth number is not read) and sets all five again.
+TEST_F(StrategyControllerTest, TheFogCommandChangesOneValueWithItsArgumentCount)
+{
+    Ogre::SceneManager* manager = scene->getSceneManager();
+    const Ogre::ColourValue grey(0.1f, 0.2f, 0.3f, 0.5f);
+    const struct {
+        Words arguments;
+        Ogre::FogMode mode;
+        Ogre::ColourValue colour;
+        float density, start, end;
+    } cases[] = {
+        {{"mode", "exp2"}, Ogre::FOG_EXP2, grey, 0.01f, 10, 100},
+        {{"mode", "none"}, Ogre::FOG_NONE, grey, 0.01f, 10, 100},
+        {{"mode", "Exp"}, Ogre::FOG_LINEAR, grey, 0.01f, 10, 100},
+        {{"mode", "thick"}, Ogre::FOG_LINEAR, grey, 0.01f, 10, 100},
+        {{"density", "0.5"}, Ogre::FOG_LINEAR, grey, 0.5f, 10, 100},
+        {{"start", "20"}, Ogre::FOG_LINEAR, grey, 0.01f, 20, 100},
+        {{"end", "300"}, Ogre::FOG_LINEAR, grey, 0.01f, 10, 300},
+        {{"color", "1", "0", "0", "1"}, Ogre::FOG_LINEAR, Ogre::ColourValue(1, 0, 0, 0.5f), 0.01f, 10, 100},
+        {{"color", "1", "0", "0"}, Ogre::FOG_LINEAR, grey, 0.01f, 10, 100},
+        {{"density", "0.5", "1"}, Ogre::FOG_LINEAR, grey, 0.01f, 10, 100},
+        {{"mode"}, Ogre::FOG_LINEAR, grey, 0.01f, 10, 100},
+        {{}, Ogre::FOG_LINEAR, grey, 0.01f, 10, 100},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.arguments.empty() ? std::string("no arguments") : entry.arguments[0] + " " +
+                                                                                  std::to_string(entry.arguments.size()));
+        manager->setFog(Ogre::FOG_LINEAR, grey, 0.01f, 10.0f, 100.0f);
+        EXPECT_TRUE(ConsoleCommandListener::offerCommand("fog", entry.arguments));
+        EXPECT_EQ(entry.mode, manager->getFogMode());
+        EXPECT_EQ(entry.colour, manager->getFogColour());
+        EXPECT_FLOAT_EQ(entry.density, manager->getFogDensity());
+        EXPECT_FLOAT_EQ(entry.start, manager->getFogStart());
+        EXPECT_FLOAT_EQ(entry.end, manager->getFogEnd());
+    }
+}
+
+// "clip" acts with exactly two arguments; a near distance the engine would throw on is refused.
+TEST_F(StrategyControllerTest, TheClipCommandTakesTwoArgumentsAndRefusesANearDistanceOfZeroOrLess)
+{
+    Ogre::Camera* camera = scene->getCamera();
+    const struct {
+        Words arguments;
+        float nearDistance, farDistance;
+    } cases[] = {
+        {{"near"}, 1.0f, 10000.0f},
+        {{"near", "2"}, 2.0f, 10000.0f},
+        {{"far", "5000"}, 1.0f, 5000.0f},
+        {{"far", "5000", "1"}, 1.0f, 10000.0f},
+        {{"near", "0"}, 1.0f, 10000.0f},
+        {{"near", "-3"}, 1.0f, 10000.0f},
+        {{"near", "inf"}, 1.0f, 10000.0f},
+        {{"Near", "2"}, 1.0f, 10000.0f},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.arguments[0] + " " + std::to_string(entry.arguments.size()));
+        camera->setNearClipDistance(1.0f);
+        camera->setFarClipDistance(10000.0f);
+        EXPECT_TRUE(ConsoleCommandListener::offerCommand("clip", entry.arguments));
+        EXPECT_FLOAT_EQ(entry.nearDistance, camera->getNearClipDistance());
+        EXPECT_FLOAT_EQ(entry.farDistance, camera->getFarClipDistance());
+    }
+}
+
+std::vector<NebularData*> nebulaeOf(Scene& scene)
+{
+    std::vector<NebularData*> found;
+    for (auto& entry : scene.getObjectsById())
+        if (auto* nebula = entry.second ? dynamic_cast<NebularData*>(entry.second->getSpaceUnit()) : nullptr)
+            found.push_back(nebula);
+    return found;
+}
+
+// "nebular add" puts a nebula of a registered template into this client's match and the view; a name the
+// registry does not hold adds nothing, and a position that is not three numbers is (100, 0, 0).
+TEST_F(StrategyControllerTest, NebularAddAddsARegisteredTemplatesNebulaToThisClientOnly)
+{
+    auto* look = new NebularTemplate();
+    look->id = "TestCloud";
+    look->materialName = "Nebula/TestCloud";
+    NebularTemplates::add(look, "TestCloud");
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("nebular", {"add", "NoSuchCloud", "10;0;20", "80"}));
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("nebular", {"add", "TestCloud", "10;0;20"}));
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("nebular", {"remove", "TestCloud", "10;0;20", "80"}));
+    EXPECT_TRUE(nebulaeOf(*scene).empty());
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("nebular", {"add", "TestCloud", "10;0;20", "80"}));
+    std::vector<NebularData*> added = nebulaeOf(*scene);
+    ASSERT_EQ(1u, added.size());
+    EXPECT_EQ(Ogre::Vector3(10, 0, 20), added[0]->position);
+    EXPECT_EQ(Ogre::Vector3(80), added[0]->size);
+    EXPECT_EQ(1, added[0]->locationID);
+    EXPECT_EQ(added[0], data.getSpaceUnit(added[0]->id));
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("nebular", {"add", "TestCloud", "10;0", "30"}));
+    added = nebulaeOf(*scene);
+    ASSERT_EQ(2u, added.size());
+    EXPECT_TRUE(added[0]->position == Ogre::Vector3(100, 0, 0) || added[1]->position == Ogre::Vector3(100, 0, 0));
+    EXPECT_TRUE(orders.orders.empty()) << "nothing is sent";
+    controller.detachScene();
+    scene.reset();
+    ResourceMananger::getSingleton()->releaseCategory(NebularTemplates::CATEGORY, true);
+}
+
+// The cut-scene editor takes the info panel's place and gives it back; without an installed editor, and
+// when none is enabled, the commands change nothing.
+TEST_F(StrategyControllerTest, TheCutSceneEditorTakesTheInfoPanelsPlaceOneAtATime)
+{
+    ScenePanel info("NoSuchInfoPanel", nullptr, scene.get(), controller.getCameraControl());
+    controller.setPanel(&info);
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("disable", {"cutsceneeditor"}));
+    EXPECT_EQ(&info, controller.getPanel());
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("enable", {"cse"}));
+    EXPECT_EQ(&info, controller.getPanel()) << "no editor installed";
+    int made = 0;
+    CutSceneEditorFactory::install([&](CutSceneEditorFactory::Selection& selection, Scene* shown, CameraControl* camera) {
+        ++made;
+        EXPECT_EQ(&controller.getSelected(), &selection);
+        EXPECT_EQ(scene.get(), shown);
+        EXPECT_EQ(controller.getCameraControl(), camera);
+        return std::make_unique<ScenePanel>("NoSuchEditorPanel", &selection, shown, camera);
+    });
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("enable", {"cutsceneeditor", "ignored"}));
+    ASSERT_NE(nullptr, controller.getCutSceneEditor());
+    EXPECT_EQ(controller.getCutSceneEditor(), controller.getPanel());
+    EXPECT_TRUE(controller.getCutSceneEditor()->isActive());
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("enable", {"cse"}));
+    EXPECT_EQ(1, made) << "one at a time";
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("disable", {"CSE"}));
+    EXPECT_NE(nullptr, controller.getCutSceneEditor()) << "words are compared with case";
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("disable", {"cse"}));
+    EXPECT_EQ(nullptr, controller.getCutSceneEditor());
+    EXPECT_EQ(&info, controller.getPanel());
+    CutSceneEditorFactory::install({});
+    controller.setPanel(nullptr);
+}
+
+} // namespace
