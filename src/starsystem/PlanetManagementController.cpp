@@ -1,5 +1,6 @@
 #include "starsystem/PlanetManagementController.h"
 
+#include <OgreCamera.h>
 #include <OgreQuaternion.h>
 #include <OgreSceneNode.h>
 
@@ -90,6 +91,13 @@ PlanetManagementController::~PlanetManagementController()
     // A placement that is still open ends with the view.
     removePreview();
     placing = false;
+    // The star-system view goes on from where it stood before the close-up (once this view's camera control,
+    // which turns the same camera, is gone).
+    setCameraControl(nullptr);
+    if (cameraNode && getScene()) {
+        cameraNode->setPosition(viewPosition);
+        cameraNode->setOrientation(viewOrientation);
+    }
 }
 
 void PlanetManagementController::setScene(Scene* scene)
@@ -98,6 +106,11 @@ void PlanetManagementController::setScene(Scene* scene)
     if (!scene)
         return;
     Ogre::Camera* camera = scene->getCamera() ? scene->getCamera() : scene->createCamera();
+    cameraNode = camera ? camera->getParentSceneNode() : nullptr;
+    if (cameraNode) {
+        viewPosition = cameraNode->getPosition();
+        viewOrientation = cameraNode->getOrientation();
+    }
     setCameraControl(std::make_unique<CameraControl>(VIEW_TYPE, camera, this, scene->getGameData(),
                                                      Ogre::Vector3(0.0f, 1000.0f, 200.0f), Ogre::Vector3::ZERO));
 }

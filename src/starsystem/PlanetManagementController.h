@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include <OgreQuaternion.h>
 #include <OgreVector.h>
 
 #include "core/AppFrameListener.h"
@@ -93,4 +94,8 @@ private:
     OrbitalStructureData* previewUnit = nullptr;
     bool placing = false;
     bool dragged = false;
+    // The star-system view's camera pose before the close-up took the camera: it is given back at the end.
+    Ogre::SceneNode* cameraNode = nullptr;
+    Ogre::Vector3 viewPosition = Ogre::Vector3::ZERO;
+    Ogre::Quaternion viewOrientation = Ogre::Quaternion::IDENTITY;
 };

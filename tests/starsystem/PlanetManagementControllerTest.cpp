@@ -3,6 +3,7 @@
 // outside it), the releases that build or cancel only while something is placed, and ESC.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -116,6 +117,24 @@ TEST_F(PlanetControllerTest, TheCameraIsPlacedOncePerPlanet)
     camera->setPositionAndLookAt(Ogre::Vector3(0, 500, 0), Ogre::Vector3::ZERO);
     controller->placeCamera(visualOf(home));
     EXPECT_TRUE(camera->getPosition().positionEquals(Ogre::Vector3(0, 500, 0), 0.01f)) << "the same planet again";
+}
+
+// The star-system view goes on from where its camera stood before the close-up.
+TEST_F(PlanetControllerTest, TheViewsCameraIsGivenBackWhenTheCloseUpEnds)
+{
+    controller.reset();
+    Ogre::SceneNode* node = scene->getCamera()->getParentSceneNode();
+    ASSERT_NE(nullptr, node);
+    const Ogre::Quaternion turned(Ogre::Degree(30.0f), Ogre::Vector3::UNIT_Y);
+    node->setPosition(1, 2, 3);
+    node->setOrientation(turned);
+    controller = std::make_unique<RecordingController>(scene.get());
+    controller->placeCamera(visualOf(home));
+    EXPECT_FALSE(node->getPosition().positionEquals(Ogre::Vector3(1, 2, 3), 0.01f));
+    controller.reset();
+    EXPECT_EQ(Ogre::Vector3(1, 2, 3), node->getPosition());
+    const Ogre::Quaternion back = node->getOrientation();
+    EXPECT_NEAR(1.0f, std::abs(back.Dot(turned)), 1e-5f) << back;
 }
 
 TEST_F(PlanetControllerTest, ThePreviewStaysInsideTheBandAndTheCursorStopsAtItsEdges)
