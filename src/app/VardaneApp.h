@@ -145,6 +145,9 @@ public:
     std::pair<int, int> getWindowSize() const override;
     void setControllerListeners(bool attached) override;
     void attachViewInput(MouseEventListener* mouse, KeyEventListener* keys, bool attached) override;
+    // The planet screen's close-up of a star-system scene; none for other scenes.
+    std::unique_ptr<PlanetManagementView> createPlanetManagementView(Scene* scene,
+                                                                     PlanetManagementControl* screen) override;
 
     void addFrameListener(AppFrameListener* listener) override;
     void removeFrameListener(AppFrameListener* listener) override;

@@ -26,6 +26,8 @@
 #include "network/RakNetServer.h"
 #include "network/Server.h"
 #include "screens/MatchScreen.h"
+#include "starsystem/PlanetManagementController.h"
+#include "starsystem/Scene3D.h"
 
 namespace {
 
@@ -262,6 +264,14 @@ void VardaneApp::attachViewInput(MouseEventListener* mouse, KeyEventListener* ke
         inputManager->mouseDispatcher.removeReceiver(mouse);
     if (keys)
         inputManager->keyDispatcher.removeReceiver(keys);
+}
+
+std::unique_ptr<PlanetManagementView> VardaneApp::createPlanetManagementView(Scene* scene,
+                                                                             PlanetManagementControl* screen)
+{
+    if (!dynamic_cast<Scene3D*>(scene))
+        return nullptr;
+    return std::make_unique<PlanetManagementController>(scene, screen);
 }
 
 bool VardaneApp::writeEditorSavegame(const std::string& name)

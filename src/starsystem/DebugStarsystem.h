@@ -52,7 +52,7 @@ public:
     bool onKeyPressed(GameMessage& event) override;
     bool onKeyReleased(GameMessage& event) override;
     // Scene-event channel 12: the visual selected alone and the camera at four bounding radii from it.
-    void focusObject(SpaceUnitVisual* visual);
+    virtual void focusObject(SpaceUnitVisual* visual);
     void reloadGlowCompositor();
 
     // The mission that runs (null without one): its camera, galaxy-map, pause and cinema flags.
@@ -62,6 +62,10 @@ public:
     float getHeightOffset() const { return heightOffset; }
     bool isGlowEnabled() const { return glowEnabled; }
     MessageReceiver* getSceneEventListener() { return &sceneEventPart; }
+
+protected:
+    // The move indicator's height drag writes the offset that move orders add.
+    void setHeightOffset(float value) { heightOffset = value; }
 
 private:
     class SceneEventPart : public SceneEventListener {

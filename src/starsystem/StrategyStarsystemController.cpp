@@ -36,6 +36,8 @@
 #include "gui/ScreenManager.h"
 #include "missions/Mission.h"
 #include "scene/CameraControl.h"
+#include "scene/NamedNode.h"
+#include "scene/ScenePanel.h"
 #include "scene/ScreenProjection.h"
 #include "scene/SpaceUnitVisual.h"
 #include "starsystem/Scene3D.h"
@@ -82,7 +84,8 @@ const Ogre::ColourValue StrategyStarsystemController::CURSOR_VALID(0.5f, 1.0f, 0
 const Ogre::ColourValue StrategyStarsystemController::CURSOR_INVALID(0.5f, 0.5f, 1.0f, 0.8f);
 
 StrategyStarsystemController::StrategyStarsystemController(MessageReceiver* application)
-    : DebugStarsystem(application)
+    : DebugStarsystem(application),
+      tacticalFadeSpeed(getGameParameterFloat("sceneVariables", "starsystem", "tacticalInfoFadeSpeed"))
 {
     TacticalIconPanel::installFactory();
 }
@@ -154,6 +157,7 @@ void StrategyStarsystemController::setScene(Scene* scene)
         prepareBattleCamera();
     setCommandMode(0, false);
     moveIndicatorMask |= MOVE_INDICATOR_COMMANDS;
+    createMoveIndicator();
     starsystem->setMoveLinesKeep(!isBattleMode());
     if (heightIndicatorsOn)
         starsystem->setHeightIndicatorsVisible(true);
@@ -206,7 +210,9 @@ void StrategyStarsystemController::prepareBattleCamera()
 void StrategyStarsystemController::detachScene()
 {
     Scene3D* starsystem = starsystemScene();
-    moveIndicatorActive = false;
+    setTacticalView(false, 1, true);
+    updateMoveIndicator(INDICATOR_OFF);
+    destroyMoveIndicator();
     asteroidFieldSpheres.clear();
     if (starsystem && hoveredAsteroidField)
         starsystem->setAsteroidFieldRadiusVisible(hoveredAsteroidField, false);
@@ -223,6 +229,7 @@ void StrategyStarsystemController::detachScene()
         strategyHud->setScene(nullptr);
     }
     ConsoleCommandListener::unregisterListener(&consolePart);
+    disableCutSceneEditor();
     if (starsystem) {
         starsystem->getSceneEventDispatcher().removeReceiver(&battleEffectPart);
         Starsystem* system = starsystem->getStarsystemData();
@@ -242,29 +249,11 @@ void StrategyStarsystemController::update(float dt, GameData* data)
     DebugStarsystem::update(dt, data);
     if (infoPanel && getScene())
         infoPanel->update();
-}
-
-// ---- console --------------------------------------------------------------------------------------------
-
-bool StrategyStarsystemController::ConsolePart::consoleCommand(const std::string& word,
-                                                               const std::vector<std::string>& arguments)
-{
-    if (word != "spawnship")
-        return false;
-    // Words not given keep what the last request named.
-    int32_t faction = owner.getSpawnFactionId();
-    if (arguments.size() >= 2) {
-        // Typed text: a faction that is no number (or too large for one) asks for no faction, which the click
-        // then finds missing.
-        char* end = nullptr;
-        const long value = std::strtol(arguments[1].c_str(), &end, 10);
-        const bool number = end != arguments[1].c_str() && *end == '\0' && value >= INT32_MIN && value <= INT32_MAX;
-        if (!number)
-            writeLog("spawnship: faction '" + arguments[1] + "' is not a number", "log.txt");
-        faction = number ? static_cast<int32_t>(value) : INT32_MIN;
-    }
-    owner.requestSpawn(faction, arguments.empty() ? owner.getSpawnLayoutName() : utf8ToWide(arguments[0]));
-    return true;
+    if (!isActive())
+        return;
+    if (moveIndicatorActive)
+        updateMoveIndicator(INDICATOR_DRAW);
+    advanceTacticalFade(dt);
 }
 
 // ---- mouse over ----------------------------------------------------------------------------------------
@@ -358,7 +347,14 @@ bool StrategyStarsystemController::onMouseMoved(GameMessage& event)
         armedTargetValid = isArmedCommandValid(hovered, x, y);
         setCursorColour(armedTargetValid ? CURSOR_VALID : CURSOR_INVALID);
     }
-    return moveIndicatorActive;
+    if (!moveIndicatorActive)
+        return false;
+    // Shift held: the mouse lifts or lowers the goal.
+    if (getSelectionModifiers() & MODIFIER_ADD)
+        updateMoveIndicator(INDICATOR_HEIGHT_DRAG, state->relY);
+    else
+        updateMoveIndicator(INDICATOR_FIX_CURSOR);
+    return true;
 }
 
 bool StrategyStarsystemController::selectionIsLocal() const

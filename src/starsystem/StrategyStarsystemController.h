@@ -3,8 +3,10 @@
 // it turns the player's mouse and keys into selections, camera moves and unit orders (MoveUnitsMessage on
 // the unit-command sender), retreat requests on the battle sender and scene changes on the event sender,
 // and drives the scene's move lines and height indicators. Owned by the application.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,8 +17,17 @@
 #include "core/MessageReceiver.h"
 #include "gamedata/ConsoleCommandListener.h"
 #include "starsystem/DebugStarsystem.h"
+#include "starsystem/Line3D.h"
+
+namespace Ogre {
+class Entity;
+class SceneManager;
+class SceneNode;
+}
 
 class AsteroidField;
+class NamedNode;
+class ScenePanel;
 class ObjectMessage;
 class Stargate;
 class StarsystemScenePanel;
@@ -70,6 +81,8 @@ public:
     void remove(SpaceUnitVisual* visual) override;
     // Camera channel 1: the camera's flight has ended (the planet close-up opens).
     bool cameraChannel1(CameraMessage& message) override;
+    // The HUD's focus request ends the tactical view first, without the camera's flight back.
+    void focusObject(SpaceUnitVisual* visual) override;
 
     // The command a click gives, and whether the HUD armed it; the cursor follows.
     void setCommandMode(int32_t command, bool armed);
@@ -90,13 +103,42 @@ public:
     // A unit gone from the battle: out of the camera's focus and the selection.
     void onUnitRemoved(int32_t unitId);
 
+    // ---- the 3-D move goal and the tactical view (StrategyStarsystemIndicator.cpp) ----
+    enum MoveIndicatorMode { INDICATOR_OFF = 0, INDICATOR_ON = 1, INDICATOR_HEIGHT_DRAG = 2, INDICATOR_FIX_CURSOR = 3,
+                             INDICATOR_DRAW = 4 };
+    static constexpr float INDICATOR_MIN_SCALE = 0.01f;
+    static constexpr float INDICATOR_MAX_SCALE = 15.0f;
+    // verticalMotion: the mouse's vertical move of this event (mode 2 only).
+    void updateMoveIndicator(int32_t mode, int32_t verticalMotion = 0);
+    // cameraArgument 1 keeps the camera's heading; keep: the camera flies back when the view ends.
+    void setTacticalView(bool on, int32_t cameraArgument, bool keep);
+    // The overlay sky box's fade, one frame of dt seconds.
+    void advanceTacticalFade(float dt);
+    bool isTacticalView() const { return tacticalView; }
+    float getTacticalFade() const { return tacticalFade; }
+    float getTacticalFadeSpeed() const { return tacticalFadeSpeed; }
+    void setTacticalFadeSpeed(float value) { tacticalFadeSpeed = value; }
+    const Ogre::Vector3& getMoveGoal() const { return moveGoal; }
+    const std::array<int32_t, 2>& getSavedCursor() const { return savedCursor; }
+    float getIndicatorScale() const { return indicatorScale; }
+    NamedNode* getGoalCircle() const { return goalCircle.get(); }
+    NamedNode* getHeightCircle() const { return heightCircle.get(); }
+    NamedNode* getRadiusCircle() const { return radiusCircle.get(); }
+    Ogre::SceneNode* getIndicatorPlane() const { return indicatorPlane; }
+    const Line3D& getIndicatorLines() const { return indicatorLines; }
+    // The segments of the last draw, two points each (the lines' vertices).
+    const std::vector<Ogre::Vector3>& getIndicatorSegments() const { return indicatorSegments; }
+
     void setSenderId(int32_t value) { senderId = value; }
     int32_t getSenderId() const { return senderId; }
     void setBattlePauseHandler(BattlePauseHandler handler) { battlePause = std::move(handler); }
     void setSelfDestructionDialog(SelfDestructionDialog dialog) { selfDestruction = std::move(dialog); }
     MessageReceiver* getBattleEffectListener() { return &battleEffectPart; }
-    // The console's commands while a star system is shown ("spawnship" arms the next left click's spawn).
+    // The console's commands while a star system is shown (StrategyStarsystemConsole.cpp): the cut-scene
+    // editor, fog, clipping, a nebula, a ship spawn and the sky box's reload, each word compared exactly.
     ConsoleCommandListener* getConsoleListener() { return &consolePart; }
+    bool handleConsoleCommand(const std::string& word, const std::vector<std::string>& arguments);
+    ScenePanel* getCutSceneEditor() const { return cutSceneEditor.get(); }
 
     int32_t getCurrentCommand() const { return currentCommand; }
     bool isCommandArmed() const { return commandArmed; }
@@ -133,6 +175,18 @@ private:
     void closeStrategyScreens();
     void recallGroup(int32_t group);
     void setCursorColour(const Ogre::ColourValue& colour);
+    void consoleFog(const std::vector<std::string>& arguments);
+    void consoleClip(const std::vector<std::string>& arguments);
+    void consoleNebula(const std::vector<std::string>& arguments);
+    void consoleSpawn(const std::vector<std::string>& arguments);
+    void enableCutSceneEditor();
+    void disableCutSceneEditor();
+    void createMoveIndicator();
+    void destroyMoveIndicator();
+    void drawMoveIndicator(const Ogre::Vector3& centre, float height);
+    std::vector<SpaceUnitVisual*> ownShipsOfSelection() const;
+    std::array<int32_t, 2> currentCursor() const;
+    void putCursorAt(int32_t x, int32_t y);
 
     BattleEffectPart battleEffectPart{*this};
     StarsystemScenePanel* infoPanel = nullptr;
@@ -146,6 +200,9 @@ private:
         StrategyStarsystemController& owner;
     };
     ConsolePart consolePart{*this};
+    // The cut-scene editor in the info panel's place, and the panel it took the place of.
+    std::unique_ptr<ScenePanel> cutSceneEditor;
+    ScenePanel* replacedPanel = nullptr;
     BattlePauseHandler battlePause;
     SelfDestructionDialog selfDestruction;
     int32_t senderId = -1;
@@ -154,9 +211,22 @@ private:
     bool commandArmed = false;
     bool armedTargetValid = false;
     bool heightIndicatorsOn = false;
-    // The move indicator and the tactical view land with their own screen; until then both stay off.
     bool moveIndicatorActive = false;
     uint32_t moveIndicatorMask = 0;
+    std::array<int32_t, 2> savedCursor{{0, 0}};
+    Ogre::Vector3 moveGoal = Ogre::Vector3::ZERO;
+    float indicatorScale = INDICATOR_MIN_SCALE;
+    std::unique_ptr<NamedNode> goalCircle;
+    std::unique_ptr<NamedNode> heightCircle;
+    std::unique_ptr<NamedNode> radiusCircle;
+    Ogre::SceneNode* indicatorPlane = nullptr;
+    Ogre::Entity* indicatorPlaneEntity = nullptr;
+    Ogre::SceneManager* indicatorSceneManager = nullptr;
+    Line3D indicatorLines;
+    std::vector<Ogre::Vector3> indicatorSegments;
+    bool tacticalView = false;
+    float tacticalFade = 0.0f;
+    float tacticalFadeSpeed = 0.0f;
     Ogre::Vector3 orderPoint = Ogre::Vector3::ZERO;
     std::vector<std::pair<Ogre::Sphere, AsteroidField*>> asteroidFieldSpheres;
     AsteroidField* hoveredAsteroidField = nullptr;

@@ -47,10 +47,19 @@ bool StrategyStarsystemController::onKeyPressed(GameMessage& event)
     const int32_t action = KeyConfig::getSingleton()->findAction(code);
     if (action == ACTION_TOGGLE_TACTIC_VIEW) {
         setSelectionModifiers(getSelectionModifiers() | MODIFIER_TACTICAL);
+        setTacticalView(!tacticalView, 0, true);
         return true;
     }
-    // The tactical view and the move indicator come with their own screen; their keys are taken meanwhile.
-    return action == ACTION_TOGGLE_TACTIC_VIEW_FREEMODE || code == KEY_ALT;
+    if (action == ACTION_TOGGLE_TACTIC_VIEW_FREEMODE) {
+        setTacticalView(!tacticalView, 1, true);
+        return true;
+    }
+    if (code == KEY_ALT) {
+        if (!moveIndicatorActive)
+            updateMoveIndicator(INDICATOR_ON);
+        return true;
+    }
+    return false;
 }
 
 bool StrategyStarsystemController::onKeyReleased(GameMessage& event)
@@ -64,8 +73,7 @@ bool StrategyStarsystemController::onKeyReleased(GameMessage& event)
     const int32_t action = KeyConfig::getSingleton()->findAction(code);
     Scene3D* starsystem = starsystemScene();
     if (action == ACTION_TOGGLE_HEIGHT_LINES) {
-        const bool tactical = getCameraControl() && getCameraControl()->isTacticalView();
-        if (starsystem && !moveIndicatorActive && !tactical) {
+        if (starsystem && !moveIndicatorActive && !tacticalView) {
             starsystem->setHeightIndicatorsVisible(!starsystem->areHeightIndicatorsOn());
             heightIndicatorsOn = starsystem->areHeightIndicatorsOn();
         }
@@ -100,7 +108,12 @@ bool StrategyStarsystemController::onKeyReleased(GameMessage& event)
         setSelectionModifiers(getSelectionModifiers() & ~MODIFIER_TACTICAL);
         return true;
     }
-    return code == KEY_ALT;
+    if (code == KEY_ALT) {
+        if (moveIndicatorActive)
+            updateMoveIndicator(INDICATOR_OFF);
+        return true;
+    }
+    return false;
 }
 
 void StrategyStarsystemController::recallGroup(int32_t group)

@@ -106,7 +106,8 @@ bool StrategyStarsystemController::onLeftClick(GameMessage& event)
             camera->clearFocusUnlessFollowing();
         showCommandCursor();
     }
-    moveIndicatorActive = false;
+    if (moveIndicatorActive)
+        updateMoveIndicator(INDICATOR_OFF);
     return false;
 }
 
@@ -229,7 +230,7 @@ bool StrategyStarsystemController::onMouseDragged(GameMessage& event)
     if (!screenShown("SpaceshipContextMenu") && !cameraFixedByMission() && getCameraControl() && !isDragging())
         getCameraControl()->onMouseDragged(event);
     if (moveIndicatorActive && state && state->buttons == BUTTON_LEFT)
-        moveIndicatorActive = false;
+        updateMoveIndicator(INDICATOR_OFF);
     return false;
 }
 
@@ -242,6 +243,9 @@ bool StrategyStarsystemController::onMouseDoubleClick(GameMessage& event)
     CameraControl* camera = getCameraControl();
     if (!mouse || mouse->button != BUTTON_LEFT || !hovered || !camera)
         return true;
+    // The camera goes to the ship or planet itself: no flight back out of the tactical view.
+    const int32_t kind = hovered->getUnitKind();
+    setTacticalView(false, 1, kind != SPACEUNIT_PLANET && kind != SPACEUNIT_SPACESHIP);
     if (hovered->getUnitKind() == SPACEUNIT_SPACESHIP) {
         if (!cameraFixedByMission())
             camera->jumpToObject(hovered);
@@ -275,6 +279,12 @@ bool StrategyStarsystemController::cameraChannel1(CameraMessage& message)
     }
     camera->clearFocusUnlessFollowing();
     return false;
+}
+
+void StrategyStarsystemController::focusObject(SpaceUnitVisual* visual)
+{
+    setTacticalView(false, 0, false);
+    DebugStarsystem::focusObject(visual);
 }
 
 void StrategyStarsystemController::resetCamera()

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/InputCore.h"
 #include "core/KeyConfig.h"
 #include "core/KeyMessage.h"
 #include "core/MouseMessage.h"
@@ -15,6 +16,9 @@
 #include "core/SceneType.h"
 #include "core/ValueMessage.h"
 #include "gamedata/AsteroidField.h"
+#include "gamedata/NebularData.h"
+#include "gamedata/NebularTemplate.h"
+#include "gamedata/NebularTemplates.h"
 #include "gamedata/Stargate.h"
 #include "gamedata/UnitCommandType.h"
 #include "gamedata/UnitCommands.h"
@@ -22,8 +26,12 @@
 #include "missions/Mission.h"
 #include "missions/MissionManager.h"
 #include "scene/CameraControl.h"
+#include "scene/NamedNode.h"
 #include "scene/ObjectMessage.h"
+#include "scene/SceneInput.h"
+#include "scene/ScenePanel.h"
 #include "ships/MoveUnitsMessage.h"
+#include "starsystem/CutSceneEditorFactory.h"
 #include "starsystem/StrategyStarsystemController.h"
 #include "Scene3DWorld.h"
 
@@ -31,6 +39,8 @@ namespace {
 
 const int32_t KEY_P = 15, KEY_NUMBER_1 = 26, KEY_NUMBER_3 = 28, KEY_SPACE = 48, KEY_CONTROL_LEFT = 54;
 const int32_t KEY_HEIGHT = 40;  // bound to action 13 in the test
+const int32_t KEY_TACTICAL = 41, KEY_TACTICAL_FREE = 42;  // actions 11 and 12
+const int32_t KEY_ALT = 56;
 const int32_t SENDER = 7;
 
 uint32_t bits(std::initializer_list<int> commands)
@@ -66,7 +76,7 @@ class StrategyControllerTest : public Scene3DWorld {
 protected:
     StrategyControllerTest()
     {
-        KeyConfig::getSingleton()->general = {{13, KEY_HEIGHT}};
+        KeyConfig::getSingleton()->general = {{13, KEY_HEIGHT}, {11, KEY_TACTICAL}, {12, KEY_TACTICAL_FREE}};
         StartupOptions::getSingleton()->editor = false;
         setGuiRenderWindowSize(1280, 1024);
         loadUnitCommands(std::string(VR_CONTENT_DIR) + "/data/UnitCommands.xml");
@@ -448,6 +458,246 @@ TEST_F(StrategyControllerTest, TheHudSelectsByUnitIdAndAnIdWithoutAVisualClears)
     EXPECT_TRUE(controller.isEmpty());
 }
 
+// ---- the 3-D move goal and the tactical view ----
+
+// The move goal on a window of 1280 x 1024 with the cursor in its middle, where the camera looks.
+class MoveIndicatorTest : public StrategyControllerTest {
+protected:
+    MoveIndicatorTest()
+    {
+        input.mouseState.x = 640;
+        input.mouseState.y = 512;
+        setSceneInput(&input);
+    }
+    ~MoveIndicatorTest() override { setSceneInput(nullptr); }
+    // The camera at that distance from the point, looking at it from above and aside.
+    void lookAt(const Ogre::Vector3& point, float distance)
+    {
+        const Ogre::Vector3 from = point + Ogre::Vector3(0.0f, 0.8f, 0.6f) * distance;
+        controller.getCameraControl()->setPositionAndLookAt(from, point);
+        scene->getCamera()->getParentSceneNode()->_update(true, false);
+    }
+    bool move(int32_t dx, int32_t dy)
+    {
+        input.mouseState.x += dx;
+        input.mouseState.y += dy;
+        input.mouseState.relX = dx;
+        input.mouseState.relY = dy;
+        MouseMessage event(&input.mouseState, 0, &keys, 0);
+        return controller.onMouseMoved(event);
+    }
+    // The camera's own flights (into and out of the tactical view) run to their ends.
+    void settle()
+    {
+        for (int frame = 0; frame < 200 && controller.getCameraControl()->getMode() != CameraControl::MODE_FREE; ++frame)
+            controller.getCameraControl()->update(0.1f);
+        ASSERT_EQ(CameraControl::MODE_FREE, controller.getCameraControl()->getMode());
+    }
+    bool visible(NamedNode* circle) const { return circle && circle->getManualObject()->getVisible(); }
+
+    InputCore input;
+};
+
+TEST_F(MoveIndicatorTest, OnlyForeignShipsSelectedShowNothing)
+{
+    controller.add(ship(20, 1, bits({UNITCOMMAND_MOVE})));
+    EXPECT_TRUE(press(KEY_ALT));
+    EXPECT_FALSE(controller.isMoveIndicatorActive());
+    EXPECT_FALSE(visible(controller.getGoalCircle()));
+    controller.update(0.1f, &data);
+    EXPECT_TRUE(controller.getIndicatorSegments().empty());
+}
+
+// s = camera distance x 0.01 within [0.01, 15]; the goal's rings have the radius 2s (scale 2s).
+TEST_F(MoveIndicatorTest, TheRingsScaleWithTheCameraDistanceWithinTheirBounds)
+{
+    controller.add(ship(10, 0, bits({UNITCOMMAND_MOVE}), {300, 101, 0}));
+    const Ogre::Vector3 goal(0, 100, 0);
+    const struct {
+        float distance;
+        float scale;
+    } rows[] = {{3000.0f, 15.0f}, {1500.0f, 15.0f}, {50.0f, 0.5f}, {0.5f, 0.01f}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.distance);
+        lookAt(goal, row.distance);
+        controller.updateMoveIndicator(StrategyStarsystemController::INDICATOR_ON);
+        controller.update(0.0f, &data);
+        EXPECT_TRUE(controller.getMoveGoal().positionEquals(goal, 0.05f + row.distance * 2e-4f))
+            << controller.getMoveGoal();
+        EXPECT_NEAR(row.scale, controller.getIndicatorScale(), row.scale * 0.01f);
+        EXPECT_NEAR(2.0f * row.scale, controller.getGoalCircle()->getNode()->getScale().x, row.scale * 0.02f);
+        EXPECT_TRUE(visible(controller.getGoalCircle()));
+    }
+}
+
+// The five segments: centre to the goal ring, up to the height ring, centre to the height ring, and the radius
+// ring's two diameters; the ring points lie 2s short of the goal on the line from the centre's axis.
+TEST_F(MoveIndicatorTest, TheLinesJoinTheCentreAndBothRingsThroughTheRingPoints)
+{
+    controller.add(ship(10, 0, bits({UNITCOMMAND_MOVE}), {300, 101, 0}));
+    lookAt({0, 100, 0}, 100.0f);
+    EXPECT_TRUE(press(KEY_ALT));
+    controller.setSelectionModifiers(SceneController::MODIFIER_ADD);
+    EXPECT_TRUE(move(0, -30));
+    controller.update(0.0f, &data);
+    const float offset = controller.getHeightOffset();
+    ASSERT_NEAR(3.0f, offset, 0.01f);
+    const std::vector<Ogre::Vector3>& points = controller.getIndicatorSegments();
+    ASSERT_EQ(10u, points.size());
+    const Ogre::Vector3 base(300, 100, 0);
+    const Ogre::Vector3 ring1(2, 100, 0), ring2(2, 100 + offset, 0);
+    EXPECT_TRUE(points[0].positionEquals(base, 0.01f));
+    EXPECT_TRUE(points[1].positionEquals(ring1, 0.05f)) << points[1];
+    EXPECT_TRUE(points[2].positionEquals(ring1, 0.05f));
+    EXPECT_TRUE(points[3].positionEquals(ring2, 0.05f)) << points[3];
+    EXPECT_TRUE(points[4].positionEquals(base, 0.01f));
+    EXPECT_TRUE(points[5].positionEquals(ring2, 0.05f));
+    EXPECT_TRUE(points[6].positionEquals(Ogre::Vector3(300, 100, 300), 0.1f)) << points[6];
+    EXPECT_TRUE(points[9].positionEquals(Ogre::Vector3(0, 100, 0), 0.1f)) << points[9];
+    EXPECT_TRUE(controller.getHeightCircle()->getNode()->getPosition().positionEquals(Ogre::Vector3(0, 103, 0), 0.05f));
+    EXPECT_NEAR(300.0f, controller.getRadiusCircle()->getNode()->getScale().x, 0.1f);
+}
+
+TEST_F(MoveIndicatorTest, ShiftAndTheMouseLiftTheGoalAndTheCursorGoesBack)
+{
+    controller.add(ship(10, 0, bits({UNITCOMMAND_MOVE}), {300, 101, 0}));
+    lookAt({0, 100, 0}, 100.0f);  // s = 1
+    EXPECT_TRUE(press(KEY_ALT));
+    controller.setSelectionModifiers(SceneController::MODIFIER_ADD);
+    EXPECT_TRUE(move(0, 20));
+    EXPECT_NEAR(-2.0f, controller.getHeightOffset(), 0.01f);
+    EXPECT_EQ(640, input.mouseState.x);
+    EXPECT_EQ(512, input.mouseState.y) << "the cursor is put back";
+    // Without shift the goal follows the cursor again.
+    controller.setSelectionModifiers(0);
+    EXPECT_TRUE(move(40, 0));
+    EXPECT_EQ(680, controller.getSavedCursor()[0]);
+    EXPECT_NEAR(-2.0f, controller.getHeightOffset(), 0.01f);
+    // A right click sends the ships to the point under the cursor, lowered by the offset.
+    controller.computeDefaultCommand(nullptr, nullptr, 640, 512);
+    const Ogre::Vector3 point = controller.getOrderPoint();
+    MouseMessage right = click(2);
+    EXPECT_TRUE(controller.onRightClick(right));
+    ASSERT_EQ(1u, orders.orders.size());
+    EXPECT_NEAR(point.y - 2.0f, orders.orders[0].targetPosition.y, 0.01f);
+}
+
+TEST_F(MoveIndicatorTest, SwitchingOffResetsEverything)
+{
+    controller.add(ship(10, 0, bits({UNITCOMMAND_MOVE}), {300, 101, 0}));
+    lookAt({0, 100, 0}, 100.0f);
+    const struct {
+        const char* name;
+        bool heightLines;  // the player's own toggle
+        bool heightsAfter;
+    } rows[] = {{"heights off", false, false}, {"heights on", true, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.heightLines != controller.areHeightIndicatorsOn())
+            release(KEY_HEIGHT);
+        EXPECT_TRUE(press(KEY_ALT));
+        EXPECT_TRUE(scene->areHeightIndicatorsOn());
+        controller.setSelectionModifiers(SceneController::MODIFIER_ADD);
+        move(0, 20);
+        controller.update(0.0f, &data);
+        EXPECT_FALSE(controller.getIndicatorSegments().empty());
+        EXPECT_TRUE(release(KEY_ALT));
+        EXPECT_FALSE(controller.isMoveIndicatorActive());
+        EXPECT_EQ(0.0f, controller.getHeightOffset());
+        EXPECT_TRUE(controller.getIndicatorSegments().empty());
+        for (NamedNode* circle : {controller.getGoalCircle(), controller.getHeightCircle(), controller.getRadiusCircle()}) {
+            EXPECT_FALSE(visible(circle));
+            EXPECT_EQ(Ogre::Vector3::ZERO, circle->getNode()->getPosition());
+        }
+        EXPECT_EQ(row.heightsAfter, scene->areHeightIndicatorsOn());
+        controller.setSelectionModifiers(0);
+    }
+    // A left drag ends the goal too.
+    EXPECT_TRUE(press(KEY_ALT));
+    mouse.buttons = 1;
+    MouseMessage drag(&mouse, 1, &keys, 5);
+    controller.onMouseDragged(drag);
+    EXPECT_FALSE(controller.isMoveIndicatorActive());
+}
+
+// A goal straight above or below the ships' centre has no ring points: the rings are drawn, the three
+// segments to the ring points left out.
+TEST_F(MoveIndicatorTest, AGoalStraightAboveTheCentreDrawsRingsWithoutRingPoints)
+{
+    lookAt({0, 100, 0}, 100.0f);
+    const Ogre::Vector3 under = controller.pointUnderCursorAtHeight(640, 512, 100.0f);
+    controller.add(ship(10, 0, bits({UNITCOMMAND_MOVE}), under + Ogre::Vector3(0, 1, 0)));
+    EXPECT_TRUE(press(KEY_ALT));
+    controller.update(0.0f, &data);
+    EXPECT_TRUE(visible(controller.getGoalCircle()));
+    EXPECT_TRUE(visible(controller.getHeightCircle()));
+    ASSERT_EQ(4u, controller.getIndicatorSegments().size()) << "only the two (empty) diameters";
+    for (const Ogre::Vector3& point : controller.getIndicatorSegments())
+        EXPECT_TRUE(point.positionEquals(under, 0.05f));
+}
+
+TEST_F(MoveIndicatorTest, TheTacticalKeysSwitchTheViewAndItsDecorations)
+{
+    ship(10, 0, 0);
+    EXPECT_TRUE(press(KEY_TACTICAL));
+    EXPECT_TRUE(controller.isTacticalView());
+    EXPECT_TRUE(controller.getCameraControl()->isTacticalView());
+    EXPECT_FLOAT_EQ(0.1f, controller.getTacticalFade());
+    EXPECT_TRUE(scene->areHeightIndicatorsOn());
+    EXPECT_TRUE(press(KEY_TACTICAL));
+    EXPECT_FALSE(controller.isTacticalView());
+    EXPECT_FALSE(controller.getCameraControl()->isTacticalView());
+    EXPECT_FLOAT_EQ(0.9f, controller.getTacticalFade());
+    EXPECT_FALSE(scene->areHeightIndicatorsOn()) << "the player never asked for them";
+    // The free key too; with the player's own height lines on they stay after the view.
+    settle();
+    release(KEY_HEIGHT);
+    EXPECT_TRUE(press(KEY_TACTICAL_FREE));
+    EXPECT_TRUE(controller.isTacticalView());
+    settle();
+    EXPECT_TRUE(press(KEY_TACTICAL_FREE));
+    EXPECT_FALSE(controller.isTacticalView());
+    EXPECT_TRUE(scene->areHeightIndicatorsOn());
+    // The height key does nothing while the view is on.
+    settle();
+    press(KEY_TACTICAL);
+    EXPECT_TRUE(release(KEY_HEIGHT));
+    EXPECT_TRUE(controller.areHeightIndicatorsOn());
+}
+
+TEST_F(MoveIndicatorTest, ACameraThatRefusesLeavesTheViewAsItWas)
+{
+    controller.getCameraControl()->flyTo({0, 0, 0}, {0, 500, 500});
+    ASSERT_EQ(CameraControl::MODE_FLY, controller.getCameraControl()->getMode());
+    controller.setTacticalView(true, 0, true);
+    EXPECT_FALSE(controller.isTacticalView());
+    EXPECT_EQ(0.0f, controller.getTacticalFade());
+    EXPECT_FALSE(scene->areHeightIndicatorsOn());
+}
+
+// With speed 2 the fade goes from 0.1 to 1 in 0.45 s of frames and stops there; off, it runs down to 0.
+TEST_F(MoveIndicatorTest, TheSkyBoxFadesOverFramesAndStopsAtItsEnds)
+{
+    controller.setTacticalFadeSpeed(2.0f);
+    controller.setTacticalView(true, 0, true);
+    for (int frame = 0; frame < 8; ++frame)
+        controller.update(0.05f, &data);
+    EXPECT_NEAR(0.9f, controller.getTacticalFade(), 1e-4f);
+    controller.update(0.05f, &data);
+    controller.update(0.05f, &data);
+    EXPECT_FLOAT_EQ(1.0f, controller.getTacticalFade());
+    controller.setTacticalView(false, 0, false);
+    for (int frame = 0; frame < 12; ++frame)
+        controller.update(0.05f, &data);
+    EXPECT_FLOAT_EQ(0.0f, controller.getTacticalFade());
+    // At speed 0 the fade never moves.
+    settle();
+    controller.setTacticalFadeSpeed(0.0f);
+    controller.setTacticalView(true, 0, false);
+    controller.update(1.0f, &data);
+    EXPECT_FLOAT_EQ(0.1f, controller.getTacticalFade());
+}
+
 TEST_F(StrategyControllerTest, AUnitGoneFromTheBattleLeavesTheSelection)
 {
     ShipVisual* a = ship(10, 0, 0);
@@ -460,8 +710,8 @@ TEST_F(StrategyControllerTest, AUnitGoneFromTheBattleLeavesTheSelection)
 } // namespace
 
 // The console's "spawnship" arms the next left click's spawn while the view is attached: the layout and the
-// faction come from its words, words left out keep the last request's, a faction that is no number names
-// none; other words are not this controller's, and a detached controller hears nothing.
+// faction come from its words, words left out keep the last request's, a faction that is no number reads -1
+// (the local faction); other words are not this controller's, and a detached controller hears nothing.
 TEST_F(StrategyControllerTest, TheConsoleArmsASpawnWithItsLayoutAndFaction)
 {
     const struct {
@@ -474,8 +724,8 @@ TEST_F(StrategyControllerTest, TheConsoleArmsASpawnWithItsLayoutAndFaction)
         {"spawnship", {"_Humans_Corvette", "1"}, true, L"_Humans_Corvette", 1},
         {"spawnship", {}, true, L"_Humans_Corvette", 1},
         {"spawnship", {"_Xor_Solo"}, true, L"_Xor_Solo", 1},
-        {"spawnship", {"_Xor_Solo", "two"}, true, L"_Xor_Solo", INT32_MIN},
-        {"spawnship", {"_Xor_Solo", "99999999999"}, true, L"_Xor_Solo", INT32_MIN},
+        {"spawnship", {"_Xor_Solo", "two"}, true, L"_Xor_Solo", -1},
+        {"spawnship", {"_Xor_Solo", "99999999999"}, true, L"_Xor_Solo", -1},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.word + " " + std::to_string(entry.arguments.size()));
@@ -492,3 +742,147 @@ TEST_F(StrategyControllerTest, TheConsoleArmsASpawnWithItsLayoutAndFaction)
     EXPECT_FALSE(ConsoleCommandListener::offerCommand("spawnship", {"_Humans_Corvette"}));
     EXPECT_FALSE(controller.hasSpawnRequest());
 }
+
+// ---- the other console commands ----
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+// "fog" reads the five values, changes one with exactly two arguments (five for the colour, whose alpha stays
+// and whose fourth number is not read) and sets all five again.
+TEST_F(StrategyControllerTest, TheFogCommandChangesOneValueWithItsArgumentCount)
+{
+    Ogre::SceneManager* manager = scene->getSceneManager();
+    const Ogre::ColourValue grey(0.1f, 0.2f, 0.3f, 0.5f);
+    const struct {
+        Words arguments;
+        Ogre::FogMode mode;
+        Ogre::ColourValue colour;
+        float density, start, end;
+    } cases[] = {
+        {{"mode", "exp2"}, Ogre::FOG_EXP2, grey, 0.01f, 10, 100},
+        {{"mode", "none"}, Ogre::FOG_NONE, grey, 0.01f, 10, 100},
+        {{"mode", "Exp"}, Ogre::FOG_LINEAR, grey, 0.01f, 10, 100},
+        {{"mode", "thick"}, Ogre::FOG_LINEAR, grey, 0.01f, 10, 100},
+        {{"density", "0.5"}, Ogre::FOG_LINEAR, grey, 0.5f, 10, 100},
+        {{"start", "20"}, Ogre::FOG_LINEAR, grey, 0.01f, 20, 100},
+        {{"end", "300"}, Ogre::FOG_LINEAR, grey, 0.01f, 10, 300},
+        {{"color", "1", "0", "0", "1"}, Ogre::FOG_LINEAR, Ogre::ColourValue(1, 0, 0, 0.5f), 0.01f, 10, 100},
+        {{"color", "1", "0", "0"}, Ogre::FOG_LINEAR, grey, 0.01f, 10, 100},
+        {{"density", "0.5", "1"}, Ogre::FOG_LINEAR, grey, 0.01f, 10, 100},
+        {{"mode"}, Ogre::FOG_LINEAR, grey, 0.01f, 10, 100},
+        {{}, Ogre::FOG_LINEAR, grey, 0.01f, 10, 100},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.arguments.empty() ? std::string("no arguments") : entry.arguments[0] + " " +
+                                                                                  std::to_string(entry.arguments.size()));
+        manager->setFog(Ogre::FOG_LINEAR, grey, 0.01f, 10.0f, 100.0f);
+        EXPECT_TRUE(ConsoleCommandListener::offerCommand("fog", entry.arguments));
+        EXPECT_EQ(entry.mode, manager->getFogMode());
+        EXPECT_EQ(entry.colour, manager->getFogColour());
+        EXPECT_FLOAT_EQ(entry.density, manager->getFogDensity());
+        EXPECT_FLOAT_EQ(entry.start, manager->getFogStart());
+        EXPECT_FLOAT_EQ(entry.end, manager->getFogEnd());
+    }
+}
+
+// "clip" acts with exactly two arguments; a near distance the engine would throw on is refused.
+TEST_F(StrategyControllerTest, TheClipCommandTakesTwoArgumentsAndRefusesANearDistanceOfZeroOrLess)
+{
+    Ogre::Camera* camera = scene->getCamera();
+    const struct {
+        Words arguments;
+        float nearDistance, farDistance;
+    } cases[] = {
+        {{"near"}, 1.0f, 10000.0f},
+        {{"near", "2"}, 2.0f, 10000.0f},
+        {{"far", "5000"}, 1.0f, 5000.0f},
+        {{"far", "5000", "1"}, 1.0f, 10000.0f},
+        {{"near", "0"}, 1.0f, 10000.0f},
+        {{"near", "-3"}, 1.0f, 10000.0f},
+        {{"near", "inf"}, 1.0f, 10000.0f},
+        {{"Near", "2"}, 1.0f, 10000.0f},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.arguments[0] + " " + std::to_string(entry.arguments.size()));
+        camera->setNearClipDistance(1.0f);
+        camera->setFarClipDistance(10000.0f);
+        EXPECT_TRUE(ConsoleCommandListener::offerCommand("clip", entry.arguments));
+        EXPECT_FLOAT_EQ(entry.nearDistance, camera->getNearClipDistance());
+        EXPECT_FLOAT_EQ(entry.farDistance, camera->getFarClipDistance());
+    }
+}
+
+std::vector<NebularData*> nebulaeOf(Scene& scene)
+{
+    std::vector<NebularData*> found;
+    for (auto& entry : scene.getObjectsById())
+        if (auto* nebula = entry.second ? dynamic_cast<NebularData*>(entry.second->getSpaceUnit()) : nullptr)
+            found.push_back(nebula);
+    return found;
+}
+
+// "nebular add" puts a nebula of a registered template into this client's match and the view; a name the
+// registry does not hold adds nothing, and a position that is not three numbers is (100, 0, 0).
+TEST_F(StrategyControllerTest, NebularAddAddsARegisteredTemplatesNebulaToThisClientOnly)
+{
+    auto* look = new NebularTemplate();
+    look->id = "TestCloud";
+    look->materialName = "Nebula/TestCloud";
+    NebularTemplates::add(look, "TestCloud");
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("nebular", {"add", "NoSuchCloud", "10;0;20", "80"}));
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("nebular", {"add", "TestCloud", "10;0;20"}));
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("nebular", {"remove", "TestCloud", "10;0;20", "80"}));
+    EXPECT_TRUE(nebulaeOf(*scene).empty());
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("nebular", {"add", "TestCloud", "10;0;20", "80"}));
+    std::vector<NebularData*> added = nebulaeOf(*scene);
+    ASSERT_EQ(1u, added.size());
+    EXPECT_EQ(Ogre::Vector3(10, 0, 20), added[0]->position);
+    EXPECT_EQ(Ogre::Vector3(80), added[0]->size);
+    EXPECT_EQ(1, added[0]->locationID);
+    EXPECT_EQ(added[0], data.getSpaceUnit(added[0]->id));
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("nebular", {"add", "TestCloud", "10;0", "30"}));
+    added = nebulaeOf(*scene);
+    ASSERT_EQ(2u, added.size());
+    EXPECT_TRUE(added[0]->position == Ogre::Vector3(100, 0, 0) || added[1]->position == Ogre::Vector3(100, 0, 0));
+    EXPECT_TRUE(orders.orders.empty()) << "nothing is sent";
+    controller.detachScene();
+    scene.reset();
+    ResourceMananger::getSingleton()->releaseCategory(NebularTemplates::CATEGORY, true);
+}
+
+// The cut-scene editor takes the info panel's place and gives it back; without an installed editor, and
+// when none is enabled, the commands change nothing.
+TEST_F(StrategyControllerTest, TheCutSceneEditorTakesTheInfoPanelsPlaceOneAtATime)
+{
+    ScenePanel info("NoSuchInfoPanel", nullptr, scene.get(), controller.getCameraControl());
+    controller.setPanel(&info);
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("disable", {"cutsceneeditor"}));
+    EXPECT_EQ(&info, controller.getPanel());
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("enable", {"cse"}));
+    EXPECT_EQ(&info, controller.getPanel()) << "no editor installed";
+    int made = 0;
+    CutSceneEditorFactory::install([&](CutSceneEditorFactory::Selection& selection, Scene* shown, CameraControl* camera) {
+        ++made;
+        EXPECT_EQ(&controller.getSelected(), &selection);
+        EXPECT_EQ(scene.get(), shown);
+        EXPECT_EQ(controller.getCameraControl(), camera);
+        return std::make_unique<ScenePanel>("NoSuchEditorPanel", &selection, shown, camera);
+    });
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("enable", {"cutsceneeditor", "ignored"}));
+    ASSERT_NE(nullptr, controller.getCutSceneEditor());
+    EXPECT_EQ(controller.getCutSceneEditor(), controller.getPanel());
+    EXPECT_TRUE(controller.getCutSceneEditor()->isActive());
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("enable", {"cse"}));
+    EXPECT_EQ(1, made) << "one at a time";
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("disable", {"CSE"}));
+    EXPECT_NE(nullptr, controller.getCutSceneEditor()) << "words are compared with case";
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("disable", {"cse"}));
+    EXPECT_EQ(nullptr, controller.getCutSceneEditor());
+    EXPECT_EQ(&info, controller.getPanel());
+    CutSceneEditorFactory::install({});
+    controller.setPanel(nullptr);
+}
+
+} // namespace

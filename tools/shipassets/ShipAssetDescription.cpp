@@ -142,7 +142,8 @@ bool ShipAssetDescription::read(const std::string& path, std::string& error)
         quads.push_back(AssetQuad{attributeText(*quad, "id"), attributeText(*quad, "folder"),
                                   attributeFloat(*quad, "size", 1.0f), attributeText(*quad, "material"),
                                   shape.empty() ? std::string("square") : shape});
-        if (quads.back().shape != "square" && quads.back().shape != "box" && quads.back().shape != "sphere") {
+        if (quads.back().shape != "square" && quads.back().shape != "box" && quads.back().shape != "sphere" &&
+            quads.back().shape != "disc") {
             error = "quad " + quads.back().id + ": unknown shape " + shape;
             return false;
         }

@@ -30,7 +30,8 @@ struct AssetModel {
 
 // A flat textured square in the x-z plane, facing +y (scene backgrounds such as the galaxy map's spiral), or
 // with shape "box" a cube whose six faces look inwards, each showing the whole texture (sky overlays), or with
-// shape "sphere" a UV sphere of that diameter seen from outside (planet bodies and atmospheres).
+// shape "sphere" a UV sphere of that diameter seen from outside (planet bodies and atmospheres), or with shape
+// "disc" a round disc of that diameter in the x-z plane (the move goal's plane).
 struct AssetQuad {
     std::string id;
     std::string folder; // under media/models

@@ -604,6 +604,22 @@ bool ShipAssetWriter::writeQuad(const AssetQuad& quad, std::string& error) const
                 for (uint16_t index : {a, b, uint16_t(a + 1), uint16_t(a + 1), b, uint16_t(b + 1)})
                     indices.push_back(index);
             }
+    } else if (quad.shape == "disc") {
+        // A round disc of diameter size in the x-z plane, facing +y, wound both ways so it shows from below.
+        const int segments = 64;
+        for (float value : {0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.5f, 0.5f})
+            vertices.push_back(value);
+        for (int segment = 0; segment < segments; ++segment) {
+            const float angle = Ogre::Math::TWO_PI * float(segment) / float(segments);
+            const float x = std::cos(angle), z = std::sin(angle);
+            for (float value : {h * x, 0.0f, h * z, 0.0f, 1.0f, 0.0f, 0.5f + 0.5f * x, 0.5f + 0.5f * z})
+                vertices.push_back(value);
+        }
+        for (int segment = 0; segment < segments; ++segment) {
+            const uint16_t a = uint16_t(1 + segment), b = uint16_t(1 + (segment + 1) % segments);
+            for (uint16_t index : {uint16_t(0), b, a, uint16_t(0), a, b})
+                indices.push_back(index);
+        }
     } else {
         // Facing +y; both windings, so it shows from below too.
         vertices = {-h, 0, -h, 0, 1, 0, 0, 0, h, 0, -h, 0, 1, 0, 1, 0,
