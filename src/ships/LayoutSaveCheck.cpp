@@ -64,7 +64,7 @@ void occupy(SlotBoard& board, int32_t x, int32_t y, const SlotBoard& shape)
         }
 }
 
-bool arePlacementsAllowed(const SpaceshipLayout& layout, const Faction& faction, std::string& reason)
+bool arePlacementsAllowed(const SpaceshipLayout& layout, std::string& reason)
 {
     const int32_t cols = SlotBoard::layoutBoardCols();
     const int32_t rows = SlotBoard::layoutBoardRows();
@@ -74,12 +74,6 @@ bool arePlacementsAllowed(const SpaceshipLayout& layout, const Faction& faction,
         for (int32_t col = 0; col < cols; ++col)
             board.setCell(col, row, layout.hull->layoutBoard.cellAt(static_cast<int64_t>(row) * cols + col));
     for (const auto& placement : layout.getComponents()) {
-        if (!placement) {
-            reason = "unknown component (none)";
-            return false;
-        }
-        if (!isComponentAllowed(*placement, faction, reason))
-            return false;
         const SlotBoard& shape = placement->component->getComponentBoard();
         const bool inside = placement->x >= 0 && placement->y >= 0 && placement->x < cols && placement->y < rows;
         if (!inside || !SlotBoard::fits(placement->x, placement->y, board, shape, false)) {
@@ -92,17 +86,39 @@ bool arePlacementsAllowed(const SpaceshipLayout& layout, const Faction& faction,
     return true;
 }
 
-bool isTreeAllowed(const SpaceshipLayout& layout, const Faction& faction, std::string& reason)
+// Hull and components of the layout and its modules: registered, in play and researched.
+bool arePartsAllowed(const SpaceshipLayout& layout, const Faction& faction, std::string& reason)
 {
-    if (!isHullAllowed(layout.hull, faction, reason) || !arePlacementsAllowed(layout, faction, reason))
+    if (!isHullAllowed(layout.hull, faction, reason))
+        return false;
+    for (const auto& placement : layout.getComponents()) {
+        if (!placement) {
+            reason = "unknown component (none)";
+            return false;
+        }
+        if (!isComponentAllowed(*placement, faction, reason))
+            return false;
+    }
+    for (const auto& binding : layout.getModules()) {
+        const SpaceshipLayout* module = binding ? binding->getSubLayout() : nullptr;
+        if (!module) {
+            reason = "module without a layout";
+            return false;
+        }
+        if (!arePartsAllowed(*module, faction, reason))
+            return false;
+    }
+    return true;
+}
+
+// Placements and module mounts of the layout and its modules, whose parts are known to be allowed.
+bool isGeometryAllowed(const SpaceshipLayout& layout, std::string& reason)
+{
+    if (!arePlacementsAllowed(layout, reason))
         return false;
     std::set<const ModuleMount*> taken;
     for (const auto& binding : layout.getModules()) {
-        const SpaceshipLayout* module = binding ? binding->getSubLayout() : nullptr;
-        if (!module || !module->hull) {
-            reason = "module without a hull";
-            return false;
-        }
+        const SpaceshipLayout* module = binding->getSubLayout();
         const ModuleMount* mount = binding->mount;
         if (!mount || layout.hull->getModuleMount(mount->size, mount->mountId) != mount) {
             reason = "module " + module->hull->id + " on a missing mount";
@@ -116,7 +132,7 @@ bool isTreeAllowed(const SpaceshipLayout& layout, const Faction& faction, std::s
             reason = "module " + module->hull->id + " does not fit mount " + std::to_string(mount->mountId);
             return false;
         }
-        if (!isTreeAllowed(*module, faction, reason))
+        if (!isGeometryAllowed(*module, reason))
             return false;
     }
     return true;
@@ -146,13 +162,14 @@ bool isNameAcceptable(const std::wstring& name, std::string& reason)
 bool isLayoutAllowed(const SpaceshipLayout& layout, const Faction& faction, const std::string& category,
                      std::string& reason)
 {
-    if (!isNameAcceptable(layout.name, reason))
+    // What the layout is made of first: a forbidden part is the most telling reason.
+    if (!arePartsAllowed(layout, faction, reason) || !isNameAcceptable(layout.name, reason))
         return false;
-    if (layout.hull && category != userCategoryFor(layout)) {
+    if (category != userCategoryFor(layout)) {
         reason = "category " + category + " is not " + userCategoryFor(layout);
         return false;
     }
-    return isTreeAllowed(layout, faction, reason);
+    return isGeometryAllowed(layout, reason);
 }
 
 } // namespace LayoutSaveCheck
