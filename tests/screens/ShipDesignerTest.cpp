@@ -985,7 +985,12 @@ protected:
         fields.Parse("<c><layoutBoard>1</layoutBoard></c>");
         reactor->readShipFields(*fields.RootElement());
         reactor->output = 5.0f;
-        ResourceMananger::getSingleton()->addResource<ShipComponent>("ShipComponents", reactor->id, reactor);
+        ResourceMananger* registry = ResourceMananger::getSingleton();
+        registry->addResource<ShipComponent>("ShipComponents", reactor->id, reactor);
+        // The group owns the component, as for the fixture's other components.
+        auto* group = new DefinitionGroup<ShipComponent>(reactor->id);
+        group->setItem(1, reactor);
+        registry->addResource<DefinitionGroup<ShipComponent>>("ShipComponentGroups", reactor->id, group);
         makeDesigner();
         show("ShipDesigner");
     }
