@@ -732,8 +732,12 @@ void RakNetServer::onAddShipLayout(BitStream& stream, RemoteClient* sender, cons
         logMalformed(ID_ADD_SHIPLAYOUT_MSG, sender);
         return;
     }
-    if (factionId != factionOf(*sender))
+    if (factionId != factionOf(*sender)) {
+        logNetwork("RakNetServer: layout for faction " + std::to_string(factionId) + " from client " +
+                   std::to_string(sender->mClientId) + " of faction " + std::to_string(factionOf(*sender)) +
+                   " refused");
         return;
+    }
     stream.setReadOffset(start);
     CommandPayloads::ShipLayoutHeader header;
     std::unique_ptr<SpaceshipLayout> layout;

@@ -286,9 +286,8 @@ private:
     void acceptMoveUnits(const MoveUnitsMessage& order, int32_t factionId, int32_t senderId);
     bool isOrderAcceptable(const MoveUnitsMessage& order, int32_t factionId, int32_t senderId) const;
     bool unitTakesOrder(const SpaceUnit* unit, int32_t factionId, int32_t kind) const;
-    bool isLayoutAllowed(const SpaceshipLayout& layout, const Faction& faction) const;
-    bool isHullAllowed(const ShipHull* hull, const Faction& faction, std::string& reason) const;
-    bool isPlacementAllowed(const ComponentPlacement& placement, const Faction& faction, std::string& reason) const;
+    // The shared save check; a refusal is logged with its reason.
+    bool isLayoutAllowed(const SpaceshipLayout& layout, const Faction& faction, const std::string& category) const;
     bool battleHoldsUnit(int32_t unitId) const;
     // A destroyed unit leaves the match as a battle hit takes it out (wrecks, 140): a running battle's next
     // step does it; a battle in any other state, or no battle, at once.

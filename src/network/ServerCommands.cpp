@@ -28,6 +28,7 @@
 #include "ships/ComponentPlacement.h"
 #include "ships/GroupMovement.h"
 #include "ships/LayoutHullBinding.h"
+#include "ships/LayoutSaveCheck.h"
 #include "ships/MoveUnitsMessage.h"
 #include "ships/ShipComponent.h"
 #include "ships/ShipHull.h"
@@ -417,64 +418,21 @@ bool Server::ChatListenerRoute(TextMessage& message)
 
 // ---- ship layouts ----------------------------------------------------------------------------------------------
 
-bool Server::isHullAllowed(const ShipHull* hull, const Faction& faction, std::string& reason) const
-{
-    if (!hull || ResourceMananger::getSingleton()->getResource<ShipHull>("ShipHulls", hull->id) != hull) {
-        reason = "unknown hull";
-        return false;
-    }
-    if (hull->getTechnology() && !faction.hasTechnology(hull->getTechnology())) {
-        reason = "hull " + hull->id + " not researched";
-        return false;
-    }
-    return true;
-}
-
-bool Server::isPlacementAllowed(const ComponentPlacement& placement, const Faction& faction,
-                                std::string& reason) const
-{
-    const ShipComponent* placed = placement.component;
-    const ShipComponent* known =
-        placed ? ResourceMananger::getSingleton()->getResource<ShipComponent>("ShipComponents", placed->id) : nullptr;
-    // A component made for the layout (a deep-space structure) answers for the registered one of its id.
-    if (!known || (!placement.holdsOwnComponent() && known != placed)) {
-        reason = "unknown component " + (placed ? placed->id : std::string("(none)"));
-        return false;
-    }
-    if (!known->ingame) {
-        reason = "component " + known->id + " not in play";
-        return false;
-    }
-    if (known->getTechnology() && !faction.hasTechnology(known->getTechnology())) {
-        reason = "component " + known->id + " not researched";
-        return false;
-    }
-    return true;
-}
-
-bool Server::isLayoutAllowed(const SpaceshipLayout& layout, const Faction& faction) const
+bool Server::isLayoutAllowed(const SpaceshipLayout& layout, const Faction& faction, const std::string& category) const
 {
     std::string reason;
-    bool allowed = isHullAllowed(layout.hull, faction, reason);
-    for (size_t i = 0; allowed && i < layout.getComponents().size(); ++i)
-        allowed = layout.getComponents()[i] && isPlacementAllowed(*layout.getComponents()[i], faction, reason);
-    for (size_t i = 0; allowed && i < layout.getModules().size(); ++i) {
-        const SpaceshipLayout* module = layout.getModules()[i] ? layout.getModules()[i]->getSubLayout() : nullptr;
-        allowed = module && isLayoutAllowed(*module, faction);
-        if (!allowed)
-            return false;  // the module has logged its own reason
-    }
-    if (!allowed)
-        logNetwork("Server::onShipLayoutAdded: layout " + std::to_string(layout.id) + " of faction " +
-                   std::to_string(faction.id) + " refused: " + reason);
-    return allowed;
+    if (LayoutSaveCheck::isLayoutAllowed(layout, faction, category, reason))
+        return true;
+    logNetwork("Server::onShipLayoutAdded: layout " + std::to_string(layout.id) + " of faction " +
+               std::to_string(faction.id) + " refused: " + reason);
+    return false;
 }
 
 void Server::onShipLayoutAdded(SpaceshipLayout* layout, const std::string& category, int32_t factionId,
                                const std::string& replacedId)
 {
     Faction* faction = mGameData ? mGameData->getFaction(factionId) : nullptr;
-    if (!layout || !faction || !isLayoutAllowed(*layout, *faction))
+    if (!layout || !faction || !isLayoutAllowed(*layout, *faction, category))
         return;
     auto* copy = new SpaceshipLayout(*layout, nextSpaceshipLayoutId());
     if (!faction->layoutCategories.addLayout(copy, category)) {

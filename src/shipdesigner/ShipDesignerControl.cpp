@@ -462,8 +462,6 @@ void ShipDesignerControl::openLayoutForEditing(const std::vector<int32_t>& trees
     mEditorTechnologies = std::set<int32_t>(trees.begin(), trees.end());
 }
 
-void ShipDesignerControl::setLayoutIdToOpen(const std::string&, const std::string&) {}
-
 void ShipDesignerControl::deleteLayout(std::unique_ptr<SpaceshipLayout>& layout)
 {
     // The scene must not keep a layout that goes.
@@ -589,8 +587,10 @@ void ShipDesignerControl::handleAction(ActionEvent& event)
         saveAs();
     if (command == "ShipDesigner/SaveOverwriteDialog") {
         if (event.mText == "YES") {
-            MessageDialog* dialog = getDialog("SaveOverwriteDialog");
-            saveUnderName(dialog ? dialog->getInputText() : std::wstring());
+            // The name entered in the Save-As dialog: the edited layout takes it and replaces the one stored so.
+            MessageDialog* dialog = getDialog("SaveAsDialog");
+            if (mCurrentLayout && dialog)
+                saveUnderName(dialog->getInputText());
         } else if (MessageDialog* dialog = getDialog("SaveAsDialog")) {
             dialog->showAsPopup(true);
         }

@@ -30,6 +30,7 @@ class ShipDesignerScene;
 class ShipDesignerSceneController;
 class ShipHull;
 class ShipLayoutCategory;
+class ServerBase;
 class SpaceshipLayout;
 class TabbedPanel;
 
@@ -66,10 +67,12 @@ public:
     // Editor: the lists come from the technology trees (the race's first) up to the level; layouts go to
     // the category. A first tree outside 0-2 leaves no race, so no lists.
     void openLayoutForEditing(const std::vector<int32_t>& trees, int techLevel, ShipLayoutCategory* category);
+    // The server's word that a layout was added: a reply to this edit's first save (old id = the edit's
+    // UUID) gives the edited layout the new id. The browser is rebuilt in any case.
     void setLayoutIdToOpen(const std::string& from, const std::string& to) override;
     // The client's word that the faction's layouts changed: the layout browser follows.
     void refresh() override { onLayoutsChanged(); }
-    void onLayoutsChanged() {}
+    void onLayoutsChanged() { rebuildLayoutBrowser(); }
 
     // ---- lists (ShipDesignerLists.cpp) ----
     void buildLists();
@@ -93,13 +96,9 @@ public:
     bool elementExited(GuiElementEvent& event) override;
 
     // ---- what later parts of the designer fill in; until then they do nothing ----
-    void showLayoutBrowser() {}
-    void setLayoutPublished(int32_t /*layoutId*/, bool /*published*/) {}
-    void deleteLayout(int32_t /*layoutId*/) {}
+    void showLayoutBrowser() { rebuildLayoutBrowser(); }
+    void rebuildLayoutBrowser() {}
     void autoCreateLayout() {}
-    bool validateLayout() { return true; }
-    void saveUnderName(const std::wstring& /*name*/) {}
-    void saveAs() {}
     void buildAutoCreateDialog() {}
     void clearAutoCreateDialog() {}
     void updateDetails() {}
@@ -107,6 +106,23 @@ public:
     void setSaveButtonsEnabled(bool enabled);
     void hideActualLayout();
     void showActualLayout();
+
+    // ---- saving (ShipDesignerSaving.cpp) ----
+    // Move (or a station hull), more output than drain and, for an Arthrox hull, every module mount filled;
+    // false with the reason in the message box.
+    bool validateLayout();
+    // False when the name begins with "_" (the reserved categories' names).
+    static bool isLayoutNameValid(const std::wstring& name);
+    bool isLayoutNameTaken(const std::wstring& name) const;
+    // The Save-As dialog answered OK: refused, the overwrite question, or a new layout.
+    void saveAs();
+    void saveAsNew();
+    // The edited layout, under the name, replaces the stored layout of that name.
+    void saveUnderName(const std::wstring& name);
+    void deleteLayout(int32_t layoutId);
+    void setLayoutPublished(int32_t layoutId, bool published);
+    // The category a game-mode save goes to.
+    static const char* saveCategoryFor(const SpaceshipLayout& layout);
 
     // ---- editing on the boards (ShipDesignerEditing.cpp) ----
     // A copy of the stored layout becomes the edited one.
@@ -229,6 +245,12 @@ private:
     void stopDragLoop();
     // The scene shows the edited layout, its boards are laid out and shown.
     void showEditedLayout();
+    // The message box as a popup.
+    void showMessage(const std::wstring& text);
+    // The server's own check, run before anything is sent; a refusal is logged and shown.
+    bool passesSaveCheck(const SpaceshipLayout& layout);
+    void storeInEditorCategory(const std::wstring& name);
+    ServerBase* serverInterface() const;
 
     MessageDispatcher mSoundDispatcher;
     MessageDispatcher mMusicDispatcher;

@@ -8,6 +8,8 @@
 #include "gamedata/SpaceUnitType.h"
 #include "gamedata/Stargate.h"
 #include "gamedata/Technology.h"
+#include "ships/LayoutHullBinding.h"
+#include "ships/ModuleMount.h"
 #include "statistics/LayoutStatistics.h"
 #include "statistics/StatisticsTracker.h"
 #include "ships/ShipShield.h"
@@ -230,7 +232,7 @@ TEST_F(UnitRequestsTest, LayoutsAreCheckedBeforeTheyAreStored)
         const LayoutCase& c = entry->c;
         const size_t before = layoutCount(c.factionId);
         ::testing::internal::CaptureStdout();
-        server->onShipLayoutAdded(&entry->layout, "custom", c.factionId, "7");
+        server->onShipLayoutAdded(&entry->layout, "_user_spaceships", c.factionId, "7");
         const std::string printed = ::testing::internal::GetCapturedStdout();
         const std::vector<std::string> sends = network->take();
         if (std::string(c.refusal).empty()) {
@@ -254,13 +256,107 @@ TEST_F(UnitRequestsTest, LayoutsAreCheckedBeforeTheyAreStored)
     }
 }
 
+namespace {
+
+struct GeometryCase {
+    const char* name;
+    const char* category;
+    const char* refusal;  // empty: stored
+};
+
+} // namespace
+
+// The body of a 153 is the client's word: category, name, placements and modules are all checked again.
+TEST_F(UnitRequestsTest, CategoryNameAndGeometryOfAStoredLayoutAreChecked)
+{
+    ShipHull* moduleHull = hullOf("T/Hull/Module");
+    moduleHull->modulesize = 3;
+    ShipHull* carrier = hullOf("T/Hull/Carrier");
+    carrier->addModuleMount(new ModuleMount(1, 3, 0));
+    carrier->addModuleMount(new ModuleMount(2, 4, 0));
+    ShipHull* station = hullOf("T/Hull/Station");
+    station->hulltype = 2;
+
+    auto withModules = [&](std::vector<ModuleMount*> mounts) {
+        SpaceshipLayout layout = layoutWith({engine}, carrier);
+        for (ModuleMount* mount : mounts)
+            layout.addModuleRecord(
+                new LayoutHullBinding(new SpaceshipLayout(L"Pod", nextSpaceshipLayoutId(), moduleHull), mount, &layout));
+        return layout;
+    };
+    ModuleMount* fitting = carrier->getModuleMount(3, 1);
+    ModuleMount* otherSize = carrier->getModuleMount(4, 2);
+    ModuleMount stray(1, 3, 0);
+
+    std::vector<std::pair<GeometryCase, SpaceshipLayout>> cases;
+    cases.push_back({{"Ship", "_user_spaceships", ""}, layoutWith({engine, reactor})});
+    cases.push_back({{"StationUnderDeepSpace", "_user_deepspace", ""}, layoutWith({reactor}, station)});
+    cases.push_back({{"ShipUnderDeepSpace", "_user_deepspace", "category _user_deepspace is not _user_spaceships"},
+                     layoutWith({engine})});
+    cases.push_back({{"StationUnderShips", "_user_spaceships", "category _user_spaceships is not _user_deepspace"},
+                     layoutWith({reactor}, station)});
+    cases.push_back({{"InitialCategory", "_initial_spaceships", "category _initial_spaceships is not _user_spaceships"},
+                     layoutWith({engine})});
+    {
+        SpaceshipLayout overlapping = layoutWith({engine});
+        overlapping.addComponent(0, 0, reactor, ORIENTATION_HORIZONTAL);
+        cases.push_back({{"Overlapping", "_user_spaceships", "component T/Reactor does not fit at 0,0"}, overlapping});
+        SpaceshipLayout offHull = layoutWith({});
+        offHull.addComponent(7, 0, engine, ORIENTATION_HORIZONTAL);
+        cases.push_back({{"OffTheHullCells", "_user_spaceships", "component T/Engine does not fit at 7,0"}, offHull});
+        SpaceshipLayout offBoard = layoutWith({});
+        offBoard.addComponent(-1, 0, engine, ORIENTATION_HORIZONTAL);
+        cases.push_back({{"OffTheBoard", "_user_spaceships", "component T/Engine does not fit at -1,0"}, offBoard});
+    }
+    cases.push_back({{"ModuleOnMount", "_user_spaceships", ""}, withModules({fitting})});
+    cases.push_back({{"ModuleOnNoMount", "_user_spaceships", "module T/Hull/Module on a missing mount"},
+                     withModules({nullptr})});
+    cases.push_back({{"ModuleOnAnotherHullsMount", "_user_spaceships", "module T/Hull/Module on a missing mount"},
+                     withModules({&stray})});
+    cases.push_back({{"ModuleOnTakenMount", "_user_spaceships", "module T/Hull/Module on taken mount 1"},
+                     withModules({fitting, fitting})});
+    cases.push_back({{"ModuleOfOtherSize", "_user_spaceships", "module T/Hull/Module does not fit mount 2"},
+                     withModules({otherSize})});
+    {
+        SpaceshipLayout longest = layoutWith({engine});
+        longest.name = std::wstring(64, L'a');
+        cases.push_back({{"SixtyFourCharacters", "_user_spaceships", ""}, longest});
+        SpaceshipLayout tooLong = layoutWith({engine});
+        tooLong.name = std::wstring(65, L'a');
+        cases.push_back({{"SixtyFiveCharacters", "_user_spaceships", "name longer than 64 characters"}, tooLong});
+        SpaceshipLayout control = layoutWith({engine});
+        control.name = L"Lan\ncer";
+        cases.push_back({{"ControlCharacter", "_user_spaceships", "name contains control characters"}, control});
+    }
+
+    for (auto& entry : cases) {
+        const GeometryCase& c = entry.first;
+        const size_t before = layoutCount(0);
+        ::testing::internal::CaptureStdout();
+        server->onShipLayoutAdded(&entry.second, c.category, 0, "");
+        ::testing::internal::GetCapturedStdout();
+        const std::vector<std::string> sends = network->take();
+        if (std::string(c.refusal).empty()) {
+            EXPECT_EQ(1u, sends.size()) << c.name;
+            EXPECT_EQ(before + 1, layoutCount(0)) << c.name;
+        } else {
+            EXPECT_TRUE(sends.empty()) << c.name;
+            EXPECT_EQ(before, layoutCount(0)) << c.name;
+            EXPECT_TRUE(hasLine(TempProfile::logLines("logNetwork.txt"),
+                                "Server::onShipLayoutAdded: layout " + std::to_string(entry.second.id) +
+                                    " of faction 0 refused: " + c.refusal))
+                << c.name;
+        }
+    }
+}
+
 TEST_F(UnitRequestsTest, EachAdditionGetsItsOwnIdAndRemovalAnnouncesIt)
 {
     SpaceshipLayout design = layoutWith({engine});
     ::testing::internal::CaptureStdout();
-    server->onShipLayoutAdded(&design, "custom", 0, "-1");
-    server->onShipLayoutAdded(&design, "custom", 0, "-1");
-    server->onShipLayoutAdded(&design, "custom", 9, "-1");  // no such faction
+    server->onShipLayoutAdded(&design, "_user_spaceships", 0, "-1");
+    server->onShipLayoutAdded(&design, "_user_spaceships", 0, "-1");
+    server->onShipLayoutAdded(&design, "_user_spaceships", 9, "-1");  // no such faction
     ::testing::internal::GetCapturedStdout();
     const std::vector<std::string> sends = network->take();
     ASSERT_EQ(2u, sends.size());

@@ -93,6 +93,8 @@ TEST_F(MessagesTest, LayoutRequestsForAnotherFactionChangeNothing)
     guest->send(removeOwn);
     ASSERT_TRUE(pumpUntil([&] { return !server->layouts.empty(); }));
     EXPECT_EQ(std::vector<int>({1}), server->layouts);
+    EXPECT_TRUE(logged("RakNetServer: layout for faction 0 from client "));
+    EXPECT_TRUE(logged(" of faction 1 refused"));
 }
 
 TEST_F(MessagesTest, OnlyTheHostsParametersCount)

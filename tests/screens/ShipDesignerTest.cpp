@@ -35,6 +35,10 @@
 #include "shipdesigner/LayoutBoard.h"
 #include "shipdesigner/LayoutBoardIcon.h"
 #include "ships/ModuleMount.h"
+#include "core/Localization.h"
+#include "core/Utilities.h"
+#include "gui/TextArea.h"
+#include "ships/EnergyComponent.h"
 
 #include <regex>
 
@@ -941,3 +945,254 @@ TEST_F(ShipDesignerEditingTest, TheSoundsOfADragThatLandsAndOfOneThatIsAborted)
 }
 
 } // namespace
+
+// ---- saving ----
+
+namespace {
+
+// The server proxy as the designer uses it: what it was asked to add and remove, in order.
+struct LayoutServer : FakeServer {
+    void onShipLayoutAdded(SpaceshipLayout* layout, const std::string& category, int32_t factionId,
+                           const std::string& replacedId) override
+    {
+        requests.push_back("153 " + wideToUtf8(layout->name) + " v" + std::to_string(layout->version) + " " +
+                           category + " f" + std::to_string(factionId) + " r" + replacedId);
+    }
+    void onShipLayoutRemoved(int32_t layoutId, int32_t factionId) override
+    {
+        requests.push_back("154 l" + std::to_string(layoutId) + " f" + std::to_string(factionId));
+    }
+    std::vector<std::string> requests;
+};
+
+} // namespace
+
+class ShipDesignerSavingTest : public ShipDesignerEditingTest {
+protected:
+    void SetUp() override
+    {
+        ShipDesignerEditingTest::SetUp();
+        // The save check lays the component shapes on the board at these sizes.
+        Globals::getSingleton()->setNumberForTest("shipdesigner", "componentBoard", "cols", 6.0f);
+        Globals::getSingleton()->setNumberForTest("shipdesigner", "componentBoard", "rows", 3.0f);
+        windowHost.server = &layouts;
+        local = makeLocal(0);
+        ship = boardHull("S/Ship", 0, 0, 4);
+        engine = shaped("S/Engine", "1");
+        engine->unitCommands = 1u << 1;
+        engine->energyDrain = 2.0f;
+        reactor = new EnergyComponent("S/Reactor");
+        TiXmlDocument fields;
+        fields.Parse("<c><layoutBoard>1</layoutBoard></c>");
+        reactor->readShipFields(*fields.RootElement());
+        reactor->output = 5.0f;
+        ResourceMananger* registry = ResourceMananger::getSingleton();
+        registry->addResource<ShipComponent>("ShipComponents", reactor->id, reactor);
+        // The group owns the component, as for the fixture's other components.
+        auto* group = new DefinitionGroup<ShipComponent>(reactor->id);
+        group->setItem(1, reactor);
+        registry->addResource<DefinitionGroup<ShipComponent>>("ShipComponentGroups", reactor->id, group);
+        makeDesigner();
+        show("ShipDesigner");
+    }
+
+    // An edit of a copy of the layout, as the browser opens it.
+    void edit(const SpaceshipLayout& layout)
+    {
+        SpaceshipLayout copy(layout);
+        designer->openLayout(&copy);
+    }
+    SpaceshipLayout working(const std::wstring& name, int32_t id = -1)
+    {
+        SpaceshipLayout layout(name, id, ship);
+        layout.addComponent(0, 0, engine, 0);
+        layout.addComponent(1, 0, reactor, 0);
+        return layout;
+    }
+    // A layout held by the local faction under the category, keyed by its id.
+    SpaceshipLayout* stored(const std::wstring& name, int32_t id, const std::string& category = "_user_spaceships")
+    {
+        auto* layout = new SpaceshipLayout(working(name, id));
+        EXPECT_TRUE(local->layoutCategories.addLayout(layout, category));
+        return layout;
+    }
+    void answerSaveAs(const std::wstring& name)
+    {
+        designer->getDialog("SaveAsDialog")->setInputText(name);
+        ActionEvent ok("ShipDesigner/SaveAsDialog", -1, nullptr, std::string(), L"OK");
+        ok.mText = "OK";
+        designer->handleAction(ok);
+    }
+    void answer(const std::string& dialogCommand, const std::string& text)
+    {
+        ActionEvent event(dialogCommand, -1, nullptr, std::string(), std::wstring());
+        event.mText = text;
+        designer->handleAction(event);
+    }
+    std::wstring messageBoxText() const
+    {
+        MessageDialog* box = designer->getDialog("MessageBox");
+        return box->isVisible() && box->getMessageArea() ? box->getMessageArea()->getSourceText() : L"(hidden)";
+    }
+    static bool hasLogLine(const std::string& text)
+    {
+        for (const std::string& line : logFileLines("log.txt"))
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    LayoutServer layouts;
+    Faction* local = nullptr;
+    ShipHull* ship = nullptr;
+    ShipComponent* engine = nullptr;
+    EnergyComponent* reactor = nullptr;
+};
+
+TEST_F(ShipDesignerSavingTest, ValidateLayoutRefusesWithTheReasonAndPassesAStationWithoutEngine)
+{
+    ShipHull* station = boardHull("S/Station", 2, 0, 4);
+    ShipHull* arthrox = boardHull("S/Arthrox", 0, 2, 4);
+    arthrox->addModuleMount(new ModuleMount(1, 5, 0));
+    struct Case {
+        const char* name;
+        ShipHull* hull;
+        bool withEngine;
+        float output;
+        const wchar_t* refusal;  // null: passes
+    };
+    const Case cases[] = {
+        {"Ship", nullptr, true, 5.0f, nullptr},
+        {"NoEngine", nullptr, false, 5.0f, L"[no_engine_on_layout]"},
+        {"DrainEqualsOutput", nullptr, true, 2.0f, L"[no_not_enough_energy]"},
+        {"DrainAboveOutput", nullptr, true, 1.0f, L"[no_not_enough_energy]"},
+        {"StationWithoutEngine", station, false, 5.0f, nullptr},
+        {"ArthroxWithEmptyMount", arthrox, true, 5.0f, L"[ship_is_not_complete]"},
+    };
+    for (const Case& c : cases) {
+        reactor->output = c.output;
+        SpaceshipLayout layout(L"Case", -1, c.hull ? c.hull : ship);
+        if (c.withEngine)
+            layout.addComponent(0, 0, engine, 0);
+        layout.addComponent(1, 0, reactor, 0);
+        edit(layout);
+        designer->getDialog("MessageBox")->setVisible(false, false);
+        const bool passed = designer->validateLayout();
+        EXPECT_EQ(passed, c.refusal == nullptr) << c.name;
+        if (c.refusal)
+            EXPECT_EQ(messageBoxText(), parseLocalizationTemplate(wideToUtf8(c.refusal), true)) << c.name;
+    }
+}
+
+TEST_F(ShipDesignerSavingTest, SaveAsNamesAreCheckedAndAFirstSaveSendsTheUuid)
+{
+    // "Save" of an unsaved layout asks for a name, preset to the new-ship text.
+    edit(working(L""));
+    command("SaveLayout");
+    ASSERT_TRUE(designer->getDialog("SaveAsDialog")->isVisible());
+    EXPECT_EQ(designer->getDialog("SaveAsDialog")->getInputText(), parseLocalizationTemplate("[new_spaceship]", true));
+    EXPECT_TRUE(layouts.requests.empty());
+
+    answerSaveAs(L"_x");
+    EXPECT_EQ(messageBoxText(), L"Layout name contains invalid characters. ");
+    EXPECT_TRUE(layouts.requests.empty());
+
+    answerSaveAs(L"Bad\tname");
+    EXPECT_EQ(messageBoxText(), L"name contains control characters");
+    EXPECT_TRUE(layouts.requests.empty());
+    EXPECT_EQ(designer->getCurrentLayout()->name, L"") << "a refused name is not kept";
+
+    answerSaveAs(L"Lancer_2");
+    EXPECT_EQ(designer->getCurrentLayout()->name, L"Lancer_2");
+    EXPECT_EQ(layouts.requests,
+              std::vector<std::string>{"153 Lancer_2 v1 _user_spaceships f1 r" + designer->getLayoutUuid()});
+
+    // The server's reply: only the edit's UUID gives the id; a bad id or another UUID changes nothing.
+    designer->setLayoutIdToOpen("another-uuid", "41");
+    EXPECT_EQ(designer->getCurrentLayout()->id, -1);
+    designer->setLayoutIdToOpen(designer->getLayoutUuid(), "4x");
+    EXPECT_EQ(designer->getCurrentLayout()->id, -1);
+    designer->setLayoutIdToOpen("", "41");
+    EXPECT_EQ(designer->getCurrentLayout()->id, -1);
+    ::testing::internal::CaptureStdout();
+    designer->setLayoutIdToOpen(designer->getLayoutUuid(), "42");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ID set to open layout: 42\n");
+    EXPECT_EQ(designer->getCurrentLayout()->id, 42);
+}
+
+TEST_F(ShipDesignerSavingTest, OverwritingRenamesTheEditedLayoutAndReplacesTheStoredOne)
+{
+    stored(L"Old", 5);
+    stored(L"Taken", 6);
+    edit(working(L"Old", 5));
+    command("SaveLayoutAs");
+    answerSaveAs(L"Taken");
+    ASSERT_TRUE(designer->getDialog("SaveOverwriteDialog")->isVisible());
+    EXPECT_TRUE(layouts.requests.empty());
+    // Any answer but YES asks for a name again.
+    answer("ShipDesigner/SaveOverwriteDialog", "NO");
+    EXPECT_TRUE(designer->getDialog("SaveAsDialog")->isVisible());
+    EXPECT_TRUE(layouts.requests.empty());
+    answer("ShipDesigner/SaveOverwriteDialog", "YES");
+    // The layout of the entered name goes and the edited one comes under that name, not under its old one.
+    EXPECT_EQ(designer->getCurrentLayout()->name, L"Taken");
+    EXPECT_EQ(layouts.requests, (std::vector<std::string>{"154 l6 f1", "153 Taken v2 _user_spaceships f1 r"}));
+}
+
+TEST_F(ShipDesignerSavingTest, ALayoutTheServerWouldRefuseRemovesNothing)
+{
+    stored(L"Kept", 5);
+    SpaceshipLayout edited = working(L"Kept", 5);
+    ShipComponent* secret = shaped("S/Secret", "1");
+    secret->setTechnology(technology("S/SecretTech", false));
+    edited.addComponent(2, 0, secret, 0);
+    edit(edited);
+    command("SaveLayout");
+    EXPECT_TRUE(layouts.requests.empty()) << "neither the removal nor the replacement is sent";
+    EXPECT_EQ(messageBoxText(), L"component S/Secret not researched");
+    EXPECT_EQ(designer->getCurrentLayout()->version, 1);
+    EXPECT_TRUE(hasLogLine("ShipDesigner: layout Kept not saved: component S/Secret not researched"));
+
+    // A placement off the hull's cells is refused the same way.
+    SpaceshipLayout offHull(L"Kept", 5, ship);
+    offHull.addComponent(0, 0, engine, 0);
+    offHull.addComponent(0, 0, reactor, 0);
+    edit(offHull);
+    command("SaveLayout");
+    EXPECT_TRUE(layouts.requests.empty());
+    EXPECT_EQ(messageBoxText(), L"component S/Reactor does not fit at 0,0");
+}
+
+TEST_F(ShipDesignerSavingTest, SavingAStationGoesToTheDeepSpaceCategoryAndSaveAgainReplacesByName)
+{
+    ShipHull* station = boardHull("S/Station", 2, 0, 4);
+    SpaceshipLayout layout(L"", -1, station);
+    layout.addComponent(0, 0, reactor, 0);
+    edit(layout);
+    command("SaveLayout");
+    answerSaveAs(L"Outpost");
+    ASSERT_EQ(layouts.requests.size(), 1u);
+    EXPECT_EQ(layouts.requests[0], "153 Outpost v1 _user_deepspace f1 r" + designer->getLayoutUuid());
+    designer->setLayoutIdToOpen(designer->getLayoutUuid(), "9");
+    auto* copy = new SpaceshipLayout(*designer->getCurrentLayout());
+    ASSERT_TRUE(local->layoutCategories.addLayout(copy, "_user_deepspace"));
+    layouts.requests.clear();
+    command("SaveLayout");
+    EXPECT_EQ(layouts.requests, (std::vector<std::string>{"154 l9 f1", "153 Outpost v2 _user_deepspace f1 r"}));
+}
+
+TEST_F(ShipDesignerSavingTest, DeletingTheEditedLayoutClearsTheEditorAndPublishingNeedsOurLayout)
+{
+    stored(L"Gone", 5);
+    edit(working(L"Gone", 5));
+    designer->deleteLayout(8);
+    EXPECT_NE(designer->getCurrentLayout(), nullptr);
+    designer->deleteLayout(5);
+    EXPECT_EQ(designer->getCurrentLayout(), nullptr);
+    EXPECT_EQ(layouts.requests, (std::vector<std::string>{"154 l8 f1", "154 l5 f1"}));
+    designer->setLayoutPublished(5, true);
+    designer->setLayoutPublished(77, true);
+    EXPECT_EQ(local->publishedLayouts, std::set<int32_t>{5});
+    designer->setLayoutPublished(5, false);
+    EXPECT_TRUE(local->publishedLayouts.empty());
+}
