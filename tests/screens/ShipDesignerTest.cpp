@@ -39,6 +39,7 @@
 #include "core/Utilities.h"
 #include "gui/TextArea.h"
 #include "ships/EnergyComponent.h"
+#include "support/TestFiles.h"
 
 #include <regex>
 
