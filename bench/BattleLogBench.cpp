@@ -162,6 +162,7 @@ void BM_RecordBulletHit(benchmark::State& state)
 
 BENCHMARK(BM_EvaluateBattle)
     ->ArgsProduct({{200}, {5000, 50000}, {0, 1}})
+    ->Args({200, 200000, 0})
     ->Args({20, 50000, 0})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordBulletHit);
