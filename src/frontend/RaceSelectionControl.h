@@ -128,6 +128,8 @@ private:
     void storeFactionAncestry(const Ancestry& ancestry);
     // A fresh copy as a new ancestry (new id, custom) registered in "Ancestries"; false when refused.
     bool registerCopyOfEdited();
+    // That copy written to the file and listed, the editor closed when asked; false when refused.
+    bool storeEdited();
     void freePanels();
     int raceOfButton(const VardaneContainer* source) const;
     void setHeadline(const char* subHeadline);

@@ -543,8 +543,14 @@ void RaceSelectionControl::overwriteAncestry(const std::wstring& name)
     }
     deleteAncestry(old->id);
     editedAncestry->name = name;
+    storeEdited();
+}
+
+// The edited ancestry stored under its name, written to the file and listed; false when it was not stored.
+bool RaceSelectionControl::storeEdited()
+{
     if (!registerCopyOfEdited())
-        return;
+        return false;
     if (saveButton)
         saveButton->setEnabled(false);
     unsavedChanges = false;
@@ -552,6 +558,7 @@ void RaceSelectionControl::overwriteAncestry(const std::wstring& name)
     buildAncestryList();
     if (closeAfterSave)
         closeEditor();
+    return true;
 }
 
 void RaceSelectionControl::saveAncestryAs()
@@ -559,15 +566,8 @@ void RaceSelectionControl::saveAncestryAs()
     if (!editedAncestry || !saveDialog)
         return;
     editedAncestry->name = saveDialog->getInputText();
-    if (!registerCopyOfEdited())
+    if (!storeEdited())
         return;
-    if (saveButton)
-        saveButton->setEnabled(false);
-    unsavedChanges = false;
-    saveAncestries();
-    buildAncestryList();
-    if (closeAfterSave)
-        closeEditor();
     if (LocalStatisticsRecord* stats = LocalStatisticsRecord::getRegistered()) {
         stats->createdAncestry = true;
         stats->submit();
