@@ -61,8 +61,26 @@ void InputManager::capture()
 {
     if (keyboard)
         keyboard->capture();
-    if (mouse)
+    if (mouse) {
+        forwardedX = forwardedY = forwardedZ = 0;
         mouse->capture();
+    }
+}
+
+// OIS sums a capture's motion and reports it once, after the buttons of the same capture: a click that
+// followed a move within one slow frame would land where the cursor was before the move. So a button
+// first passes on the motion summed so far, and the closing move only what is left.
+void InputManager::forwardMotion(const OIS::MouseState& state)
+{
+    const int32_t x = state.X.rel - forwardedX;
+    const int32_t y = state.Y.rel - forwardedY;
+    const int32_t z = state.Z.rel - forwardedZ;
+    if (x == 0 && y == 0 && z == 0)
+        return;
+    forwardedX = state.X.rel;
+    forwardedY = state.Y.rel;
+    forwardedZ = state.Z.rel;
+    InputCore::mouseMoved(x, y, z);
 }
 
 bool InputManager::keyPressed(const OIS::KeyEvent& event)
@@ -79,18 +97,20 @@ bool InputManager::keyReleased(const OIS::KeyEvent& event)
 
 bool InputManager::mouseMoved(const OIS::MouseEvent& event)
 {
-    InputCore::mouseMoved(event.state.X.rel, event.state.Y.rel, event.state.Z.rel);
+    forwardMotion(event.state);
     return true;
 }
 
-bool InputManager::mousePressed(const OIS::MouseEvent&, OIS::MouseButtonID id)
+bool InputManager::mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID id)
 {
+    forwardMotion(event.state);
     InputCore::mousePressed(static_cast<int32_t>(id));
     return true;
 }
 
-bool InputManager::mouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID id)
+bool InputManager::mouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID id)
 {
+    forwardMotion(event.state);
     InputCore::mouseReleased(static_cast<int32_t>(id));
     return true;
 }

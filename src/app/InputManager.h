@@ -45,8 +45,13 @@ protected:
 
 private:
     void detach();
+    void forwardMotion(const OIS::MouseState& state);
 
     OIS::InputManager* inputSystem = nullptr;
     OIS::Keyboard* keyboard = nullptr;
     OIS::Mouse* mouse = nullptr;
+    // The motion of the running capture already passed on (OIS's relative values are per capture).
+    int32_t forwardedX = 0;
+    int32_t forwardedY = 0;
+    int32_t forwardedZ = 0;
 };

@@ -166,14 +166,26 @@ TEST_F(ReportLogWindow, TheAvoidToggleAndTheRoundsNewsFromDiplomacyToTheNextRoun
     map = rig.picture("reportlog-2-avoid-on");
     EXPECT_TRUE(near(at(map, kAvoidFace), kAvoidOn, 14)) << "the toggle's on look";
     const double homeRedness = redness(map, sun);
+    // The mark goes to the server and back: on a slow machine that takes some frames.
+    double shown = homeRedness;
     ASSERT_TRUE(clickInPlace(rig, sun.x, sun.y));
     ASSERT_TRUE(moveInPlace(rig, kAway[0], kAway[1]));
-    settle();
-    EXPECT_GT(redness(rig.picture("reportlog-3-sun-avoided"), sun), homeRedness + 0.05) << "the avoided sun is red";
+    EXPECT_TRUE(rig.waitFor(
+        [&] {
+            shown = redness(rig.picture("reportlog-3-sun-avoided"), sun);
+            return shown > homeRedness + 0.05;
+        },
+        15))
+        << "the avoided sun is red: " << shown << " against " << homeRedness;
     ASSERT_TRUE(clickInPlace(rig, sun.x, sun.y));
     ASSERT_TRUE(moveInPlace(rig, kAway[0], kAway[1]));
-    settle();
-    EXPECT_LT(redness(rig.picture("reportlog-4-sun-unmarked"), sun), homeRedness + 0.03) << "no longer avoided";
+    EXPECT_TRUE(rig.waitFor(
+        [&] {
+            shown = redness(rig.picture("reportlog-4-sun-unmarked"), sun);
+            return shown < homeRedness + 0.03;
+        },
+        15))
+        << "no longer avoided: " << shown << " against " << homeRedness;
     ASSERT_TRUE(rig.click(kAvoidToggle[0], kAvoidToggle[1]));
     ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
     settle();
