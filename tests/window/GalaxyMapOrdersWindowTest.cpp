@@ -175,20 +175,6 @@ protected:
         if (HasFailure() && !rig.home().empty())
             rig.keepLogs(::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
-    // A click without the rig's pinning in the corners, which would pan the map under the pointer: the
-    // pointer was pinned once before, and OIS follows the relative moves from there.
-    bool clickInPlace(int x, int y, int button = 1)
-    {
-        return inPlace(x, y, " click " + std::to_string(button) + " sleep 0.3");
-    }
-    bool moveInPlace(int x, int y) { return inPlace(x, y, ""); }
-    bool inPlace(int x, int y, const std::string& then)
-    {
-        const std::string id = std::to_string(rig.window());
-        return std::system(("xdotool windowfocus --sync " + id + " mousemove --window " + id + " " +
-                            std::to_string(x) + " " + std::to_string(y) + " sleep 0.4" + then).c_str()) == 0;
-    }
-
     ContentCopy content;
     GameWindowRig rig;
 };
@@ -223,13 +209,13 @@ TEST_F(GalaxyMapOrdersWindow, TheShipIconOpensTheListAndARightClickGivesTheOrder
     }, 40));
     EXPECT_FALSE(listDrawn(rig, sun)) << sun.x << ", " << sun.y;
 
-    ASSERT_TRUE(clickInPlace(sun.x + kShipIcon[0], sun.y + kShipIcon[1]));
+    ASSERT_TRUE(rig.clickInPlace(sun.x + kShipIcon[0], sun.y + kShipIcon[1]));
     EXPECT_TRUE(rig.waitFor([&] { return listDrawn(rig, sun); }, 10)) << sun.x << ", " << sun.y;
     rig.screenshot("galaxymap-orders-2-list");
 
     // The list stays clear of the top bars, so its first row takes the click.
     ASSERT_GE(listTop(sun), kTopBars);
-    ASSERT_TRUE(clickInPlace(sun.x + kFirstShip[0], listTop(sun) + kFirstShip[1]));
+    ASSERT_TRUE(rig.clickInPlace(sun.x + kFirstShip[0], listTop(sun) + kFirstShip[1]));
     settle();
     const GameWindowRig::Picture chosen = rig.picture("galaxymap-orders-3-chosen");
 
@@ -237,7 +223,7 @@ TEST_F(GalaxyMapOrdersWindow, TheShipIconOpensTheListAndARightClickGivesTheOrder
     Point lanesEnd;
     ASSERT_TRUE(findNeighbour(chosen, sun, listTop(sun), lanesEnd)) << "no lane from " << sun.x << ", " << sun.y;
     const Point neighbour = brightest(chosen, lanesEnd, 12);
-    ASSERT_TRUE(moveInPlace(neighbour.x, neighbour.y));
+    ASSERT_TRUE(rig.moveInPlace(neighbour.x, neighbour.y));
     int gain = 0;
     EXPECT_TRUE(rig.waitFor([&] {
         gain = brightening(chosen, rig.picture("galaxymap-orders-4-route"), sun, neighbour);
@@ -247,9 +233,9 @@ TEST_F(GalaxyMapOrdersWindow, TheShipIconOpensTheListAndARightClickGivesTheOrder
 
     // The right click once more when a loaded machine lost the first.
     const auto taken = [this] { return rig.logHas("logNetwork.txt", "taken: command 0, 1 units"); };
-    ASSERT_TRUE(clickInPlace(sun.x, sun.y, 3));
+    ASSERT_TRUE(rig.clickInPlace(sun.x, sun.y, 3));
     if (!rig.waitFor(taken, 10))
-        ASSERT_TRUE(clickInPlace(sun.x, sun.y, 3));
+        ASSERT_TRUE(rig.clickInPlace(sun.x, sun.y, 3));
     EXPECT_TRUE(rig.waitFor(taken, 10)) << rig.log("logNetwork.txt");
     settle();
     rig.screenshot("galaxymap-orders-5-ordered");
@@ -257,9 +243,9 @@ TEST_F(GalaxyMapOrdersWindow, TheShipIconOpensTheListAndARightClickGivesTheOrder
 
     // A double click on the home sun flies into the home system: the star-system view follows the flight.
     const auto entered = [this] { return rig.logHas("log.txt", "SceneChange from GALAXY_MAP to STARSYSTEM"); };
-    ASSERT_TRUE(inPlace(sun.x, sun.y, " click --repeat 2 --delay 120 1 sleep 0.3"));
+    ASSERT_TRUE(rig.doubleClick(sun.x, sun.y));
     if (!rig.waitFor(entered, 10))
-        ASSERT_TRUE(inPlace(sun.x, sun.y, " click --repeat 2 --delay 120 1 sleep 0.3"));
+        ASSERT_TRUE(rig.doubleClick(sun.x, sun.y));
     EXPECT_TRUE(rig.waitFor(entered, 15)) << rig.log("log.txt");
     settle(1000);
     rig.screenshot("galaxymap-orders-6-starsystem");

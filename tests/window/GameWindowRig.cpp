@@ -236,6 +236,19 @@ bool GameWindowRig::moveTo(int x, int y)
     return std::system(command.c_str()) == 0;
 }
 
+bool GameWindowRig::moveInPlace(int x, int y) const
+{
+    const std::string id = std::to_string(gameWindow);
+    const std::string command = "xdotool windowfocus --sync " + id + " mousemove --window " + id + " " +
+                                std::to_string(x) + " " + std::to_string(y) + " sleep 0.4";
+    return std::system(command.c_str()) == 0;
+}
+
+bool GameWindowRig::clickInPlace(int x, int y, int button) const
+{
+    return moveInPlace(x, y) && std::system(("xdotool click " + std::to_string(button) + " sleep 0.3").c_str()) == 0;
+}
+
 bool GameWindowRig::type(const std::string& text)
 {
     const std::string id = std::to_string(gameWindow);
@@ -476,8 +489,10 @@ bool GameWindowRig::doubleClick(int x, int y) const
 
 bool GameWindowRig::enterHomeStarsystem(const std::string& galaxyShot)
 {
+    // In place: pinning the pointer in the corners would pan the map, on a slow frame far enough to take
+    // the home sun out of the picture.
     const int away[] = {700, 620};
-    if (!moveTo(away[0], away[1]))
+    if (!moveInPlace(away[0], away[1]))
         return false;
     // The camera's flight home: the home sun (found by its panel's ship icon) stands still once it is over.
     Point sun, before{-1, -1};

@@ -47,6 +47,10 @@ public:
     bool releaseButton();
     // Moves the pointer there (pinned as for a click) without pressing a button.
     bool moveTo(int x, int y);
+    // Moves (and clicks the button) without pinning in the window's corners, which would pan a map under
+    // the pointer: the pointer was pinned once before, and OIS follows the relative moves from there.
+    bool moveInPlace(int x, int y) const;
+    bool clickInPlace(int x, int y, int button = 1) const;
     // Types the text into the focused element (the window gets the keyboard focus first).
     bool type(const std::string& text);
     // Presses and releases one key by its X name ("F9", "Escape") in the focused window.

@@ -104,20 +104,6 @@ bool stillHomeSun(GameWindowRig& rig, GameWindowRig::Point& sun)
         40);
 }
 
-// The pointer moved (and clicked) without pinning it first: OIS follows the relative moves.
-bool moveInPlace(const GameWindowRig& rig, int x, int y)
-{
-    const std::string id = std::to_string(rig.window());
-    const std::string command = "xdotool windowfocus --sync " + id + " mousemove --window " + id + " " +
-                                std::to_string(x) + " " + std::to_string(y) + " sleep 0.4";
-    return std::system(command.c_str()) == 0;
-}
-
-bool clickInPlace(const GameWindowRig& rig, int x, int y)
-{
-    return moveInPlace(rig, x, y) && std::system("xdotool click 1 sleep 0.3") == 0;
-}
-
 int count(const std::string& text, const std::string& what)
 {
     int n = 0;
@@ -150,17 +136,18 @@ TEST_F(ReportLogWindow, TheAvoidToggleAndTheRoundsNewsFromDiplomacyToTheNextRoun
     ASSERT_TRUE(rig.enterSkirmish()) << (rig.running() ? "the game still runs" : "the game ended");
     settle();
 
-    // The galaxy map's heads-up screen: the toggle off.
-    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    // The galaxy map's heads-up screen: the toggle off. The pointer moves in place from the lobby's start
+    // button on: pinning it in the window's corners would pan the map, on a slow frame far enough to take
+    // the home sun out of the picture.
+    ASSERT_TRUE(rig.moveInPlace(kAway[0], kAway[1]));
     settle();
     GameWindowRig::Picture map = rig.picture("reportlog-1-galaxy-hud");
     EXPECT_TRUE(near(at(map, kAvoidFace), kAvoidOff, 14)) << "the toggle's off look";
 
     // On after a click. Once the camera is still, a click on the home sun marks it avoided (a red sun) and
-    // orders nothing, a second click takes the mark away. The pointer moves in place from here: pinning
-    // it in the window's corners would pan the map.
-    ASSERT_TRUE(rig.click(kAvoidToggle[0], kAvoidToggle[1]));
-    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    // orders nothing, a second click takes the mark away.
+    ASSERT_TRUE(rig.clickInPlace(kAvoidToggle[0], kAvoidToggle[1]));
+    ASSERT_TRUE(rig.moveInPlace(kAway[0], kAway[1]));
     GameWindowRig::Point sun;
     ASSERT_TRUE(stillHomeSun(rig, sun)) << "the home sun";
     map = rig.picture("reportlog-2-avoid-on");
@@ -168,8 +155,8 @@ TEST_F(ReportLogWindow, TheAvoidToggleAndTheRoundsNewsFromDiplomacyToTheNextRoun
     const double homeRedness = redness(map, sun);
     // The mark goes to the server and back: on a slow machine that takes some frames.
     double shown = homeRedness;
-    ASSERT_TRUE(clickInPlace(rig, sun.x, sun.y));
-    ASSERT_TRUE(moveInPlace(rig, kAway[0], kAway[1]));
+    ASSERT_TRUE(rig.clickInPlace(sun.x, sun.y));
+    ASSERT_TRUE(rig.moveInPlace(kAway[0], kAway[1]));
     EXPECT_TRUE(rig.waitFor(
         [&] {
             shown = redness(rig.picture("reportlog-3-sun-avoided"), sun);
@@ -177,8 +164,8 @@ TEST_F(ReportLogWindow, TheAvoidToggleAndTheRoundsNewsFromDiplomacyToTheNextRoun
         },
         15))
         << "the avoided sun is red: " << shown << " against " << homeRedness;
-    ASSERT_TRUE(clickInPlace(rig, sun.x, sun.y));
-    ASSERT_TRUE(moveInPlace(rig, kAway[0], kAway[1]));
+    ASSERT_TRUE(rig.clickInPlace(sun.x, sun.y));
+    ASSERT_TRUE(rig.moveInPlace(kAway[0], kAway[1]));
     EXPECT_TRUE(rig.waitFor(
         [&] {
             shown = redness(rig.picture("reportlog-4-sun-unmarked"), sun);

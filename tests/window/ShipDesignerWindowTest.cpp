@@ -162,8 +162,12 @@ TEST_F(ShipDesignerWindow, AHullDroppedIntoTheViewGetsABoardThatTakesAWeapon)
     rig.screenshot("shipdesigner-board-1-hull");
 
     ASSERT_TRUE(rig.drag(kFirstWeapon[0], kFirstWeapon[1], kFirstSlot[0], kFirstSlot[1]));
+    // With the pointer away the slot shows the dropped icon, not the dragged one under the pointer. The
+    // pause after it keeps the right click from joining the drop's release into a double click, which a
+    // slow frame could do (the game times clicks as it reads them), and which would reach the map beneath.
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
     EXPECT_TRUE(rig.waitFor(iconLook, 10)) << "the weapon's icon on the slot it snapped to";
-    settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
     rig.screenshot("shipdesigner-board-2-weapon");
 
     ASSERT_TRUE(rightClick(rig, kFirstSlot[0], kFirstSlot[1]));
