@@ -198,11 +198,12 @@ TEST_F(GalaxyCameraWindow, WheelArrowKeyAndRightDragMoveTheSuns)
         // one move after the frame's presses and releases, so on a slow frame a quick drag's moves all came
         // after its release and turned nothing.
         const int step = attempt == 0 ? -20 : 20;
-        std::string drag = "mousedown 3 sleep 0.3";
+        // The holds last a second: four games rendering on two cores draw a frame in a few tenths.
+        std::string drag = "mousedown 3 sleep 1.0";
         for (int i = 1; i <= 6; ++i)
             drag += " mousemove --window " + std::to_string(rig.window()) + " " + std::to_string(dragFrom.x) + " " +
-                    std::to_string(dragFrom.y + step * i) + " sleep 0.08";
-        ASSERT_TRUE(xdotool(drag + " sleep 0.4 mouseup 3"));
+                    std::to_string(dragFrom.y + step * i) + " sleep 0.15";
+        ASSERT_TRUE(xdotool(drag + " sleep 1.0 mouseup 3"));
         settle();
         orbited = rig.picture("galaxycamera-5-orbited");
         if (changedShare(back, orbited) > 0.005)
