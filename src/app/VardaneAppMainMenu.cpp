@@ -142,7 +142,8 @@ void VardaneApp::resumeMenuAudio()
 {
     MusicMessage raceTheme(1.0f);
     musicDispatcher.broadcast(raceTheme, kReturnToRaceTheme);
-    SpeechMessage silence("", "", "humans");
+    // The default message: every message and every radio signal stops.
+    SpeechMessage silence;
     speechDispatcher.broadcast(silence, kStopAllSpeech);
     unloadRaceModels();
     AudioSystemMessage resume(1.0f, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_Y);
