@@ -214,8 +214,11 @@ void sayVoiceOver(MessageDispatcher& speechSource, Faction* faction, int command
         return;
     const std::string race = raceTypeToString(faction->race);
     const std::string& text = SpeechCommandTable::getSingleton()->find(command, 1, true, false);
-    // The faction's notification persona, naming the race as caller and addressee.
-    SpeechMessage speech(nextPersonaName(race, 1), text, race);
+    // The faction's notification persona, naming the race as caller and addressee; the persona is looked
+    // up under the type it was chosen for.
+    const int notification = 1;
+    SpeechMessage speech(nextPersonaName(race, notification), text, race);
+    speech.personaType = notification;
     speech.sender = race;
     speech.receiver = race;
     speech.priority = 50;
