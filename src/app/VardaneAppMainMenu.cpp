@@ -142,8 +142,7 @@ void VardaneApp::resumeMenuAudio()
 {
     MusicMessage raceTheme(1.0f);
     musicDispatcher.broadcast(raceTheme, kReturnToRaceTheme);
-    // The default message: every message and every radio signal stops.
-    SpeechMessage silence;
+    SpeechMessage silence("", "", "humans");
     speechDispatcher.broadcast(silence, kStopAllSpeech);
     unloadRaceModels();
     AudioSystemMessage resume(1.0f, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_Y);
