@@ -7,6 +7,7 @@ clicks and noise are synthesised here. Both tools come with scripts/install-deps
 run it again only when this script changes:
 
     python3 tools/make_audio/make_speech.py content
+    python3 tools/make_audio/make_speech.py --fixtures tests/fixtures/audio   (the tests' short tones)
 
 The phrase ids come from media/audio/speech/commands.xml and the characters from
 data/alphabets/Alphabets.xml, so every id the game asks for has a recording.
@@ -317,7 +318,25 @@ def make_signals(content, scratch):
     write_xml(root, os.path.join(base, "signals.xml"))
 
 
+def tone(seconds, hz=660.0):
+    n = int(seconds * RATE)
+    fade = int(0.005 * RATE)
+    return [0.5 * math.sin(2 * math.pi * hz * i / RATE) * min(1.0, i / fade, (n - 1 - i) / fade) for i in range(n)]
+
+
+def make_fixtures(folder):
+    """Short pieces of known length for the speech tests: two tones and a silence."""
+    need("oggenc")
+    with tempfile.TemporaryDirectory() as scratch:
+        write_samples(tone(0.3), os.path.join(folder, "speech_tone_300ms.ogg"), scratch)
+        write_samples(tone(0.6, 440.0), os.path.join(folder, "speech_tone_600ms.ogg"), scratch)
+        write_samples([0.0] * int(0.25 * RATE), os.path.join(folder, "speech_silence_250ms.ogg"), scratch)
+
+
 def main():
+    if len(sys.argv) > 2 and sys.argv[1] == "--fixtures":
+        make_fixtures(sys.argv[2])
+        return
     content = sys.argv[1] if len(sys.argv) > 1 else "content"
     need("espeak-ng")
     need("oggenc")
