@@ -180,6 +180,8 @@ void SpaceUnitVisual::playVoice(int command, bool play)
     SpeechMessage speech(nextPersonaName(race, 1), SpeechCommandTable::getSingleton()->find(command, 0, false, false),
                          race);
     speech.objectId = unitId;
+    // Looked up under the type the persona was chosen for.
+    speech.personaType = 1;
     speech.sender = race;
     speech.receiver = race;
     speech.priority = 50;

@@ -329,6 +329,8 @@ void PlanetVisual::playVoice(int command, bool play)
     SpeechMessage speech(nextPersonaName(race, 1), SpeechCommandTable::getSingleton()->find(command, 1, false, false),
                          race);
     speech.objectId = -1;
+    // Looked up under the type the persona was chosen for.
+    speech.personaType = 1;
     speech.priority = 50;
     speech.timeoutMs = 5000;
     speech.position = Ogre::Vector3::ZERO;
