@@ -22,6 +22,7 @@ import sys
 import tempfile
 import wave
 import xml.etree.ElementTree as ET
+import zlib
 
 RATE = 8000
 LANGUAGES = ("en_US", "de_DE")
@@ -82,6 +83,14 @@ GENERICS = {
     "de_DE": {"GENERIC_PERSONA_IDENTIFIER": ("identifier", "Hier ist"), "GENERIC_CONNECTOR": ("connector", "an")},
 }
 SPOKEN_SIGN = {"xray": "x-ray"}
+# The words of the races' call signs ("humans:unit numbers:3", "... humans:fleet humans:leader"), which
+# every pilot of the race spells as its race's alphabet.
+CALL_WORDS = {
+    "en_US": {"own": "own", "friendly": "friendly", "enemy": "hostile", "neutral": "neutral", "fleet": "fleet",
+              "group": "squadron", "unit": "ship", "leader": "leader"},
+    "de_DE": {"own": "eigen", "friendly": "verbündet", "enemy": "feindlich", "neutral": "neutral",
+              "fleet": "Flotte", "group": "Staffel", "unit": "Schiff", "leader": "Anführer"},
+}
 
 # personaID, race, type, espeak variant, pitch, words per minute.
 PERSONAS = [
@@ -126,7 +135,10 @@ def need(tool):
 
 def encode(wav_path, ogg_path):
     os.makedirs(os.path.dirname(ogg_path), exist_ok=True)
-    subprocess.run(["oggenc", "-Q", "-q", "-1", "--resample", str(RATE), "-o", ogg_path, wav_path], check=True)
+    # A stream serial from the file's name, so that the same input gives the same bytes.
+    serial = zlib.crc32(os.path.basename(ogg_path).encode()) & 0x7FFFFFFF
+    subprocess.run(["oggenc", "-Q", "-q", "-1", "--resample", str(RATE), "-s", str(serial), "-o", ogg_path,
+                    wav_path], check=True)
 
 
 def speak(text, language, variant, pitch, speed, ogg_path, scratch):
@@ -241,6 +253,10 @@ def make_persona(content, language, persona, commands, alphabets, scratch):
 
     alphabets_element = element(root, "alphabets")
     element(alphabets_element, "fileDirectory", "alphabets")
+    spoken = {}
+    if kind == "pilot":
+        spoken[race] = CALL_WORDS[language]
+        alphabets = alphabets + [(race, list(CALL_WORDS[language]))]
     for name, signs in alphabets:
         alphabet = element(alphabets_element, "alphabet")
         element(alphabet, "alphabetID", name)
@@ -251,7 +267,7 @@ def make_persona(content, language, persona, commands, alphabets, scratch):
             intonations = element(character, "intonations")
             for tone in ("in", "mid", "out"):
                 element(element(intonations, tone), "file", sign)
-            say(f"alphabets/{name}/{pid}_{sign}.ogg", SPOKEN_SIGN.get(sign, sign))
+            say(f"alphabets/{name}/{pid}_{sign}.ogg", spoken.get(name, SPOKEN_SIGN).get(sign, sign))
 
     for command in commands:
         if command not in SPOKEN[language]:

@@ -1,6 +1,6 @@
 // The shipped voice-over through the real loader: every persona of both languages loads, every phrase the
-// speech commands name is in each persona's three lists, every call-sign character is spelled by each
-// pilot, every campaign sentence has its recording, and every named recording opens and decodes.
+// speech commands name is in each persona's three lists, every call-sign character and race word is
+// spelled by each pilot, every campaign sentence has its recording, and every named recording opens and decodes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "audio/device/OggVorbisFile.h"
 #include "audio/device/RecordingSoundEngine.h"
 #include "audio/speech/SpeechManager.h"
+#include "core/Utilities.h"
 #include "core/XmlDocumentLoader.h"
 #include "core/XmlExchange.h"
 
@@ -44,6 +45,32 @@ std::vector<std::string> alphabetKeys()
         for (const TiXmlElement* c = a->FirstChildElement("character"); c; c = c->NextSiblingElement("character"))
             keys.push_back(getElementText(a->FirstChildElement("alphabetName")) + ":" + getElementText(c));
     return keys;
+}
+
+// The race words of every race's call-sign patterns ("humans:unit"), and the leader word the battle voices add.
+std::set<std::string> callSignWords(const std::string& race)
+{
+    TiXmlDocument document;
+    EXPECT_TRUE(loadXmlDocument(document, "data/alphabets/Alphabets.xml"));
+    std::set<std::string> words = {race + ":leader", race + ":fleet", race + ":group"};
+    const TiXmlElement* races = document.RootElement()->FirstChildElement("races");
+    for (const TiXmlElement* r = races ? races->FirstChildElement("race") : nullptr; r; r = r->NextSiblingElement("race")) {
+        if (getElementText(r->FirstChildElement("id")) != race)
+            continue;
+        std::vector<const TiXmlElement*> open = {r};
+        while (!open.empty()) {
+            const TiXmlElement* e = open.back();
+            open.pop_back();
+            std::vector<std::string> tokens;
+            splitString(getElementText(e), " ", tokens);
+            for (const std::string& token : tokens)
+                if (token.rfind(race + ":", 0) == 0)
+                    words.insert(token);
+            for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
+                open.push_back(c);
+        }
+    }
+    return words;
 }
 
 std::vector<std::string> sentenceIds()
@@ -111,6 +138,13 @@ TEST_F(ShippedSpeechTest, EveryPersonaSaysEveryCommandAndEveryPilotSpellsEveryCh
                         EXPECT_FALSE(p->generics.at(generic).pre.empty()) << p->personaID;
                     if (type != 0)
                         continue;
+                    // Call signs are spelled by the race's own pilots.
+                    const std::set<std::string> words = callSignWords(race);
+                    EXPECT_GE(words.size(), 7u) << race;
+                    for (const std::string& word : words) {
+                        ASSERT_EQ(p->alphabets.count(race), 1u) << p->personaID;
+                        EXPECT_EQ(p->alphabets.at(race).characters.count(word), 1u) << p->personaID << " " << word;
+                    }
                     for (const std::string& key : characters) {
                         const std::string alphabet = key.substr(0, key.find(':'));
                         ASSERT_EQ(p->alphabets.count(alphabet), 1u) << p->personaID << " " << alphabet;
