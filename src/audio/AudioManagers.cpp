@@ -7,6 +7,7 @@ namespace {
 MessageReceiver* musicReceiver = nullptr;
 MessageReceiver* soundReceiver = nullptr;
 MessageReceiver* complexSoundReceiver = nullptr;
+MessageReceiver* speechReceiver = nullptr;
 
 } // namespace
 
@@ -19,7 +20,8 @@ void publishSoundManagerReceivers(MessageReceiver* sound, MessageReceiver* compl
     soundReceiver = sound;
     complexSoundReceiver = complex;
 }
-MessageReceiver* getSpeechManagerReceiver() { return nullptr; }
+MessageReceiver* getSpeechManagerReceiver() { return speechReceiver; }
+void publishSpeechManagerReceiver(MessageReceiver* receiver) { speechReceiver = receiver; }
 
 int nextEmitterNumber()
 {

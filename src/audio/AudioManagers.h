@@ -11,6 +11,8 @@ MessageReceiver* getSpeechManagerReceiver();
 
 // The music manager publishes its receiver while it lives (null withdraws it).
 void publishMusicManagerReceiver(MessageReceiver* receiver);
+// The speech manager's receiver, published by the audio system while it lives (null withdraws it).
+void publishSpeechManagerReceiver(MessageReceiver* receiver);
 // The sound manager publishes its two receivers while it lives (null withdraws them).
 void publishSoundManagerReceivers(MessageReceiver* sound, MessageReceiver* complex);
 

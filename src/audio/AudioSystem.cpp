@@ -8,6 +8,7 @@
 #include "audio/music/MusicManager.h"
 #include "audio/AudioManagers.h"
 #include "audio/sound/SoundManager.h"
+#include "audio/speech/SpeechManager.h"
 #include "core/Logging.h"
 #include "core/PlayerProfile.h"
 
@@ -37,6 +38,9 @@ AudioSystem::AudioSystem(const std::string& language, const AudioSystemSetup& se
 
 AudioSystem::~AudioSystem()
 {
+    // The speech manager reads the speech fader's volume: it goes before the faders.
+    publishSpeechManagerReceiver(nullptr);
+    speechManager.reset();
     soundFader.reset();
     musicFader.reset();
     speechFader.reset();
@@ -73,7 +77,9 @@ void AudioSystem::init(const AudioSystemSetup& setup)
                                         setup.soundPresetsPath.empty() ? SoundManager::kPresetsPath
                                                                        : setup.soundPresetsPath));
     publishSoundManagerReceivers(soundManager->getSoundReceiver(), soundManager->getComplexReceiver());
-    // The speech manager joins here once it exists.
+    speechManager.reset(new SpeechManager(*engine, speechFader->effective, language, SpeechManager::kPoolSize, 25.0f,
+                                          setup.speechFolder.empty() ? "media/audio/speech/" : setup.speechFolder));
+    publishSpeechManagerReceiver(speechManager.get());
     faderClock.start();
 }
 
@@ -107,6 +113,8 @@ void AudioSystem::tick()
         musicManager->update();
     if (soundManager)
         soundManager->update();
+    if (speechManager)
+        speechManager->update();
     if (engine)
         engine->update();
     if (musicCore)
@@ -197,7 +205,8 @@ void AudioSystem::unloadSounds(bool all)
         engine->removeAllSoundSources();
         return;
     }
-    // The speech manager's radio signals join here once it exists.
+    if (speechManager)
+        speechManager->unloadSignals();
     if (soundManager)
         soundManager->unloadUnusedSources();
 }

@@ -17,6 +17,7 @@ class MessageReceiver;
 class MusicCore;
 class MusicManager;
 class SoundManager;
+class SpeechManager;
 
 class PlayerProfile;
 
@@ -32,7 +33,7 @@ public:
     static AudioSystem* getSingleton();
 
     // Once per frame (and right after command 9 at a battle's start and end): the queued requests, the
-    // music manager, the device's own step, then the faders at most every 35 ms.
+    // music, sound and speech managers, the device's own step, then the faders at most every 35 ms.
     virtual void tick();
     virtual MessageReceiver* getCommandReceiver() { return &commandReceiver; }
     const std::string& getLanguage() const { return language; }
@@ -61,6 +62,7 @@ public:
     MusicCore* getMusicCore() const { return musicCore.get(); }
     MusicManager* getMusicManager() const { return musicManager.get(); }
     SoundManager* getSoundManager() const { return soundManager.get(); }
+    SpeechManager* getSpeechManager() const { return speechManager.get(); }
     const Ogre::Vector3& getListenerPosition() const { return listenerPosition; }
     const Ogre::Vector3& getFocusPoint() const { return focusPoint; }
 
@@ -85,4 +87,5 @@ private:
     Ogre::Vector3 focusPoint = Ogre::Vector3::ZERO;
     std::unique_ptr<MusicManager> musicManager;
     std::unique_ptr<SoundManager> soundManager;
+    std::unique_ptr<SpeechManager> speechManager;
 };

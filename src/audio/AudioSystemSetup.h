@@ -23,6 +23,8 @@ struct AudioSystemSetup {
     // Empty: the shipped sound configuration and presets.
     std::string soundConfigPath;
     std::string soundPresetsPath;
+    // Empty: the shipped speech data under "media/audio/speech/".
+    std::string speechFolder;
     // How long start-up waits for the core to become ready, and what it does between two questions.
     double readyWaitMs = 5000.0;
     std::function<void()> pauseWhileWaiting;

@@ -13,6 +13,7 @@
 #include "audio/MusicMessage.h"
 #include "audio/SoundMessage.h"
 #include "audio/SpeechMessage.h"
+#include "audio/SpeechPersonas.h"
 #include "client/ClientHost.h"
 #include "client/ClientScreens.h"
 #include "core/DiplomacyMessage.h"
@@ -213,7 +214,15 @@ void sayVoiceOver(MessageDispatcher& speechSource, Faction* faction, int command
         return;
     const std::string race = raceTypeToString(faction->race);
     const std::string& text = SpeechCommandTable::getSingleton()->find(command, 1, true, false);
-    SpeechMessage speech(text, race, race);
+    // The faction's notification persona, naming the race as caller and addressee; the persona is looked
+    // up under the type it was chosen for.
+    const int notification = 1;
+    SpeechMessage speech(nextPersonaName(race, notification), text, race);
+    speech.personaType = notification;
+    speech.sender = race;
+    speech.receiver = race;
+    speech.priority = 50;
+    speech.timeoutMs = 5000;
     speechSource.broadcast(speech, SPEECH_SAY);
 }
 

@@ -320,7 +320,8 @@ void MainMenuControl::setActive(bool active)
         musicDispatcher.broadcast(menu, kMenuMusicChannel);
         if (speech && !speechDispatcher.hasReceiver(speech))
             speechDispatcher.addReceiver(speech, false);
-        SpeechMessage silence("");
+        // The default message: every message stops, and with its playNext the radio signals too.
+        SpeechMessage silence;
         speechDispatcher.broadcast(silence, kStopSpeechChannel);
         return;
     }

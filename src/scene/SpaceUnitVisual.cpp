@@ -177,10 +177,13 @@ void SpaceUnitVisual::playVoice(int command, bool play)
         return;
     const GameData* data = scene ? scene->getGameData() : nullptr;
     const std::string race = data ? raceTypeToString(UnitAliasRegistry::localRace(*data)) : std::string();
-    SpeechMessage speech(SpeechCommandTable::getSingleton()->find(command, 0, false, false), race, race);
+    SpeechMessage speech(nextPersonaName(race, 1), SpeechCommandTable::getSingleton()->find(command, 0, false, false),
+                         race);
     speech.objectId = unitId;
+    // Looked up under the type the persona was chosen for.
+    speech.personaType = 1;
+    speech.sender = race;
     speech.receiver = race;
-    speech.persona = nextPersonaName(race, 1);
     speech.priority = 50;
     speech.timeoutMs = 5000;
     speech.position = Ogre::Vector3::ZERO;

@@ -326,9 +326,11 @@ void PlanetVisual::playVoice(int command, bool play)
         return;
     }
     const std::string race = raceTypeToString(UnitAliasRegistry::localRace(*data));
-    SpeechMessage speech(SpeechCommandTable::getSingleton()->find(command, 1, false, false), std::string(), race);
+    SpeechMessage speech(nextPersonaName(race, 1), SpeechCommandTable::getSingleton()->find(command, 1, false, false),
+                         race);
     speech.objectId = -1;
-    speech.persona = nextPersonaName(race, 1);
+    // Looked up under the type the persona was chosen for.
+    speech.personaType = 1;
     speech.priority = 50;
     speech.timeoutMs = 5000;
     speech.position = Ogre::Vector3::ZERO;

@@ -113,7 +113,8 @@ TEST(VideoPlayback, StartAndEndSendTheirMessages)
 {
     VideoApp app(true);
     ASSERT_TRUE(app.playVideo("intro.ogv", "voice_intro", 2000, 4));
-    const std::vector<std::string> start = {"audio:8:1.0/set", "music:2:1.00/4/1", "speech:4:voice_intro/",
+    // The voice-over goes as the content form: the race "humans" with it.
+    const std::vector<std::string> start = {"audio:8:1.0/set", "music:2:1.00/4/1", "speech:4:voice_intro/humans",
                                             "audio:6:0.0/set"};
     EXPECT_EQ(Listener::messages(), start);
     Listener::messages().clear();
