@@ -6,7 +6,7 @@
 
 #include <OgreCamera.h>
 
-#include "editor/EditorStarsystemLabel.h"
+#include "core/Utilities.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameData.h"
@@ -17,6 +17,8 @@
 #include "gui/Panel.h"
 #include "gui/TextArea.h"
 #include "scene/Scene.h"
+#include "scene/galaxymap/StarsystemInfoPanel.h"
+#include "screens/ScreenHost.h"
 #include "starsystem/StarsystemGroupPanel.h"
 
 const char* const GalaxyMapEditorPanel::ELEMENT_NAME = "Scene_GalaxyMapEditor";
@@ -35,6 +37,14 @@ void place(Panel* element, int x, int y, bool shown)
     if (shown)
         element->setPosition(x, y);
     element->setVisible(shown, false);
+}
+
+// The application's local faction (in editor mode the first player faction); -1 without one.
+int32_t localFactionId()
+{
+    const ScreenHost* host = ScreenHost::get();
+    const Faction* local = host ? host->getLocalFaction() : nullptr;
+    return local ? local->id : -1;
 }
 
 } // namespace
@@ -80,7 +90,7 @@ void GalaxyMapEditorPanel::addStarsystemLabel(Starsystem* starsystem)
 {
     if (!starsystem || !element || starsystemLabels.count(starsystem))
         return;
-    auto* label = new EditorStarsystemLabel(starsystem);
+    auto* label = new StarsystemInfoPanel(starsystem, localFactionId(), gameData, element);
     label->setVisible(false, false);
     element->add(label, -1, false);
     starsystemLabels[starsystem] = label;
@@ -98,7 +108,7 @@ void GalaxyMapEditorPanel::removeStarsystemLabel(Starsystem* starsystem)
 void GalaxyMapEditorPanel::layoutStarsystemLabels()
 {
     for (auto& entry : starsystemLabels) {
-        EditorStarsystemLabel* label = entry.second;
+        StarsystemInfoPanel* label = entry.second;
         int x = 0, y = 0;
         const bool seen = project(entry.first->position, x, y);
         place(label, x + LABEL_OFFSET_X, y - label->getOuterSize().second / 2, seen);
@@ -113,17 +123,17 @@ void GalaxyMapEditorPanel::hideStarsystemLabels()
 
 void GalaxyMapEditorPanel::updateStarsystemName(Starsystem* starsystem)
 {
-    if (EditorStarsystemLabel* label = getStarsystemLabel(starsystem))
+    if (StarsystemInfoPanel* label = getStarsystemLabel(starsystem))
         label->setName(starsystem->name);
 }
 
 void GalaxyMapEditorPanel::updateStarsystemAlias(Starsystem* starsystem)
 {
-    if (EditorStarsystemLabel* label = getStarsystemLabel(starsystem))
-        label->setAlias(starsystem->aliasName);
+    if (StarsystemInfoPanel* label = getStarsystemLabel(starsystem))
+        label->setAlias(wideToUtf8(starsystem->aliasName));
 }
 
-EditorStarsystemLabel* GalaxyMapEditorPanel::getStarsystemLabel(const Starsystem* starsystem) const
+StarsystemInfoPanel* GalaxyMapEditorPanel::getStarsystemLabel(const Starsystem* starsystem) const
 {
     auto found = starsystemLabels.find(starsystem);
     return found == starsystemLabels.end() ? nullptr : found->second;
@@ -306,7 +316,6 @@ void GalaxyMapEditorPanel::rebuild()
         addGroupLabel(group);
     for (Starsystem* system : galaxy->getStarsystems())
         addStarsystemLabel(system);
-    std::vector<Faction*> factions;
     for (const auto& entry : gameData->getFactions())
         addFactionMarker(entry.second);
     for (const auto& entry : galaxy->getStarlanes())
