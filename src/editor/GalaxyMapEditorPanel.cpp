@@ -39,6 +39,10 @@ void place(Panel* element, int x, int y, bool shown)
     element->setVisible(shown, false);
 }
 
+// Labels and markers only show what lies on the map: the pointer over them still hovers, picks, places
+// and drags there (a sun made under a label would otherwise go where the pointer last left the labels).
+void passMouseToMap(Panel* shown) { shown->hoverSuppressed = true; }
+
 // The application's local faction (in editor mode the first player faction); -1 without one.
 int32_t localFactionId()
 {
@@ -91,6 +95,7 @@ void GalaxyMapEditorPanel::addStarsystemLabel(Starsystem* starsystem)
     if (!starsystem || !element || starsystemLabels.count(starsystem))
         return;
     auto* label = new StarsystemInfoPanel(starsystem, localFactionId(), gameData, element);
+    passMouseToMap(label);
     label->setVisible(false, false);
     element->add(label, -1, false);
     starsystemLabels[starsystem] = label;
@@ -152,6 +157,7 @@ void GalaxyMapEditorPanel::addStarlaneLabel(Starlane* lane)
     label->mPlainText = true;
     label->setTextUtf8(std::string(LANE_LABEL_PREFIX) + ": " + std::to_string(lane->id));
     label->setSize(std::max(1, label->measureSingleLine()), std::max(1, label->getPreferredHeight()));
+    passMouseToMap(label);
     label->setVisible(false, false);
     element->add(label, -1, false);
     starlaneLabels[lane->id] = {lane, label};
@@ -205,9 +211,9 @@ void GalaxyMapEditorPanel::addGroupLabel(StarsystemGroup* group)
 {
     if (!group || !element || groupLabels.count(group))
         return;
-    auto* label = new StarsystemGroupPanel(group, group->name);
+    // The editor's form: its text box renames the group, so it keeps the mouse.
+    auto* label = new StarsystemGroupPanel(element, group);
     label->setVisible(false, false);
-    element->add(label);
     groupLabels[group] = label;
 }
 
@@ -276,6 +282,7 @@ void GalaxyMapEditorPanel::addFactionMarker(Faction* faction)
     marker->add(icon, -1, false);
     marker->add(text, -1, false);
     marker->setPosition(0, 0);
+    passMouseToMap(marker);
     marker->setVisible(false, false);
     element->add(marker, -1, false);
     factionMarkers[faction->id] = marker;

@@ -1,7 +1,7 @@
 // The galaxy map editor on a headless root with a fixed camera: hovering suns by their projected square,
 // lanes picked only without a hovered sun, the keys (new systems, home systems, groups, deletion), lane
 // drags, system drags of the selection, the double click's request, and the labels panel's names, texts,
-// placements and visibility.
+// placements and visibility, and the labels leaving the pointer to the map.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -522,6 +522,37 @@ TEST_F(GalaxyMapEditorTest, TheMapsLaneHookTakesTheLabelAndDoesNothingWithoutAPa
     controller->destroyPanel();
     scene->clearStarlaneLine(lane);
     EXPECT_EQ(controller->getEditorPanel(), nullptr);
+}
+
+TEST_F(GalaxyMapEditorTest, LabelsAndMarkersLeaveThePointerToTheMapAndTheGroupNameBoxKeepsIt)
+{
+    three();
+    addLane(*galaxy, 1, 2);
+    auto* group = new StarsystemGroup(L"Rim");
+    group->addStarsystem(galaxy->getStarsystem(3));
+    group->updateCenter(galaxy->getStarsystemMap());
+    galaxy->addStarsystemGroup(group);
+    open();
+    ASSERT_TRUE(gui->show("EditorScenes"));
+    hover(1);
+    key("NUMBER_0");
+    controller->setEditMode(GalaxyMapEditorController::MODE_STARLANES);
+    panel().layoutFactionMarkers();
+    auto overIt = [this](const Panel* shown) {
+        const GuiRect rect = shown->getScreenRect();
+        mouse.x = rect.x + rect.w / 2;
+        mouse.y = rect.y + rect.h / 2;
+        MouseMessage event(&mouse, 0, &keyboard, 1);
+        return gui->filterMouseEvent(event);
+    };
+    const StarsystemInfoPanel* label = panel().getStarsystemLabel(galaxy->getStarsystem(2));
+    ASSERT_TRUE(label->isVisible());
+    EXPECT_FALSE(overIt(label->getNameLabel()));
+    EXPECT_FALSE(overIt(panel().getStarlaneLabel(galaxy->getStarlanes().begin()->second)));
+    EXPECT_FALSE(overIt(panel().getFactionMarker(0)));
+    controller->setEditMode(GalaxyMapEditorController::MODE_GROUPS);
+    ASSERT_TRUE(panel().getGroupLabel(group)->isVisible());
+    EXPECT_TRUE(overIt(panel().getGroupLabel(group)->getTextBox()));
 }
 
 } // namespace
