@@ -2,7 +2,8 @@
 // galaxy whose suns are drawn; on the map "A" over empty space puts a new sun under the cursor; Save as with
 // typed names writes the galaxy, new suns included, under the working folder, Open and Load bring it back with
 // its title, and Quit with No ends the program. On the shipped galaxy: a new sun, a lane dragged from it to a
-// shipped sun in lane mode, a home system given by a number key and kept from DEL, all in the saved file.
+// shipped sun in lane mode, a home system given by a number key and kept from DEL, all in the saved file, and
+// a double click that opens the new sun's star system.
 // Each stop is kept as a screenshot.
 #include <gtest/gtest.h>
 
@@ -484,6 +485,12 @@ TEST(EditorWindow, ASunALaneAndAHomeSystemOnTheShippedGalaxy)
     EXPECT_EQ(countOf(saved, "<starlane id="), 4);
     EXPECT_NE(saved.find("<homeSystemID>" + std::to_string(newId) + "</homeSystemID>"), std::string::npos);
     rig.screenshot("editor-map-8-saved");
+
+    // A double click on a sun opens its star system.
+    ASSERT_TRUE(rig.doubleClick(made.x, made.y));
+    EXPECT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to STARSYSTEM"); }, 20)) << rig.log("log.txt");
+    settle();
+    rig.screenshot("editor-map-9-starsystem");
 
     ASSERT_TRUE(clickHere(rig, kQuit[0], kQuit[1]));
     settle();
