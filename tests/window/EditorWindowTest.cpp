@@ -2,7 +2,8 @@
 // galaxy whose suns are drawn; on the map "A" over empty space puts a new sun under the cursor; Save as with
 // typed names writes the galaxy, new suns included, under the working folder, Open and Load bring it back with
 // its title, and Quit with No ends the program. On the shipped galaxy: a new sun, a lane dragged from it to a
-// shipped sun in lane mode, a home system given by a number key and kept from DEL, all in the saved file, and
+// shipped sun in lane mode, a home system given by a number key and kept from DEL, another new sun deleted
+// by DEL, all in the saved file, and
 // a double click that opens the new sun's star system.
 // Each stop is kept as a screenshot.
 #include <gtest/gtest.h>
@@ -470,6 +471,29 @@ TEST(EditorWindow, ASunALaneAndAHomeSystemOnTheShippedGalaxy)
     GameWindowRig::Point still{};
     EXPECT_TRUE(sunNear(shot = rig.picture("editor-map-7-after-delete"), made.x, made.y, 4, still))
         << "the home system went with DEL";
+
+    // DEL over a sun that is no home system deletes it.
+    GameWindowRig::Point other{};
+    bool otherFound = false;
+    for (int y = 120; y <= 600 && !otherFound; y += 40)
+        for (int x = 100; x <= 1180 && !otherFound; x += 40)
+            if (darkSquare(shot, x, y, 40) && std::abs(x - spot.x) + std::abs(y - spot.y) > 200) {
+                other = {x, y};
+                otherFound = true;
+            }
+    ASSERT_TRUE(otherFound) << "no second empty spot";
+    ASSERT_TRUE(glide(rig, other.x, other.y));
+    ASSERT_TRUE(rig.key("a"));
+    ASSERT_TRUE(glide(rig, other.x - 60, other.y + 40));
+    GameWindowRig::Point doomed{};
+    ASSERT_TRUE(rig.waitFor([&] { return sunNear(rig.picture("editor-map-7a-second-sun"), other.x, other.y, 10, doomed); }, 10))
+        << "no second new sun at (" << other.x << ", " << other.y << ")";
+    ASSERT_TRUE(glide(rig, doomed.x, doomed.y));
+    ASSERT_TRUE(rig.key("Delete"));
+    ASSERT_TRUE(glide(rig, doomed.x - 60, doomed.y + 40));
+    GameWindowRig::Point left{};
+    EXPECT_TRUE(rig.waitFor([&] { return !sunNear(rig.picture("editor-map-7b-deleted"), doomed.x, doomed.y, 6, left); }, 10))
+        << "DEL left the sun at (" << doomed.x << ", " << doomed.y << ")";
 
     // Save writes it all over the shipped file of the copy.
     const std::filesystem::path file = content.root / "data/galaxies/Meridian.xml";
