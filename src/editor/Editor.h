@@ -24,7 +24,7 @@ class FleetSpawnObject;
 class GameData;
 class List;
 class ListRow;
-class Marker;
+struct Marker;
 class Panel;
 class ShipLayoutCategory;
 class SpaceUnit;

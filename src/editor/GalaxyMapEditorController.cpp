@@ -77,6 +77,12 @@ int32_t homeKeyFaction(const std::string& name)
     return -1;
 }
 
+// Ids past the readers' cap would not come back from a saved galaxy as they were written.
+bool unitIdsLeft(int32_t needed)
+{
+    return SpaceUnitIDManager::getLastUsedID() <= SpaceUnit::MAX_FILE_ID - needed;
+}
+
 } // namespace
 
 GalaxyMapEditorController::GalaxyMapEditorController() = default;
@@ -621,7 +627,8 @@ Starsystem* GalaxyMapEditorController::createStarsystem(const Ogre::Vector3& pos
     GalaxyMapScene* map = getGalaxyMap();
     if (!systems || !map || !finite(position))
         return nullptr;
-    if (SpaceUnitIDManager::getLastUsedID() >= std::numeric_limits<int32_t>::max()) {
+    // The sun's id and one for each planet and asteroid field generated with it.
+    if (!unitIdsLeft(1 + 2 * Starsystem::MAX_CONTENTS)) {
         writeLog("GalaxyMapEditorController: no unit id left, no star system made", "log.txt");
         return nullptr;
     }
@@ -650,7 +657,8 @@ Starlane* GalaxyMapEditorController::createStarlane(int32_t fromId, int32_t toId
     Starsystem* to = systems ? systems->getStarsystem(toId) : nullptr;
     if (!from || !to || fromId == toId)
         return nullptr;
-    if (GalaxyData::nextStarlaneId < 0 || GalaxyData::nextStarlaneId > Starlane::MAX_ID) {
+    // The lane's id and one unit id for each of its two gates.
+    if (GalaxyData::nextStarlaneId < 0 || GalaxyData::nextStarlaneId > Starlane::MAX_ID || !unitIdsLeft(2)) {
         writeLog("GalaxyMapEditorController: no lane id left, no lane made", "log.txt");
         return nullptr;
     }

@@ -6,7 +6,7 @@
 
 #include <OgreCamera.h>
 
-#include "editor/EditorStarsystemLabel.h"
+#include "core/Utilities.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameData.h"
@@ -17,6 +17,8 @@
 #include "gui/Panel.h"
 #include "gui/TextArea.h"
 #include "scene/Scene.h"
+#include "scene/galaxymap/StarsystemInfoPanel.h"
+#include "screens/ScreenHost.h"
 #include "starsystem/StarsystemGroupPanel.h"
 
 const char* const GalaxyMapEditorPanel::ELEMENT_NAME = "Scene_GalaxyMapEditor";
@@ -35,6 +37,18 @@ void place(Panel* element, int x, int y, bool shown)
     if (shown)
         element->setPosition(x, y);
     element->setVisible(shown, false);
+}
+
+// Labels and markers only show what lies on the map: the pointer over them still hovers, picks, places
+// and drags there (a sun made under a label would otherwise go where the pointer last left the labels).
+void passMouseToMap(Panel* shown) { shown->hoverSuppressed = true; }
+
+// The application's local faction (in editor mode the first player faction); -1 without one.
+int32_t localFactionId()
+{
+    const ScreenHost* host = ScreenHost::get();
+    const Faction* local = host ? host->getLocalFaction() : nullptr;
+    return local ? local->id : -1;
 }
 
 } // namespace
@@ -80,7 +94,8 @@ void GalaxyMapEditorPanel::addStarsystemLabel(Starsystem* starsystem)
 {
     if (!starsystem || !element || starsystemLabels.count(starsystem))
         return;
-    auto* label = new EditorStarsystemLabel(starsystem);
+    auto* label = new StarsystemInfoPanel(starsystem, localFactionId(), gameData, element);
+    passMouseToMap(label);
     label->setVisible(false, false);
     element->add(label, -1, false);
     starsystemLabels[starsystem] = label;
@@ -98,7 +113,7 @@ void GalaxyMapEditorPanel::removeStarsystemLabel(Starsystem* starsystem)
 void GalaxyMapEditorPanel::layoutStarsystemLabels()
 {
     for (auto& entry : starsystemLabels) {
-        EditorStarsystemLabel* label = entry.second;
+        StarsystemInfoPanel* label = entry.second;
         int x = 0, y = 0;
         const bool seen = project(entry.first->position, x, y);
         place(label, x + LABEL_OFFSET_X, y - label->getOuterSize().second / 2, seen);
@@ -113,17 +128,17 @@ void GalaxyMapEditorPanel::hideStarsystemLabels()
 
 void GalaxyMapEditorPanel::updateStarsystemName(Starsystem* starsystem)
 {
-    if (EditorStarsystemLabel* label = getStarsystemLabel(starsystem))
+    if (StarsystemInfoPanel* label = getStarsystemLabel(starsystem))
         label->setName(starsystem->name);
 }
 
 void GalaxyMapEditorPanel::updateStarsystemAlias(Starsystem* starsystem)
 {
-    if (EditorStarsystemLabel* label = getStarsystemLabel(starsystem))
-        label->setAlias(starsystem->aliasName);
+    if (StarsystemInfoPanel* label = getStarsystemLabel(starsystem))
+        label->setAlias(wideToUtf8(starsystem->aliasName));
 }
 
-EditorStarsystemLabel* GalaxyMapEditorPanel::getStarsystemLabel(const Starsystem* starsystem) const
+StarsystemInfoPanel* GalaxyMapEditorPanel::getStarsystemLabel(const Starsystem* starsystem) const
 {
     auto found = starsystemLabels.find(starsystem);
     return found == starsystemLabels.end() ? nullptr : found->second;
@@ -142,6 +157,7 @@ void GalaxyMapEditorPanel::addStarlaneLabel(Starlane* lane)
     label->mPlainText = true;
     label->setTextUtf8(std::string(LANE_LABEL_PREFIX) + ": " + std::to_string(lane->id));
     label->setSize(std::max(1, label->measureSingleLine()), std::max(1, label->getPreferredHeight()));
+    passMouseToMap(label);
     label->setVisible(false, false);
     element->add(label, -1, false);
     starlaneLabels[lane->id] = {lane, label};
@@ -195,9 +211,9 @@ void GalaxyMapEditorPanel::addGroupLabel(StarsystemGroup* group)
 {
     if (!group || !element || groupLabels.count(group))
         return;
-    auto* label = new StarsystemGroupPanel(group, group->name);
+    // The editor's form: its text box renames the group, so it keeps the mouse.
+    auto* label = new StarsystemGroupPanel(element, group);
     label->setVisible(false, false);
-    element->add(label);
     groupLabels[group] = label;
 }
 
@@ -266,6 +282,7 @@ void GalaxyMapEditorPanel::addFactionMarker(Faction* faction)
     marker->add(icon, -1, false);
     marker->add(text, -1, false);
     marker->setPosition(0, 0);
+    passMouseToMap(marker);
     marker->setVisible(false, false);
     element->add(marker, -1, false);
     factionMarkers[faction->id] = marker;
@@ -306,7 +323,6 @@ void GalaxyMapEditorPanel::rebuild()
         addGroupLabel(group);
     for (Starsystem* system : galaxy->getStarsystems())
         addStarsystemLabel(system);
-    std::vector<Faction*> factions;
     for (const auto& entry : gameData->getFactions())
         addFactionMarker(entry.second);
     for (const auto& entry : galaxy->getStarlanes())

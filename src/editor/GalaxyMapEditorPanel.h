@@ -12,13 +12,13 @@
 
 #include "scene/ScenePanel.h"
 
-class EditorStarsystemLabel;
 class Faction;
 class Panel;
 class Starlane;
 class Starsystem;
 class StarsystemGroup;
 class StarsystemGroupPanel;
+class StarsystemInfoPanel;
 class TextArea;
 
 class GalaxyMapEditorPanel : public ScenePanel {
@@ -72,7 +72,7 @@ public:
     bool cameraChannel4(CameraMessage& message) override;
     bool cameraChannel5(CameraMessage& message) override;
 
-    EditorStarsystemLabel* getStarsystemLabel(const Starsystem* starsystem) const;
+    StarsystemInfoPanel* getStarsystemLabel(const Starsystem* starsystem) const;
     TextArea* getStarlaneLabel(const Starlane* lane) const;
     StarsystemGroupPanel* getGroupLabel(const StarsystemGroup* group) const;
     Panel* getFactionMarker(int32_t factionId) const;
@@ -88,7 +88,7 @@ private:
     // The world point scaled as the map draws it.
     Ogre::Vector3 mapPoint(const Ogre::Vector3& point) const;
 
-    std::unordered_map<const Starsystem*, EditorStarsystemLabel*> starsystemLabels;
+    std::unordered_map<const Starsystem*, StarsystemInfoPanel*> starsystemLabels;
     std::unordered_map<const StarsystemGroup*, StarsystemGroupPanel*> groupLabels;
     StarsystemGroup* highlightedGroup = nullptr;
     std::unordered_map<int32_t, Panel*> factionMarkers;

@@ -1,14 +1,19 @@
 // The galaxy map editor on a headless root with a fixed camera: hovering suns by their projected square,
 // lanes picked only without a hovered sun, the keys (new systems, home systems, groups, deletion), lane
 // drags, system drags of the selection, the double click's request, and the labels panel's names, texts,
-// placements and visibility.
+// placements and visibility, and the labels leaving the pointer to the map.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <limits>
 
 #include "GalaxyMapEditorWorld.h"
 #include "core/ValueMessage.h"
-#include "editor/EditorStarsystemLabel.h"
+#include "gamedata/SaveGameFile.h"
+#include "gamedata/SpaceUnitIDManager.h"
+#include "scene/galaxymap/StarsystemInfoPanel.h"
+#include "gui/GuiTextureInfo.h"
 #include "gui/TextArea.h"
 #include "starsystem/MarkerBillboard.h"
 #include "starsystem/StarsystemGroupPanel.h"
@@ -328,7 +333,7 @@ TEST_F(GalaxyMapEditorTest, LabelsArePlacedBesideTheirObjectsAndFollowTheMode)
     ASSERT_EQ(panel().factionMarkerCount(), 2u);
 
     controller->setEditMode(GalaxyMapEditorController::MODE_STARLANES);
-    EditorStarsystemLabel* one = panel().getStarsystemLabel(galaxy->getStarsystem(1));
+    StarsystemInfoPanel* one = panel().getStarsystemLabel(galaxy->getStarsystem(1));
     const std::pair<int, int> p1 = pixelOfSystem(1);
     EXPECT_TRUE(one->isVisible());
     EXPECT_EQ(one->getOffsetPosition().first, p1.first + 15);
@@ -376,6 +381,178 @@ TEST_F(GalaxyMapEditorTest, HighlightingASecondGroupSwitchesTheFirstOff)
     EXPECT_EQ(panel().getHighlightedGroup(), b);
     EXPECT_EQ(panel().getGroupLabel(a)->getTextBox()->getTextArea()->getBaseColour(), Ogre::ColourValue::White);
     EXPECT_EQ(panel().getGroupLabel(b)->getTextBox()->getTextArea()->getBaseColour(), StarsystemGroupPanel::HIGHLIGHT);
+}
+
+TEST_F(GalaxyMapEditorTest, YPutsTheCameraAbove500LookingAtTheOriginAndOtherKeysAreNotTaken)
+{
+    three();
+    open(Ogre::Vector3(300.0f, 200.0f, -900.0f));
+    EXPECT_TRUE(key("Y"));
+    scene->getCamera()->getParentSceneNode()->_update(true, false);
+    EXPECT_LT(camera()->getDerivedPosition().distance(Ogre::Vector3(0.0f, 500.0f, 100.0f)), 0.01f);
+    const Ogre::Vector3 towardOrigin = -Ogre::Vector3(0.0f, 500.0f, 100.0f).normalisedCopy();
+    EXPECT_GT(camera()->getDerivedDirection().dotProduct(towardOrigin), 0.9999f);
+
+    const size_t systems = galaxy->getStarsystems().size();
+    for (const char* other : {"Q", "H", "NUMBER_0"}) // a home key with nothing hovered is taken, changes nothing
+        EXPECT_EQ(key(other), std::string(other) == "NUMBER_0") << other;
+    EXPECT_EQ(galaxy->getStarsystems().size(), systems);
+    EXPECT_EQ(data.getFaction(0)->homeSystemID, -1);
+}
+
+TEST_F(GalaxyMapEditorTest, ASystemWithABrokenPositionIsNeverPickedNorItsLaneNorLabelled)
+{
+    three();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    addSystem(data, 4, Ogre::Vector3(nan, 0.0f, nan));
+    Starlane* broken = addLane(*galaxy, 1, 4);
+    open();
+    controller->setEditMode(GalaxyMapEditorController::MODE_STARLANES);
+    for (int y = 100; y < 700; y += 20)
+        for (int x = 100; x < 1200; x += 20) {
+            move(x, y);
+            const StarsystemMarker* hovered = controller->getHoveredMarker();
+            ASSERT_TRUE(!hovered || hovered->getUnitId() != 4) << x << ", " << y;
+            ASSERT_NE(controller->getHighlightedStarlane(), broken) << x << ", " << y;
+        }
+    EXPECT_FALSE(panel().getStarsystemLabel(galaxy->getStarsystem(4))->isVisible());
+    EXPECT_FALSE(panel().getStarlaneLabel(broken)->isVisible());
+    EXPECT_TRUE(panel().getStarsystemLabel(galaxy->getStarsystem(1))->isVisible());
+    // A box over the whole map takes the sound systems only.
+    move(5, 5);
+    press(LEFT);
+    drag(6, 6);
+    drag(1275, 715);
+    release(LEFT);
+    EXPECT_EQ(controller->getSelected().size(), 3u);
+}
+
+TEST_F(GalaxyMapEditorTest, AtTheIdCapsNoSystemAndNoLaneIsMadeAndALineSaysSo)
+{
+    three();
+    open();
+    const std::pair<int, int> empty = pixelOf(Ogre::Vector3(100.0f, 0.0f, 150.0f));
+    move(empty.first, empty.second);
+
+    GalaxyData::nextStarlaneId = Starlane::MAX_ID + 1;
+    EXPECT_EQ(controller->createStarlane(1, 2), nullptr);
+    EXPECT_TRUE(logHas("no lane id left"));
+    GalaxyData::nextStarlaneId = 5;
+
+    // A sun needs ids for what is generated with it, a lane two for its gates: past the readers' cap an id
+    // would not survive a save.
+    SpaceUnitIDManager::raiseLastUsedID(SpaceUnit::MAX_FILE_ID - 1);
+    key("A");
+    EXPECT_EQ(galaxy->getStarsystems().size(), 3u);
+    EXPECT_TRUE(logHas("no unit id left"));
+    EXPECT_EQ(controller->createStarlane(1, 2), nullptr);
+    EXPECT_TRUE(galaxy->getStarlanes().empty());
+    for (Starsystem* system : galaxy->getStarsystems())
+        EXPECT_TRUE(system->stargates.empty());
+}
+
+TEST_F(GalaxyMapEditorTest, ADeletedLaneOrSystemLeavesNoGateOfItsLanesInTheSavedGalaxy)
+{
+    three();
+    open();
+    const int32_t kept = controller->createStarlane(2, 3)->id;
+    const int32_t gone = controller->createStarlane(1, 2)->id;
+    const int32_t alsoGone = controller->createStarlane(1, 3)->id;
+    controller->deleteStarlane(galaxy->getStarlane(gone));
+    hover(1);
+    key("DEL");
+    ASSERT_EQ(galaxy->getStarsystem(1), nullptr);
+
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(profile.path());
+    SaveGameRequest request;
+    request.gameData = &data;
+    request.name = "edited";
+    const bool written = writeSaveGameAt(request);
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(written);
+    const std::string text = readTextFile(profile.path() + "/edited.xml");
+    ASSERT_FALSE(text.empty());
+    auto gates = [&text](int32_t lane) {
+        const std::string tag = "<starlaneID>" + std::to_string(lane) + "</starlaneID>";
+        int count = 0;
+        for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(gates(kept), 2);
+    EXPECT_EQ(gates(gone), 0);
+    EXPECT_EQ(gates(alsoGone), 0);
+    EXPECT_EQ(gatesOfLane(kept), 2);
+}
+
+TEST_F(GalaxyMapEditorTest, AFactionMarkerIsTheTintedOwnerIconAndTheFactionId)
+{
+    three();
+    open();
+    hover(2);
+    key("NUMBER_1");
+    Panel* marker = panel().getFactionMarker(1);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->getOuterSize(), std::make_pair(32, 16));
+    auto* icon = dynamic_cast<Panel*>(marker->findChild("GalaxyMap/FactionHomeSystemIcon_1", false));
+    auto* id = dynamic_cast<TextArea*>(marker->findChild("GalaxyMap/Panel_FactionID_1", false));
+    ASSERT_TRUE(icon && id);
+    ASSERT_NE(icon->getTextureInfo(), nullptr);
+    EXPECT_EQ(icon->getTextureInfo()->id, "GalaxyMap/OwnerIcon");
+    EXPECT_EQ(icon->getColour(), data.getFaction(1)->getPrimaryTeamColor());
+    EXPECT_EQ(icon->getOuterSize(), std::make_pair(16, 16));
+    EXPECT_EQ(id->getSourceText(), L"1");
+    // A second home for the same faction moves the one marker.
+    hover(3);
+    key("NUMBER_1");
+    EXPECT_EQ(panel().factionMarkerCount(), 2u);
+    const std::pair<int, int> p3 = pixelOfSystem(3);
+    EXPECT_EQ(marker->getOffsetPosition(), std::make_pair(p3.first + 16, p3.second - 24));
+}
+
+TEST_F(GalaxyMapEditorTest, TheMapsLaneHookTakesTheLabelAndDoesNothingWithoutAPanel)
+{
+    three();
+    Starlane* lane = addLane(*galaxy, 1, 2);
+    open();
+    ASSERT_NE(panel().getStarlaneLabel(lane), nullptr);
+    scene->clearStarlaneLine(lane);
+    EXPECT_EQ(panel().getStarlaneLabel(lane), nullptr);
+    controller->destroyPanel();
+    scene->clearStarlaneLine(lane);
+    EXPECT_EQ(controller->getEditorPanel(), nullptr);
+}
+
+TEST_F(GalaxyMapEditorTest, LabelsAndMarkersLeaveThePointerToTheMapAndTheGroupNameBoxKeepsIt)
+{
+    three();
+    addLane(*galaxy, 1, 2);
+    auto* group = new StarsystemGroup(L"Rim");
+    group->addStarsystem(galaxy->getStarsystem(3));
+    group->updateCenter(galaxy->getStarsystemMap());
+    galaxy->addStarsystemGroup(group);
+    open();
+    ASSERT_TRUE(gui->show("EditorScenes"));
+    hover(1);
+    key("NUMBER_0");
+    controller->setEditMode(GalaxyMapEditorController::MODE_STARLANES);
+    panel().layoutFactionMarkers();
+    auto overIt = [this](const Panel* shown) {
+        const GuiRect rect = shown->getScreenRect();
+        mouse.x = rect.x + rect.w / 2;
+        mouse.y = rect.y + rect.h / 2;
+        MouseMessage event(&mouse, 0, &keyboard, 1);
+        return gui->filterMouseEvent(event);
+    };
+    const StarsystemInfoPanel* label = panel().getStarsystemLabel(galaxy->getStarsystem(2));
+    ASSERT_TRUE(label->isVisible());
+    EXPECT_FALSE(overIt(label->getNameLabel()));
+    EXPECT_FALSE(overIt(panel().getStarlaneLabel(galaxy->getStarlanes().begin()->second)));
+    EXPECT_FALSE(overIt(panel().getFactionMarker(0)));
+    controller->setEditMode(GalaxyMapEditorController::MODE_GROUPS);
+    ASSERT_TRUE(panel().getGroupLabel(group)->isVisible());
+    EXPECT_TRUE(overIt(panel().getGroupLabel(group)->getTextBox()));
 }
 
 } // namespace

@@ -374,6 +374,7 @@ TEST_F(LoaderTest, TheShippedIndexFilesLoadWithoutComplaint)
                                         // The editor's index lists the general banks it draws with again.
                                         "guiloader: init texture bank: 'General/Controls'",
                                         "guiloader: init texture bank: 'General/FrontEnd'",
+                                        "guiloader: init texture bank: 'General/GalaxyMap'",
                                         "guiloader: init texture bank: 'General/GalaxyMapEditor'"}));
     const CursorInfo* cursor = record<CursorInfo>("Gui/CursorInfos", "Default");
     ASSERT_NE(cursor, nullptr);

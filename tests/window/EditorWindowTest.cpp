@@ -1,13 +1,20 @@
 // The editor on the real game window, started with -editor in a temporary copy of content/: New and OK show a
 // galaxy whose suns are drawn; on the map "A" over empty space puts a new sun under the cursor; Save as with
 // typed names writes the galaxy, new suns included, under the working folder, Open and Load bring it back with
-// its title, and Quit with No ends the program. Each stop is kept as a screenshot.
+// its title, and Quit with No ends the program. On the shipped galaxy: a new sun, a lane dragged from it to a
+// shipped sun in lane mode, a home system given by a number key and kept from DEL, another new sun deleted
+// by DEL, all in the saved file, and
+// a double click that opens the new sun's star system.
+// Each stop is kept as a screenshot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "ContentCopy.h"
 #include "GameWindowRig.h"
@@ -102,6 +109,159 @@ int countOf(const std::string& text, const std::string& part)
     return count;
 }
 
+// ---- moves without the rig's pinning ----
+// The rig pins the pointer in two corners before each move, and the map's edges pan its camera: on the map
+// the pointer is moved straight from where it is (OIS follows the relative moves once pinned).
+bool xdo(const GameWindowRig& rig, const std::string& commands)
+{
+    const std::string id = std::to_string(rig.window());
+    return std::system(("xdotool windowfocus --sync " + id + " " + commands).c_str()) == 0;
+}
+
+std::string moveCommand(const GameWindowRig& rig, int x, int y)
+{
+    return "mousemove --window " + std::to_string(rig.window()) + " " + std::to_string(x) + " " + std::to_string(y);
+}
+
+bool glide(const GameWindowRig& rig, int x, int y) { return xdo(rig, moveCommand(rig, x, y) + " sleep 0.4"); }
+
+bool clickHere(const GameWindowRig& rig, int x, int y)
+{
+    return xdo(rig, moveCommand(rig, x, y) + " sleep 0.4 click 1 sleep 0.3");
+}
+
+// A left-button drag in small steps, as a hand makes it.
+bool dragHere(const GameWindowRig& rig, int fromX, int fromY, int toX, int toY)
+{
+    std::string command = moveCommand(rig, fromX, fromY) + " sleep 0.4 mousedown 1 sleep 0.3";
+    const int steps = 16;
+    for (int i = 1; i <= steps; ++i)
+        command += " " + moveCommand(rig, fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps) +
+                   " sleep 0.08";
+    return xdo(rig, command + " sleep 0.4 mouseup 1 sleep 0.3");
+}
+
+// ---- reading the map from a picture ----
+bool litAt(const GameWindowRig::Picture& shot, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= shot.width || y >= shot.height)
+        return false;
+    const unsigned char* c = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+    return c[0] + c[1] + c[2] > 240;
+}
+
+bool whiteAt(const GameWindowRig::Picture& shot, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= shot.width || y >= shot.height)
+        return false;
+    const unsigned char* c = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+    return c[0] >= 240 && c[1] >= 240 && c[2] >= 240;
+}
+
+// A white block of 8 x 8: a sun is a white square of about 10 pixels; the background's glows are not as
+// white, text strokes are thinner and the home marker's pennant is lower.
+bool solidAt(const GameWindowRig::Picture& shot, int x, int y)
+{
+    for (int dy = -4; dy < 4; ++dy)
+        for (int dx = -4; dx < 4; ++dx)
+            if (!whiteAt(shot, x + dx, y + dy))
+                return false;
+    return true;
+}
+
+// The centres of the white squares (suns) below the menu bar.
+std::vector<GameWindowRig::Point> sunsOf(const GameWindowRig::Picture& shot)
+{
+    struct Blob {
+        long sx = 0, sy = 0, n = 0;
+    };
+    std::vector<Blob> blobs;
+    for (int y = 60; y < 660; ++y)
+        for (int x = 4; x < shot.width - 4; ++x) {
+            if (!solidAt(shot, x, y))
+                continue;
+            Blob* home = nullptr;
+            for (Blob& blob : blobs)
+                if (std::abs(blob.sx / blob.n - x) < 12 && std::abs(blob.sy / blob.n - y) < 12)
+                    home = &blob;
+            if (!home) {
+                blobs.push_back({});
+                home = &blobs.back();
+            }
+            home->sx += x;
+            home->sy += y;
+            ++home->n;
+        }
+    std::vector<GameWindowRig::Point> suns;
+    for (const Blob& blob : blobs) {
+        const int x = static_cast<int>(blob.sx / blob.n);
+        const int y = static_cast<int>(blob.sy / blob.n);
+        // Larger white shapes (a label's planet icon) reach further out.
+        if (!whiteAt(shot, x - 8, y) && !whiteAt(shot, x + 8, y) && !whiteAt(shot, x, y - 8) && !whiteAt(shot, x, y + 8))
+            suns.push_back({x, y});
+    }
+    return suns;
+}
+
+bool sunNear(const GameWindowRig::Picture& shot, int x, int y, int reach, GameWindowRig::Point& found)
+{
+    for (const GameWindowRig::Point& sun : sunsOf(shot))
+        if (std::abs(sun.x - x) <= reach && std::abs(sun.y - y) <= reach) {
+            found = sun;
+            return true;
+        }
+    return false;
+}
+
+bool darkSquare(const GameWindowRig::Picture& shot, int x, int y, int half)
+{
+    for (int dy = -half; dy <= half; dy += 2)
+        for (int dx = -half; dx <= half; dx += 2)
+            if (litAt(shot, x + dx, y + dy))
+                return false;
+    return true;
+}
+
+int litIn(const GameWindowRig::Picture& shot, int x0, int y0, int x1, int y1)
+{
+    int count = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            count += litAt(shot, x, y) ? 1 : 0;
+    return count;
+}
+
+// Pixels of the box that differ between the two pictures by more than a faint flicker.
+int changedIn(const GameWindowRig::Picture& a, const GameWindowRig::Picture& b, int x0, int y0, int x1, int y1)
+{
+    int count = 0;
+    for (int y = std::max(0, y0); y <= std::min(a.height - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(a.width - 1, x1); ++x) {
+            const size_t at = (static_cast<size_t>(y) * a.width + x) * 3;
+            int difference = 0;
+            for (int c = 0; c < 3; ++c)
+                difference += std::abs(static_cast<int>(a.rgb[at + c]) - static_cast<int>(b.rgb[at + c]));
+            count += difference > 45 ? 1 : 0;
+        }
+    return count;
+}
+
+// The number written in the tag right before the text, -1 when there is none.
+int idBefore(const std::string& text, const std::string& what)
+{
+    const size_t at = text.find(what);
+    const size_t open = at == std::string::npos ? at : text.rfind("<id>", at);
+    return open == std::string::npos ? -1 : std::atoi(text.c_str() + open + 4);
+}
+
+std::string readAll(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 } // namespace
 
 TEST(EditorWindow, NewGalaxySaveOpenAndQuit)
@@ -144,9 +304,10 @@ TEST(EditorWindow, NewGalaxySaveOpenAndQuit)
     bool madeBoth = true;
     for (int i = 0; i < 2; ++i) {
         const int x = i == 0 ? ax : bx;
-        ASSERT_TRUE(rig.moveTo(x, ay));
-        settle();
+        ASSERT_TRUE(glide(rig, x, ay));
         ASSERT_TRUE(rig.key("a"));
+        // The pointer off the new sun, which it would cover.
+        ASSERT_TRUE(glide(rig, x - 40, ay + 40));
         madeBoth = rig.waitFor([&] { return findSunNear(rig, x, ay, 16, sun[i][0], sun[i][1]); }, 10) && madeBoth;
     }
     rig.screenshot("editor-2a-new-suns");
@@ -200,5 +361,166 @@ TEST(EditorWindow, NewGalaxySaveOpenAndQuit)
     const int code = rig.waitForExit(30);
     if (code != 0)
         rig.keepLogs("EditorWindow");
+    EXPECT_EQ(code, 0);
+}
+
+TEST(EditorWindow, ASunALaneAndAHomeSystemOnTheShippedGalaxy)
+{
+    GameWindowRig rig;
+    if (!rig.open("EditorWindowMap"))
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    ContentCopy content;
+    rig.setWorkingFolder(content.root);
+    ASSERT_TRUE(rig.startToMainMenu({"-editor", "-log"})) << rig.log("log.txt");
+    settle();
+
+    // Open with a fresh profile offers the shipped galaxy (no campaign, no scenario, "Meridian").
+    ASSERT_TRUE(rig.click(kOpen[0], kOpen[1]));
+    settle();
+    rig.screenshot("editor-map-0-open-panel");
+    ASSERT_TRUE(rig.click(kLoadButton[0], kLoadButton[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to GALAXY_MAP"); }, 30)) << rig.log("log.txt");
+    const int park[] = {640, 400};
+    ASSERT_TRUE(rig.moveTo(park[0], park[1]));
+    // The view at rest: the same suns in two pictures in a row.
+    std::vector<GameWindowRig::Point> suns;
+    GameWindowRig::Picture shot;
+    ASSERT_TRUE(rig.waitFor([&] {
+        settle();
+        const std::vector<GameWindowRig::Point> now = sunsOf(shot = rig.picture("editor-map-1-galaxy"));
+        bool same = now.size() == suns.size() && now.size() == 4;
+        for (size_t i = 0; same && i < now.size(); ++i)
+            same = std::abs(now[i].x - suns[i].x) <= 1 && std::abs(now[i].y - suns[i].y) <= 1;
+        suns = now;
+        return same;
+    }, 30)) << "the shipped galaxy's four suns are not drawn at rest: " << suns.size() << " found";
+
+    // A spot above or below a shipped sun, a little to its left (the labels lie right of the suns), with
+    // nothing lit around it and along the way to the sun.
+    GameWindowRig::Point target{}, spot{};
+    bool found = false;
+    for (const GameWindowRig::Point& sun : suns) {
+        for (int dy : {-220, 220, -170, 170}) {
+            const GameWindowRig::Point p{sun.x - 40, sun.y + dy};
+            if (p.y < 90 || p.y > 640 || p.x < 60 || p.x > 1220 || !darkSquare(shot, p.x, p.y, 30))
+                continue;
+            bool clear = true;
+            for (int i = 3; clear && i <= 7; ++i)
+                clear = darkSquare(shot, p.x + (sun.x - p.x) * i / 10, p.y + (sun.y - p.y) * i / 10, 6);
+            if (clear) {
+                target = sun;
+                spot = p;
+                found = true;
+                break;
+            }
+        }
+        if (found)
+            break;
+    }
+    ASSERT_TRUE(found) << "no empty spot beside a sun";
+
+    // "A" over empty space: a new sun under the cursor.
+    ASSERT_TRUE(glide(rig, spot.x, spot.y));
+    ASSERT_TRUE(rig.key("a"));
+    // The pointer off the new sun, which it would cover.
+    ASSERT_TRUE(glide(rig, spot.x - 60, spot.y + 40));
+    GameWindowRig::Point made{};
+    ASSERT_TRUE(rig.waitFor([&] { return sunNear(shot = rig.picture("editor-map-2-new-sun"), spot.x, spot.y, 10, made); },
+                            10))
+        << "no new sun at (" << spot.x << ", " << spot.y << ")";
+
+    // Lane mode, then a drag from the new sun to the shipped one: the lane's line and its id label.
+    ASSERT_TRUE(clickHere(rig, 1002, 24));
+    settle();
+    const GameWindowRig::Picture before = rig.picture("editor-map-3-lane-mode");
+    ASSERT_TRUE(dragHere(rig, made.x, made.y, target.x, target.y));
+    ASSERT_TRUE(glide(rig, made.x - 120, made.y));
+    const GameWindowRig::Point mid{(made.x + target.x) / 2, (made.y + target.y) / 2};
+    int labelInk = 0, lineChanged = 0;
+    const bool laneDrawn = rig.waitFor([&] {
+        shot = rig.picture("editor-map-4-lane");
+        labelInk = litIn(shot, mid.x - 50, mid.y - 8, mid.x + 50, mid.y + 8) -
+                   litIn(before, mid.x - 50, mid.y - 8, mid.x + 50, mid.y + 8);
+        lineChanged = 0;
+        for (int i = 20; i <= 38; ++i) {
+            const int x = made.x + (target.x - made.x) * i / 100;
+            const int y = made.y + (target.y - made.y) * i / 100;
+            lineChanged += changedIn(before, shot, x - 2, y - 2, x + 2, y + 2) > 0 ? 1 : 0;
+        }
+        return labelInk >= 20 && lineChanged >= 12;
+    }, 10);
+    EXPECT_TRUE(laneDrawn) << "label ink at the midpoint " << labelInk << ", changed points on the line "
+                           << lineChanged << " of 19";
+
+    // Back to the systems; "0" over the new sun makes it faction 0's home: its marker above right of the sun.
+    ASSERT_TRUE(clickHere(rig, 941, 24));
+    settle();
+    ASSERT_TRUE(glide(rig, made.x, made.y));
+    const GameWindowRig::Picture beforeHome = rig.picture("editor-map-5-before-home");
+    ASSERT_TRUE(rig.key("0"));
+    int markerChanged = 0;
+    EXPECT_TRUE(rig.waitFor([&] {
+        shot = rig.picture("editor-map-6-home");
+        markerChanged = changedIn(beforeHome, shot, made.x + 16, made.y - 24, made.x + 31, made.y - 9);
+        return markerChanged >= 60;
+    }, 10)) << "the home marker's emblem changed " << markerChanged << " of 256 pixels";
+
+    // DEL over a home system deletes nothing.
+    ASSERT_TRUE(rig.key("Delete"));
+    ASSERT_TRUE(glide(rig, made.x - 60, made.y + 40));
+    GameWindowRig::Point still{};
+    EXPECT_TRUE(sunNear(shot = rig.picture("editor-map-7-after-delete"), made.x, made.y, 4, still))
+        << "the home system went with DEL";
+
+    // DEL over a sun that is no home system deletes it.
+    GameWindowRig::Point other{};
+    bool otherFound = false;
+    for (int y = 120; y <= 600 && !otherFound; y += 40)
+        for (int x = 100; x <= 1180 && !otherFound; x += 40)
+            if (darkSquare(shot, x, y, 40) && std::abs(x - spot.x) + std::abs(y - spot.y) > 200) {
+                other = {x, y};
+                otherFound = true;
+            }
+    ASSERT_TRUE(otherFound) << "no second empty spot";
+    ASSERT_TRUE(glide(rig, other.x, other.y));
+    ASSERT_TRUE(rig.key("a"));
+    ASSERT_TRUE(glide(rig, other.x - 60, other.y + 40));
+    GameWindowRig::Point doomed{};
+    ASSERT_TRUE(rig.waitFor([&] { return sunNear(rig.picture("editor-map-7a-second-sun"), other.x, other.y, 10, doomed); }, 10))
+        << "no second new sun at (" << other.x << ", " << other.y << ")";
+    ASSERT_TRUE(glide(rig, doomed.x, doomed.y));
+    ASSERT_TRUE(rig.key("Delete"));
+    ASSERT_TRUE(glide(rig, doomed.x - 60, doomed.y + 40));
+    GameWindowRig::Point left{};
+    EXPECT_TRUE(rig.waitFor([&] { return !sunNear(rig.picture("editor-map-7b-deleted"), doomed.x, doomed.y, 6, left); }, 10))
+        << "DEL left the sun at (" << doomed.x << ", " << doomed.y << ")";
+
+    // Save writes it all over the shipped file of the copy.
+    const std::filesystem::path file = content.root / "data/galaxies/Meridian.xml";
+    ASSERT_TRUE(clickHere(rig, 284, 24));
+    ASSERT_TRUE(rig.waitFor([&] { return readAll(file).find("<name>new starsystem</name>") != std::string::npos; },
+                            20))
+        << rig.log("log.txt");
+    const std::string saved = readAll(file);
+    const int newId = idBefore(saved, "<name>new starsystem</name>");
+    ASSERT_GT(newId, 0);
+    EXPECT_EQ(countOf(saved, "<starsystem>"), countOf(readAll(std::filesystem::path(VR_CONTENT_DIR) / "data/galaxies/Meridian.xml"), "<starsystem>") + 1);
+    EXPECT_NE(saved.find("from=\"" + std::to_string(newId) + "\""), std::string::npos) << "no lane from the new sun";
+    EXPECT_EQ(countOf(saved, "<starlane id="), 4);
+    EXPECT_NE(saved.find("<homeSystemID>" + std::to_string(newId) + "</homeSystemID>"), std::string::npos);
+    rig.screenshot("editor-map-8-saved");
+
+    // A double click on a sun opens its star system.
+    ASSERT_TRUE(rig.doubleClick(made.x, made.y));
+    EXPECT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to STARSYSTEM"); }, 20)) << rig.log("log.txt");
+    settle();
+    rig.screenshot("editor-map-9-starsystem");
+
+    ASSERT_TRUE(clickHere(rig, kQuit[0], kQuit[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kRequestNo[0], kRequestNo[1]));
+    const int code = rig.waitForExit(30);
+    if (code != 0)
+        rig.keepLogs("EditorWindowMap");
     EXPECT_EQ(code, 0);
 }
