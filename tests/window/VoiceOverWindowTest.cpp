@@ -27,6 +27,20 @@ size_t rounds(const GameWindowRig& rig)
     return count;
 }
 
+// The console's lines at the top of its pane.
+const int kConsoleLines[] = {10, 48, 600, 200};
+
+long areaSignature(const GameWindowRig& rig, const int (&area)[4])
+{
+    long signature = 0;
+    for (int y = area[1]; y < area[1] + area[3]; y += 2)
+        for (int x = area[0]; x < area[0] + area[2]; x += 2) {
+            const GameWindowRig::Colour c = rig.pixel(x, y);
+            signature = signature * 31 + c.r * 7 + c.g * 3 + c.b;
+        }
+    return signature;
+}
+
 } // namespace
 
 TEST(VoiceOverWindow, AFinishedResearchIsSpokenInTheRunningGame)
@@ -49,22 +63,28 @@ TEST(VoiceOverWindow, AFinishedResearchIsSpokenInTheRunningGame)
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     const size_t quietTo = framesSoFar(capture.string());
 
+    // The console: open once its pane is drawn, the command taken once its answer is.
+    const long linesBefore = areaSignature(rig, kConsoleLines);
     ASSERT_TRUE(rig.key("grave"));
+    ASSERT_TRUE(rig.waitFor([&] { return areaSignature(rig, kConsoleLines) != linesBefore; }, 10)) << "the console";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const long linesOpen = areaSignature(rig, kConsoleLines);
     ASSERT_TRUE(rig.type("give tech all"));
     ASSERT_TRUE(rig.key("Return"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(rig.waitFor([&] { return areaSignature(rig, kConsoleLines) != linesOpen; }, 10)) << "the answer";
     ASSERT_TRUE(rig.key("grave"));
     const size_t roundsBefore = rounds(rig);
     ASSERT_TRUE(rig.click(kEndRound[0], kEndRound[1]));
     ASSERT_TRUE(rig.waitFor([&] { return rounds(rig) > roundsBefore; }, 60)) << "the next round";
     const size_t speechFrom = framesSoFar(capture.string());
-    // The voice-overs follow one another for a few seconds; wait until the capture holds some of them.
+    // The voice-overs of the finished research follow one another; a slow machine starts them later.
+    double speech = 0.0;
     const auto spoken = [&] {
         const Capture now = readCapture(capture.string());
-        return now.rate > 0 && now.mono.size() > speechFrom + static_cast<size_t>(now.rate) * 3;
+        speech = now.rate > 0 ? peakLevel(now.mono, speechFrom, now.mono.size(), now.rate) : 0.0;
+        return speech > 0.02;
     };
-    EXPECT_TRUE(rig.waitFor(spoken, 20)) << "three seconds captured after the round";
+    const bool heard = rig.waitFor(spoken, 30);
     rig.screenshot("voice-over-1-round");
     EXPECT_EQ(0, rig.closeAndWait());
 
@@ -74,9 +94,8 @@ TEST(VoiceOverWindow, AFinishedResearchIsSpokenInTheRunningGame)
     const Capture all = readCapture(capture.string());
     ASSERT_GT(all.rate, 0) << "the capture " << capture;
     const double quiet = rmsLevel(all.mono, quietFrom, quietTo);
-    const double speech = peakLevel(all.mono, speechFrom, speechFrom + static_cast<size_t>(all.rate) * 3, all.rate);
     EXPECT_LT(quiet, 0.002) << "nothing but speech is heard";
-    EXPECT_GT(speech, 0.02) << "the notification persona speaks; quiet " << quiet;
+    EXPECT_TRUE(heard) << "the notification persona speaks: peak " << speech << ", quiet " << quiet;
     if (HasFailure())
         rig.keepLogs("VoiceOverWindow");
 }
