@@ -2,8 +2,8 @@
 // window: with the home fleet selected by a box, holding ALT draws the goal's ring around the point under
 // the pointer; shift and upward mouse motion lift the height ring above it; a right click while ALT is held
 // sends the ships (the server takes the move); the tactical key (TAB) changes the view with the sky box
-// fading out and the sight radii of the own ships laid over it, and pressed again brings it back. Each stop
-// is kept as a screenshot in the build folder.
+// fading out and the sight radii of the own ships laid over it, and pressed again brings it back; the
+// console takes the view's commands. Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,6 +50,31 @@ int countPixels(const GameWindowRig::Picture& picture, bool (*kind)(const unsign
     for (int y = 80; y < 640 && y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
             count += kind(at(picture, x, y)) ? 1 : 0;
+    return count;
+}
+
+int whiteIn(const GameWindowRig::Picture& picture, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            count += picture.white(x, y) ? 1 : 0;
+    return count;
+}
+
+// Lines of the text that hold both parts.
+int occurrences(const std::string& text, const std::string& part, const std::string& also)
+{
+    int count = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        count += line.find(part) != std::string::npos && line.find(also) != std::string::npos ? 1 : 0;
+        start = end + 1;
+    }
     return count;
 }
 
@@ -155,6 +180,30 @@ TEST_F(StarsystemGoalWindow, AltShowsTheGoalShiftLiftsItARightClickSendsTheShips
     pause(3000);
     const GameWindowRig::Picture back = rig.picture("goal-8-back");
     EXPECT_GT(changedPixels(tactical, back), 2000) << "the view back from the tactical one";
+
+    // The view's console commands (the console opened by its key): the sky box reload prints its line; fog,
+    // far clip and a nebula of this client's own are taken; a near clip of 0 is refused with a line.
+    ASSERT_TRUE(rig.key("grave"));
+    pause(800);
+    const GameWindowRig::Picture console = rig.picture("goal-9-console");
+    const int linesBefore = whiteIn(console, 10, 48, 1270, 252);
+    ASSERT_TRUE(rig.type("skybox"));
+    ASSERT_TRUE(rig.key("Return"));
+    EXPECT_TRUE(rig.waitFor([&] { return whiteIn(rig.picture("goal-10-skybox"), 10, 48, 1270, 252) > linesBefore + 30; }, 10))
+        << "the reload's line in the console";
+    const auto nebulae = [&] { return occurrences(rig.log("log.txt"), "adding spaceunit:", " nebular"); };
+    const int nebulaeBefore = nebulae();
+    for (const char* line : {"fog mode exp2", "clip far 5000", "clip near 0", "nebular add AsteroidFieldNebular 0;40;0 300"}) {
+        ASSERT_TRUE(rig.type(line));
+        ASSERT_TRUE(rig.key("Return"));
+        pause(300);
+    }
+    EXPECT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "clip near 0: the near distance must be above 0"); }, 10));
+    EXPECT_TRUE(rig.waitFor([&] { return nebulae() == nebulaeBefore + 1; }, 10)) << "one nebula added";
+    ASSERT_TRUE(rig.key("grave"));
+    pause(800);
+    rig.screenshot("goal-11-after-the-console");
+    EXPECT_TRUE(rig.running());
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
 

@@ -1,14 +1,18 @@
 // The labels over the star-system view on the real game window: in the home system of a running skirmish
 // every unit carries its tactical icon, the planets their name plates and the ships their info panels; a
 // click on an icon goes through to the ship beneath, the panels' names in the own relation colour over the bars;
-// pulled far out, the asteroids show their icons in nobody's colour. Each stop
-// is kept as a screenshot in the build folder.
+// pulled far out, the asteroids and the stargates show their icons in nobody's colour, told apart by their
+// shapes. Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ContentCopy.h"
 #include "GameWindowRig.h"
@@ -57,11 +61,83 @@ Spot spotOf(const GameWindowRig::Picture& picture, int r, int g, int b, int tole
     return spot;
 }
 
+// Connected pieces of pixels near a colour (gaps of up to three pixels bridged), each with its extent and how
+// round it is: the spread of its pixels' distances from their centre against their mean.
+struct Piece {
+    int count = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int x = 0, y = 0;
+    float meanRadius = 0.0f, radiusSpread = 0.0f;
+};
+
+std::vector<Piece> piecesOf(const GameWindowRig::Picture& picture, int r, int g, int b, int tolerance)
+{
+    const int left = 60, top = 70, right = std::min(1050, picture.width), bottom = std::min(640, picture.height);
+    auto matches = [&](int x, int y) {
+        const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+        return std::abs(c[0] - r) <= tolerance && std::abs(c[1] - g) <= tolerance && std::abs(c[2] - b) <= tolerance;
+    };
+    std::vector<char> seen(static_cast<size_t>(picture.width) * picture.height, 0);
+    std::vector<Piece> pieces;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            if (seen[static_cast<size_t>(y) * picture.width + x] || !matches(x, y))
+                continue;
+            std::vector<std::pair<int, int>> open{{x, y}}, points;
+            seen[static_cast<size_t>(y) * picture.width + x] = 1;
+            while (!open.empty()) {
+                const std::pair<int, int> p = open.back();
+                open.pop_back();
+                points.push_back(p);
+                for (int dy = -3; dy <= 3; ++dy)
+                    for (int dx = -3; dx <= 3; ++dx) {
+                        const int qx = p.first + dx, qy = p.second + dy;
+                        if (qx < left || qx >= right || qy < top || qy >= bottom)
+                            continue;
+                        char& mark = seen[static_cast<size_t>(qy) * picture.width + qx];
+                        if (!mark && matches(qx, qy)) {
+                            mark = 1;
+                            open.push_back({qx, qy});
+                        }
+                    }
+            }
+            Piece piece;
+            piece.count = static_cast<int>(points.size());
+            piece.left = piece.right = x;
+            piece.top = piece.bottom = y;
+            double sumX = 0, sumY = 0;
+            for (const auto& p : points) {
+                piece.left = std::min(piece.left, p.first);
+                piece.right = std::max(piece.right, p.first);
+                piece.top = std::min(piece.top, p.second);
+                piece.bottom = std::max(piece.bottom, p.second);
+                sumX += p.first;
+                sumY += p.second;
+            }
+            const double cx = sumX / piece.count, cy = sumY / piece.count;
+            double sum = 0, squares = 0;
+            for (const auto& p : points) {
+                const double d = std::hypot(p.first - cx, p.second - cy);
+                sum += d;
+                squares += d * d;
+            }
+            piece.x = static_cast<int>(cx);
+            piece.y = static_cast<int>(cy);
+            piece.meanRadius = static_cast<float>(sum / piece.count);
+            piece.radiusSpread =
+                static_cast<float>(std::sqrt(std::max(0.0, squares / piece.count - piece.meanRadius * piece.meanRadius)));
+            pieces.push_back(piece);
+        }
+    return pieces;
+}
+
 // The own relation colour of the shipped globals: as read on the names, darkened by 0.2 on the icons.
 const int kOwnName[] = {89, 242, 115};
 const int kOwnIcon[] = {38, 191, 64};
-// Nobody's colour (asteroids, stargates), darkened on the icons.
+// Nobody's colour (asteroids, stargates), darkened on the icons; far out an icon is drawn at alpha 0.55 over
+// the dark sky, where the asteroid field's many icons overlap to the full colour.
 const int kSpaceIcon[] = {166, 128, 204};
+const int kFaintSpaceIcon[] = {96, 74, 121};
 
 class StarsystemLabelsWindow : public ::testing::Test {
 protected:
@@ -121,6 +197,22 @@ TEST_F(StarsystemLabelsWindow, UnitsCarryIconsPlanetsPlatesAndShipsTheirPanels)
     const GameWindowRig::Picture far = rig.picture("labels-3-far-out");
     EXPECT_GT(spotOf(far, kSpaceIcon[0], kSpaceIcon[1], kSpaceIcon[2], 25).count, 40)
         << "asteroid icons";
+    // Told apart by their shapes in the faint colour: each stargate's icon alone in the sky, a ring of an icon's
+    // size (the stargate symbol); the asteroids' icons one large piece over the field.
+    int stargateIcons = 0;
+    const Piece* field = nullptr;
+    const std::vector<Piece> pieces = piecesOf(far, kFaintSpaceIcon[0], kFaintSpaceIcon[1], kFaintSpaceIcon[2], 20);
+    for (const Piece& piece : pieces) {
+        const int width = piece.right - piece.left + 1, height = piece.bottom - piece.top + 1;
+        if (piece.count >= 25 && width >= 10 && width <= 26 && height >= 10 && height <= 26 &&
+            piece.meanRadius > 4.0f && piece.radiusSpread < 0.3f * piece.meanRadius)
+            ++stargateIcons;
+        if (piece.count >= 150 && (!field || piece.count > field->count))
+            field = &piece;
+    }
+    EXPECT_GE(stargateIcons, 2) << "the home system's stargates' icons";
+    ASSERT_NE(field, nullptr) << "the asteroids' icons";
+    EXPECT_GT(std::max(field->right - field->left, field->bottom - field->top), 26) << "more than one icon";
 
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
