@@ -2,7 +2,7 @@
 // every unit carries its tactical icon, the planets their name plates and the ships their info panels; a
 // click on an icon goes through to the ship beneath, the panels' names in the own relation colour over the bars;
 // pulled far out, the asteroids and the stargates show their icons in nobody's colour, told apart by their
-// shapes. Each stop is kept as a screenshot in the build folder.
+// shapes, and hovering the rocks shows their resources. Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -213,6 +213,65 @@ TEST_F(StarsystemLabelsWindow, UnitsCarryIconsPlanetsPlatesAndShipsTheirPanels)
     EXPECT_GE(stargateIcons, 2) << "the home system's stargates' icons";
     ASSERT_NE(field, nullptr) << "the asteroids' icons";
     EXPECT_GT(std::max(field->right - field->left, field->bottom - field->top), 26) << "more than one icon";
+
+    // Hovering the field's rocks with no own ship selected shows their resources beside the pointer (the
+    // asteroid info panel's lines). A box over empty space drops the ship selected above. The rig's pointer
+    // moves pass the window's edges, which pan the camera a while: the rocks are looked for once the view is
+    // still, and the pointer goes to them by relative steps that touch no edge.
+    auto fieldOf = [&](const GameWindowRig::Picture& picture, Piece& found) {
+        bool any = false;
+        for (const Piece& piece : piecesOf(picture, kFaintSpaceIcon[0], kFaintSpaceIcon[1], kFaintSpaceIcon[2], 20))
+            if (piece.count >= 150 && (!any || piece.count > found.count)) {
+                found = piece;
+                any = true;
+            }
+        return any;
+    };
+    const GameWindowRig::Point empty = GameWindowRig::darkPoint(far, {300, 480, 1000, 600});
+    ASSERT_TRUE(rig.drag(empty.x, empty.y, empty.x + 30, empty.y + 20)) << "a box over nothing";
+    Piece rocks, last;
+    bool seenOnce = false;
+    ASSERT_TRUE(rig.waitFor(
+        [&] {
+            Piece now;
+            if (!fieldOf(rig.picture("labels-4-still"), now))
+                return false;
+            const bool still = seenOnce && std::abs(now.x - last.x) <= 1 && std::abs(now.y - last.y) <= 1;
+            last = now;
+            seenOnce = true;
+            rocks = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            return still;
+        },
+        40))
+        << "the rocks' icons in a still view";
+    const GameWindowRig::Picture away = rig.picture("labels-4-pointer-away");
+    auto infoLines = [&](const GameWindowRig::Picture& picture) {
+        int bright = 0;
+        for (int y = rocks.y + 20; y < rocks.y + 120 && y < picture.height; ++y)
+            for (int x = rocks.x + 20; x < rocks.x + 170 && x < picture.width; ++x)
+                bright += picture.white(x, y) ? 1 : 0;
+        return bright;
+    };
+    const int linesBefore = infoLines(away);
+    std::string steps;
+    int dx = rocks.x - (empty.x + 30), dy = rocks.y - (empty.y + 20);
+    while (dx != 0 || dy != 0) {
+        const int sx = std::max(-20, std::min(20, dx)), sy = std::max(-20, std::min(20, dy));
+        steps += " mousemove_relative -- " + std::to_string(sx) + " " + std::to_string(sy) + " sleep 0.05";
+        dx -= sx;
+        dy -= sy;
+    }
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + std::to_string(rig.window()) + steps).c_str()), 0);
+    int shownLines = 0;
+    EXPECT_TRUE(rig.waitFor(
+        [&] {
+            shownLines = infoLines(rig.picture("labels-5-asteroid-hover"));
+            return shownLines > linesBefore + 40;
+        },
+        10))
+        << "the asteroid info beside the pointer at " << rocks.x << "," << rocks.y << ": " << shownLines
+        << " white pixels, " << linesBefore << " before";
 
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
