@@ -2,7 +2,8 @@
 // 30, 300 and 3,000 selected ships (the capability mask of the selection is worked out every frame), and the
 // ship list's half-second prune with 50, 500 and 2,000 single-ship rows (each row's ship looked up in the
 // faction's ships in the system). Both should grow linearly. The labels over the view (a panel and an icon
-// per ship, a plate per planet) placed in one frame with 100 and 1,000 units, also linear.
+// per ship, a plate per planet) placed in one frame with 100, 1,000 and 3,000 units, also linear: with a still
+// camera and while it slides so that every label moves.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -36,6 +37,7 @@
 #include "gui/GuiTextureInfo.h"
 #include "gui/RenderWindowSize.h"
 #include "gui/ScreenManager.h"
+#include "scene/CameraControl.h"
 #include "scene/SpaceUnitVisual.h"
 #include "screens/SpaceshipScheme.h"
 #include "starsystem/Scene3D.h"
@@ -169,5 +171,33 @@ void BM_LabelsUpdate(benchmark::State& state)
     controller.detachScene();
 }
 BENCHMARK(BM_LabelsUpdate)->Arg(100)->Arg(1000)->Arg(3000)->Complexity(benchmark::oN);
+
+// The same while the camera slides, so that every label moves each frame (the player scrolling the view).
+void BM_LabelsUpdateWhileTheCameraMoves(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    HudWorld world(count);
+    for (auto& entry : world.scene->getObjectsById())
+        entry.second->getNode()->setPosition(float(entry.first % 40) * 5.0f, 0.0f, float(entry.first / 40 % 40) * 5.0f);
+    StrategyStarsystemController controller(nullptr);
+    controller.setScene(world.scene.get());
+    controller.setActive(true);
+    StarsystemScenePanel* labels = controller.getInfoPanel();
+    CameraControl* camera = controller.getCameraControl();
+    if (!labels || !camera) {
+        state.SkipWithError("no labels");
+        return;
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        const float x = float(frame++ % 50);
+        camera->setPositionAndLookAt(Ogre::Vector3(100.0f + x, 250.0f, 300.0f), Ogre::Vector3(100.0f + x, 0.0f, 100.0f));
+        world.scene->getCamera()->getParentSceneNode()->_update(true, false);
+        labels->update();
+    }
+    state.SetComplexityN(count);
+    controller.detachScene();
+}
+BENCHMARK(BM_LabelsUpdateWhileTheCameraMoves)->Arg(100)->Arg(1000)->Arg(3000)->Complexity(benchmark::oN);
 
 } // namespace

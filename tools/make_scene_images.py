@@ -90,10 +90,12 @@ def ring(x, y):
 def sight_ring(x, y):
     # One unit's sight range as seen from above: a faint disc with a brighter rim. Drawn into the sight
     # texture with the larger value winning, so overlapping ranges merge into one outline-free area.
+    # The rim ends inside the square: a texel left lit at the edge is stretched by the clamp into a straight
+    # cut where the circle meets the billboard's sides.
     d = radial(x, y)
-    if d >= 1.0:
+    if d >= 0.93:
         return (0, 0, 0, 0)
-    rim = max(0.0, 1.0 - abs(d - 0.94) / 0.06)
+    rim = max(0.0, 1.0 - abs(d - 0.86) / 0.07)
     level = int(round(255 * min(1.0, 0.16 + 0.5 * rim)))
     return (level // 2, level, level, 255)
 

@@ -164,6 +164,7 @@ void PlanetManagementController::startPlacement(Producible* producible)
 {
     removePreview();
     placing = false;
+    pressedWhilePlacing = false;
     auto* definition = dynamic_cast<PlanetComponentDefinition*>(producible);
     Scene* scene = getScene();
     if (!definition || !scene)
@@ -310,6 +311,8 @@ void PlanetManagementController::requestBack()
 bool PlanetManagementController::onMousePressed(GameMessage&)
 {
     // The camera control has no press of its own to hear.
+    if (placing)
+        pressedWhilePlacing = true;
     return false;
 }
 
@@ -325,6 +328,9 @@ bool PlanetManagementController::onMouseReleased(GameMessage& event)
     }
     if (CameraControl* camera = getCameraControl())
         camera->onMouseReleased(event);
+    // The release of the drop that began the placement is not a click on the view.
+    if (!pressedWhilePlacing)
+        return false;
     if (button == BUTTON_LEFT)
         confirmPlacement();
     else if (button == BUTTON_RIGHT && !wasDragged)

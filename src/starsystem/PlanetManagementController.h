@@ -94,6 +94,9 @@ private:
     OrbitalStructureData* previewUnit = nullptr;
     bool placing = false;
     bool dragged = false;
+    // A press came since the placement began. The placement begins in the release that drops the component
+    // on its slot, and that same release reaches this view next: without a press of its own it builds nothing.
+    bool pressedWhilePlacing = false;
     // The star-system view's camera pose before the close-up took the camera: it is given back at the end.
     Ogre::SceneNode* cameraNode = nullptr;
     Ogre::Vector3 viewPosition = Ogre::Vector3::ZERO;

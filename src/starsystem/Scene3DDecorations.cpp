@@ -120,6 +120,8 @@ void Scene3D::createDecorations()
         sightPlane->setMaterial(Ogre::MaterialManager::getSingleton().getByName(
             SIGHT_MATERIAL, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME));
     sightPlane->setQueryFlags(0);
+    // The sight camera must not draw the plane into the very texture the plane shows.
+    sightPlane->setVisibilityFlags(~SIGHT_CAMERA_FLAG);
     sightPlane->setRenderQueueGroup(SIGHT_PLANE_QUEUE);
     // Shown with the rings, and only over a sight texture: without one the plane would add plain white.
     sightPlane->setVisible(false);
@@ -424,7 +426,11 @@ void Scene3D::createSightRadiiRenderTarget()
     Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(
         SIGHT_MATERIAL, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
     if (material && material->getNumTechniques() > 0 && material->getTechnique(0)->getNumPasses() > 0) {
-        Ogre::TextureUnitState* unit = material->getTechnique(0)->getPass(0)->createTextureUnitState(SIGHT_TEXTURE, 0);
+        // Bound by the texture itself, not by its name: the material lies in another resource group than the
+        // texture, where a look-up by name finds nothing and the engine draws its yellow warning stripes.
+        Ogre::TextureUnitState* unit = material->getTechnique(0)->getPass(0)->createTextureUnitState();
+        unit->setTexture(texture);
+        unit->setTextureCoordSet(0);
         unit->setTextureAddressingMode(Ogre::TextureUnitState::TAM_CLAMP);
     }
 }

@@ -130,14 +130,19 @@ SpaceUnitVisual* ShipInfoPanel::liveVisual() const
 
 void ShipInfoPanel::update(CameraControl* cameraControl)
 {
-    SpaceUnitVisual* visual = liveVisual();
-    Ogre::SceneNode* eye = cameraControl ? cameraControl->getNode() : nullptr;
-    if (!visual || !eye)
-        return;
-    updateAt(eye->_getDerivedPosition().distance(visual->getPosition()));
+    if (SpaceUnitVisual* visual = liveVisual())
+        updateFor(*visual, cameraControl);
 }
 
-void ShipInfoPanel::placeBar(Panel* background, Panel* bar, float ratio, int top, const BarGeometry& geometry,
+void ShipInfoPanel::updateFor(SpaceUnitVisual& visual, CameraControl* cameraControl)
+{
+    Ogre::SceneNode* eye = cameraControl ? cameraControl->getNode() : nullptr;
+    if (!eye || visual.isDead() || !showsPanel(visual.getUnitKind()) || visual.getUnitId() != unitId)
+        return;
+    show(visual, eye->_getDerivedPosition().distance(visual.getPosition()));
+}
+
+void ShipInfoPanel::placeBar(Panel* background, Panel* bar, const Fill& fill, int top, const BarGeometry& geometry,
                              bool backgroundShown)
 {
     if (background) {
@@ -146,43 +151,76 @@ void ShipInfoPanel::placeBar(Panel* background, Panel* bar, float ratio, int top
         background->setSize(geometry.width, geometry.height);
     }
     if (bar) {
-        bar->setVisible(backgroundShown && ratio > 0.0f, false);
+        bar->setVisible(backgroundShown && fill.filled, false);
         bar->setPosition(geometry.left, top);
-        bar->setSize(static_cast<int>(static_cast<float>(geometry.width) * ratio), geometry.height);
+        bar->setSize(fill.width, geometry.height);
     }
+}
+
+bool ShipInfoPanel::Shown::operator==(const Shown& other) const
+{
+    return valid == other.valid && texts == other.texts && shield == other.shield &&
+           geometry.width == other.geometry.width && geometry.height == other.geometry.height &&
+           geometry.left == other.geometry.left && hull == other.hull && armour == other.armour &&
+           shields == other.shields;
 }
 
 void ShipInfoPanel::updateAt(float distance)
 {
-    if (!liveVisual())
-        return;
-    GameData* data = scene->getGameData();
-    SpaceUnit* unit = data ? data->getSpaceUnit(unitId) : nullptr;
+    if (SpaceUnitVisual* visual = liveVisual())
+        show(*visual, distance);
+}
+
+void ShipInfoPanel::show(const SpaceUnitVisual& visual, float distance)
+{
+    // The unit through its visual, not the game data's ordered map: a tree walk per ship and frame made the
+    // frame grow faster than the ships. The scene drops a visual before its unit goes.
+    SpaceUnit* unit = visual.getSpaceUnit();
     if (!unit)
         return;
     auto* ship = dynamic_cast<Spaceship*>(unit);
-    if (nameText) {
+    const SpaceshipLayout* layout = ship ? ship->getLayout() : nullptr;
+    // The shown name is made from the unit's name, or its layout's when it has none.
+    const bool nameChanged = unit->name != shownUnitName || layout != shownLayout ||
+                             (unit->name.empty() && layout && layout->name != shownLayoutName);
+    if (nameText && nameChanged) {
+        shownUnitName = unit->name;
+        shownLayout = layout;
+        shownLayoutName = layout ? layout->name : std::wstring();
         const std::wstring name = shownName(*unit);
         if (name != nameText->getSourceText())
             nameText->setText(name);
-        nameText->setVisible(distance < TEXT_DISTANCE, false);
     }
-    if (levelText) {
-        const std::wstring level = ship ? std::to_wstring(ship->level) : std::wstring();
-        if (level != levelText->getSourceText())
-            levelText->setText(level);
-        levelText->setVisible(distance < TEXT_DISTANCE, false);
+    const int level = ship ? ship->level : -1;
+    if (levelText && (!levelShown || level != shownLevel)) {
+        levelShown = true;
+        shownLevel = level;
+        const std::wstring text = ship ? std::to_wstring(level) : std::wstring();
+        if (text != levelText->getSourceText())
+            levelText->setText(text);
     }
-    const BarGeometry geometry = barGeometry(distance);
-    const int h = geometry.height;
-    placeBar(healthBackground, healthBar,
-             fillRatio(static_cast<float>(unit->hitpoints), static_cast<float>(unit->hitpointsmax), false), 20,
-             geometry, true);
+    Shown wanted;
+    wanted.valid = true;
+    wanted.texts = distance < TEXT_DISTANCE;
+    wanted.geometry = barGeometry(distance);
+    const int width = wanted.geometry.width;
+    wanted.hull = Fill::of(
+        width, fillRatio(static_cast<float>(unit->hitpoints), static_cast<float>(unit->hitpointsmax), false));
     const ShipArmor* armour = ship ? ship->armor.get() : nullptr;
-    placeBar(armourBackground, armourBar, armour ? fillRatio(armour->current, armour->maximum, true) : 0.0f, h + 22,
-             geometry, true);
+    wanted.armour = Fill::of(width, armour ? fillRatio(armour->current, armour->maximum, true) : 0.0f);
     const ShipShield* shield = ship ? ship->getShield() : nullptr;
-    placeBar(shieldsBackground, shieldsBar,
-             shield ? fillRatio(shield->energy, static_cast<float>(shield->capacity), false) : 0.0f, 2 * h + 24,
-             geometry, shield != nullptr);
+    wanted.shield = shield != nullptr;
+    wanted.shields =
+        Fill::of(width, shield ? fillRatio(shield->energy, static_cast<float>(shield->capacity), false) : 0.0f);
+    if (wanted == shown)
+        return;
+    shown = wanted;
+    if (nameText)
+        nameText->setVisible(wanted.texts, false);
+    if (levelText)
+        levelText->setVisible(wanted.texts, false);
+    const int h = wanted.geometry.height;
+    placeBar(healthBackground, healthBar, wanted.hull, 20, wanted.geometry, true);
+    placeBar(armourBackground, armourBar, wanted.armour, h + 22, wanted.geometry, true);
+    placeBar(shieldsBackground, shieldsBar, wanted.shields, 2 * h + 24, wanted.geometry, wanted.shield);
 }

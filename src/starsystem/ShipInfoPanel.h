@@ -11,6 +11,7 @@
 class CameraControl;
 class Scene;
 class SpaceUnitVisual;
+class SpaceshipLayout;
 class TextArea;
 
 class ShipInfoPanel : public Panel {
@@ -41,6 +42,8 @@ public:
     void update(CameraControl* cameraControl);
     // The same for a known distance.
     void updateAt(float distance);
+    // update() for the caller that holds the unit's visual already (the info layer, each frame).
+    void updateFor(SpaceUnitVisual& visual, CameraControl* cameraControl);
 
     int32_t getUnitId() const { return unitId; }
     Panel* getContent() const { return content; }
@@ -54,9 +57,32 @@ public:
     Panel* getHealthBar() const { return healthBar; }
 
 private:
+    // What the last update put on the children. A frame that changes nothing touches none of them: with a
+    // thousand ships their memory is far larger than the caches, and walking it every frame is what made
+    // the frame grow faster than the ships.
+    // A bar's width in pixels, and whether it is drawn at all (any fill above 0).
+    struct Fill {
+        int width = 0;
+        bool filled = false;
+        static Fill of(int barWidth, float ratio)
+        {
+            return {static_cast<int>(static_cast<float>(barWidth) * ratio), ratio > 0.0f};
+        }
+        bool operator==(const Fill& other) const { return width == other.width && filled == other.filled; }
+    };
+    struct Shown {
+        bool valid = false;
+        bool texts = false;
+        bool shield = false;
+        BarGeometry geometry;
+        Fill hull, armour, shields;
+        bool operator==(const Shown& other) const;
+    };
+
     SpaceUnitVisual* liveVisual() const;
     Panel* child(const char* name) const;
-    static void placeBar(Panel* background, Panel* bar, float ratio, int top, const BarGeometry& geometry,
+    void show(const SpaceUnitVisual& visual, float distance);
+    static void placeBar(Panel* background, Panel* bar, const Fill& fill, int top, const BarGeometry& geometry,
                          bool backgroundShown);
 
     int32_t unitId;
@@ -70,4 +96,11 @@ private:
     Panel* shieldsBar = nullptr;
     Panel* healthBackground = nullptr;
     Panel* healthBar = nullptr;
+    Shown shown;
+    // The name and level last given to the texts, with what the name was made from.
+    std::wstring shownUnitName;
+    const SpaceshipLayout* shownLayout = nullptr;
+    std::wstring shownLayoutName;
+    int shownLevel = -1;
+    bool levelShown = false;
 };

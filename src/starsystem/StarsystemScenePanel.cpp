@@ -27,6 +27,7 @@
 #include "starsystem/AsteroidVisual.h"
 #include "starsystem/Scene3D.h"
 #include "starsystem/ShipInfoPanel.h"
+#include "starsystem/StrategyStarsystemController.h"
 #include "starsystem/TacticalIconPanel.h"
 
 const char* const StarsystemScenePanel::ELEMENT = "Scene_Starsystem";
@@ -57,6 +58,21 @@ void plain(TextArea* area)
         return;
     area->mLocalize = false;
     area->mPlainText = true;
+}
+
+// Only a change is set: hiding a hidden panel again clears its hover through all its children, and moving it
+// marks them all for drawing. With a thousand units that memory is far larger than the caches, so a frame
+// that sets every panel anyway grows faster than the units do.
+void show(Panel* panel, bool shown)
+{
+    if (panel->isVisible() != shown)
+        panel->setVisible(shown, false);
+}
+
+void moveTo(Panel* panel, int x, int y)
+{
+    if (panel->getPosition() != std::make_pair(x, y))
+        panel->setPosition(x, y);
 }
 
 std::wstring capped(const std::wstring& name)
@@ -393,15 +409,15 @@ bool StarsystemScenePanel::cameraSees(const Ogre::Vector3& point) const
 void StarsystemScenePanel::placeIcons()
 {
     for (auto& entry : icons) {
-        auto visual = visuals.find(entry.first);
         TacticalIconPanel* icon = entry.second;
-        if (visual == visuals.end() || visual->second->isDead()) {
+        // An icon is stored and dropped with its visual, so the icon's own visual is the stored one.
+        SpaceUnitVisual* visual = icon->getVisual();
+        if (!visual || visual->isDead()) {
             icon->setVisible(false, false);
             continue;
         }
         // A ship the distance rule hid keeps its icon: the icon is what stands for it then.
-        const int32_t kind = visual->second->getUnitKind();
-        icon->setVisible(kind == SPACEUNIT_SPACESHIP || visual->second->isVisible(), false);
+        icon->setVisible(icon->getUnitKind() == SPACEUNIT_SPACESHIP || visual->isVisible(), false);
         if (icon->needsUpdate())
             icon->update();
     }
@@ -416,18 +432,18 @@ void StarsystemScenePanel::placeShipPanels()
         auto visual = visuals.find(entry.first);
         ShipInfoPanel* panel = entry.second;
         if (visual == visuals.end() || visual->second->isDead()) {
-            panel->setVisible(false, false);
+            show(panel, false);
             continue;
         }
         const Ogre::Vector3 at = visual->second->getPosition();
         if (!visual->second->isVisible() || !cameraSees(at)) {
-            panel->setVisible(false, false);
+            show(panel, false);
             continue;
         }
         const std::pair<int, int> screen = projectToScreen(at);
-        panel->setPosition(screen.first - SHIP_PANEL_OFFSET_X, screen.second - SHIP_PANEL_OFFSET_Y);
-        panel->update(cameraControl);
-        panel->setVisible(true, false);
+        moveTo(panel, screen.first - SHIP_PANEL_OFFSET_X, screen.second - SHIP_PANEL_OFFSET_Y);
+        panel->updateFor(*visual->second, cameraControl);
+        show(panel, true);
     }
 }
 
@@ -435,7 +451,7 @@ void StarsystemScenePanel::placeCentred(Panel* plate, const Ogre::Vector3& point
 {
     const std::pair<int, int> screen = projectToScreen(point);
     const int width = plate->getSize().first + plate->insets[0] + plate->insets[2];
-    plate->setPosition(screen.first - width / 2, screen.second - PLATE_OFFSET_Y);
+    moveTo(plate, screen.first - width / 2, screen.second - PLATE_OFFSET_Y);
 }
 
 void StarsystemScenePanel::placeStargatePlates()
@@ -445,7 +461,7 @@ void StarsystemScenePanel::placeStargatePlates()
         TextArea* plate = entry.second;
         const bool shown = visual != visuals.end() && !visual->second->isDead() && visual->second->isVisible() &&
                            cameraSees(visual->second->getPosition());
-        plate->setVisible(shown, false);
+        show(plate, shown);
         if (shown)
             placeCentred(plate, visual->second->getPosition());
     }
@@ -458,7 +474,7 @@ void StarsystemScenePanel::placePlanetPlates()
         Panel* plate = entry.second;
         const bool shown = visual != visuals.end() && !visual->second->isDead() &&
                            cameraSees(visual->second->getPosition());
-        plate->setVisible(shown, false);
+        show(plate, shown);
         if (shown)
             placeCentred(plate, visual->second->getPosition());
     }
@@ -490,7 +506,10 @@ bool StarsystemScenePanel::iconPressed(GuiElementEvent& event)
 bool StarsystemScenePanel::iconReleased(GuiElementEvent& event)
 {
     SpaceUnitVisual* visual = iconVisual(event);
-    // The tactical view has no switch of its own yet: the release only brings the camera to the unit.
+    // A focus request: the tactical view ends as for the heads-up screen's focus, without flying back, since
+    // the camera flies to the unit next.
+    if (auto* strategy = dynamic_cast<StrategyStarsystemController*>(controller))
+        strategy->setTacticalView(false, 0, false);
     if (visual && cameraControl)
         cameraControl->focusObject(visual);
     return true;

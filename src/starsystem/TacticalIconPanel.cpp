@@ -124,18 +124,21 @@ void TacticalIconPanel::update()
     hiddenByCamera = !camera->isVisible(at);
     setVisible(requestedVisible, false);
     const std::pair<int, int> screen = projectToScreen(at, camera);
-    const std::pair<int, int> current = getSize();
-    setPosition(screen.first - current.first / 2, screen.second - current.second / 2);
     const float x = closeness(camera->getDerivedPosition().distance(at));
     const int width = minimumSize + static_cast<int>(x * static_cast<float>(maximumSize - minimumSize));
     const int height = minimumSize + static_cast<int>(x * static_cast<float>(maximumSize - minimumSize));
-    if (current.first != width || current.second != height) {
+    if (getSize() != std::make_pair(width, height)) {
         // The layer holding the icons lays nothing out: only the icon itself is validated, not its thousand
         // siblings.
         setSize(width, height, getParent());
-        setPosition(screen.first - width / 2, screen.second - height / 2);
     }
-    applyColour(Ogre::ColourValue(normalColour.r, normalColour.g, normalColour.b, 0.55f + 0.8f * x));
+    // Only what changed is set: each setter walks the icon and its parents, and a still camera changes nothing.
+    const std::pair<int, int> corner(screen.first - width / 2, screen.second - height / 2);
+    if (getPosition() != corner)
+        setPosition(corner.first, corner.second);
+    const Ogre::ColourValue faded(normalColour.r, normalColour.g, normalColour.b, 0.55f + 0.8f * x);
+    if (getColour() != faded)
+        applyColour(faded);
 }
 
 void TacticalIconPanel::applyColour(const Ogre::ColourValue& colour)
@@ -191,5 +194,8 @@ bool TacticalIconPanel::mouseDoubleClicked(GameMessage& event)
 void TacticalIconPanel::setVisible(bool visible, bool notify)
 {
     requestedVisible = visible;
-    Panel::setVisible(visible && !hiddenByCamera, notify);
+    const bool shown = visible && !hiddenByCamera;
+    // Hiding a hidden icon again would clear its hover and look through the popups each frame.
+    if (shown != isVisible())
+        Panel::setVisible(shown, notify);
 }

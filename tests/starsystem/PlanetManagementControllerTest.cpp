@@ -77,6 +77,16 @@ protected:
         MouseMessage message = event(button, 0);
         return controller->onMouseReleased(message);
     }
+    bool press(int32_t button)
+    {
+        MouseMessage message = event(button, button);
+        return controller->onMousePressed(message);
+    }
+    bool click(int32_t button)
+    {
+        press(button);
+        return release(button);
+    }
     bool drag(int32_t buttons)
     {
         MouseMessage message = event(0, buttons);
@@ -188,7 +198,7 @@ TEST_F(PlanetControllerTest, ALeftReleaseBuildsWhereThePreviewStandsAndEndsThePl
     controller->startPlacement(&structure);
     controller->updatePlacementAt(centre() + Ogre::Vector3(50, 0, 0));
     const size_t objects = scene->getObjectsById().size();
-    EXPECT_FALSE(release(PlanetManagementController::BUTTON_LEFT)) << "never consumed";
+    EXPECT_FALSE(click(PlanetManagementController::BUTTON_LEFT)) << "never consumed";
     ASSERT_EQ(1u, controller->built.size());
     EXPECT_TRUE(controller->built[0].positionEquals(centre() + Ogre::Vector3(50, 0, 0), 0.001f));
     EXPECT_FALSE(controller->isPlacing());
@@ -200,8 +210,8 @@ TEST_F(PlanetControllerTest, ALeftReleaseBuildsWhereThePreviewStandsAndEndsThePl
 // Without a placement a release in orbit mode has nothing to build or cancel.
 TEST_F(PlanetControllerTest, ReleasesWithoutAPlacementDoNothing)
 {
-    release(PlanetManagementController::BUTTON_LEFT);
-    release(PlanetManagementController::BUTTON_RIGHT);
+    click(PlanetManagementController::BUTTON_LEFT);
+    click(PlanetManagementController::BUTTON_RIGHT);
     EXPECT_TRUE(controller->built.empty());
     EXPECT_EQ(0, controller->cancelled);
     controller->orbitMode = false;
@@ -211,17 +221,38 @@ TEST_F(PlanetControllerTest, ReleasesWithoutAPlacementDoNothing)
     EXPECT_EQ(1, controller->backs);
 }
 
+// The placement begins in the release that drops the component on its slot, and that release reaches the view
+// too: it neither builds nor cancels; the next click does.
+TEST_F(PlanetControllerTest, TheReleaseThatBeganThePlacementBuildsNothing)
+{
+    controller->startPlacement(&structure);
+    release(PlanetManagementController::BUTTON_LEFT);
+    release(PlanetManagementController::BUTTON_RIGHT);
+    EXPECT_TRUE(controller->isPlacing());
+    EXPECT_TRUE(controller->built.empty());
+    EXPECT_EQ(0, controller->cancelled);
+    click(PlanetManagementController::BUTTON_LEFT);
+    EXPECT_EQ(1u, controller->built.size());
+    // A press before the placement began counts for nothing either.
+    press(PlanetManagementController::BUTTON_RIGHT);
+    controller->startPlacement(&structure);
+    release(PlanetManagementController::BUTTON_RIGHT);
+    EXPECT_TRUE(controller->isPlacing());
+    EXPECT_EQ(0, controller->cancelled);
+}
+
 TEST_F(PlanetControllerTest, ARightReleaseAfterARightDragTurnsTheCameraAndKeepsThePlacement)
 {
     controller->startPlacement(&structure);
+    press(PlanetManagementController::BUTTON_RIGHT);
     EXPECT_FALSE(drag(PlanetManagementController::BUTTON_RIGHT));
     EXPECT_TRUE(controller->wasDragged());
     release(PlanetManagementController::BUTTON_RIGHT);
     EXPECT_FALSE(controller->wasDragged()) << "cleared on every release";
     EXPECT_TRUE(controller->isPlacing());
     EXPECT_EQ(0, controller->cancelled);
-    // A plain right release cancels it.
-    release(PlanetManagementController::BUTTON_RIGHT);
+    // A plain right click cancels it.
+    click(PlanetManagementController::BUTTON_RIGHT);
     EXPECT_EQ(1, controller->cancelled);
     EXPECT_FALSE(controller->isPlacing());
     EXPECT_EQ(nullptr, controller->getPreviewUnit());

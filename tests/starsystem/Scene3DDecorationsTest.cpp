@@ -255,6 +255,10 @@ TEST_F(Scene3DDecorationsTest, SightRingsForTheLocalFactionOnceEvenWhenShownTwic
     EXPECT_EQ(1u, scene->getSightRings().size());
     EXPECT_EQ(1u, scene->getSightRadii()->getNumBillboards());
     EXPECT_EQ(Scene3D::SIGHT_CAMERA_FLAG, scene->getSightRadii()->getVisibilityFlags());
+    // The plane that shows the sight texture stays out of it: the sight camera would read what it draws.
+    ASSERT_EQ(1u, scene->getSightPlaneNode()->numAttachedObjects());
+    EXPECT_EQ(0u, scene->getSightPlaneNode()->getAttachedObject(0)->getVisibilityFlags() & Scene3D::SIGHT_CAMERA_FLAG);
+    EXPECT_NE(0u, scene->getSightPlaneNode()->getAttachedObject(0)->getVisibilityFlags() & 1u) << "the view's mask";
     scene->getObjectsById().at(10)->getNode()->setPosition(Ogre::Vector3(5, 0, 5));
     scene->updateSightRadii();
     Ogre::Billboard* ring = scene->getSightRings().at(10);

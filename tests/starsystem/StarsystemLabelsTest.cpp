@@ -175,6 +175,34 @@ TEST_F(StarsystemLabelsTest, BarsShrinkWithDistanceAndTheTextsGoBeyondThreeHundr
     EXPECT_FALSE(panel->getShieldsBar()->isVisible());
 }
 
+// A frame that changes nothing leaves the children alone; what changes between two frames at the same distance
+// still reaches them.
+TEST_F(StarsystemLabelsTest, ChangesBetweenFramesAtTheSameDistanceReachTheBarsAndTexts)
+{
+    Spaceship* made = ship(7, 0);
+    attach();
+    ShipInfoPanel* panel = panelOf(7);
+    panel->updateAt(100.0f);
+    EXPECT_EQ(panel->getHealthBar()->getSize().first, 36) << "half of 73";
+    made->hitpoints = 25;
+    made->level = 3;
+    made->name = L"Renamed";
+    auto shield = std::make_unique<ShipShield>(made);
+    shield->capacity = 100;
+    shield->energy = 100.0f;
+    made->shield = shield.get();
+    panel->updateAt(100.0f);
+    EXPECT_EQ(panel->getHealthBar()->getSize().first, 18);
+    EXPECT_EQ(panel->getLevelText()->getSourceText(), L"3");
+    EXPECT_EQ(panel->getNameText()->getSourceText(), L"Renamed");
+    EXPECT_TRUE(panel->getShieldsBackground()->isVisible()) << "a shield record came";
+    EXPECT_EQ(panel->getShieldsBar()->getSize().first, 73);
+    made->hitpoints = 0;
+    panel->updateAt(100.0f);
+    EXPECT_FALSE(panel->getHealthBar()->isVisible()) << "nothing left of the hull";
+    made->shield = nullptr;
+}
+
 TEST_F(StarsystemLabelsTest, AShipWithoutANameShowsItsLayoutsNameAndLongNamesAreCut)
 {
     Spaceship* unnamed = ship(8, 0);
@@ -326,7 +354,7 @@ TEST_F(StarsystemLabelsTest, PlatesNameTheFarSystemAndTheOwnerOnlyWhenThereIsOne
     EXPECT_TRUE(labels()->getPlanetPlates().at(43)->findChild("PlanetPanel/FactionIcon", true)->isVisible());
 }
 
-TEST_F(StarsystemLabelsTest, APressOnTheIconOfAHiddenShipSelectsItAndTheReleaseFocusesIt)
+TEST_F(StarsystemLabelsTest, APressOnTheIconOfAHiddenShipSelectsItAndTheReleaseEndsTheTacticalViewAndFocusesIt)
 {
     ship(50, 0);
     ship(51, 0, Ogre::Vector3(5.0f, 0.0f, 0.0f));
@@ -355,11 +383,16 @@ TEST_F(StarsystemLabelsTest, APressOnTheIconOfAHiddenShipSelectsItAndTheReleaseF
     EXPECT_TRUE(pressOn(52)) << "with shift it adds";
     EXPECT_EQ(controller.getSelected().size(), 2u);
 
+    // The release is a focus request: it ends the tactical view first, then the camera flies to the unit.
+    controller.setTacticalView(true, 0, false);
+    ASSERT_TRUE(controller.isTacticalView());
     MouseMessage release(&mouse, StarsystemScenePanel::MOUSE_BUTTON_LEFT, &keys, 3);
     GuiElementEvent event;
     event.source = iconOf(52);
     event.input = &release;
     EXPECT_TRUE(iconOf(52)->fireGuiEvent(GUI_EVENT_RELEASED, event));
+    EXPECT_FALSE(controller.isTacticalView());
+    EXPECT_FALSE(controller.getCameraControl()->isTacticalView());
     EXPECT_EQ(controller.getCameraControl()->getFocus(), scene->findObject(52));
 }
 

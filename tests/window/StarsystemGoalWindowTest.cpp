@@ -2,7 +2,8 @@
 // window: with the home fleet selected by a box, holding ALT draws the goal's ring around the point under
 // the pointer; shift and upward mouse motion lift the height ring above it; a right click while ALT is held
 // sends the ships (the server takes the move); the tactical key (TAB) changes the view with the sky box
-// fading out, and pressed again brings it back. Each stop is kept as a screenshot in the build folder.
+// fading out and the sight radii of the own ships laid over it, and pressed again brings it back; the
+// console takes the view's commands. Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,6 +36,45 @@ int newPixels(const GameWindowRig::Picture& before, const GameWindowRig::Picture
     for (int y = std::max(0, y0); y < std::min(y1, after.height); ++y)
         for (int x = std::max(0, x0); x < std::min(x1, after.width); ++x)
             count += kind(at(after, x, y)) && !kind(at(before, x, y)) ? 1 : 0;
+    return count;
+}
+
+// The sight rings' teal (the ring texture's green and blue added over space, red at half).
+bool sightTeal(const unsigned char* c) { return c[1] > 120 && c[2] > 120 && c[0] + 50 < c[1] && std::abs(c[1] - c[2]) < 30; }
+// The engine's yellow warning stripes, drawn where a texture was not found.
+bool warningYellow(const unsigned char* c) { return c[0] > 200 && c[1] > 200 && c[2] < 80; }
+
+int countPixels(const GameWindowRig::Picture& picture, bool (*kind)(const unsigned char*))
+{
+    int count = 0;
+    for (int y = 80; y < 640 && y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            count += kind(at(picture, x, y)) ? 1 : 0;
+    return count;
+}
+
+int whiteIn(const GameWindowRig::Picture& picture, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            count += picture.white(x, y) ? 1 : 0;
+    return count;
+}
+
+// Lines of the text that hold both parts.
+int occurrences(const std::string& text, const std::string& part, const std::string& also)
+{
+    int count = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        count += line.find(part) != std::string::npos && line.find(also) != std::string::npos ? 1 : 0;
+        start = end + 1;
+    }
     return count;
 }
 
@@ -120,14 +160,50 @@ TEST_F(StarsystemGoalWindow, AltShowsTheGoalShiftLiftsItARightClickSendsTheShips
     ASSERT_TRUE(rig.moveTo(640, 360));
     pause(800);
     const GameWindowRig::Picture normal = rig.picture("goal-6-normal");
+    const int tealBefore = countPixels(normal, sightTeal);
     ASSERT_TRUE(rig.key("Tab"));
-    pause(3000);
-    const GameWindowRig::Picture tactical = rig.picture("goal-7-tactical");
+    // The sight radii: soft teal discs around the own ships, drawn into their texture and laid over the view.
+    GameWindowRig::Picture tactical;
+    EXPECT_TRUE(rig.waitFor(
+        [&] {
+            tactical = rig.picture("goal-7-tactical");
+            return countPixels(tactical, sightTeal) > std::max(3000, 5 * tealBefore) &&
+                   changedPixels(normal, tactical) > 2000;
+        },
+        20))
+        << "the sight radii: " << countPixels(tactical, sightTeal) << " teal pixels, " << tealBefore << " before";
+    pause(1500);
+    tactical = rig.picture("goal-7-tactical");
     EXPECT_GT(changedPixels(normal, tactical), 2000) << "the tactical view";
+    EXPECT_LT(countPixels(tactical, warningYellow), 500) << "no warning stripes where the sight texture belongs";
     ASSERT_TRUE(rig.key("Tab"));
     pause(3000);
     const GameWindowRig::Picture back = rig.picture("goal-8-back");
     EXPECT_GT(changedPixels(tactical, back), 2000) << "the view back from the tactical one";
+
+    // The view's console commands (the console opened by its key): the sky box reload prints its line; fog,
+    // far clip and a nebula of this client's own are taken; a near clip of 0 is refused with a line.
+    ASSERT_TRUE(rig.key("grave"));
+    pause(800);
+    const GameWindowRig::Picture console = rig.picture("goal-9-console");
+    const int linesBefore = whiteIn(console, 10, 48, 1270, 252);
+    ASSERT_TRUE(rig.type("skybox"));
+    ASSERT_TRUE(rig.key("Return"));
+    EXPECT_TRUE(rig.waitFor([&] { return whiteIn(rig.picture("goal-10-skybox"), 10, 48, 1270, 252) > linesBefore + 30; }, 10))
+        << "the reload's line in the console";
+    const auto nebulae = [&] { return occurrences(rig.log("log.txt"), "adding spaceunit:", " nebular"); };
+    const int nebulaeBefore = nebulae();
+    for (const char* line : {"fog mode exp2", "clip far 5000", "clip near 0", "nebular add AsteroidFieldNebular 0;40;0 300"}) {
+        ASSERT_TRUE(rig.type(line));
+        ASSERT_TRUE(rig.key("Return"));
+        pause(300);
+    }
+    EXPECT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "clip near 0: the near distance must be above 0"); }, 10));
+    EXPECT_TRUE(rig.waitFor([&] { return nebulae() == nebulaeBefore + 1; }, 10)) << "one nebula added";
+    ASSERT_TRUE(rig.key("grave"));
+    pause(800);
+    rig.screenshot("goal-11-after-the-console");
+    EXPECT_TRUE(rig.running());
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
 

@@ -1,14 +1,18 @@
 // The labels over the star-system view on the real game window: in the home system of a running skirmish
 // every unit carries its tactical icon, the planets their name plates and the ships their info panels; a
 // click on an icon goes through to the ship beneath, the panels' names in the own relation colour over the bars;
-// pulled far out, the asteroids show their icons in nobody's colour. Each stop
-// is kept as a screenshot in the build folder.
+// pulled far out, the asteroids and the stargates show their icons in nobody's colour, told apart by their
+// shapes, and hovering the rocks shows their resources. Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ContentCopy.h"
 #include "GameWindowRig.h"
@@ -57,11 +61,83 @@ Spot spotOf(const GameWindowRig::Picture& picture, int r, int g, int b, int tole
     return spot;
 }
 
+// Connected pieces of pixels near a colour (gaps of up to three pixels bridged), each with its extent and how
+// round it is: the spread of its pixels' distances from their centre against their mean.
+struct Piece {
+    int count = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int x = 0, y = 0;
+    float meanRadius = 0.0f, radiusSpread = 0.0f;
+};
+
+std::vector<Piece> piecesOf(const GameWindowRig::Picture& picture, int r, int g, int b, int tolerance)
+{
+    const int left = 60, top = 70, right = std::min(1050, picture.width), bottom = std::min(640, picture.height);
+    auto matches = [&](int x, int y) {
+        const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+        return std::abs(c[0] - r) <= tolerance && std::abs(c[1] - g) <= tolerance && std::abs(c[2] - b) <= tolerance;
+    };
+    std::vector<char> seen(static_cast<size_t>(picture.width) * picture.height, 0);
+    std::vector<Piece> pieces;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            if (seen[static_cast<size_t>(y) * picture.width + x] || !matches(x, y))
+                continue;
+            std::vector<std::pair<int, int>> open{{x, y}}, points;
+            seen[static_cast<size_t>(y) * picture.width + x] = 1;
+            while (!open.empty()) {
+                const std::pair<int, int> p = open.back();
+                open.pop_back();
+                points.push_back(p);
+                for (int dy = -3; dy <= 3; ++dy)
+                    for (int dx = -3; dx <= 3; ++dx) {
+                        const int qx = p.first + dx, qy = p.second + dy;
+                        if (qx < left || qx >= right || qy < top || qy >= bottom)
+                            continue;
+                        char& mark = seen[static_cast<size_t>(qy) * picture.width + qx];
+                        if (!mark && matches(qx, qy)) {
+                            mark = 1;
+                            open.push_back({qx, qy});
+                        }
+                    }
+            }
+            Piece piece;
+            piece.count = static_cast<int>(points.size());
+            piece.left = piece.right = x;
+            piece.top = piece.bottom = y;
+            double sumX = 0, sumY = 0;
+            for (const auto& p : points) {
+                piece.left = std::min(piece.left, p.first);
+                piece.right = std::max(piece.right, p.first);
+                piece.top = std::min(piece.top, p.second);
+                piece.bottom = std::max(piece.bottom, p.second);
+                sumX += p.first;
+                sumY += p.second;
+            }
+            const double cx = sumX / piece.count, cy = sumY / piece.count;
+            double sum = 0, squares = 0;
+            for (const auto& p : points) {
+                const double d = std::hypot(p.first - cx, p.second - cy);
+                sum += d;
+                squares += d * d;
+            }
+            piece.x = static_cast<int>(cx);
+            piece.y = static_cast<int>(cy);
+            piece.meanRadius = static_cast<float>(sum / piece.count);
+            piece.radiusSpread =
+                static_cast<float>(std::sqrt(std::max(0.0, squares / piece.count - piece.meanRadius * piece.meanRadius)));
+            pieces.push_back(piece);
+        }
+    return pieces;
+}
+
 // The own relation colour of the shipped globals: as read on the names, darkened by 0.2 on the icons.
 const int kOwnName[] = {89, 242, 115};
 const int kOwnIcon[] = {38, 191, 64};
-// Nobody's colour (asteroids, stargates), darkened on the icons.
+// Nobody's colour (asteroids, stargates), darkened on the icons; far out an icon is drawn at alpha 0.55 over
+// the dark sky, where the asteroid field's many icons overlap to the full colour.
 const int kSpaceIcon[] = {166, 128, 204};
+const int kFaintSpaceIcon[] = {96, 74, 121};
 
 class StarsystemLabelsWindow : public ::testing::Test {
 protected:
@@ -121,6 +197,81 @@ TEST_F(StarsystemLabelsWindow, UnitsCarryIconsPlanetsPlatesAndShipsTheirPanels)
     const GameWindowRig::Picture far = rig.picture("labels-3-far-out");
     EXPECT_GT(spotOf(far, kSpaceIcon[0], kSpaceIcon[1], kSpaceIcon[2], 25).count, 40)
         << "asteroid icons";
+    // Told apart by their shapes in the faint colour: each stargate's icon alone in the sky, a ring of an icon's
+    // size (the stargate symbol); the asteroids' icons one large piece over the field.
+    int stargateIcons = 0;
+    const Piece* field = nullptr;
+    const std::vector<Piece> pieces = piecesOf(far, kFaintSpaceIcon[0], kFaintSpaceIcon[1], kFaintSpaceIcon[2], 20);
+    for (const Piece& piece : pieces) {
+        const int width = piece.right - piece.left + 1, height = piece.bottom - piece.top + 1;
+        if (piece.count >= 25 && width >= 10 && width <= 26 && height >= 10 && height <= 26 &&
+            piece.meanRadius > 4.0f && piece.radiusSpread < 0.3f * piece.meanRadius)
+            ++stargateIcons;
+        if (piece.count >= 150 && (!field || piece.count > field->count))
+            field = &piece;
+    }
+    EXPECT_GE(stargateIcons, 2) << "the home system's stargates' icons";
+    ASSERT_NE(field, nullptr) << "the asteroids' icons";
+    EXPECT_GT(std::max(field->right - field->left, field->bottom - field->top), 26) << "more than one icon";
+
+    // Hovering the field's rocks with no own ship selected shows their resources beside the pointer (the
+    // asteroid info panel's lines). A box over empty space drops the ship selected above. The rig's pointer
+    // moves pass the window's edges, which pan the camera a while: the rocks are looked for once the view is
+    // still, and the pointer goes to them by relative steps that touch no edge.
+    auto fieldOf = [&](const GameWindowRig::Picture& picture, Piece& found) {
+        bool any = false;
+        for (const Piece& piece : piecesOf(picture, kFaintSpaceIcon[0], kFaintSpaceIcon[1], kFaintSpaceIcon[2], 20))
+            if (piece.count >= 150 && (!any || piece.count > found.count)) {
+                found = piece;
+                any = true;
+            }
+        return any;
+    };
+    const GameWindowRig::Point empty = GameWindowRig::darkPoint(far, {300, 480, 1000, 600});
+    ASSERT_TRUE(rig.drag(empty.x, empty.y, empty.x + 30, empty.y + 20)) << "a box over nothing";
+    Piece rocks, last;
+    bool seenOnce = false;
+    ASSERT_TRUE(rig.waitFor(
+        [&] {
+            Piece now;
+            if (!fieldOf(rig.picture("labels-4-still"), now))
+                return false;
+            const bool still = seenOnce && std::abs(now.x - last.x) <= 1 && std::abs(now.y - last.y) <= 1;
+            last = now;
+            seenOnce = true;
+            rocks = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            return still;
+        },
+        40))
+        << "the rocks' icons in a still view";
+    const GameWindowRig::Picture away = rig.picture("labels-4-pointer-away");
+    auto infoLines = [&](const GameWindowRig::Picture& picture) {
+        int bright = 0;
+        for (int y = rocks.y + 20; y < rocks.y + 120 && y < picture.height; ++y)
+            for (int x = rocks.x + 20; x < rocks.x + 170 && x < picture.width; ++x)
+                bright += picture.white(x, y) ? 1 : 0;
+        return bright;
+    };
+    const int linesBefore = infoLines(away);
+    std::string steps;
+    int dx = rocks.x - (empty.x + 30), dy = rocks.y - (empty.y + 20);
+    while (dx != 0 || dy != 0) {
+        const int sx = std::max(-20, std::min(20, dx)), sy = std::max(-20, std::min(20, dy));
+        steps += " mousemove_relative -- " + std::to_string(sx) + " " + std::to_string(sy) + " sleep 0.05";
+        dx -= sx;
+        dy -= sy;
+    }
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + std::to_string(rig.window()) + steps).c_str()), 0);
+    int shownLines = 0;
+    EXPECT_TRUE(rig.waitFor(
+        [&] {
+            shownLines = infoLines(rig.picture("labels-5-asteroid-hover"));
+            return shownLines > linesBefore + 40;
+        },
+        10))
+        << "the asteroid info beside the pointer at " << rocks.x << "," << rocks.y << ": " << shownLines
+        << " white pixels, " << linesBefore << " before";
 
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
