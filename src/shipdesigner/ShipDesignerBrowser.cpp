@@ -84,9 +84,8 @@ Panel* ShipDesignerControl::browserRow(const SpaceshipLayout& layout, bool publi
 {
     const std::string id = std::to_string(layout.id);
     auto* row = new Panel(mLayoutBrowser->getId() + "/Row/" + id, id);
-    row->sizeType = 1;
-    row->setRelativeSize(1.0f, 0.0f);
-    row->setSize(row->getSize().first, ROW_HEIGHT);
+    // The list gives the row its width (it stretches its rows) and its row height.
+    row->setSize(1, ROW_HEIGHT);
     row->setLayout(std::make_unique<BorderLayout>(true, true, false));
 
     auto* open = new Button(row->getId() + "/LayoutButton", std::string(), "LayoutButton", guiTexture("Default/Button2"),

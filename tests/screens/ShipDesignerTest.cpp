@@ -53,6 +53,7 @@
 #include "gui/Button.h"
 #include "gui/ConsumptionBar.h"
 #include "gui/List.h"
+#include "gui/TabbedPanel.h"
 #include "gui/ProgressBar.h"
 #include "screens/ConsolePanel.h"
 
