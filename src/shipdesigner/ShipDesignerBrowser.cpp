@@ -26,6 +26,7 @@
 #include "network/ServerBase.h"
 #include "shipdesigner/ShipDesignerControl.h"
 #include "ships/LayoutSaveCheck.h"
+#include "ships/ShipHull.h"
 #include "ships/SpaceshipLayout.h"
 
 namespace {
@@ -143,6 +144,27 @@ void ShipDesignerControl::rebuildLayoutBrowser()
         for (const SpaceshipLayout* layout : layouts)
             list->addElementAsRow(browserRow(*layout, published.count(layout->id) != 0), std::to_string(layout->id),
                                   std::string(), nullptr);
+    }
+}
+
+void ShipDesignerControl::selectBrowserTab()
+{
+    auto* tabs = dynamic_cast<TabbedPanel*>(mLayoutBrowser);
+    if (!tabs)
+        return;
+    if (mCurrentLayout && mCurrentLayout->hull && tabs->getSubPanel(mCurrentLayout->hull->groupid)) {
+        tabs->selectTab(mCurrentLayout->hull->groupid);
+        return;
+    }
+    const List* shown = listOfTab(tabs->getSubPanel(tabs->getCurrentTab()));
+    if (shown && !shown->getRows().empty())
+        return;
+    for (const std::string& group : tabs->getTabNames()) {
+        const List* list = listOfTab(tabs->getSubPanel(group));
+        if (list && !list->getRows().empty()) {
+            tabs->selectTab(group);
+            return;
+        }
     }
 }
 

@@ -520,10 +520,7 @@ void ShipDesignerControl::handleAction(ActionEvent& event)
             mLayoutBrowserRoot->setVisible(true, false);
         if (mLayoutBrowser)
             mLayoutBrowser->setVisible(true, false);
-        // The edited layout's hull group comes up first.
-        auto* tabs = dynamic_cast<TabbedPanel*>(mLayoutBrowser);
-        if (tabs && mCurrentLayout && mCurrentLayout->hull && tabs->getSubPanel(mCurrentLayout->hull->groupid))
-            tabs->selectTab(mCurrentLayout->hull->groupid);
+        selectBrowserTab();
     }
     if (command == "LayoutBrowser/LayoutSelected" && mLocalFaction) {
         if (SpaceshipLayout* layout = mLocalFaction->findLayoutById(event.mValue))

@@ -278,6 +278,8 @@ private:
     void saveLayoutsToFile(const std::string& path);
     void loadLayoutsFromFile(const std::string& path, Faction* faction);
     Panel* browserRow(const SpaceshipLayout& layout, bool published);
+    // The edited layout's hull group; without one, a tab with layouts rather than an empty one.
+    void selectBrowserTab();
     ServerBase* serverInterface() const;
 
     MessageDispatcher mSoundDispatcher;

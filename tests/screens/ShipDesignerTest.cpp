@@ -1358,6 +1358,10 @@ TEST_F(ShipDesignerSavingTest, TheBrowserListsTheFactionsLayoutsByHullGroupAndIt
     EXPECT_EQ(browserRows(gui, "Humans/ShipHull/Frigate"), (std::vector<std::string>{"8:Frigate"}));
     EXPECT_EQ(local->publishedLayouts, std::set<int32_t>{5});
     EXPECT_TRUE(gui->getElement("ShipDesigner/LayoutBrowser")->isVisible());
+    // Nothing edited: the browser opens on a hull group with layouts (the tabs in name order).
+    auto* tabs = dynamic_cast<TabbedPanel*>(gui->getElement("ShipDesigner/LayoutBrowser/Humans"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->getCurrentTab(), corvette);
 
     // The row's buttons: open, publish off, delete after the question.
     Button* open = browserButton(gui, corvette, "7", "LayoutButton");
