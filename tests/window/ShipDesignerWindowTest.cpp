@@ -184,6 +184,8 @@ namespace {
 const int kSave[] = {1024, 138};
 const int kLayouts[] = {1024, 206};
 const int kComponents[] = {1160, 206};
+// The left column's "Details" page button.
+const int kDetails[] = {331, 137};
 const int kEnergyTab[] = {644, 414};
 const int kEngineTab[] = {714, 414};
 // Free slots of the Corvette's board beside the first one: (8, 5) for the engine, (8, 4) for the reactor.
@@ -264,6 +266,11 @@ TEST_F(ShipDesignerSaveWindow, ASavedLayoutAppearsInTheBrowserUnderItsHullGroup)
     EXPECT_TRUE(rig.waitFor([&] { return areaSignature(rig, kBrowserList) != before; }, 10)) << "a row more";
     settle();
     rig.screenshot("shipdesigner-save-4-browser-after");
+    // The details page shows the saved ship's values.
+    ASSERT_TRUE(rig.click(kDetails[0], kDetails[1]));
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    settle();
+    rig.screenshot("shipdesigner-save-5-details");
     const std::string log = rig.log("logNetwork.txt");
     EXPECT_EQ(log.find("Server::onShipLayoutAdded"), std::string::npos) << "the server took the layout";
 }
