@@ -76,11 +76,14 @@ protected:
         designer = new ShipDesignerControl(gui, gui->getOverlay(ShipDesignerControl::SCREEN), host->getClientGameData());
         designer->init();
     }
+    // The designer, then the match, then the GUI it was shown on, before the environment goes.
     void releaseMatch() override
     {
         if (ScreenManager::singletonExists() && designer)
             ScreenManager::getSingletonPtr()->removeScreen(ShipDesignerControl::SCREEN);
         designer = nullptr;
+        host.reset();
+        shippedgui::releaseGui();
     }
     void TearDown() override
     {
