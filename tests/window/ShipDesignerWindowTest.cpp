@@ -188,9 +188,12 @@ const int kComponents[] = {1160, 206};
 const int kDetails[] = {331, 137};
 const int kEnergyTab[] = {644, 414};
 const int kEngineTab[] = {714, 414};
-// Free slots of the Corvette's board beside the first one: (8, 5) for the engine, (8, 4) for the reactor.
+// Free slots of the Corvette's board beside the first one: (8, 5) for the engine, (8, 4) for the reactor;
+// points their icons cover once they snapped there.
 const int kEngineSlot[] = {633, 230};
 const int kReactorSlot[] = {633, 198};
+const int kEngineIcon[] = {645, 230};
+const int kReactorIcon[] = {631, 198};
 // The OK of the refusal box at the window's centre, and a part of the box left of the model (the grid of the
 // view when no box is up).
 const int kRefusalOk[] = {640, 263};
@@ -240,11 +243,16 @@ TEST_F(ShipDesignerSaveWindow, ASavedLayoutAppearsInTheBrowserUnderItsHullGroup)
     // An engine and a reactor from their tabs.
     ASSERT_TRUE(rig.click(kEngineTab[0], kEngineTab[1]));
     settle();
+    auto iconAt = [&](const int (&point)[2]) {
+        const GameWindowRig::Colour c = rig.pixel(point[0], point[1]);
+        return c.r > c.b + 20;
+    };
     ASSERT_TRUE(rig.drag(kFirstWeapon[0], kFirstWeapon[1], kEngineSlot[0], kEngineSlot[1]));
-    settle();
+    ASSERT_TRUE(rig.waitFor([&] { return iconAt(kEngineIcon); }, 10)) << "the engine's icon on the board";
     ASSERT_TRUE(rig.click(kEnergyTab[0], kEnergyTab[1]));
     settle();
     ASSERT_TRUE(rig.drag(kFirstWeapon[0], kFirstWeapon[1], kReactorSlot[0], kReactorSlot[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return iconAt(kReactorIcon); }, 10)) << "the reactor's icon on the board";
     ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
     settle();
     rig.screenshot("shipdesigner-save-2-engine-and-reactor");
