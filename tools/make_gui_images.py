@@ -1128,6 +1128,24 @@ def ship_designer(folder):
         file_name = "DesignerSlot%s.png" % name
         slot.save(os.path.join(folder, file_name))
         entries.append(("ShipDesigner/Slot/" + name, file_name, 16, 16, None))
+    # The layout browser's row buttons: delete (four state rows with a cross) and the publish toggle (off and
+    # on columns with an upward arrow).
+    delete = state_rows(20, 80, [[(90, 30, 30), (150, 55, 50), (50, 44, 44), (190, 80, 60)]])
+    for row in range(4):
+        for i in range(5, 15):
+            for x in (i, 19 - i):
+                delete.put(x, row * 20 + i, (245, 235, 230, 255))
+    delete.save(os.path.join(folder, "DesignerDeleteLayout.png"))
+    entries.append(("ShipDesigner/Button/DeleteLayout", "DesignerDeleteLayout.png", 20, 80, None))
+    publish = state_rows(40, 80, [[(44, 48, 60), (70, 76, 96), (36, 38, 44), (90, 96, 120)],
+                                  [(30, 110, 60), (50, 150, 80), (36, 60, 44), (70, 180, 100)]])
+    for column in range(2):
+        for row in range(4):
+            for i in range(5):
+                publish.rect(column * 20 + 10 - i, row * 20 + 5 + i, 1 + 2 * i, 1, (240, 240, 240, 255))
+            publish.rect(column * 20 + 9, row * 20 + 10, 3, 6, (240, 240, 240, 255))
+    publish.save(os.path.join(folder, "DesignerPublishLayout.png"))
+    entries.append(("ShipDesigner/Button/PublishLayout", "DesignerPublishLayout.png", 40, 80, None))
     icons = [(i, designer_hull_icon(i)) for i in designer_icon_ids("shiphulldata.xml", "icon")]
     icons += [(i, designer_component_icon(i)) for i in designer_icon_ids("shipcomponents.xml", "iconTexture")]
     icon_atlas(folder, "DesignerIcons.png", icons, 64, 16, entries)

@@ -26,6 +26,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "scene/Scene.h"
+#include "shipdesigner/LayoutCategoryEditing.h"
 #include "screens/ScreenHost.h"
 #include "ships/SpaceshipFleet.h"
 #include "ships/SpaceshipGroup.h"
@@ -81,41 +82,19 @@ void Editor::detachSharedLayouts()
 void Editor::releaseLayoutCategories()
 {
     // The editor's categories go while the game data stays: whatever a faction also holds stays the faction's.
-    if (mGameData) {
-        std::set<SpaceshipLayout*> factions;
-        for (const auto& entry : mGameData->getFactions())
-            if (entry.second) {
-                const std::set<SpaceshipLayout*> layouts = layoutsOf(entry.second->layoutCategories);
-                factions.insert(layouts.begin(), layouts.end());
-            }
-        dropEntries(mLayoutCategories, factions);
-    }
-    mLayoutCategories.clear();
+    LayoutCategoryEditing::clearEditorCategories(mLayoutCategories, mGameData);
     mCurrentLayoutCategory = nullptr;
 }
 
 void Editor::loadShipLayoutManagement()
 {
     releaseLayoutCategories();
-    const std::string path = getGlobalString("missionEditor", "layoutManagement", "layoutsFilePath");
-    if (!path.empty())
-        SpaceshipLayout::loadLayoutFile(path, mLayoutCategories);
+    LayoutCategoryEditing::loadShipLayoutManagement(mLayoutCategories, mGameData);
 }
 
 void Editor::buildShipLayoutCategories(GameData* data)
 {
-    if (!data)
-        return;
-    for (const auto& entry : data->getFactions()) {
-        Faction* faction = entry.second;
-        if (!faction)
-            continue;
-        ShipLayoutCategory* view = mLayoutCategories.addCategory(kFactionPrefix + std::to_string(faction->id));
-        if (!view)
-            continue;
-        view->mergeFrom(faction->layoutCategories.findCategory("_user_spaceships"));
-        view->mergeFrom(faction->layoutCategories.findCategory("_user_deepspace"));
-    }
+    LayoutCategoryEditing::buildShipLayoutCategories(mLayoutCategories, data);
 }
 
 void Editor::takeOverSpawnerCategories()

@@ -25,6 +25,7 @@
 #include "gamedata/ShipLayoutCategory.h"
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/SpaceUnitType.h"
+#include "ships/ShipHull.h"
 #include "ships/SpaceshipLayout.h"
 #include "gamedata/Technology.h"
 #include "transport/BitStream.h"
@@ -356,6 +357,18 @@ void Faction::setLayoutPublished(int32_t layoutID, bool published)
         publishedLayouts.insert(layoutID);
     else
         publishedLayouts.erase(layoutID);
+}
+
+void Faction::sortLayoutsByCategory(const std::string& tabName, std::vector<SpaceshipLayout*>& out) const
+{
+    for (const char* name : {"_user_deepspace", "_user_spaceships", "_initial_deepspace", "_initial_spaceships"}) {
+        const ShipLayoutCategory* category = layoutCategories.findCategory(name);
+        if (!category)
+            continue;
+        for (const auto& entry : category->layouts)
+            if (entry.second && entry.second->hull && entry.second->hull->groupid == tabName)
+                out.push_back(entry.second);
+    }
 }
 
 const std::set<int32_t>& Faction::getPublishedLayouts()

@@ -140,6 +140,9 @@ public:
     void setLayoutPublished(int32_t layoutID, bool published);
     // Drops the ids whose layout no longer exists first.
     const std::set<int32_t>& getPublishedLayouts();
+    // Appends the layouts of "_user_deepspace", "_user_spaceships", "_initial_deepspace" and
+    // "_initial_spaceships", in that order and key order within each, whose hull's group id is the tab name.
+    void sortLayoutsByCategory(const std::string& tabName, std::vector<SpaceshipLayout*>& out) const;
     // The layout categories: their count, then per category its name, its layout count and per layout its
     // key and stream form.
     void writeLayoutCategories(BitStream& stream) const;

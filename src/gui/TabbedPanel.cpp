@@ -161,6 +161,16 @@ Panel* TabbedPanel::getSubPanel(const std::string& name) const
     return found == subPanels.end() ? nullptr : found->second;
 }
 
+std::vector<std::string> TabbedPanel::getTabNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(subPanels.size());
+    for (const auto& entry : subPanels)
+        names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 Button* TabbedPanel::getTabButton(const std::string& name) const
 {
     auto found = tabButtons.find(name);

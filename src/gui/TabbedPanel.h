@@ -4,6 +4,7 @@
 // one as a child, the others detached) and its tab buttons (children of "tabsPanel"), never the textures.
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "gui/ActionListener.h"
 #include "gui/ActionSource.h"
@@ -28,6 +29,8 @@ public:
     // Fires nothing. A name that is no tab is logged and changes nothing.
     void selectTab(const std::string& name);
     Panel* getSubPanel(const std::string& name) const;
+    // The names of the tabs, in name order.
+    std::vector<std::string> getTabNames() const;
     Button* getTabButton(const std::string& name) const;
     // Null keeps the current texture and button size (there is no rectangle to take the size from).
     void setButtonTexture(GuiTextureInfo* texture);

@@ -35,6 +35,7 @@
 #include "shipdesigner/ShipComponentButton.h"
 #include "shipdesigner/ShipDesignerScene.h"
 #include "shipdesigner/ShipDesignerSceneController.h"
+#include "ships/ShipHull.h"
 #include "ships/SpaceshipLayout.h"
 
 const char* const ShipDesignerControl::SCREEN = "ShipDesigner";
@@ -79,6 +80,8 @@ ShipDesignerControl::ShipDesignerControl(GuiManager* manager, ContentPane* overl
 {
     if (ScreenHost* host = ScreenHost::get())
         mLocalFaction = host->getLocalFaction();
+    // "save_layouts" and "load_layouts" on the console; the listener base lets go when the screen goes.
+    ConsoleCommandListener::registerListener(this);
 }
 
 ShipDesignerControl::~ShipDesignerControl()
@@ -154,6 +157,8 @@ void ShipDesignerControl::init()
     mStockBar = element("ShipDesigner/Editor/Energy/StockBar");
     mCostsPanel = element("ShipDesigner/Editor/Costs/InnerPanel");
     mAbilitiesPanel = element("ShipDesigner/Editor/Abilities/InnerPanel");
+    if (mAbilitiesPanel && !mAbilitiesPanel->getLayout())
+        mAbilitiesPanel->setLayout(std::make_unique<FlowLayout>(0, 4, false, false, false, 0.0f));
     mCaptionPanel = element("ShipDesigner/Editor/ShipViewport/CaptionPanel");
     mAutoCreateDialog = element("ShipDesigner/Editor/AutoCreateDialog");
     if (auto* autoButton = dynamic_cast<Button*>(element("ShipDesigner/Editor/Menu/Auto")))
@@ -511,8 +516,11 @@ void ShipDesignerControl::handleAction(ActionEvent& event)
         showLayoutBrowser();
         if (mComponents)
             mComponents->setVisible(false, false);
+        if (mLayoutBrowserRoot)
+            mLayoutBrowserRoot->setVisible(true, false);
         if (mLayoutBrowser)
             mLayoutBrowser->setVisible(true, false);
+        selectBrowserTab();
     }
     if (command == "LayoutBrowser/LayoutSelected" && mLocalFaction) {
         if (SpaceshipLayout* layout = mLocalFaction->findLayoutById(event.mValue))
@@ -540,6 +548,8 @@ void ShipDesignerControl::handleAction(ActionEvent& event)
             mComponents->setVisible(true, false);
         if (mLayoutBrowser)
             mLayoutBrowser->setVisible(false, false);
+        if (mLayoutBrowserRoot)
+            mLayoutBrowserRoot->setVisible(false, false);
     }
     if (command == "ShowShipHulls")
         showTab("hulls");

@@ -14,6 +14,7 @@
 
 #include "core/CameraListener.h"
 #include "core/MessageDispatcher.h"
+#include "gamedata/ConsoleCommandListener.h"
 #include "gui/DragListener.h"
 #include "gui/GuiControl.h"
 #include "gui/GuiElementListener.h"
@@ -38,7 +39,10 @@ namespace Ogre {
 class Viewport;
 }
 
-class ShipDesignerControl : public GuiControl, public GuiElementListener, public MatchScreen {
+class ShipDesignerControl : public GuiControl,
+                            public GuiElementListener,
+                            public MatchScreen,
+                            public ConsoleCommandListener {
 public:
     static const char* const SCREEN;
     static const char* const RENDER_TEXTURE;
@@ -95,13 +99,33 @@ public:
     bool elementEntered(GuiElementEvent& event) override;
     bool elementExited(GuiElementEvent& event) override;
 
-    // ---- what later parts of the designer fill in; until then they do nothing ----
+    // ---- the details panel (ShipDesignerDetails.cpp) ----
+    static const int DETAIL_COUNT = 15;
+    // The 15 values, their text areas and formats, in the designer's order.
+    static const char* detailArea(int index);
+    // The text a detail value shows, before localisation (the percent key still in brackets).
+    static std::wstring detailText(int index, float value);
+    // Storage over Globals shipdesigner/spacehipData/"energyStockMax"; 0 (an empty bar) when that is missing,
+    // not positive or not finite.
+    static float energyStockFraction(float storage);
+    // Values, caption, energy bars, costs and ability icons of the layout (the edited one when useCurrent).
+    void updateDetails(SpaceshipLayout* layout = nullptr, bool useCurrent = true);
+    // One icon per unit command: a second one of the same name is not added.
+    void addAbilityIcon(int commandType);
+    const float* getDetailValues() const { return mDetailValues; }
+
+    // ---- the layout browser and the console (ShipDesignerBrowser.cpp) ----
     void showLayoutBrowser() { rebuildLayoutBrowser(); }
-    void rebuildLayoutBrowser() {}
+    // Per tab of the race's browser: a row per layout of that hull group, opened, deleted or published.
+    void rebuildLayoutBrowser();
+    // "save_layouts <file>" and "load_layouts <file> [faction id]"; false for any other command.
+    bool consoleCommand(const std::string& word, const std::vector<std::string>& arguments) override;
+    bool onConsoleCommand(const std::wstring& name, const std::vector<std::wstring>& arguments);
+
+    // ---- what later parts of the designer fill in; until then they do nothing ----
     void autoCreateLayout() {}
     void buildAutoCreateDialog() {}
     void clearAutoCreateDialog() {}
-    void updateDetails() {}
     void setAutoButtonEnabled(bool /*enabled*/) {}
     void setSaveButtonsEnabled(bool enabled);
     void hideActualLayout();
@@ -250,6 +274,12 @@ private:
     // The server's own check, run before anything is sent; a refusal is logged and shown.
     bool passesSaveCheck(const SpaceshipLayout& layout);
     void storeInEditorCategory(const std::wstring& name);
+    void printToConsole(const std::wstring& text) const;
+    void saveLayoutsToFile(const std::string& path);
+    void loadLayoutsFromFile(const std::string& path, Faction* faction);
+    Panel* browserRow(const SpaceshipLayout& layout, bool published);
+    // The edited layout's hull group; without one, a tab with layouts rather than an empty one.
+    void selectBrowserTab();
     ServerBase* serverInterface() const;
 
     MessageDispatcher mSoundDispatcher;
@@ -315,7 +345,7 @@ private:
     std::set<int32_t> mEditorTechnologies;
     int mEditorTechLevel = 0;
     ShipLayoutCategory* mEditorCategory = nullptr;
-    float mDetailValues[15] = {};
+    float mDetailValues[DETAIL_COUNT] = {};
     std::string mLayoutUuid;
     // What the Yes/No dialog was opened for, and the id it concerns.
     std::string mYesNoTag;

@@ -15,6 +15,7 @@
 #include "gui/MessageDialog.h"
 #include "network/ServerBase.h"
 #include "screens/ScreenHost.h"
+#include "shipdesigner/LayoutCategoryEditing.h"
 #include "shipdesigner/ShipDesignerControl.h"
 #include "ships/LayoutSaveCheck.h"
 #include "ships/ShipHull.h"
@@ -136,7 +137,9 @@ void ShipDesignerControl::storeInEditorCategory(const std::wstring& name)
 {
     if (!mEditorCategory || !mCurrentLayout)
         return;
-    mEditorCategory->putLayout(wideToUtf8(name), new SpaceshipLayout(*mCurrentLayout), true);
+    // A faction of the edited galaxy may hold the layout stored under the name: it is not destroyed under it.
+    LayoutCategoryEditing::putLayoutReplacing(mEditorCategory, wideToUtf8(name), new SpaceshipLayout(*mCurrentLayout),
+                                              mGameData);
 }
 
 void ShipDesignerControl::saveAsNew()

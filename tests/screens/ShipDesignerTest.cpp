@@ -43,6 +43,20 @@
 
 #include <regex>
 
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
+
+#include "gamedata/ConsoleSink.h"
+#include "gamedata/ShipLayoutCategories.h"
+#include "gamedata/ShipLayoutCategory.h"
+#include "gui/Button.h"
+#include "gui/ConsumptionBar.h"
+#include "gui/List.h"
+#include "gui/TabbedPanel.h"
+#include "gui/ProgressBar.h"
+#include "screens/ConsolePanel.h"
+
 namespace {
 
 struct WindowHost : FakeHost {
@@ -1196,4 +1210,244 @@ TEST_F(ShipDesignerSavingTest, DeletingTheEditedLayoutClearsTheEditorAndPublishi
     EXPECT_EQ(local->publishedLayouts, std::set<int32_t>{5});
     designer->setLayoutPublished(5, false);
     EXPECT_TRUE(local->publishedLayouts.empty());
+}
+
+// ---- details, browser and console ----
+
+TEST(ShipDesignerDetails, EachOfTheFifteenValuesInItsFormat)
+{
+    struct Case {
+        int index;
+        float value;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {0, 812.9f, L"812"},                               // hull hitpoints: truncated
+        {1, 0.25f, L"25.0[abbreviation_percent]"},         // hitpoints bonus: x 100, one decimal
+        {2, -3.7f, L"-3"},                                 // mass: toward zero
+        {3, 0.25f, L"0.25[abbreviation_percent]"},         // mass reduction: unscaled, two decimals
+        {4, 12.0f, L"12"},
+        {5, 400.5f, L"400"},
+        {6, 99.99f, L"99"},
+        {7, 1500.0f, L"1500"},
+        {8, 0.125f, L"0.12"},                              // acceleration: two decimals
+        {9, 33.36f, L"33.4"},                              // maximum velocity: one decimal
+        {10, 0.0f, L"0"},
+        {11, 250.0f, L"250"},
+        {12, 0.4f, L"40"},                                 // absorbs: x 100, integer
+        {13, 0.255f, L"25"},
+        {14, 0.1f, L"10"},
+        {0, std::numeric_limits<float>::quiet_NaN(), L"0"}, // not a number: 0, never undefined
+        {1, std::numeric_limits<float>::infinity(), L"0.0[abbreviation_percent]"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShipDesignerControl::detailText(c.index, c.value), c.text) << c.index << " " << c.value;
+    EXPECT_EQ(std::string(ShipDesignerControl::detailArea(3)), "ShipDesigner/Editor/Details/Hull/MassReduction/Value");
+    EXPECT_EQ(ShipDesignerControl::detailText(15, 1.0f), L"");
+}
+
+TEST_F(ShipDesignerSavingTest, DetailsShowTheCaptionEnergyCostsAndOneIconPerCommand)
+{
+    Globals* globals = Globals::getSingleton();
+    globals->setNumberForTest("shipdesigner", "spacehipData", "energyStockMax", 10.0f);
+    reactor->capacity = 4.0f;
+    ship->name = L"Test hull";
+    ship->getCosts().set(static_cast<ResourceType>(1), 80.0f);
+    engine->getCosts().set(static_cast<ResourceType>(3), 7.5f);
+    SpaceshipLayout layout = working(L"[attention]");
+    // A second engine grants move again: still one icon.
+    layout.addComponent(2, 0, engine, 0);
+    edit(layout);
+
+    auto text = [&](const std::string& id) {
+        auto* area = dynamic_cast<TextArea*>(gui->getElement(id));
+        return area ? area->getDisplayText() : L"<missing>";
+    };
+    const std::string caption = "ShipDesigner/Editor/ShipViewport/CaptionPanel/";
+    EXPECT_EQ(text(caption + "LayoutName"), L"[attention]") << "the player's name is shown as typed";
+    EXPECT_EQ(text(caption + "HullName"), L"Test hull");
+    EXPECT_EQ(text("ShipDesigner/Editor/Costs/InnerPanel/Common2/Value"), L"80");
+    EXPECT_EQ(text("ShipDesigner/Editor/Costs/InnerPanel/Race1/Value"), L"15");
+    EXPECT_EQ(text("ShipDesigner/Editor/Costs/InnerPanel/Race2/Value"), L"0");
+    auto* balance = dynamic_cast<ConsumptionBar*>(gui->getElement("ShipDesigner/Editor/Energy/ConsumptionBar"));
+    ASSERT_NE(balance, nullptr);
+    EXPECT_FLOAT_EQ(balance->getProduction(), 5.0f);
+    EXPECT_FLOAT_EQ(balance->getConsumption(), 4.0f);
+    auto* stock = dynamic_cast<ProgressBar*>(gui->getElement("ShipDesigner/Editor/Energy/StockBar"));
+    ASSERT_NE(stock, nullptr);
+    EXPECT_FLOAT_EQ(stock->getProgress(), 0.4f);
+    Panel* abilities = gui->getElement("ShipDesigner/Editor/Abilities/InnerPanel");
+    ASSERT_EQ(abilities->getChildren().size(), 1u);
+    EXPECT_EQ(abilities->getChildren().front()->getId(), "ShipDesigner/Editor/Abilities/InnerPanel/Command/move");
+    EXPECT_EQ(abilities->getChildren().front()->asPanel()->getSize(), (Panel::IntPair{32, 32}));
+
+    // An unnamed layout; then no layout; and a stock maximum of 0 leaves the bar empty.
+    edit(working(L""));
+    EXPECT_EQ(text(caption + "LayoutName"), parseLocalizationTemplate("[unnamed]", true));
+    globals->setNumberForTest("shipdesigner", "spacehipData", "energyStockMax", 0.0f);
+    command("ClearEditor");
+    EXPECT_EQ(text(caption + "HullName"), parseLocalizationTemplate("[no_shipclass]", true));
+    EXPECT_FLOAT_EQ(stock->getProgress(), 0.0f);
+    EXPECT_FLOAT_EQ(balance->getProduction(), 0.0f);
+    EXPECT_TRUE(abilities->getChildren().empty());
+    EXPECT_EQ(text("ShipDesigner/Editor/Costs/InnerPanel/Common2/Value"), L"0");
+}
+
+namespace {
+
+// The browser rows of a tab of the humans' browser, as "<row name>:<button caption>[*]" (* = published).
+std::vector<std::string> browserRows(GuiManager* gui, const std::string& group)
+{
+    std::vector<std::string> rows;
+    auto* list = dynamic_cast<List*>(gui->getElement("ShipDesigner/LayoutBrowser/Humans/" + group + "/List"));
+    if (!list)
+        return {"<no list>"};
+    for (Panel* row : list->getRows()) {
+        std::vector<VardaneContainer*> below;
+        row->collectDescendants(below);
+        std::string text = row->getId() + ":";
+        for (VardaneContainer* element : below) {
+            if (element->getName() == "LayoutButton")
+                if (auto* button = dynamic_cast<Button*>(element))
+                    text += wideToUtf8(button->getCaption()->getDisplayText());
+            if (element->getName() == "PublishLayoutButton")
+                if (auto* button = dynamic_cast<Button*>(element))
+                    text += button->isToggled() ? "*" : "";
+        }
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+Button* browserButton(GuiManager* gui, const std::string& group, const std::string& row, const std::string& name)
+{
+    auto* list = dynamic_cast<List*>(gui->getElement("ShipDesigner/LayoutBrowser/Humans/" + group + "/List"));
+    Panel* found = list ? list->findItem(row) : nullptr;
+    if (!found)
+        return nullptr;
+    std::vector<VardaneContainer*> below;
+    found->collectDescendants(below);
+    for (VardaneContainer* element : below)
+        if (element->getName() == name)
+            return dynamic_cast<Button*>(element);
+    return nullptr;
+}
+
+struct ConsoleLines : ConsoleSink {
+    void addLine(const std::wstring& text) override { lines.push_back(wideToUtf8(text)); }
+    std::vector<std::string> lines;
+};
+
+} // namespace
+
+TEST_F(ShipDesignerSavingTest, TheBrowserListsTheFactionsLayoutsByHullGroupAndItsRowsOpenDeleteAndPublish)
+{
+    const std::string corvette = "Humans/ShipHull/Corvette";
+    ship->groupid = corvette;
+    ShipHull* other = boardHull("S/Other", 0, 0, 4);
+    other->groupid = "Humans/ShipHull/Frigate";
+    stored(L"Initial", 7, "_initial_spaceships");
+    stored(L"[attention]", 5);
+    auto* elsewhere = new SpaceshipLayout(L"Frigate", 8, other);
+    ASSERT_TRUE(local->layoutCategories.addLayout(elsewhere, "_user_spaceships"));
+    local->publishedLayouts = {5, 99};
+
+    command("ShowLayoutBrowser");
+    // User layouts before the initial ones; a name is the player's text; 99 is no layout of ours any more.
+    EXPECT_EQ(browserRows(gui, corvette), (std::vector<std::string>{"5:[attention]*", "7:Initial"}));
+    EXPECT_EQ(browserRows(gui, "Humans/ShipHull/Frigate"), (std::vector<std::string>{"8:Frigate"}));
+    EXPECT_EQ(local->publishedLayouts, std::set<int32_t>{5});
+    EXPECT_TRUE(gui->getElement("ShipDesigner/LayoutBrowser")->isVisible());
+    // Nothing edited: the browser opens on a hull group with layouts (the tabs in name order).
+    auto* tabs = dynamic_cast<TabbedPanel*>(gui->getElement("ShipDesigner/LayoutBrowser/Humans"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->getCurrentTab(), corvette);
+
+    // The row's buttons: open, publish off, delete after the question.
+    Button* open = browserButton(gui, corvette, "7", "LayoutButton");
+    ASSERT_NE(open, nullptr);
+    open->click();
+    ASSERT_NE(designer->getCurrentLayout(), nullptr);
+    EXPECT_EQ(designer->getCurrentLayout()->name, L"Initial");
+    Button* publish = browserButton(gui, corvette, "5", "PublishLayoutButton");
+    ASSERT_NE(publish, nullptr);
+    publish->toggle(false);
+    ActionEvent toggled("LayoutBrowser/PublishLayout", 5, publish);
+    designer->handleAction(toggled);
+    EXPECT_TRUE(local->publishedLayouts.empty());
+    Button* remove = browserButton(gui, corvette, "7", "RemoveLayoutButton");
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    ASSERT_TRUE(designer->getDialog("YesNoDialog")->isVisible());
+    EXPECT_TRUE(layouts.requests.empty()) << "asked first";
+    answer("ShipDesigner/YesNoDialog", "YES");
+    EXPECT_EQ(layouts.requests, std::vector<std::string>{"154 l7 f1"});
+    EXPECT_EQ(designer->getCurrentLayout(), nullptr) << "the deleted layout was the edited one";
+
+    // The server's word of an added layout rebuilds the rows; its removal does too.
+    ASSERT_TRUE(local->layoutCategories.addLayout(new SpaceshipLayout(working(L"Lancer", 12)), "_user_spaceships"));
+    designer->setLayoutIdToOpen("another-uuid", "12");
+    EXPECT_EQ(browserRows(gui, corvette), (std::vector<std::string>{"12:Lancer", "5:[attention]", "7:Initial"}));
+    local->removeLayout(7);
+    designer->refresh();
+    EXPECT_EQ(browserRows(gui, corvette), (std::vector<std::string>{"12:Lancer", "5:[attention]"}));
+}
+
+TEST_F(ShipDesignerSavingTest, ConsoleCommandsWriteTheUserLayoutsAndSendReadOnesToTheServer)
+{
+    ConsoleLines console;
+    ConsoleSink::registerSink("Console", &console);
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("vr-layouts-" + std::to_string(::getpid()) + ".xml")).string();
+    std::filesystem::remove(file);
+    stored(L"Lancer", 5);
+    auto* outpost = new SpaceshipLayout(L"Outpost", 6, boardHull("S/Station", 2, 0, 4));
+    outpost->addComponent(0, 0, reactor, 0);
+    ASSERT_TRUE(local->layoutCategories.addLayout(outpost, "_user_deepspace"));
+    stored(L"_Shipped", 7, "_initial_spaceships");
+
+    struct Case {
+        const char* line;
+        const char* console;  // empty: nothing shown
+    };
+    const Case refused[] = {
+        {"save_layouts", ""},                                    // no file: another command's line
+        {"save_layouts a.xml b.xml", ""},                        // two arguments: nothing
+        {"load_layouts x.xml 9", "+ + + no faction with this id"},
+        {"load_layouts x.xml one", "+ + + no faction with this id"},
+        {"load_layouts x.xml 0", "+ + + no faction with this id"}, // another faction in a match
+    };
+    for (const Case& c : refused) {
+        console.lines.clear();
+        ConsolePanel::runCommandLine(utf8ToWide(c.line));
+        EXPECT_EQ(console.lines, std::string(c.console).empty() ? std::vector<std::string>{}
+                                                                 : std::vector<std::string>{c.console})
+            << c.line;
+    }
+    EXPECT_FALSE(std::filesystem::exists("a.xml"));
+    console.lines.clear();
+    EXPECT_TRUE(designer->onConsoleCommand(L"load_layouts", {L"", L"1"}));
+    EXPECT_EQ(console.lines, std::vector<std::string>{"+ + + no filename entered"});
+
+    // The two user categories go to the file; the faction keeps its layouts.
+    EXPECT_TRUE(designer->onConsoleCommand(L"save_layouts", {utf8ToWide(file)}));
+    ASSERT_TRUE(std::filesystem::exists(file));
+    ShipLayoutCategories written;
+    ASSERT_TRUE(SpaceshipLayout::loadLayoutFile(file, written));
+    std::set<std::string> names;
+    for (const auto& category : written.getCategories())
+        for (const auto& entry : category.second->layouts)
+            names.insert(category.first + "/" + wideToUtf8(entry.second->name));
+    EXPECT_EQ(names, (std::set<std::string>{"_user_deepspace/Outpost", "_user_spaceships/Lancer"}));
+    EXPECT_EQ(local->findLayoutById(5)->name, L"Lancer");
+
+    // In a match what is read goes to the server as new user layouts, nothing straight into our copy.
+    layouts.requests.clear();
+    EXPECT_TRUE(designer->onConsoleCommand(L"load_layouts", {utf8ToWide(file), L"1"}));
+    std::sort(layouts.requests.begin(), layouts.requests.end());
+    EXPECT_EQ(layouts.requests, (std::vector<std::string>{"153 Lancer v1 _user_spaceships f1 r",
+                                                          "153 Outpost v1 _user_deepspace f1 r"}));
+    EXPECT_EQ(local->layoutCategories.findCategory("_user_spaceships")->layouts.size(), 1u);
+    std::filesystem::remove(file);
+    ConsoleSink::unregisterSink(&console);
 }

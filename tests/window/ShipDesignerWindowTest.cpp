@@ -179,3 +179,112 @@ TEST_F(ShipDesignerWindow, AHullDroppedIntoTheViewGetsABoardThatTakesAWeapon)
 }
 
 } // namespace
+
+namespace {
+
+// The designer's left menu (Save, Layouts, Components) at (960, 124) of the window, 128 x 28 buttons; the
+// component tabs' buttons (70 x 22) from (400, 403): energy the fourth, engines the fifth; the first
+// component of a tab where the weapon test takes its weapon.
+const int kSave[] = {1024, 138};
+const int kLayouts[] = {1024, 206};
+const int kComponents[] = {1160, 206};
+// The left column's "Details" page button.
+const int kDetails[] = {331, 137};
+const int kEnergyTab[] = {644, 414};
+const int kEngineTab[] = {714, 414};
+// Free slots of the Corvette's board beside the first one: (8, 5) for the engine, (8, 4) for the reactor;
+// points their icons cover once they snapped there.
+const int kEngineSlot[] = {633, 230};
+const int kReactorSlot[] = {633, 198};
+const int kEngineIcon[] = {645, 230};
+const int kReactorIcon[] = {631, 198};
+// The OK of the refusal box at the window's centre, and a part of the box left of the model (the grid of the
+// view when no box is up).
+const int kRefusalOk[] = {640, 263};
+const int kBoxOnly[] = {496, 216, 84, 60};
+// The browser: the Corvette's tab, and the list under the tab rows where the layouts' rows stand.
+const int kCorvetteTab[] = {431, 406};
+const int kBrowserList[] = {400, 452, 540, 120};
+
+class ShipDesignerSaveWindow : public ShipDesignerWindow {};
+
+// The road of a save: a Corvette without an engine is refused with the reason in the message box; with an
+// engine and a reactor Save asks for a name preset to the new-ship text; OK stores it through the server,
+// and the layout browser shows one row more under the Corvette's tab.
+TEST_F(ShipDesignerSaveWindow, ASavedLayoutAppearsInTheBrowserUnderItsHullGroup)
+{
+    ASSERT_TRUE(rig.enterSkirmish()) << (rig.running() ? "the game still runs" : "the game ended");
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    ASSERT_TRUE(rig.key("F3"));
+    ASSERT_TRUE(rig.waitFor([&] { return frameShown(); }, 10)) << "the designer's frame";
+    settle();
+    // The browser before the save: the shipped Corvette layouts.
+    ASSERT_TRUE(rig.click(kLayouts[0], kLayouts[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kCorvetteTab[0], kCorvetteTab[1]));
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    settle();
+    rig.screenshot("shipdesigner-save-0-browser-before");
+    const long before = areaSignature(rig, kBrowserList);
+    ASSERT_TRUE(rig.click(kComponents[0], kComponents[1]));
+    settle();
+
+    auto slotLook = [&] { return near(rig.pixel(kSlotProbe[0], kSlotProbe[1]), kSlotColour, 14); };
+    ASSERT_TRUE(rig.drag(kFirstHull[0], kFirstHull[1], kViewMiddle[0], kViewMiddle[1]));
+    ASSERT_TRUE(rig.waitFor(slotLook, 10)) << "the Corvette's board over the model";
+    settle();
+
+    // No engine: the reason in the message box.
+    const long calm = areaSignature(rig, kBoxOnly);
+    ASSERT_TRUE(rig.click(kSave[0], kSave[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return areaSignature(rig, kBoxOnly) != calm; }, 10)) << "the refusal box";
+    settle();
+    rig.screenshot("shipdesigner-save-1-no-engine");
+    ASSERT_TRUE(rig.click(kRefusalOk[0], kRefusalOk[1]));
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return areaSignature(rig, kBoxOnly) == calm; }, 10)) << "the box closed";
+
+    // An engine and a reactor from their tabs.
+    ASSERT_TRUE(rig.click(kEngineTab[0], kEngineTab[1]));
+    settle();
+    auto iconAt = [&](const int (&point)[2]) {
+        const GameWindowRig::Colour c = rig.pixel(point[0], point[1]);
+        return c.r > c.b + 20;
+    };
+    ASSERT_TRUE(rig.drag(kFirstWeapon[0], kFirstWeapon[1], kEngineSlot[0], kEngineSlot[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return iconAt(kEngineIcon); }, 10)) << "the engine's icon on the board";
+    ASSERT_TRUE(rig.click(kEnergyTab[0], kEnergyTab[1]));
+    settle();
+    ASSERT_TRUE(rig.drag(kFirstWeapon[0], kFirstWeapon[1], kReactorSlot[0], kReactorSlot[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return iconAt(kReactorIcon); }, 10)) << "the reactor's icon on the board";
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    settle();
+    rig.screenshot("shipdesigner-save-2-engine-and-reactor");
+
+    // Save asks for a name, preset to the new-ship text; Return in the name box answers OK and stores the
+    // layout through the server.
+    ASSERT_TRUE(rig.click(kSave[0], kSave[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return areaSignature(rig, kBoxOnly) != calm; }, 10)) << "the Save-As dialog";
+    settle();
+    rig.screenshot("shipdesigner-save-3-save-as");
+    ASSERT_TRUE(rig.key("Return"));
+    ASSERT_TRUE(rig.waitFor([&] { return areaSignature(rig, kBoxOnly) == calm; }, 10)) << "the dialog closed";
+    settle();
+    rig.screenshot("shipdesigner-save-3b-named");
+
+    // The browser opens on the Corvette's tab with the new row above the shipped ones.
+    ASSERT_TRUE(rig.click(kLayouts[0], kLayouts[1]));
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    EXPECT_TRUE(rig.waitFor([&] { return areaSignature(rig, kBrowserList) != before; }, 10)) << "a row more";
+    settle();
+    rig.screenshot("shipdesigner-save-4-browser-after");
+    // The details page shows the saved ship's values.
+    ASSERT_TRUE(rig.click(kDetails[0], kDetails[1]));
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    settle();
+    rig.screenshot("shipdesigner-save-5-details");
+    const std::string log = rig.log("logNetwork.txt");
+    EXPECT_EQ(log.find("Server::onShipLayoutAdded"), std::string::npos) << "the server took the layout";
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
 
 #include "core/DiplomacyMessage.h"
 #include "core/ResourceMananger.h"
@@ -23,6 +24,8 @@
 #include "network/LobbyPayloads.h"
 #include "network/ProtocolFrame.h"
 #include "network/UnitPayloads.h"
+#include "ships/ComponentPlacement.h"
+#include "ships/LayoutSaveCheck.h"
 #include "ships/MoveUnitsMessage.h"
 #include "ships/ShipComponent.h"
 #include "ships/SpaceshipLayout.h"
@@ -47,6 +50,7 @@ struct MatchFacts {
     int32_t ownPlanet = -1;
     const SpaceshipLayout* ownLayout = nullptr;
     int32_t otherLayout = -1;
+    const Faction* peerFaction = nullptr;
 };
 
 const SpaceshipLayout* firstLayout(const Faction* faction)
@@ -80,6 +84,7 @@ MatchFacts factsOf(const GameData& match, int32_t peerFaction)
             facts.ownPlanet = unit->id;
     }
     facts.ownLayout = firstLayout(match.getFaction(peerFaction));
+    facts.peerFaction = match.getFaction(peerFaction);
     if (const SpaceshipLayout* layout = firstLayout(match.getFaction(facts.other)))
         facts.otherLayout = layout->id;
     return facts;
@@ -305,6 +310,55 @@ BitStream killLayout(const MatchFacts& facts)
     return addLayout(facts.peer, [&layout](BitStream& out) { layout.writeToBitStream(out); });
 }
 
+// A researched placement of the peer's first layout, on its hull: the part of a layout the server takes.
+const ComponentPlacement* researchedPlacement(const MatchFacts& facts)
+{
+    if (!facts.ownLayout || !facts.peerFaction)
+        return nullptr;
+    for (const auto& placement : facts.ownLayout->getComponents()) {
+        const ShipComponent* component = placement ? placement->component : nullptr;
+        if (component && !placement->holdsOwnComponent() && component->ingame &&
+            (!component->getTechnology() || facts.peerFaction->hasTechnology(component->getTechnology())))
+            return placement.get();
+    }
+    return nullptr;
+}
+
+// Layouts a designer never sends: the wrong category, overlapping or outside placements, a name too long.
+void addLayoutGeometryRows(std::vector<HostileRow>& rows, const MatchFacts& facts)
+{
+    const ComponentPlacement* part = researchedPlacement(facts);
+    if (!part)
+        return;
+    auto made = [&](const std::wstring& name, int32_t x, int32_t y) {
+        auto layout = std::make_shared<SpaceshipLayout>(name, -1, facts.ownLayout->hull);
+        layout->addComponent(x, y, part->component, part->orientation);
+        return layout;
+    };
+    auto add = [&rows, &facts](const std::string& what, const std::shared_ptr<SpaceshipLayout>& layout,
+                               const std::string& category, const std::string& logged) {
+        CommandPayloads::ShipLayoutHeader header;
+        header.factionId = facts.peer;
+        header.category = category;
+        BitStream stream;
+        CommandPayloads::writeAddShipLayout(stream, header, [&layout](BitStream& out) { layout->writeToBitStream(out); });
+        rows.push_back({what, bytesOf(stream), HostileAnswer::ChangesNothing, logged});
+    };
+    const std::string id = part->component->id;
+    const std::string at = std::to_string(part->x) + "," + std::to_string(part->y);
+    std::shared_ptr<SpaceshipLayout> plain = made(L"Hostile", part->x, part->y);
+    const std::string user = LayoutSaveCheck::userCategoryFor(*plain);
+    add("153 under an initial category", plain, "_initial_spaceships",
+        "refused: category _initial_spaceships is not " + user);
+    std::shared_ptr<SpaceshipLayout> overlapping = made(L"Hostile", part->x, part->y);
+    overlapping->addComponent(part->x, part->y, part->component, part->orientation);
+    add("153 with overlapping placements", overlapping, user, "refused: component " + id + " does not fit at " + at);
+    add("153 with a placement outside the board", made(L"Hostile", -1, 0), user,
+        "refused: component " + id + " does not fit at -1,0");
+    add("153 with a 65-character name", made(std::wstring(65, L'a'), part->x, part->y), user,
+        "refused: name longer than 64 characters");
+}
+
 void addChangesNothingRows(std::vector<HostileRow>& rows, const MatchFacts& facts)
 {
     auto add = [&rows](const std::string& what, const BitStream& stream, const std::string& logged) {
@@ -336,6 +390,7 @@ void addChangesNothingRows(std::vector<HostileRow>& rows, const MatchFacts& fact
     CommandPayloads::writeRemoveShipLayout(removeLayout, facts.otherLayout, facts.other);
     add("154 for another faction", removeLayout, "");
     add("153 a \"KILL_TORVEX\" layout", killLayout(facts), "refused: component KILL_TORVEX");
+    addLayoutGeometryRows(rows, facts);
 }
 
 void addRefusedRows(std::vector<HostileRow>& rows, const GameData& match, const MatchFacts& facts)
