@@ -2,9 +2,9 @@
 // planet with the home fleet beside it, the hulls in the local faction's primary colour and smaller than
 // the planet; a ship of another faction, spawned through the console at a point of the view, shows that
 // faction's primary colour; an outpost under construction in a campaign episode shows its construction
-// frame in its faction's colour. The two skirmish factions' colours are made strong in the test's copy of the globals (the lobby's
-// first two colours are white and black, which the dark sky cannot tell from light and shadow). Each stop
-// is kept as a screenshot in the build folder.
+// frame in its faction's colour. The two skirmish factions' colours are made strong in the test's copy of
+// the globals (the lobby's first two colours are white and black, which the dark sky cannot tell from light
+// and shadow). Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
