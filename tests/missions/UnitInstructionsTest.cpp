@@ -1,0 +1,214 @@
+// The instructions that change listed units in place: which copy each looks its units up in, the kinds it
+// acts on, the faction change through the server's copy (refused for a faction the match lacks), the
+// mission's battle fight times, and their validation lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "gamedata/Planet.h"
+#include "missions/Instruction.h"
+#include "missions/InstructionFactory.h"
+#include "missions/Mission.h"
+#include "MissionMatchFixture.h"
+
+namespace {
+
+std::vector<std::unique_ptr<Instruction>> parse(const std::string& label)
+{
+    std::vector<std::unique_ptr<Instruction>> made;
+    for (Instruction* instruction : parseInstructionLabel(label))
+        made.emplace_back(instruction);
+    EXPECT_EQ(1u, made.size()) << label;
+    return made;
+}
+
+void run(const std::string& label)
+{
+    for (auto& instruction : parse(label))
+        instruction->execute();
+}
+
+class UnitInstructions : public MissionMatchTest {
+protected:
+    // A ship (or another kind) of the client's copy in star system 1.
+    SpaceUnit* addClientUnit(int32_t id, int32_t faction, const std::wstring& alias = L"",
+                             int32_t type = SPACEUNIT_SPACESHIP)
+    {
+        auto* ship = new Spaceship(id, type, faction, 1, Ogre::Vector3::ZERO, nullptr);
+        ship->locationType = LOCATION_STARSYSTEM;
+        ship->aliasName = alias;
+        client->addSpaceUnit(ship, false);
+        return ship;
+    }
+    bool logged(const std::string& line) const
+    {
+        const std::vector<std::string> lines = logs.lines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+};
+
+TEST_F(UnitInstructions, ValidationOfTheShipAndStructureListsNamesEachBadEntry)
+{
+    addShip(30, LOCAL, 1, L"Scout");
+    addShip(31, LOCAL, 1, L"Yard", false, SPACEUNIT_STRUCTURE);
+    addShip(32, LOCAL, 1, L"Outpost", false, SPACEUNIT_DEEPSPACESTRUCTURE);
+    addPlanet(40, LOCAL, 1, L"Home");
+    for (const std::string type : {"DamageSpaceUnits", "IgnoreEnemies"}) {
+        logs.clear();
+        auto good = parse(type + "(unitAliases:Scout,Yard,Outpost unitIDs:30,31,32)");
+        EXPECT_TRUE(good.front()->validate(server.get())) << type;
+        auto bad = parse(type + "(unitAliases:Nobody,Home unitIDs:404,40)");
+        EXPECT_FALSE(bad.front()->validate(server.get())) << type;
+        const std::string name = "Instruction" + type;
+        EXPECT_EQ((std::vector<std::string>{
+                      "ERROR: " + name + " uses unknown SpaceUnitAlias 'Nobody'",
+                      "ERROR: " + name + " with SpaceUnitAlias 'Home' has wrong UnitType 'planet'",
+                      "ERROR: " + name + " uses unknown SpaceUnitID '404'",
+                      "ERROR: " + name + " with SpaceUnitID '40' has wrong UnitType 'planet'",
+                  }),
+                  logs.lines());
+    }
+}
+
+TEST_F(UnitInstructions, DamageSpaceUnitsOnlyLooksItsUnitsUp)
+{
+    SpaceUnit* ship = addClientUnit(30, LOCAL, L"Scout");
+    ship->hitpoints = 100;
+    run("DamageSpaceUnits(unitAliases:Scout unitIDs:30,404 damage:50 relative:true)");
+    EXPECT_EQ(100, ship->hitpoints);
+    EXPECT_TRUE(client->getSpaceUnit(30));
+}
+
+TEST_F(UnitInstructions, IgnoreEnemiesMarksShipsAndStructuresOfTheServersCopy)
+{
+    Spaceship* ship = addShip(30, LOCAL, 1, L"Freighter");
+    Spaceship* station = addShip(31, LOCAL, 1, L"", false, SPACEUNIT_DEEPSPACESTRUCTURE);
+    Planet* planet = addPlanet(40, LOCAL, 1, L"Home");
+    SpaceUnit* clientShip = addClientUnit(30, LOCAL, L"Freighter");
+    run("IgnoreEnemies(enabled:true unitAliases:Freighter,Home unitIDs:31,404)");
+    EXPECT_TRUE(ship->ignored);
+    EXPECT_TRUE(station->ignored);
+    EXPECT_FALSE(planet->ignored) << "a planet is no ship or structure";
+    EXPECT_FALSE(clientShip->ignored) << "the client's copy is left alone";
+    run("IgnoreEnemies(enabled:false unitAliases:Freighter)");
+    EXPECT_FALSE(ship->ignored);
+    EXPECT_TRUE(station->ignored);
+}
+
+TEST_F(UnitInstructions, InterObjectSelectionEnabledActsOnTheLocalFactionsUnitsOfTheClientsCopy)
+{
+    SpaceUnit* a = addClientUnit(30, LOCAL, L"A");
+    SpaceUnit* b = addClientUnit(31, LOCAL, L"B");
+    SpaceUnit* yard = addClientUnit(32, LOCAL, L"", SPACEUNIT_STRUCTURE);
+    SpaceUnit* foreign = addClientUnit(33, 1, L"Foreign");
+    run("InterObjectSelectionEnabled(enabled:false)");
+    EXPECT_FALSE(a->selectable);
+    EXPECT_FALSE(b->selectable);
+    EXPECT_FALSE(yard->selectable) << "every kind of the local faction";
+    EXPECT_TRUE(foreign->selectable);
+
+    run("InterObjectSelectionEnabled(enabled:true unitAliases:A)");
+    EXPECT_TRUE(a->selectable);
+    EXPECT_FALSE(b->selectable) << "only the named unit";
+    // Ids count only among the local faction's units; an alias finds any unit.
+    run("InterObjectSelectionEnabled(enabled:false unitIDs:31,33)");
+    EXPECT_TRUE(foreign->selectable);
+    run("InterObjectSelectionEnabled(enabled:false unitAliases:Foreign)");
+    EXPECT_FALSE(foreign->selectable);
+
+    auto unknown = parse("InterObjectSelectionEnabled(enabled:true unitAliases:Nobody unitIDs:404)");
+    logs.clear();
+    EXPECT_FALSE(unknown.front()->validate(client.get()));
+    EXPECT_EQ((std::vector<std::string>{"ERROR: InstructionInterObjectSelectionEnabled uses unknown SpaceUnitAlias: Nobody"}),
+              logs.lines());
+    auto unknownId = parse("InterObjectSelectionEnabled(enabled:true unitIDs:404)");
+    EXPECT_FALSE(unknownId.front()->validate(client.get())) << "an unknown id fails without a line";
+}
+
+TEST_F(UnitInstructions, SetBattleFightTimeTakesOnlyValuesThatAreNotNegative)
+{
+    run("SetBattleFightTime(min:30)");  // no mission: nothing to change, nothing breaks
+    MissionManager* manager = MissionManager::getSingleton();
+    Mission* mission = manager->createEmptyMission();
+    manager->setMission(mission);
+    run("SetBattleFightTime(min:30)");
+    EXPECT_FLOAT_EQ(30.0f, mission->battleFightTimeMin);
+    EXPECT_FLOAT_EQ(-1.0f, mission->battleFightTimeMax) << "the maximum stays";
+    run("SetBattleFightTime(min:-5 max:90)");
+    EXPECT_FLOAT_EQ(30.0f, mission->battleFightTimeMin);
+    EXPECT_FLOAT_EQ(90.0f, mission->battleFightTimeMax);
+    run("SetBattleFightTime(max:-1)");
+    EXPECT_FLOAT_EQ(90.0f, mission->battleFightTimeMax);
+}
+
+TEST_F(UnitInstructions, SetUnitFactionIDByAliasOrByFactionsInStarsystems)
+{
+    Spaceship* named = addShip(30, 2, 1, L"Turncoat");
+    Spaceship* other = addShip(31, 2, 1);
+    Spaceship* yard = addShip(32, 2, 1, L"", false, SPACEUNIT_STRUCTURE);
+    Spaceship* away = addShip(33, 2, 2);
+    Planet* planet = addPlanet(40, 2, 1);
+    // With aliases the star-system sets are not used.
+    run("SetUnitFactionID(newFactionID:1 unitAliases:Turncoat,Nobody factionIDs:2 starsystemIDs:1)");
+    EXPECT_EQ(1, named->factionID);
+    EXPECT_EQ(2, other->factionID);
+    EXPECT_EQ(named, server->getSpaceUnit(30)) << "the unit is back in the match";
+    EXPECT_TRUE(server->getFaction(1)->getRegisteredUnits().count(30));
+    EXPECT_FALSE(server->getFaction(2)->getRegisteredUnits().count(30));
+    EXPECT_TRUE(logged("changing spaceunit FactionID: 30 spaceship, FactionID: 2 -> 1"));
+    EXPECT_TRUE(logged("ERROR: can't set FactionID for missing SpaceUnit: Nobody"));
+
+    run("SetUnitFactionID(newFactionID:1 factionIDs:2 starsystemAlias:Kelvar)");
+    EXPECT_EQ(1, other->factionID);
+    EXPECT_EQ(1, yard->factionID);
+    EXPECT_EQ(2, planet->factionID) << "planets keep their faction";
+    EXPECT_EQ(2, away->factionID) << "another star system";
+    run("SetUnitFactionID(newFactionID:0 factionIDs:2 starsystemIDs:2)");
+    EXPECT_EQ(0, away->factionID);
+    // Neither aliases nor a faction with star systems: nothing.
+    run("SetUnitFactionID(newFactionID:2 factionIDs:1)");
+    EXPECT_EQ(1, other->factionID);
+}
+
+TEST_F(UnitInstructions, SetUnitFactionIDToAFactionTheMatchLacksChangesNothing)
+{
+    Spaceship* ship = addShip(30, 2, 1, L"Turncoat");
+    logs.clear();
+    run("SetUnitFactionID(newFactionID:9 unitAliases:Turncoat)");
+    EXPECT_EQ(ship, server->getSpaceUnit(30)) << "the unit stays in the match";
+    EXPECT_EQ(2, ship->factionID);
+    EXPECT_TRUE(server->getFaction(2)->getRegisteredUnits().count(30));
+    EXPECT_EQ((std::vector<std::string>{"ERROR: InstructionSetUnitFactionID has unknown newFactionID: 9"}), logs.lines());
+}
+
+TEST_F(UnitInstructions, SetUnitFactionIDValidationLines)
+{
+    addShip(30, 2, 1, L"Turncoat");
+    const struct {
+        const char* label;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"SetUnitFactionID(newFactionID:1 unitAliases:Turncoat)", {}},
+        {"SetUnitFactionID(newFactionID:1 factionIDs:2 starsystemAliases:Kelvar starsystemIDs:2)", {}},
+        {"SetUnitFactionID(newFactionID:1 unitAliases:Nobody)",
+         {"ERROR: InstructionSetUnitFactionID has unknown SpaceUnitAlias 'Nobody'"}},
+        {"SetUnitFactionID(newFactionID:1 starsystemIDs:1)",
+         {"ERROR: InstructionSetUnitFactionID needs UnitAliases or FactionID"}},
+        {"SetUnitFactionID(newFactionID:1 factionIDs:2)",
+         {"ERROR: InstructionSetUnitFactionID needs UnitAliases or StarsystemAliases or StarsystemIDs"}},
+        {"SetUnitFactionID(newFactionID:1 factionIDs:2,7 starsystemAliases:Nowhere starsystemIDs:9)",
+         {"ERROR: InstructionSetUnitFactionID has unknown FactionID: 7",
+          "ERROR: InstructionSetUnitFactionID has unknown StarsystemAlias 'Nowhere'",
+          "ERROR: InstructionSetUnitFactionID has unknown StarsystemID: 9"}},
+        {"SetUnitFactionID(unitAliases:Turncoat)", {"ERROR: InstructionSetUnitFactionID missing newFactionID"}},
+    };
+    for (const auto& c : cases) {
+        logs.clear();
+        auto instruction = parse(c.label);
+        EXPECT_EQ(c.lines.empty(), instruction.front()->validate(server.get())) << c.label;
+        EXPECT_EQ(c.lines, logs.lines()) << c.label;
+    }
+}
+
+} // namespace
