@@ -10,6 +10,7 @@
 #include "missions/Instruction.h"
 #include "missions/InstructionFactory.h"
 #include "missions/Mission.h"
+#include "missions/MissionServerServices.h"
 #include "MissionMatchFixture.h"
 
 namespace {
@@ -29,8 +30,28 @@ void run(const std::string& label)
         instruction->execute();
 }
 
+// The server side the instructions reach, as lines: "kill <unit>", "pause <0|1>", "lock <gate> <faction>
+// <locked> <visible>".
+class RecordingServices : public MissionServerServices {
+public:
+    MessageDispatcher* getUnitVisibilitySource() override { return nullptr; }
+    void killUnit(int32_t unitId) override { calls.push_back("kill " + std::to_string(unitId)); }
+    void pauseAllBattles(bool pause) override { calls.push_back("pause " + std::to_string(pause)); }
+    void sendLockStargateForFaction(int32_t gate, int32_t faction, bool locked, bool visible) override
+    {
+        calls.push_back("lock " + std::to_string(gate) + " " + std::to_string(faction) + " " +
+                        std::to_string(locked) + " " + std::to_string(visible));
+    }
+    std::vector<std::string> calls;
+};
+
+using Lines = std::vector<std::string>;
+
 class UnitInstructions : public MissionMatchTest {
 protected:
+    UnitInstructions() { MissionServerServices::install(&services); }
+    ~UnitInstructions() override { MissionServerServices::install(nullptr); }
+
     // A ship (or another kind) of the client's copy in star system 1.
     SpaceUnit* addClientUnit(int32_t id, int32_t faction, const std::wstring& alias = L"",
                              int32_t type = SPACEUNIT_SPACESHIP)
@@ -46,6 +67,8 @@ protected:
         const std::vector<std::string> lines = logs.lines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
+
+    RecordingServices services;
 };
 
 TEST_F(UnitInstructions, ValidationOfTheShipAndStructureListsNamesEachBadEntry)
@@ -54,7 +77,7 @@ TEST_F(UnitInstructions, ValidationOfTheShipAndStructureListsNamesEachBadEntry)
     addShip(31, LOCAL, 1, L"Yard", false, SPACEUNIT_STRUCTURE);
     addShip(32, LOCAL, 1, L"Outpost", false, SPACEUNIT_DEEPSPACESTRUCTURE);
     addPlanet(40, LOCAL, 1, L"Home");
-    for (const std::string type : {"DamageSpaceUnits", "IgnoreEnemies"}) {
+    for (const std::string type : {"DamageSpaceUnits", "DestroySpaceUnits", "IgnoreEnemies"}) {
         logs.clear();
         auto good = parse(type + "(unitAliases:Scout,Yard,Outpost unitIDs:30,31,32)");
         EXPECT_TRUE(good.front()->validate(server.get())) << type;
@@ -209,6 +232,61 @@ TEST_F(UnitInstructions, SetUnitFactionIDValidationLines)
         EXPECT_EQ(c.lines.empty(), instruction.front()->validate(server.get())) << c.label;
         EXPECT_EQ(c.lines, logs.lines()) << c.label;
     }
+}
+
+TEST_F(UnitInstructions, DestroySpaceUnitsKillsInABattleAndRemovesFromTheServersCopyElsewhere)
+{
+    for (int32_t id : {30, 31})
+        addShip(id, 1, 1, id == 30 ? L"Raider" : L"");
+    addPlanet(40, 1, 1, L"Home");
+    addClientUnit(30, 1, L"Raider");
+    addClientUnit(31, 1);
+    addClientUnit(40, 1, L"Home", SPACEUNIT_PLANET);
+
+    host.sceneType = 3;  // a battle
+    run("DestroySpaceUnits(unitAliases:Raider,Home unitIDs:31,404)");
+    EXPECT_EQ((Lines{"kill 30", "kill 31"}), services.calls) << "the planet and the unknown id are skipped";
+    EXPECT_TRUE(server->getSpaceUnit(30)) << "the server's kill takes it away itself";
+
+    services.calls.clear();
+    host.sceneType = 2;  // a star system
+    run("DestroySpaceUnits(unitAliases:Raider,Home)");
+    EXPECT_TRUE(services.calls.empty());
+    EXPECT_EQ(nullptr, server->getSpaceUnit(30)) << "removed from the server's copy";
+    EXPECT_TRUE(server->getSpaceUnit(31));
+    EXPECT_TRUE(server->getSpaceUnit(40)) << "a planet is never destroyed";
+}
+
+TEST_F(UnitInstructions, LockStargateLocksEachGateForEachFactionInTurn)
+{
+    addShip(50, -1, 1, L"GateA", false, SPACEUNIT_STARGATE);
+    addShip(51, -1, 2, L"GateB", false, SPACEUNIT_STARGATE);
+    addShip(30, 0, 1, L"Ship");
+    run("LockStargate(stargateAliases:GateA,Ship stargateIDs:51 factionIDs:0,2)");
+    EXPECT_EQ((Lines{"lock 50 0 1 1", "lock 50 2 1 1", "lock 51 0 1 1", "lock 51 2 1 1"}), services.calls);
+    services.calls.clear();
+    run("LockStargate(stargateAliases:GateA factionIDs:1 lock:false visible:false)");
+    EXPECT_EQ((Lines{"lock 50 1 0 0"}), services.calls);
+    services.calls.clear();
+    run("LockStargate(stargateAliases:GateA)");
+    EXPECT_TRUE(services.calls.empty()) << "no faction, no lock";
+
+    auto bad = parse("LockStargate(stargateAliases:Nowhere,Ship stargateIDs:404,30 factionIDs:0)");
+    logs.clear();
+    EXPECT_FALSE(bad.front()->validate(server.get()));
+    EXPECT_EQ((Lines{"ERROR: InstructionLockStargate has unknown SpaceUnitAlias 'Nowhere'",
+                     "ERROR: InstructionLockStargate with SpaceUnitAlias 'Ship' isn't of type Stargate",
+                     "InstructionLockStargate has unknown SpaceUnitID '404'",
+                     "InstructionLockStargate with SpaceUnitID '30' isn't of type Stargate"}),
+              logs.lines());
+    EXPECT_TRUE(parse("LockStargate(stargateAliases:GateA stargateIDs:51)").front()->validate(server.get()));
+}
+
+TEST_F(UnitInstructions, PauseBattlePausesOrResumesTheServersBattles)
+{
+    run("PauseBattle(enabled:true)");
+    run("PauseBattle(enabled:false)");
+    EXPECT_EQ((Lines{"pause 1", "pause 0"}), services.calls);
 }
 
 } // namespace
