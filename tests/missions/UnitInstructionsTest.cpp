@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "gamedata/GalaxyData.h"
+#include "gamedata/Marker.h"
 #include "gamedata/Planet.h"
+#include "gamedata/SpaceUnitVisualView.h"
 #include "missions/Instruction.h"
 #include "missions/InstructionFactory.h"
 #include "missions/Mission.h"
@@ -287,6 +290,76 @@ TEST_F(UnitInstructions, PauseBattlePausesOrResumesTheServersBattles)
     run("PauseBattle(enabled:true)");
     run("PauseBattle(enabled:false)");
     EXPECT_EQ((Lines{"pause 1", "pause 0"}), services.calls);
+}
+
+// A unit's visual as the client's copy knows it: present or not.
+class ShownVisual : public SpaceUnitVisualView {
+public:
+    void setTargetPose(const UnitPose&) override {}
+    void release() override {}
+};
+
+TEST_F(UnitInstructions, ExplosionStartsOnShownUnitsOnlyWithinTheOffsets)
+{
+    ShownVisual shown;
+    SpaceUnit* a = addClientUnit(30, LOCAL, L"A");
+    addClientUnit(31, LOCAL, L"Hidden");
+    a->setVisual(&shown);
+    for (int i = 0; i < 20; ++i)
+        run("Explosion(explosionID:Big unitAliases:A,Hidden,Nobody unitIDs:30)");
+    a->setVisual(nullptr);
+    ASSERT_EQ(40u, host.visuals.size()) << "the unit not shown gets nothing";
+    EXPECT_EQ("explode 30 Big", host.visuals.front());
+    for (const Ogre::Vector3& offset : host.explosionOffsets) {
+        EXPECT_TRUE(offset.x >= -2.0f && offset.x <= 2.0f && offset.z >= -1.0f && offset.z <= 1.0f && offset.y == 0.0f)
+            << offset;
+    }
+    logs.clear();
+    EXPECT_FALSE(parse("Explosion(explosionID:Big unitAliases:Nobody unitIDs:404)").front()->validate(client.get()));
+    EXPECT_EQ((Lines{"ERROR: InstructionExplosion uses unknown SpaceUnitAlias: Nobody",
+                     "ERROR: InstructionExplosion uses unknown SpaceUnitID: 404"}),
+              logs.lines());
+}
+
+TEST_F(UnitInstructions, SetUnitsPositionPlacesBothCopiesAtTheMarker)
+{
+    auto* dock = new Marker();
+    dock->alias = L"Dock";
+    dock->starsystemID = 2;
+    dock->x = 10.0f;
+    dock->y = 1.0f;
+    dock->z = -4.0f;
+    ASSERT_TRUE(server->getGalaxy()->addMarker(dock));
+    Spaceship* ship = addShip(30, LOCAL, 1, L"Tug");
+    ship->commandMask = ~0u;
+    ship->addCommand(1, -1, Ogre::Vector3(500.0f, 0.0f, 0.0f), -1, false);
+    ASSERT_FALSE(ship->getCommands().empty());
+    Spaceship* lane = addShip(31, LOCAL, 1, L"", true);
+    SpaceUnit* clientShip = addClientUnit(30, LOCAL, L"Tug");
+
+    run("SetUnitsPosition(targetMarkerAlias:Nowhere unitAliases:Tug)");
+    EXPECT_EQ(1, ship->locationID) << "an unknown marker changes nothing";
+    EXPECT_TRUE(host.visuals.empty());
+
+    run("SetUnitsPosition(targetMarkerAlias:Dock unitAlias:Tug unitIDs:31,404)");
+    for (SpaceUnit* unit : {static_cast<SpaceUnit*>(ship), static_cast<SpaceUnit*>(lane), clientShip}) {
+        EXPECT_EQ(Ogre::Vector3(10.0f, 1.0f, -4.0f), unit->position) << unit->id;
+        EXPECT_EQ(2, unit->locationID);
+        EXPECT_EQ(LOCATION_STARSYSTEM, unit->locationType);
+    }
+    EXPECT_TRUE(ship->getCommands().empty()) << "the old orders are gone";
+    // The server's copy first, its visuals taken away; then the client's, a visual made where the system shows.
+    EXPECT_EQ((Lines{"remove 30", "remove 31", "show 30"}), host.visuals);
+
+    logs.clear();
+    EXPECT_FALSE(parse("SetUnitsPosition(targetMarkerAlias:Nowhere unitAliases:Nobody unitIDs:404)")
+                     .front()
+                     ->validate(server.get()));
+    EXPECT_EQ((Lines{"ERROR: InstructionSetUnitsPosition uses unknown targetAlias: Nowhere",
+                     "ERROR: InstructionSetUnitsPosition uses unknown spaceUnitAlias: Nobody"}),
+              logs.lines());
+    EXPECT_FALSE(parse("SetUnitsPosition(targetMarkerAlias:Dock unitIDs:404)").front()->validate(server.get()));
+    EXPECT_TRUE(parse("SetUnitsPosition(targetMarkerAlias:Dock unitAlias:Tug)").front()->validate(server.get()));
 }
 
 } // namespace
