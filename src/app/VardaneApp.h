@@ -134,6 +134,7 @@ public:
     int getCurrentSceneType() const override;
     void showWaypoints() override;
     void removeUnitVisual(int32_t unitId) override;
+    MessageReceiver* getUnitCommandReceiver() const override;
     void createUnitVisualIfSceneShown(SpaceUnit* unit) override;
     bool startUnitExplosion(const SpaceUnit& unit, const std::string& templateId, const Ogre::Vector3& offset) override;
     std::vector<int32_t> getSelectedUnitIds() const override;

@@ -240,6 +240,11 @@ void VardaneApp::showWaypoints()
         scene->showWaypoints(StartupOptions::getSingleton()->editor);
 }
 
+MessageReceiver* VardaneApp::getUnitCommandReceiver() const
+{
+    return client && client->getRemoteServer() ? static_cast<UnitCommandListener*>(client->getRemoteServer()) : nullptr;
+}
+
 void VardaneApp::removeUnitVisual(int32_t unitId)
 {
     if (currentScene)

@@ -54,6 +54,8 @@ public:
         (void)unit, (void)templateId, (void)offset;
         return false;
     }
+    // The client's receiver of unit orders for the server (its connection); null without a client.
+    virtual MessageReceiver* getUnitCommandReceiver() const { return nullptr; }
     // The receiver of scene-change requests (message 204); null without one.
     virtual MessageReceiver* getSceneRequestReceiver() { return nullptr; }
     // The return to the main menu, carried out by the application's next update.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class MessageDispatcher;
+class MoveUnitsMessage;
 class NetworkCommand;
 
 class MissionServerServices {
@@ -25,6 +26,12 @@ public:
     {
         (void)order, (void)factionId;
         return false;
+    }
+    // A unit order taken in process as the faction's own, as the fleet spawner's are: orders for other
+    // factions' units than the local client's never take the network, whose check stays strict.
+    virtual void moveUnitsForFaction(const MoveUnitsMessage& order, int32_t factionId)
+    {
+        (void)order, (void)factionId;
     }
     // The unit killed as a battle kills it (the clients are told).
     virtual void killUnit(int32_t unitId) { (void)unitId; }

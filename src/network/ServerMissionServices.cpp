@@ -12,6 +12,11 @@ bool ServerMissionServices::orderConstruction(NetworkCommand& order, int32_t fac
     return server.handleMissionConstruction(order, factionId);
 }
 
+void ServerMissionServices::moveUnitsForFaction(const MoveUnitsMessage& order, int32_t factionId)
+{
+    server.handleFactionMoveUnits(order, factionId);
+}
+
 void ServerMissionServices::killUnit(int32_t unitId) { server.killUnit(unitId); }
 
 void ServerMissionServices::pauseAllBattles(bool pause) { server.pauseAllBattles(pause); }

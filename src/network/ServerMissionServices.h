@@ -15,6 +15,7 @@ public:
     MessageDispatcher* getUnitVisibilitySource() override;
     MessageDispatcher* getStructureProgressSource() override;
     bool orderConstruction(NetworkCommand& order, int32_t factionId) override;
+    void moveUnitsForFaction(const MoveUnitsMessage& order, int32_t factionId) override;
     void killUnit(int32_t unitId) override;
     void pauseAllBattles(bool pause) override;
     void sendLockStargateForFaction(int32_t stargateId, int32_t factionId, bool locked, bool visible) override;

@@ -67,6 +67,7 @@ public:
         return true;
     }
     MessageReceiver* getSceneRequestReceiver() override { return &scenes; }
+    MessageReceiver* getUnitCommandReceiver() const override { return unitCommands; }
     // The view's unit visuals, as lines: "remove <unit>", "show <unit>", "explode <unit> <template>".
     void removeUnitVisual(int32_t unitId) override { visuals.push_back("remove " + std::to_string(unitId)); }
     void createUnitVisualIfSceneShown(SpaceUnit* unit) override
@@ -106,6 +107,7 @@ public:
     PlayerProfile* profile = nullptr;
     int profileWrites = 0;
     std::vector<std::string> visuals;
+    MessageReceiver* unitCommands = nullptr;
     std::vector<Ogre::Vector3> explosionOffsets;
 };
 
