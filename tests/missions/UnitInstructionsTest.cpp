@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "gamedata/FleetSpawnObject.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/Marker.h"
 #include "gamedata/Planet.h"
@@ -14,6 +15,8 @@
 #include "missions/InstructionFactory.h"
 #include "missions/Mission.h"
 #include "missions/MissionServerServices.h"
+#include "ships/FleetSpawnManager.h"
+#include "ships/FleetSpawnServices.h"
 #include "MissionMatchFixture.h"
 
 namespace {
@@ -360,6 +363,57 @@ TEST_F(UnitInstructions, SetUnitsPositionPlacesBothCopiesAtTheMarker)
               logs.lines());
     EXPECT_FALSE(parse("SetUnitsPosition(targetMarkerAlias:Dock unitIDs:404)").front()->validate(server.get()));
     EXPECT_TRUE(parse("SetUnitsPosition(targetMarkerAlias:Dock unitAlias:Tug)").front()->validate(server.get()));
+}
+
+} // namespace
+
+namespace {
+
+// The spawner's view of the match: the server's copy, nothing else.
+class SpawnerServices : public FleetSpawnServices {
+public:
+    explicit SpawnerServices(GameData* data) : data(data) {}
+    GameData* getServerGameData() override { return data; }
+    int32_t getClientOfFaction(int32_t) override { return -1; }
+    void addToRunningBattles(SpaceUnit*) override {}
+    void moveUnits(const MoveUnitsMessage&, int32_t) override {}
+
+private:
+    GameData* data;
+};
+
+TEST_F(UnitInstructions, FleetSpawnObjectActivationRegistersRemovesOrSpawnsOnce)
+{
+    auto* gate = new FleetSpawnObject(70, 1);
+    gate->alias = L"RaiderGate";
+    server->getGalaxy()->getStarsystem(2)->addFleetSpawnObject(gate);
+    SpawnerServices spawner(server.get());
+    FleetSpawnServices::install(&spawner);
+    FleetSpawnManager* manager = FleetSpawnManager::getSingleton();
+    manager->clear();
+
+    run("FleetSpawnObjectActivation(alias:RaiderGate activate:false)");
+    EXPECT_TRUE(manager->getActiveTable().empty()) << "never registered: nothing changes";
+    run("FleetSpawnObjectActivation(alias:RaiderGate once:true)");
+    EXPECT_TRUE(manager->getActiveTable().empty()) << "a spawn once leaves it unregistered";
+    EXPECT_TRUE(logged("try spawnSpaceshipsRaiderGate")) << "the spawn was tried";
+    run("FleetSpawnObjectActivation(alias:RaiderGate)");
+    ASSERT_EQ(1u, manager->getActiveTable().count(70));
+    EXPECT_EQ(gate, manager->getActiveTable().at(70).spawnObject);
+    run("FleetSpawnObjectActivation(alias:Nowhere activate:false)");
+    EXPECT_EQ(1u, manager->getActiveTable().size());
+    run("FleetSpawnObjectActivation(alias:RaiderGate activate:false)");
+    EXPECT_TRUE(manager->getActiveTable().empty());
+
+    logs.clear();
+    EXPECT_FALSE(parse("FleetSpawnObjectActivation(activate:true)").front()->validate(server.get()));
+    EXPECT_FALSE(parse("FleetSpawnObjectActivation(alias:Nowhere)").front()->validate(server.get()));
+    EXPECT_TRUE(parse("FleetSpawnObjectActivation(alias:RaiderGate)").front()->validate(server.get()));
+    EXPECT_EQ((Lines{"ERROR: InstructionFleetSpawnObjectActivation missing FleetSpawnObjectAlias",
+                     "ERROR: InstructionFleetSpawnObjectActivation has unknown FleetSpawnObjectAlias 'Nowhere'"}),
+              logs.lines());
+    FleetSpawnServices::install(nullptr);
+    FleetSpawnManager::destroySingleton();
 }
 
 } // namespace
