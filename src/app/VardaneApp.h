@@ -133,6 +133,10 @@ public:
     // The mission host's view side: the scene, the selection, the camera, the music and the profile.
     int getCurrentSceneType() const override;
     void showWaypoints() override;
+    void removeUnitVisual(int32_t unitId) override;
+    MessageReceiver* getUnitCommandReceiver() const override;
+    void createUnitVisualIfSceneShown(SpaceUnit* unit) override;
+    bool startUnitExplosion(const SpaceUnit& unit, const std::string& templateId, const Ogre::Vector3& offset) override;
     std::vector<int32_t> getSelectedUnitIds() const override;
     bool setCameraPositionAndLookAt(const Ogre::Vector3& position, const Ogre::Vector3& point) override;
     void triggerMusic(int32_t themeId, float intensity, bool holdIntensity) override;

@@ -10,6 +10,7 @@
 #include "audio/AudioManagers.h"
 #include "audio/MusicMessage.h"
 #include "core/Logging.h"
+#include "core/ResourceMananger.h"
 #include "core/PlayerProfile.h"
 #include "core/StartupOptions.h"
 #include "core/ValueMessage.h"
@@ -22,6 +23,8 @@
 #include "gui/ScreenManager.h"
 #include "client/Client.h"
 #include "scene/CameraControl.h"
+#include "scene/EffectSpawn.h"
+#include "ships/ExplosionTemplate.h"
 #include "scene/MainMenuScene.h"
 #include "scene/SpaceUnitVisual.h"
 #include "scene/Scene.h"
@@ -235,6 +238,37 @@ void VardaneApp::showWaypoints()
         return;
     if (auto* scene = dynamic_cast<Scene3D*>(currentScene))
         scene->showWaypoints(StartupOptions::getSingleton()->editor);
+}
+
+MessageReceiver* VardaneApp::getUnitCommandReceiver() const
+{
+    return client && client->getRemoteServer() ? static_cast<UnitCommandListener*>(client->getRemoteServer()) : nullptr;
+}
+
+void VardaneApp::removeUnitVisual(int32_t unitId)
+{
+    if (currentScene)
+        currentScene->removeUnitVisual(unitId);
+}
+
+void VardaneApp::createUnitVisualIfSceneShown(SpaceUnit* unit)
+{
+    if (currentScene && unit)
+        currentScene->createUnitVisualIfSceneShown(unit);
+}
+
+bool VardaneApp::startUnitExplosion(const SpaceUnit& unit, const std::string& templateId, const Ogre::Vector3& offset)
+{
+    auto* visual = dynamic_cast<SpaceUnitVisual*>(unit.getVisual());
+    if (!visual)
+        return false;
+    // The registry logs a name it does not hold.
+    const auto* source =
+        ResourceMananger::getSingleton()->getResource<ExplosionTemplate>("ExplosionTemplates", templateId);
+    if (!source)
+        return false;
+    visual->addEffect(new EffectSpawn(Ogre::Vector3::UNIT_X, offset, source), true);
+    return true;
 }
 
 std::vector<int32_t> VardaneApp::getSelectedUnitIds() const

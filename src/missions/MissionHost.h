@@ -14,6 +14,7 @@ class Faction;
 class GameData;
 class MessageReceiver;
 class PlayerProfile;
+class SpaceUnit;
 
 class MissionHost {
 public:
@@ -42,6 +43,19 @@ public:
     virtual bool setCameraPositionAndLookAt(const Ogre::Vector3& position, const Ogre::Vector3& point);
     // The star-system or battle view redraws the waypoint markers of the galaxy's lists; other views nothing.
     virtual void showWaypoints() {}
+    // The unit's visual taken out of the current scene; nothing without one.
+    virtual void removeUnitVisual(int32_t unitId) { (void)unitId; }
+    // A visual made for the unit when the current scene shows its star system.
+    virtual void createUnitVisualIfSceneShown(SpaceUnit* unit) { (void)unit; }
+    // An explosion of the template (registry "ExplosionTemplates") started on the unit's visual at the offset,
+    // pointing along x; false when the unit has no visual or the template is missing.
+    virtual bool startUnitExplosion(const SpaceUnit& unit, const std::string& templateId, const Ogre::Vector3& offset)
+    {
+        (void)unit, (void)templateId, (void)offset;
+        return false;
+    }
+    // The client's receiver of unit orders for the server (its connection); null without a client.
+    virtual MessageReceiver* getUnitCommandReceiver() const { return nullptr; }
     // The receiver of scene-change requests (message 204); null without one.
     virtual MessageReceiver* getSceneRequestReceiver() { return nullptr; }
     // The return to the main menu, carried out by the application's next update.

@@ -201,6 +201,35 @@ bool validateMissionUnitReferences(const GameData* data, const std::string& clas
     return result;
 }
 
+bool isMissionShipOrStructure(const SpaceUnit& unit)
+{
+    return unit.unitType == SPACEUNIT_SPACESHIP || unit.unitType == SPACEUNIT_STRUCTURE ||
+           unit.unitType == SPACEUNIT_DEEPSPACESTRUCTURE;
+}
+
+bool validateMissionShipsAndStructures(const GameData* data, const std::string& className,
+                                       const std::vector<std::wstring>& aliases, const std::vector<int32_t>& ids)
+{
+    if (!data)
+        return true;
+    bool result = true;
+    auto check = [&](const SpaceUnit* unit, const std::string& key, const std::string& name) {
+        if (!unit) {
+            logMission("ERROR: " + className + " uses unknown " + key + " '" + name + "'");
+            result = false;
+        } else if (!isMissionShipOrStructure(*unit)) {
+            logMission("ERROR: " + className + " with " + key + " '" + name + "' has wrong UnitType '" +
+                       spaceUnitTypeToString(unit->unitType) + "'");
+            result = false;
+        }
+    };
+    for (const std::wstring& alias : aliases)
+        check(data->findSpaceUnitByAlias(alias), "SpaceUnitAlias", wideToUtf8(alias));
+    for (int32_t id : ids)
+        check(findMissionUnit(data, id), "SpaceUnitID", intToString(id));
+    return result;
+}
+
 void forEachMissionPlanetComponent(const std::function<void(const PlanetComponentDefinition&)>& visit)
 {
     using Group = DefinitionGroup<PlanetComponentDefinition>;

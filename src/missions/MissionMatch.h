@@ -62,6 +62,15 @@ std::map<int32_t, SpaceUnit*> missionSpaceshipsOf(int32_t factionId);
 bool validateMissionUnitReferences(const GameData* data, const std::string& className,
                                    const std::vector<std::wstring>& aliases, const std::vector<int32_t>& ids);
 
+// A ship, an orbital structure or a deep-space structure: the kinds most unit instructions act on.
+bool isMissionShipOrStructure(const SpaceUnit& unit);
+// The unit instructions' kind check: every alias and id that finds nothing logs "ERROR: " + the class name +
+// " uses unknown SpaceUnitAlias '<alias>'" / "... SpaceUnitID '<id>'", every one that names a unit of
+// another kind than a ship or structure "ERROR: " + the class name + " with SpaceUnitAlias '<alias>' has
+// wrong UnitType '<type>'" (or SpaceUnitID); any of them makes the answer false.
+bool validateMissionShipsAndStructures(const GameData* data, const std::string& className,
+                                       const std::vector<std::wstring>& aliases, const std::vector<int32_t>& ids);
+
 class PlanetComponentDefinition;
 // Every planet component of every group of the registry "PlanetComponentGroups".
 void forEachMissionPlanetComponent(const std::function<void(const PlanetComponentDefinition&)>& visit);

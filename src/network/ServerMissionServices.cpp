@@ -11,3 +11,18 @@ bool ServerMissionServices::orderConstruction(NetworkCommand& order, int32_t fac
 {
     return server.handleMissionConstruction(order, factionId);
 }
+
+void ServerMissionServices::moveUnitsForFaction(const MoveUnitsMessage& order, int32_t factionId)
+{
+    server.handleFactionMoveUnits(order, factionId);
+}
+
+void ServerMissionServices::killUnit(int32_t unitId) { server.killUnit(unitId); }
+
+void ServerMissionServices::pauseAllBattles(bool pause) { server.pauseAllBattles(pause); }
+
+void ServerMissionServices::sendLockStargateForFaction(int32_t stargateId, int32_t factionId, bool locked,
+                                                      bool visible)
+{
+    server.sendLockStargateForFaction(stargateId, factionId, locked, visible);
+}

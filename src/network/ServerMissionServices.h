@@ -1,6 +1,6 @@
 #pragma once
-// What the missions reach of this server: its unit-visibility and deep-space progress events and its
-// construction handling. Owned by the server,
+// What the missions reach of this server: its unit-visibility and deep-space progress events, its
+// construction handling, its kill, its battles' pause and its stargate locks. Owned by the server,
 // which installs it with its services; it uninstalls itself when it goes.
 #include "missions/MissionServerServices.h"
 
@@ -15,6 +15,10 @@ public:
     MessageDispatcher* getUnitVisibilitySource() override;
     MessageDispatcher* getStructureProgressSource() override;
     bool orderConstruction(NetworkCommand& order, int32_t factionId) override;
+    void moveUnitsForFaction(const MoveUnitsMessage& order, int32_t factionId) override;
+    void killUnit(int32_t unitId) override;
+    void pauseAllBattles(bool pause) override;
+    void sendLockStargateForFaction(int32_t stargateId, int32_t factionId, bool locked, bool visible) override;
 
 private:
     Server& server;

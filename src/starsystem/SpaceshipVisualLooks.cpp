@@ -40,6 +40,9 @@ void SpaceshipVisual::applyTeamColours()
         unit ? TeamColours::forFaction(unit->factionID, scene ? scene->getGameData() : nullptr, true)
              : TeamColours::defaults();
     TeamColours::setParameters(entity, choice);
+    // The frame's program draws the primary colour too; without the parameters it takes whatever the
+    // last drawn object left in them.
+    TeamColours::setParameters(gridEntity, choice);
     Ogre::MaterialPtr material = TeamColours::skinMaterial(baseMaterialName, choice.skin);
     if (material && !constructionMaterials && entity->getNumSubEntities() > 0)
         entity->getSubEntity(0)->setMaterial(material);

@@ -67,6 +67,19 @@ public:
         return true;
     }
     MessageReceiver* getSceneRequestReceiver() override { return &scenes; }
+    MessageReceiver* getUnitCommandReceiver() const override { return unitCommands; }
+    // The view's unit visuals, as lines: "remove <unit>", "show <unit>", "explode <unit> <template>".
+    void removeUnitVisual(int32_t unitId) override { visuals.push_back("remove " + std::to_string(unitId)); }
+    void createUnitVisualIfSceneShown(SpaceUnit* unit) override
+    {
+        visuals.push_back("show " + std::to_string(unit ? unit->id : -1));
+    }
+    bool startUnitExplosion(const SpaceUnit& unit, const std::string& templateId, const Ogre::Vector3& offset) override
+    {
+        visuals.push_back("explode " + std::to_string(unit.id) + " " + templateId);
+        explosionOffsets.push_back(offset);
+        return true;
+    }
     void requestReturnToMainMenu() override { ++returnRequests; }
     void triggerMusic(int32_t themeId, float intensity, bool hold) override
     {
@@ -93,6 +106,9 @@ public:
     std::vector<Music> music;
     PlayerProfile* profile = nullptr;
     int profileWrites = 0;
+    std::vector<std::string> visuals;
+    MessageReceiver* unitCommands = nullptr;
+    std::vector<Ogre::Vector3> explosionOffsets;
 };
 
 class RecordingGuiAccess : public MissionGuiAccess {

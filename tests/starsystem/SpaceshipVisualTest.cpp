@@ -109,6 +109,14 @@ TEST_F(SpaceshipVisualTest, TheConstructionFrameAndHullFadeFollowTheProgress)
             << "the construction look keeps the team-colour material off";
         EXPECT_FLOAT_EQ(parameter(visual->getGridEntity(), 0).x, entry.frame) << entry.progress;
         EXPECT_FLOAT_EQ(parameter(visual->getEntity(), 0).x, entry.hull) << entry.progress;
+        // The frame's program draws the faction's primary colour: every part of the frame carries it.
+        const FactionDefinition* faction = data.getFaction(0);
+        for (unsigned sub = 0; sub < visual->getGridEntity()->getNumSubEntities(); ++sub) {
+            Ogre::SubEntity* part = visual->getGridEntity()->getSubEntity(sub);
+            ASSERT_TRUE(part->hasCustomParameter(1) && part->hasCustomParameter(2)) << entry.progress;
+            EXPECT_EQ(part->getCustomParameter(1), asVector(faction->getPrimaryTeamColor()));
+            EXPECT_EQ(part->getCustomParameter(2), asVector(faction->getSecondaryTeamColor()));
+        }
     }
     // Finished: the hull's own material comes back; the frame stays with its last values.
     auto* structure = dynamic_cast<DeepSpaceStructure*>(data.getSpaceUnit(201));

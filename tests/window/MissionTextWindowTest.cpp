@@ -6,6 +6,9 @@
 // kept as a screenshot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -287,4 +290,170 @@ TEST(MissionTextWindow, TheFirstEpisodeWonEndsOnTheMainMenuAgain)
     rig.screenshot("victory-3-single-player");
     EXPECT_TRUE(rig.running());
     rig.keepLogs("mission-victory");
+}
+
+namespace {
+
+// The campaign screen's second human episode (its button below the first one).
+const int kSecondEpisode[] = {760, 359};
+// The countdown panel of a timed goal: 128 x 32 at (10, 220); its label's text starts at the panel's corner.
+const Area kTimerPanel = {10, 220, 138, 252};
+const Area kTimerText = {10, 220, 100, 240};
+
+// A glyph of the countdown: the white text's pixels in its own bounding box. The panel is white at three
+// quarters over the dark scene (a grey of about 192); the text is brighter than that.
+struct Glyph {
+    int width = 0, height = 0;
+    std::vector<bool> cells;
+};
+
+bool glyphCore(const GameWindowRig::Picture& picture, int x, int y)
+{
+    const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+    return c[0] >= 215 && c[1] >= 215 && c[2] >= 215;
+}
+
+// The glyphs of the text area, left to right: runs of columns holding a core, split at empty columns.
+std::vector<Glyph> glyphsOf(const GameWindowRig::Picture& picture, const Area& area)
+{
+    std::vector<Glyph> glyphs;
+    if (picture.width < area.right || picture.height < area.bottom)
+        return glyphs;
+    auto columnHasCore = [&](int x) {
+        for (int y = area.top; y < area.bottom; ++y)
+            if (glyphCore(picture, x, y))
+                return true;
+        return false;
+    };
+    for (int x = area.left; x < area.right;) {
+        if (!columnHasCore(x)) {
+            ++x;
+            continue;
+        }
+        const int left = x;
+        while (x < area.right && columnHasCore(x))
+            ++x;
+        int top = area.bottom, bottom = area.top;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int column = left; column < x; ++column)
+                if (glyphCore(picture, column, y)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y + 1);
+                }
+        Glyph glyph;
+        glyph.width = x - left;
+        glyph.height = bottom - top;
+        for (int y = top; y < bottom; ++y)
+            for (int column = left; column < x; ++column)
+                glyph.cells.push_back(glyphCore(picture, column, y));
+        glyphs.push_back(glyph);
+    }
+    return glyphs;
+}
+
+// The same character: the same box and nearly every cell alike (a glyph drawn at another x may shift its
+// anti-aliased edge by a cell).
+bool sameGlyph(const Glyph& a, const Glyph& b)
+{
+    if (a.width != b.width || a.height != b.height || a.cells.empty())
+        return false;
+    size_t alike = 0;
+    for (size_t i = 0; i < a.cells.size(); ++i)
+        alike += a.cells[i] == b.cells[i] ? 1 : 0;
+    return alike * 10 >= a.cells.size() * 9;
+}
+
+// "mm:ss" as glyphs: five of them, the colon the narrowest, the minutes "00" two equal glyphs.
+bool readsZeroMinutes(const std::vector<Glyph>& glyphs)
+{
+    return glyphs.size() == 5 && sameGlyph(glyphs[0], glyphs[1]) && glyphs[2].width < glyphs[0].width;
+}
+
+// The panel stands at its place: its corners are the light grey of the three-quarter white, the points
+// just outside it are the darker scene.
+bool timerPanelShown(const GameWindowRig::Picture& picture)
+{
+    auto light = [&](int x, int y) {
+        const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+        return c[0] >= 180 && c[1] >= 180 && c[2] >= 180;
+    };
+    if (picture.width < 200 || picture.height < 300)
+        return false;
+    return light(kTimerPanel.left + 2, kTimerPanel.top + 2) && light(kTimerPanel.right - 3, kTimerPanel.top + 2) &&
+           light(kTimerPanel.left + 2, kTimerPanel.bottom - 3) && light(kTimerPanel.right - 3, kTimerPanel.bottom - 3) &&
+           !light(kTimerPanel.right + 6, kTimerPanel.top + 16) && !light(kTimerPanel.left + 60, kTimerPanel.bottom + 6);
+}
+
+} // namespace
+
+// Episode 2 reached as a player reaches it once episode 1 is won (the profile's campaign progress says
+// episode 2): Single player, Campaign, Human, Episode 2, Start. The test's copy of the episode begins with
+// the escort (the patrol before it has its own e2e test) and has the flagship start beside the freighter, so
+// the escort's thirty-second countdown runs at once: its panel stands at the screen's left with "00:ss" in
+// it, and a later picture shows the tens of the seconds down to 0.
+TEST(MissionTextWindow, TheSecondEpisodesEscortCountsDownInAPanelAtTheLeft)
+{
+    ContentCopy content;
+    const std::string mission = "data/missions/human/episode-02/episode-02.graphml";
+    const std::string galaxy = "data/missions/human/episode-02/galaxies/episode-02.xml";
+    ASSERT_TRUE(content.replace(mission, "source=\"n0::start\" target=\"n0::n1\"", "source=\"n0::start\" target=\"n0::n2\""));
+    // The flagship's place and its standing destination, 80 units from the freighter at (-300, 0, 200).
+    ASSERT_TRUE(content.replace(galaxy, "<position x=\"60.000000\" y=\"0.000000\" z=\"40.000000\" />",
+                                "<position x=\"-240.000000\" y=\"0.000000\" z=\"250.000000\" />"));
+    ASSERT_TRUE(content.replace(galaxy, "<destination x=\"60.000000\" y=\"0.000000\" z=\"40.000000\" />",
+                                "<destination x=\"-240.000000\" y=\"0.000000\" z=\"250.000000\" />"));
+    GameWindowRig rig;
+    if (!rig.open("MissionEscortWindow"))
+        GTEST_SKIP() << "no display";
+    // The logs are kept for a failed road too.
+    struct KeepLogs {
+        GameWindowRig& rig;
+        ~KeepLogs() { rig.keepLogs("mission-escort"); }
+    } keep{rig};
+    rig.setWorkingFolder(content.root);
+    const std::filesystem::path profile = rig.userFiles() / "profiles" / "windowtest";
+    std::filesystem::create_directories(profile);
+    std::ofstream(profile / "User.xml") << "<?xml version=\"1.0\" ?>\n<playerdata><name>windowtest</name>"
+                                           "<actualCampaign>human</actualCampaign><actualEpisode>2</actualEpisode>"
+                                           "</playerdata>\n";
+    ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
+    ASSERT_TRUE(clickUntilChanged(rig, kStartScreen, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kSinglePlayer, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kCampaign, kHeadline));
+    ASSERT_TRUE(rig.click(kHumanCampaign[0], kHumanCampaign[1]));
+    const GameWindowRig::Colour disabled = rig.pixel(kStartEpisode[0], kStartEpisode[1]);
+    ASSERT_TRUE(clickUntil(rig, kSecondEpisode,
+                           [&] { return !near(rig.pixel(kStartEpisode[0], kStartEpisode[1]), disabled, 12); }))
+        << "episode 2 is open to the profile";
+    rig.screenshot("escort-0-episode-2");
+    ASSERT_TRUE(clickUntil(rig, kStartEpisode, [&] { return rig.logHas("logNetwork.txt", "Client: phase changed"); }))
+        << rig.log("logNetwork.txt");
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e02_escort'"); }, 90))
+        << rig.log("logMission.txt");
+
+    // The panel with "00:" and two more digits.
+    std::vector<Glyph> first;
+    ASSERT_TRUE(rig.waitFor(
+        [&] {
+            const GameWindowRig::Picture picture = rig.picture("escort-1-countdown");
+            first = glyphsOf(picture, kTimerText);
+            return timerPanelShown(picture) && readsZeroMinutes(first);
+        },
+        30))
+        << "no countdown panel at (10, 220); " << first.size() << " glyphs";
+    // Seen within the first twenty seconds: the tens are not yet 0.
+    EXPECT_FALSE(sameGlyph(first[3], first[0])) << "the countdown started below ten seconds";
+
+    // Later the tens of the seconds read 0, as the minutes do: fewer than ten seconds left.
+    std::vector<Glyph> later;
+    EXPECT_TRUE(rig.waitFor(
+        [&] {
+            const GameWindowRig::Picture picture = rig.picture("escort-2-countdown-later");
+            later = glyphsOf(picture, kTimerText);
+            return timerPanelShown(picture) && readsZeroMinutes(later) && sameGlyph(later[3], later[0]);
+        },
+        60))
+        << "the countdown did not come down below ten seconds; " << later.size() << " glyphs";
+    if (!later.empty())
+        EXPECT_TRUE(sameGlyph(later[0], first[0])) << "the minutes' digits changed";
 }

@@ -1,9 +1,10 @@
 // Ships in the home system of a running skirmish on the real game window: the view opens over the home
 // planet with the home fleet beside it, the hulls in the local faction's primary colour and smaller than
 // the planet; a ship of another faction, spawned through the console at a point of the view, shows that
-// faction's primary colour. The two factions' colours are made strong in the test's copy of the globals (the lobby's
-// first two colours are white and black, which the dark sky cannot tell from light and shadow). Each stop
-// is kept as a screenshot in the build folder.
+// faction's primary colour; an outpost under construction in a campaign episode shows its construction
+// frame in its faction's colour. The two skirmish factions' colours are made strong in the test's copy of
+// the globals (the lobby's first two colours are white and black, which the dark sky cannot tell from light
+// and shadow). Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -201,3 +204,170 @@ TEST_F(StarsystemFleetWindow, TheHomeFleetAndASpawnedForeignShipShowTheirFaction
 }
 
 } // namespace
+
+namespace {
+
+// The road into campaign episode 2 once episode 1 is won: the start screen, Single player, Campaign, the
+// human race, the second episode, Start (points of the 1280 x 720 layout, as the mission tests click them).
+const int kStartScreen[] = {640, 500};
+const int kSinglePlayer[] = {240, 232};
+const int kCampaign[] = {240, 290};
+const int kHumanCampaign[] = {270, 198};
+const int kSecondEpisode[] = {760, 359};
+const int kStartEpisode[] = {1008, 652};
+
+// An outpost of the local faction built to 30 %, in savegame form: a deep-space structure of the outpost's
+// layout, away from the rest of the fleet.
+const char* const kOutpostUnderConstruction = R"(            <spaceUnit>
+                <position x="150.000000" y="0.000000" z="250.000000" />
+                <face x="0.000000" y="0.000000" z="-1.000000" />
+                <up x="0.000000" y="1.000000" z="0.000000" />
+                <id>10040</id>
+                <name>Outpost</name>
+                <aliasName>Outpost</aliasName>
+                <unitType>deepspacestructure</unitType>
+                <factionID>0</factionID>
+                <locationID>100</locationID>
+                <locationType>starsystem</locationType>
+                <hitpoints>600</hitpoints>
+                <hitpointsmax>600</hitpointsmax>
+                <destination x="150.000000" y="0.000000" z="250.000000" />
+                <layout>
+                    <id>40</id>
+                    <name>_Humans_Outpost</name>
+                    <internal>false</internal>
+                    <hull>Humans/Structure/MilitaryStation1</hull>
+                    <components>
+                        <component><componentId>Humans/Armor/Armor_1</componentId><layoutPosition x="8" y="2" orientation="horizontal" /></component>
+                        <component><componentId>Humans/Energy/LargeReactor_1</componentId><layoutPosition x="10" y="2" orientation="horizontal" /></component>
+                    </components>
+                    <modules />
+                    <version>1</version>
+                </layout>
+                <progress>0.300000</progress>
+            </spaceUnit>
+)";
+
+// The test's step before the patrol: two seconds in, the camera looks at the outpost from close by and
+// stays there; the step then goes on to the patrol as the episode's start would.
+const char* const kLookAtOutpost = R"(      <node id="n0::n9" yfiles.foldertype="group">
+        <data key="d6"><y:ProxyAutoBoundsNode><y:Realizers active="0"><y:GroupNode><y:NodeLabel>step:e02_look</y:NodeLabel></y:GroupNode></y:Realizers></y:ProxyAutoBoundsNode></data>
+        <graph id="n0::n9:" edgedefault="directed">
+        <node id="n0::n9::g">
+          <data key="d6"><y:ShapeNode><y:NodeLabel>Delay:2000</y:NodeLabel><y:Shape type="roundrectangle"/></y:ShapeNode></data>
+        </node>
+        <node id="n0::n9::f">
+          <data key="d6"><y:ShapeNode><y:Fill color="#99CC00" transparent="false"/><y:NodeLabel>FixedCamera(enabled:true) Camera(position:145,4,245 targetAliasess:Outpost)</y:NodeLabel><y:Shape type="rectangle"/></y:ShapeNode></data>
+        </node>
+        </graph>
+      </node>
+      <node id="n0::n1" yfiles.foldertype="group">)";
+
+// The frame's colour: the primary mixed with 40 % white and faded to 0.6 at 30 % progress, drawn added
+// over the dark sky. With the test's green primary (0.05, 0.95, 0.05) a single wire line is a pale green
+// of about (66, 148, 66), red and blue near half the green; where lines cross they add up to white. The
+// finished hull is the strong green of the primary itself (red and blue below a quarter of the green);
+// the faction's label and icon are neither.
+struct FrameCount {
+    int pale = 0, white = 0, strong = 0;
+};
+
+FrameCount countFrame(const GameWindowRig::Picture& picture, int left, int top, int right, int bottom)
+{
+    FrameCount count;
+    for (int y = std::max(top, 0); y < std::min(bottom, picture.height); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, picture.width); ++x) {
+            const unsigned char* c = &picture.rgb[(size_t(y) * picture.width + x) * 3];
+            const int r = c[0], g = c[1], b = c[2];
+            count.pale += g >= 50 && r * 10 >= g * 3 && r * 10 <= g * 7 && b * 10 >= g * 3 && b * 10 <= g * 7;
+            count.white += std::min({r, g, b}) >= 220;
+            count.strong += g >= 100 && r * 4 < g && b * 4 < g;
+        }
+    return count;
+}
+
+} // namespace
+
+// A station under construction in the star system, reached by the campaign's road into episode 2 (the
+// profile has won episode 1): the test's copy of the episode holds an outpost of the local faction built to
+// 30 % and opens with the camera on it; the view shows its construction frame in the faction's primary
+// colour (green in the copy) around a hull faded almost to nothing. Kept as a screenshot.
+TEST(StarsystemStationWindow, AStationUnderConstructionShowsItsConstructionFrame)
+{
+    ContentCopy content;
+    const std::string mission = "data/missions/human/episode-02/episode-02.graphml";
+    const std::string galaxy = "data/missions/human/episode-02/galaxies/episode-02.xml";
+    ASSERT_TRUE(content.replace(galaxy, "        </spaceUnits>", std::string(kOutpostUnderConstruction) + "        </spaceUnits>"));
+    // A step before the patrol turns the camera to the outpost once the view is up, and holds it there.
+    ASSERT_TRUE(content.replace(mission, "      <node id=\"n0::n1\" yfiles.foldertype=\"group\">", kLookAtOutpost));
+    ASSERT_TRUE(content.replace(mission, "<edge id=\"e0\" source=\"n0::start\" target=\"n0::n1\">",
+                                "<edge id=\"e99\" source=\"n0::n9\" target=\"n0::n1\"></edge>\n    "
+                                "<edge id=\"e0\" source=\"n0::start\" target=\"n0::n9\">"));
+    // The local faction's primary colour: the palette's green, made strong (the episode names none, which
+    // reads as the palette's white).
+    ASSERT_TRUE(content.replace(galaxy, "<primary>\n                    <factionColor>unknown</factionColor>",
+                                "<primary>\n                    <factionColor>green</factionColor>"));
+    ASSERT_TRUE(content.replace("data/VardaneGlobals.xml",
+                                "<green>\n    <r value=\"0.1\"/>\n    <g value=\"0.55\"/>\n    <b value=\"0.15\"/>",
+                                "<green>\n    <r value=\"0.05\"/>\n    <g value=\"0.95\"/>\n    <b value=\"0.05\"/>"));
+    GameWindowRig rig;
+    if (!rig.open("StarsystemStationWindow"))
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    rig.setWorkingFolder(content.root);
+    const std::filesystem::path profile = rig.userFiles() / "profiles" / "windowtest";
+    std::filesystem::create_directories(profile);
+    std::ofstream(profile / "User.xml") << "<?xml version=\"1.0\" ?>\n<playerdata><name>windowtest</name>"
+                                           "<actualCampaign>human</actualCampaign><actualEpisode>2</actualEpisode>"
+                                           "</playerdata>\n";
+    struct KeepLogs {
+        GameWindowRig& rig;
+        ~KeepLogs()
+        {
+            if (::testing::Test::HasFailure())
+                rig.keepLogs("StarsystemStationWindow");
+        }
+    } keep{rig};
+    ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
+    settle();
+    for (const int* point : {kStartScreen, kSinglePlayer, kCampaign, kHumanCampaign}) {
+        ASSERT_TRUE(rig.click(point[0], point[1]));
+        settle();
+    }
+    const GameWindowRig::Colour disabled = rig.pixel(kStartEpisode[0], kStartEpisode[1]);
+    ASSERT_TRUE(rig.waitFor(
+        [&] {
+            rig.click(kSecondEpisode[0], kSecondEpisode[1]);
+            settle();
+            return !near(rig.pixel(kStartEpisode[0], kStartEpisode[1]), disabled, 12);
+        },
+        20))
+        << "episode 2 chosen";
+    ASSERT_TRUE(rig.waitFor(
+        [&] {
+            rig.click(kStartEpisode[0], kStartEpisode[1]);
+            return rig.waitFor([&] { return rig.logHas("logNetwork.txt", "Client: phase changed"); }, 3);
+        },
+        20))
+        << rig.log("logNetwork.txt");
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e02_patrol'"); }, 90))
+        << rig.log("logMission.txt");
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+
+    // The camera comes to the outpost, in the middle part of the view: its frame's wire lines, white where
+    // they crowd and pale green at their edges, and nothing of the finished hull's strong green (the hull
+    // is faded to a tenth).
+    FrameCount seen;
+    EXPECT_TRUE(rig.waitFor(
+        [&] {
+            settle();
+            seen = countFrame(rig.picture("station-1-under-construction"), 440, 160, 840, 560);
+            return seen.pale > 300 && seen.white > 300;
+        },
+        30))
+        << "no construction frame in the faction's colour: " << seen.pale << " pale green, " << seen.white
+        << " white pixels";
+    std::printf("outpost under construction: %d pale green, %d white, %d strong green pixels\n", seen.pale,
+                seen.white, seen.strong);
+    EXPECT_LT(seen.strong, 100) << "the hull shows as if finished";
+    EXPECT_EQ(rig.closeAndWait(), 0);
+}

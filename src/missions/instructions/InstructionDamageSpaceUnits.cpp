@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "missions/LabelValues.h"
+#include "missions/MissionMatch.h"
 #include "missions/ParameterTable.h"
 
 namespace {
@@ -40,4 +41,16 @@ Instruction* InstructionDamageSpaceUnits::parse(const std::string&, const LabelP
     return instruction.release();
 }
 
-void InstructionDamageSpaceUnits::execute() {}
+void InstructionDamageSpaceUnits::execute()
+{
+    const GameData* data = missionClientData();
+    for (const std::wstring& alias : unitAliases)
+        (void)findMissionUnitByAlias(data, alias);
+    for (int32_t id : unitIDs)
+        (void)findMissionUnit(data, id);
+}
+
+bool InstructionDamageSpaceUnits::validate(GameData* gameData)
+{
+    return validateMissionShipsAndStructures(gameData, "InstructionDamageSpaceUnits", unitAliases, unitIDs);
+}

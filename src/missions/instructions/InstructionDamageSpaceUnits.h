@@ -16,8 +16,11 @@ public:
     // None after an unknown key (logged). The id is accepted and not used.
     static Instruction* parse(const std::string& id, const LabelParameters& parameters);
 
-    // Carried out once this type's own rules land.
+    // Looks the units up in the client's copy and changes nothing: how the damage, the relative flag and the
+    // faction and star-system sets would apply is not settled.
     void execute() override;
+    // Every unit named is a ship or structure of the copy.
+    bool validate(GameData* gameData) override;
 
     int32_t damage = 0;
     bool relative = false;

@@ -15,8 +15,11 @@ public:
     // None after an unknown key (logged). The id is accepted and not used.
     static Instruction* parse(const std::string& id, const LabelParameters& parameters);
 
-    // Carried out once this type's own rules land.
+    // Each ship or structure found in the client's copy (aliases, then ids) is killed by the server in a
+    // battle view, else removed from the server's copy and destroyed (the clients are told).
     void execute() override;
+    // Every unit named is a ship or structure of the copy.
+    bool validate(GameData* gameData) override;
 
     std::vector<std::wstring> unitAliases;
     std::vector<int32_t> unitIDs;

@@ -2,7 +2,11 @@
 
 #include <memory>
 
+#include "core/Utilities.h"
+#include "gamedata/SpaceUnit.h"
 #include "missions/LabelValues.h"
+#include "missions/MissionHost.h"
+#include "missions/MissionMatch.h"
 #include "missions/ParameterTable.h"
 
 namespace {
@@ -27,4 +31,25 @@ Instruction* InstructionExplosion::parse(const std::string&, const LabelParamete
     return instruction.release();
 }
 
-void InstructionExplosion::execute() {}
+void InstructionExplosion::execute()
+{
+    MissionHost* host = MissionHost::get();
+    const GameData* data = missionClientData();
+    if (!host)
+        return;
+    auto explode = [&](const SpaceUnit* unit) {
+        if (!unit || !unit->getVisual())
+            return;
+        const Ogre::Vector3 offset(randomFloat(0.0f, 4.0f) - 2.0f, 0.0f, randomFloat(0.0f, 2.0f) - 1.0f);
+        host->startUnitExplosion(*unit, explosionID, offset);
+    };
+    for (const std::wstring& alias : unitAliases)
+        explode(findMissionUnitByAlias(data, alias));
+    for (int32_t id : unitIDs)
+        explode(findMissionUnit(data, id));
+}
+
+bool InstructionExplosion::validate(GameData* gameData)
+{
+    return validateMissionUnitReferences(gameData, "InstructionExplosion", unitAliases, unitIDs);
+}

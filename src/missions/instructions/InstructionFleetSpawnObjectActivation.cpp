@@ -2,7 +2,12 @@
 
 #include <memory>
 
+#include "core/Logging.h"
+#include "core/Utilities.h"
+#include "gamedata/GameData.h"
 #include "missions/LabelValues.h"
+#include "missions/MissionMatch.h"
+#include "ships/FleetSpawnManager.h"
 #include "missions/ParameterTable.h"
 
 namespace {
@@ -29,4 +34,33 @@ Instruction* InstructionFleetSpawnObjectActivation::parse(const std::string&, co
     return instruction.release();
 }
 
-void InstructionFleetSpawnObjectActivation::execute() {}
+void InstructionFleetSpawnObjectActivation::execute()
+{
+    const GameData* data = missionServerData();
+    FleetSpawnObject* spawnObject = data && !alias.empty() ? data->findFleetSpawnObject(alias) : nullptr;
+    if (!spawnObject)
+        return;
+    FleetSpawnManager* manager = FleetSpawnManager::getSingleton();
+    if (!activate)
+        manager->removeSpawnObject(spawnObject);
+    else if (once)
+        manager->spawn(spawnObject);
+    else
+        manager->registerSpawnObject(spawnObject);
+}
+
+bool InstructionFleetSpawnObjectActivation::validate(GameData* gameData)
+{
+    if (!gameData)
+        return true;
+    if (alias.empty()) {
+        logMission("ERROR: InstructionFleetSpawnObjectActivation missing FleetSpawnObjectAlias");
+        return false;
+    }
+    if (!gameData->findFleetSpawnObject(alias)) {
+        logMission("ERROR: InstructionFleetSpawnObjectActivation has unknown FleetSpawnObjectAlias '" +
+                   wideToUtf8(alias) + "'");
+        return false;
+    }
+    return true;
+}

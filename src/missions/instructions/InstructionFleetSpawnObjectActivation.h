@@ -14,8 +14,11 @@ public:
     // None after an unknown key (logged). The id is accepted and not used.
     static Instruction* parse(const std::string& id, const LabelParameters& parameters);
 
-    // Carried out once this type's own rules land.
+    // The spawn point of the server's copy leaves the fleet spawn manager's active table (not activate),
+    // spawns once now without entering it (once), or enters it with its counter at 0.
     void execute() override;
+    // The alias is given and names a spawn point of the copy.
+    bool validate(GameData* gameData) override;
 
     std::wstring alias;
     bool activate = true;

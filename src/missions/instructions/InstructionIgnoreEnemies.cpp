@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "gamedata/SpaceUnit.h"
 #include "missions/LabelValues.h"
+#include "missions/MissionMatch.h"
 #include "missions/ParameterTable.h"
 
 namespace {
@@ -27,4 +29,20 @@ Instruction* InstructionIgnoreEnemies::parse(const std::string&, const LabelPara
     return instruction.release();
 }
 
-void InstructionIgnoreEnemies::execute() {}
+void InstructionIgnoreEnemies::execute()
+{
+    const GameData* data = missionServerData();
+    auto apply = [this](SpaceUnit* unit) {
+        if (unit && isMissionShipOrStructure(*unit))
+            unit->ignored = enabled;
+    };
+    for (const std::wstring& alias : unitAliases)
+        apply(findMissionUnitByAlias(data, alias));
+    for (int32_t id : unitIDs)
+        apply(findMissionUnit(data, id));
+}
+
+bool InstructionIgnoreEnemies::validate(GameData* gameData)
+{
+    return validateMissionShipsAndStructures(gameData, "InstructionIgnoreEnemies", unitAliases, unitIDs);
+}

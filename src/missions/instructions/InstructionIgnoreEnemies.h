@@ -16,8 +16,11 @@ public:
     // None after an unknown key (logged). The id is accepted and not used.
     static Instruction* parse(const std::string& id, const LabelParameters& parameters);
 
-    // Carried out once this type's own rules land.
+    // The named ships and structures of the server's copy get `ignored` := enabled (aliases, then ids); the
+    // client's copy is left alone.
     void execute() override;
+    // Every unit named is a ship or structure of the copy.
+    bool validate(GameData* gameData) override;
 
     bool enabled = false;
     std::vector<std::wstring> unitAliases;

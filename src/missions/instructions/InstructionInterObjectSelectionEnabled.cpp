@@ -2,7 +2,13 @@
 
 #include <memory>
 
+#include "core/Logging.h"
+#include "core/Utilities.h"
+#include "gamedata/Faction.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SpaceUnit.h"
 #include "missions/LabelValues.h"
+#include "missions/MissionMatch.h"
 #include "missions/ParameterTable.h"
 
 namespace {
@@ -36,4 +42,41 @@ Instruction* InstructionInterObjectSelectionEnabled::parse(const std::string&, c
     return instruction.release();
 }
 
-void InstructionInterObjectSelectionEnabled::execute() {}
+void InstructionInterObjectSelectionEnabled::execute()
+{
+    GameData* data = missionClientData();
+    const Faction* local = data ? data->getFaction(missionLocalFactionId()) : nullptr;
+    Faction::UnitMap own;
+    if (local)
+        local->getSpaceUnits(own, -1);
+    if (unitAliases.empty() && unitIDs.empty()) {
+        for (const auto& entry : own)
+            if (entry.second)
+                entry.second->selectable = enabled;
+        return;
+    }
+    for (const std::wstring& alias : unitAliases)
+        if (SpaceUnit* unit = findMissionUnitByAlias(data, alias))
+            unit->selectable = enabled;
+    for (int32_t id : unitIDs) {
+        const auto found = own.find(id);
+        if (found != own.end() && found->second)
+            found->second->selectable = enabled;
+    }
+}
+
+bool InstructionInterObjectSelectionEnabled::validate(GameData* gameData)
+{
+    if (!gameData)
+        return true;
+    bool result = true;
+    for (const std::wstring& alias : unitAliases)
+        if (!gameData->findSpaceUnitByAlias(alias)) {
+            logMission("ERROR: InstructionInterObjectSelectionEnabled uses unknown SpaceUnitAlias: " +
+                       wideToUtf8(alias));
+            result = false;
+        }
+    for (int32_t id : unitIDs)
+        result = findMissionUnit(gameData, id) != nullptr && result;
+    return result;
+}

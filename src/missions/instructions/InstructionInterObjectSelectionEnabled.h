@@ -15,8 +15,11 @@ public:
     // None after an unknown key (logged). The id is accepted and not used.
     static Instruction* parse(const std::string& id, const LabelParameters& parameters);
 
-    // Carried out once this type's own rules land.
+    // `selectable` := enabled in the client's copy: without lists for every unit of the local faction, else for
+    // each alias found and each id among the local faction's units.
     void execute() override;
+    // Unknown aliases are logged; an unknown id only makes the answer false.
+    bool validate(GameData* gameData) override;
 
     bool enabled = true;
     std::vector<std::wstring> unitAliases;

@@ -15,8 +15,10 @@ public:
     // None after an unknown key (logged). The id is accepted and not used.
     static Instruction* parse(const std::string& id, const LabelParameters& parameters);
 
-    // Carried out once this type's own rules land.
+    // Each stargate of the server's copy (aliases, then ids) is locked or unlocked for every listed faction in
+    // turn, stargate by stargate, by the server.
     void execute() override;
+    bool validate(GameData* gameData) override;
 
     std::vector<std::wstring> stargateAliases;
     std::vector<int32_t> stargateIDs;

@@ -17,8 +17,13 @@ public:
     // None after an unknown key (logged). The id is accepted and not used.
     static Instruction* parse(const std::string& id, const LabelParameters& parameters);
 
-    // Carried out once this type's own rules land.
+    // Sends the units (aliases, then ids, of one faction; with a faction id also its ships, or its units in the
+    // star system) to the marker, in the server's copy: ships in the marker's system by one move order, ships
+    // elsewhere by the jumps of their route and then the move. The local faction's orders go through the
+    // client's connection, another faction's in process through the server's mission services.
     void execute() override;
+    // One faction only; the star-system id must exist, and the alias is resolved into it.
+    bool validate(GameData* gameData) override;
 
     int32_t factionID = -1;
     int32_t starsystemID = -1;

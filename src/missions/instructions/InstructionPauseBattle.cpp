@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "missions/LabelValues.h"
+#include "missions/MissionServerServices.h"
 #include "missions/ParameterTable.h"
 
 namespace {
@@ -31,4 +32,8 @@ Instruction* InstructionPauseBattle::parse(const std::string&, const LabelParame
     return instruction.release();
 }
 
-void InstructionPauseBattle::execute() {}
+void InstructionPauseBattle::execute()
+{
+    if (MissionServerServices* services = MissionServerServices::get())
+        services->pauseAllBattles(enabled);
+}

@@ -14,7 +14,7 @@ public:
     // None after an unknown key (logged). The id is accepted and not used.
     static Instruction* parse(const std::string& id, const LabelParameters& parameters);
 
-    // Carried out once this type's own rules land.
+    // The server pauses every running battle (enabled) or resumes every paused one.
     void execute() override;
 
     bool enabled = true;

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "missions/LabelValues.h"
+#include "missions/Mission.h"
+#include "missions/MissionManager.h"
 #include "missions/ParameterTable.h"
 
 namespace {
@@ -26,4 +28,13 @@ Instruction* InstructionSetBattleFightTime::parse(const std::string&, const Labe
     return instruction.release();
 }
 
-void InstructionSetBattleFightTime::execute() {}
+void InstructionSetBattleFightTime::execute()
+{
+    Mission* mission = MissionManager::getSingleton()->getMission();
+    if (!mission)
+        return;
+    if (min >= 0.0f)
+        mission->battleFightTimeMin = min;
+    if (max >= 0.0f)
+        mission->battleFightTimeMax = max;
+}

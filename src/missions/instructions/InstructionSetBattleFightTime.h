@@ -14,7 +14,7 @@ public:
     // None after an unknown key (logged). The id is accepted and not used.
     static Instruction* parse(const std::string& id, const LabelParameters& parameters);
 
-    // Carried out once this type's own rules land.
+    // A value that is not negative becomes the current mission's; without a mission nothing changes.
     void execute() override;
 
     float min = -1.0f;
