@@ -215,7 +215,10 @@ void StarsystemEditorPanel::addPlanetPlate(SpaceUnitVisual* visual)
     }
     const std::string number = std::to_string(id);
     Panel* plate = new Panel("planetpanelBack" + number, "planetpanelBack" + number);
-    plate->setLayout(std::make_unique<FlowLayout>(VERTICAL, 0, false, true, false, 0.0f));
+    // The lines are stretched to the plate's width.
+    auto layout = std::make_unique<FlowLayout>(VERTICAL, 0, false, false, false, 0.0f);
+    layout->mStretchChildren = true;
+    plate->setLayout(std::move(layout));
     plate->setSize(300, 40);
     plate->hoverSuppressed = true;
     TextArea* name = plainText("id" + number, "Default/TextL");
