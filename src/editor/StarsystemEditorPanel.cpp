@@ -495,6 +495,7 @@ void StarsystemEditorPanel::updateShipIcons(float)
         return;
     GameData::UnitMap units;
     mGameData->getSpaceUnitsInStarsystem(units, mStarsystem->id);
+    bool added = false;
     for (const auto& entry : units) {
         SpaceUnit* unit = entry.second;
         if (!unit || unit->unitType != SPACEUNIT_SPACESHIP || mShipIcons.count(unit->id))
@@ -507,6 +508,7 @@ void StarsystemEditorPanel::updateShipIcons(float)
         icon->setVisible(false, false);
         addElement(icon);
         mShipIcons[unit->id] = icon;
+        added = true;
     }
     for (auto entry = mShipIcons.begin(); entry != mShipIcons.end();) {
         if (!units.count(entry->first)) {
@@ -521,6 +523,9 @@ void StarsystemEditorPanel::updateShipIcons(float)
         }
         ++entry;
     }
+    // A new icon follows the distance rule at once, not only from the camera's next move.
+    if (added)
+        updateShipIconVisibility();
 }
 
 void StarsystemEditorPanel::updateShipIconVisibility()

@@ -669,6 +669,16 @@ TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
         << countOf(readAll(file), "<planet>") << " planets saved, " << shipped << " shipped";
     EXPECT_NE(readAll(file).find(" - 1</name>"), std::string::npos);
 
+    // Arden, left on the map, with its shipped planet and a ship: their plate and icon over the view.
+    ASSERT_TRUE(glide(rig, suns[2].x, suns[2].y));
+    ASSERT_TRUE(rig.doubleClick(suns[2].x, suns[2].y));
+    ASSERT_TRUE(rig.waitFor([&] { return countOf(rig.log("log.txt"), "to STARSYSTEM") >= 2; }, 20))
+        << rig.log("log.txt");
+    ASSERT_TRUE(glide(rig, 400, 620));
+    settle();
+    settle();
+    rig.screenshot("editor-system-7-arden");
+
     ASSERT_TRUE(clickHere(rig, kQuit[0], kQuit[1]));
     settle();
     ASSERT_TRUE(rig.click(kRequestNo[0], kRequestNo[1]));
