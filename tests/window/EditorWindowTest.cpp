@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -569,8 +570,9 @@ int changedColumns(const GameWindowRig::Picture& a, const GameWindowRig::Picture
 } // namespace
 
 // From the galaxy map a double click on a shipped sun opens its star system in the editor; a right click
-// beside the star and the tool bar's Planet put a planet on the first orbit with its plate above it; hovering a
-// new gas planet and Delete remove it; Escape goes back to the map, and Save writes the new planet.
+// beside the star and the tool bar's Planet put a planet on the first orbit with its plate above it; hovering
+// lights its marker and a left drag takes it around its orbit; hovering a new gas planet and Delete remove
+// it; Escape goes back to the map, Save writes the new planet, and Arden's shipped planet has its plate.
 TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
 {
     GameWindowRig rig;
@@ -630,6 +632,32 @@ TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
     EXPECT_GT(textColumns, 80) << "no plate text above the planet at (" << body.x << ", " << body.y << ")";
     EXPECT_LT(changedColumns(before, shot, body.x - 150, body.y - 56, body.x + 150, body.y - 36), 20);
     EXPECT_LT(std::abs(plate.y - (body.y - 90)), 20) << plate.y << " for a planet at " << body.y;
+
+    // Hovering the planet lights its marker; a left drag takes it around its orbit, here to its lower right.
+    const GameWindowRig::Picture resting = shot;
+    ASSERT_TRUE(glide(rig, body.x, body.y));
+    int lightUp = 0;
+    EXPECT_TRUE(rig.waitFor([&] {
+        settle();
+        // Up and left of the planet, where the pointer does not reach: the lit marker's ring.
+        lightUp = changedIn(resting, rig.picture("editor-system-3a-hovered"), body.x - 36, body.y - 36, body.x - 12,
+                            body.y - 12);
+        return lightUp >= 40;
+    }, 10)) << "the hovered planet's marker changed " << lightUp << " pixels";
+    const int orbitPixels = body.x - kStar[0];
+    const GameWindowRig::Point goal{kStar[0] + orbitPixels * 7 / 10, kStar[1] + orbitPixels * 7 / 10};
+    ASSERT_TRUE(dragHere(rig, body.x, body.y, goal.x + 20, goal.y + 20));
+    ASSERT_TRUE(glide(rig, 400, 620));
+    GameWindowRig::Point moved{};
+    EXPECT_TRUE(rig.waitFor([&] {
+        settle();
+        shot = rig.picture("editor-system-3b-dragged");
+        return changedCentre(resting, shot, goal.x - 40, goal.y - 40, goal.x + 40, goal.y + 40, 8, moved) &&
+               changedIn(resting, shot, body.x - 6, body.y - 6, body.x + 6, body.y + 6) > 0;
+    }, 10)) << "the planet did not follow the drag to (" << goal.x << ", " << goal.y << ")";
+    // Still on its orbit: as far from the star on screen as before.
+    const double from = std::hypot(moved.x - kStar[0], moved.y - kStar[1]);
+    EXPECT_LT(std::abs(from - orbitPixels), 25.0) << moved.x << ", " << moved.y;
 
     // A gas planet left of the star, hovered and deleted.
     const GameWindowRig::Picture beforeGas = shot;
