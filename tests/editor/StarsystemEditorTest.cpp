@@ -384,6 +384,22 @@ TEST_F(StarsystemEditorTest, AReleaseAfterACameraDragNeitherSelectsNorOpens)
     EXPECT_EQ(controller->getSelectedPlanet(), visual);
 }
 
+TEST_F(StarsystemEditorTest, ALeftDoubleClickOnAPlanetSelectsItAlone)
+{
+    Planet* planet = planetAt(50, onX(300.0f), L"p");
+    Planet* other = planetAt(51, onX(600.0f), L"q");
+    open();
+    controller->add(scene->findObject(other->id));
+    controller->setHoveredObject(scene->findObject(planet->id));
+    MouseMessage right(&mouse, RIGHT, &keyboard, 5);
+    EXPECT_TRUE(controller->onMouseDoubleClick(right));
+    EXPECT_EQ(controller->getSelected().size(), 1u);
+    MouseMessage left(&mouse, LEFT, &keyboard, 5);
+    EXPECT_TRUE(controller->onMouseDoubleClick(left));
+    ASSERT_EQ(controller->getSelected().size(), 1u);
+    EXPECT_EQ(controller->getSelected().front(), scene->findObject(planet->id));
+}
+
 TEST_F(StarsystemEditorTest, TheKeysOfTheEditor)
 {
     open();
@@ -394,6 +410,7 @@ TEST_F(StarsystemEditorTest, TheKeysOfTheEditor)
     EXPECT_FALSE(scene->areSightRadiiShown());
     EXPECT_TRUE(key("DEL"));
     EXPECT_FALSE(key("A"));  // outside the ship mode: the base's answer
+    EXPECT_FALSE(key("Q"));  // no key of the table
     controller->setEditMode(StarsystemEditorController::MODE_SPACESHIPS);
     EXPECT_TRUE(key("SHIFT_LEFT"));
     EXPECT_FALSE(key("A"));  // no layout to place
