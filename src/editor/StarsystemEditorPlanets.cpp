@@ -159,6 +159,13 @@ bool StarsystemEditorController::createPlanet(bool gas)
         writeLog("StarsystemEditorController: no planet made: the right click lies at the star", "log.txt");
         return false;
     }
+    // A galaxy file gives a system no more planets than this: more would not come back from the saved file.
+    if (shown->planets.size() >= static_cast<size_t>(Starsystem::MAX_CONTENTS)) {
+        writeLog("StarsystemEditorController: no planet made: the star system holds the most planets a galaxy "
+                 "file keeps",
+                 "log.txt");
+        return false;
+    }
     if (SpaceUnitIDManager::getLastUsedID() > SpaceUnit::MAX_FILE_ID - 1) {
         writeLog("StarsystemEditorController: no unit id left, no planet made", "log.txt");
         return false;

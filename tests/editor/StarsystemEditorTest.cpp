@@ -220,6 +220,18 @@ TEST_F(StarsystemEditorTest, RefusedOrbitGlobalsAndAClickAtTheStarMakeNoPlanetAn
         EXPECT_TRUE(std::isfinite(planet->position.x));
 }
 
+TEST_F(StarsystemEditorTest, ASystemWithTheMostPlanetsAFileKeepsGetsNoMore)
+{
+    setKey("galaxyParameters/system/numberOfOrbits", "1000");
+    for (int32_t i = 0; i < Starsystem::MAX_CONTENTS; ++i)
+        planetAt(1000 + i, onX(100.0f * static_cast<float>(i + 1)), L"p");
+    open();
+    controller->setRightClickPoint(onX(100.0f));
+    EXPECT_FALSE(controller->createPlanet(false));
+    EXPECT_TRUE(logHas("the most planets a galaxy file keeps"));
+    EXPECT_EQ(system->planets.size(), static_cast<size_t>(Starsystem::MAX_CONTENTS));
+}
+
 TEST_F(StarsystemEditorTest, ADragMovesTheHoveredPlanetAroundItsOrbitWithTheLeftButtonOnly)
 {
     Planet* planet = planetAt(50, onX(300.0f), L"p");
