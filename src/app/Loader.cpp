@@ -42,6 +42,7 @@
 #include "gui/ScreenManager.h"
 #include "gui/TextArea.h"
 #include "editor/GalaxyMapEditorController.h"
+#include "editor/StarsystemEditorController.h"
 #include "scene/galaxymap/GalaxyMapController.h"
 #include "scene/SceneController.h"
 #include "core/SceneType.h"
@@ -431,14 +432,14 @@ void Loader::createSceneControllers()
     if (!application)
         return;
     application->registerControllerKeyListener();
-    // The star-system editor view keeps a plain controller until its own one exists.
     if (editorMode()) {
         auto* galaxyMapEditor = new GalaxyMapEditorController();
         // Its double click asks for the star system's view.
         if (MessageReceiver* requests = application->getSceneRequestReceiver())
             galaxyMapEditor->getEventSender().addReceiver(requests, false);
         application->setSceneController(GALAXY_MAP_EDITOR, galaxyMapEditor);
-        application->setSceneController(STARSYSTEM_EDITOR, new SceneController());
+        application->setSceneController(STARSYSTEM_EDITOR,
+                                        new StarsystemEditorController(application->getSceneRequestReceiver()));
         return;
     }
     auto* galaxyMap = new GalaxyMapController();

@@ -123,6 +123,18 @@ public:
     void createPlanet(bool gas);
     void createSpaceUnits();
 
+    // The star-system editor's read-out of the unit under the mouse (none: null) and its context panels of
+    // fields, spawners, markers, planets, ships, other units and empty space; the panels arrive with their
+    // feature, until then the choice is only kept.
+    void showSpaceUnitName(SpaceUnit* unit);
+    void openAsteroidFieldContext(AsteroidField* field, int x, int y);
+    void openFleetSpawnContext(FleetSpawnObject* spawner, int x, int y);
+    void openMarkerContext(Marker* marker, int x, int y);
+    void openPlanetContext(int32_t planetId, int x, int y);
+    void openSpaceshipContext(SpaceUnit* unit, int x, int y);
+    void openGenericUnitContext(SpaceUnit* unit, int x, int y);
+    void openNoObjectContext(int x, int y);
+
     // The galaxy map editor's context panels (star system and lane); the panels arrive with their feature.
     void openStarsystemContext(int32_t starsystemId, int x, int y, bool multiple);
     void hideStarsystemContext();

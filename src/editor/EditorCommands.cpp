@@ -5,6 +5,7 @@
 
 #include "editor/Editor.h"
 #include "editor/GalaxyMapEditorController.h"
+#include "editor/StarsystemEditorController.h"
 #include "gamedata/Faction.h"
 #include "gamedata/FleetSpawnObject.h"
 #include "gamedata/GalaxyData.h"
@@ -377,6 +378,8 @@ void Editor::setStarsystemEditMode(int mode)
     if (!host || !host->getCurrentController())
         return;
     mStarsystemEditMode = mode;
+    if (mStarsystemEditorController)
+        mStarsystemEditorController->setEditMode(mode);
     // Outside the ship mode the spawn and fleet panels are put away with the layout chosen for spawning.
     if (mode != 2) {
         hideShipPanels();
@@ -425,11 +428,47 @@ void Editor::createWaypointList(WaypointLists& lists, const std::string& name)
 
 void Editor::removeWaypointList(WaypointLists& lists, const std::string& name) { lists.removeList(name); }
 
-// The star-system editor's operations land with that editor.
-void Editor::createFleetSpawner(int32_t) {}
-void Editor::createAsteroidField() {}
-void Editor::createPlanet(bool) {}
-void Editor::createSpaceUnits() {}
+// The star-system editor acts while it shows a star system; without it the commands change nothing.
+void Editor::createFleetSpawner(int32_t factionId)
+{
+    if (mStarsystemEditorController)
+        mStarsystemEditorController->createFleetSpawner(factionId);
+}
+
+void Editor::createAsteroidField()
+{
+    if (mStarsystemEditorController)
+        mStarsystemEditorController->createAsteroidField();
+}
+
+void Editor::createPlanet(bool gas)
+{
+    if (mStarsystemEditorController)
+        mStarsystemEditorController->createPlanet(gas);
+}
+
+void Editor::createSpaceUnits()
+{
+    if (mStarsystemEditorController)
+        mStarsystemEditorController->createSpaceUnits();
+}
+
+// The read-out arrives with the name line.
+void Editor::showSpaceUnitName(SpaceUnit*) {}
+
+void Editor::openAsteroidFieldContext(AsteroidField* field, int, int) { mSelectedAsteroidField = field; }
+
+void Editor::openFleetSpawnContext(FleetSpawnObject* spawner, int, int) { mCurrentFleetSpawner = spawner; }
+
+void Editor::openMarkerContext(Marker* marker, int, int) { mSelectedMarker = marker; }
+
+void Editor::openPlanetContext(int32_t planetId, int, int) { mSelectedPlanetId = planetId; }
+
+void Editor::openSpaceshipContext(SpaceUnit* unit, int, int) { mSelectedUnit = unit; }
+
+void Editor::openGenericUnitContext(SpaceUnit* unit, int, int) { mSelectedUnit = unit; }
+
+void Editor::openNoObjectContext(int, int) {}
 
 void Editor::openStarsystemContext(int32_t starsystemId, int, int, bool)
 {

@@ -279,7 +279,12 @@ void Editor::setTogglesEnabled(const char* const* names, bool enabled)
 }
 
 void Editor::setGalaxyMapTogglesEnabled(bool enabled) { setTogglesEnabled(kGalaxyMapToggles, enabled); }
-void Editor::setStarsystemTogglesEnabled(bool enabled) { setTogglesEnabled(kStarsystemToggles, enabled); }
+void Editor::setStarsystemTogglesEnabled(bool enabled)
+{
+    setTogglesEnabled(kStarsystemToggles, enabled);
+    // The creation buttons of the star system belong to the star-system toggles.
+    showPanel("Editor/StarsystemTools", enabled);
+}
 
 // ---- lists ----
 

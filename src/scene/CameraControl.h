@@ -116,6 +116,8 @@ public:
 
     int getViewType() const { return viewType; }
     Ogre::Camera* getCamera() const { return camera; }
+    // A drag event came during the current button press.
+    bool wasDragged() const { return dragInProgress; }
     Ogre::SceneNode* getNode() const { return node; }
     SceneController* getController() const { return controller; }
     int32_t getObjectId() const { return objectId; }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -522,5 +523,195 @@ TEST(EditorWindow, ASunALaneAndAHomeSystemOnTheShippedGalaxy)
     const int code = rig.waitForExit(30);
     if (code != 0)
         rig.keepLogs("EditorWindowMap");
+    EXPECT_EQ(code, 0);
+}
+
+namespace {
+
+// The star-system editor's tool bar (gui/overlays/Editor.xml): Planet and Gas planet.
+const int kToolPlanet[] = {66, 78};
+const int kToolGasPlanet[] = {178, 78};
+// The star at the origin, looked at from above: the middle of the window.
+const int kStar[] = {640, 360};
+
+bool rightClickHere(const GameWindowRig& rig, int x, int y)
+{
+    return xdo(rig, moveCommand(rig, x, y) + " sleep 0.4 click 3 sleep 0.3");
+}
+
+// The centre of the pixels that changed between the pictures in the box; false for fewer than `least`.
+bool changedCentre(const GameWindowRig::Picture& a, const GameWindowRig::Picture& b, int x0, int y0, int x1, int y1,
+                   int least, GameWindowRig::Point& centre)
+{
+    long sx = 0, sy = 0, n = 0;
+    for (int y = std::max(0, y0); y <= std::min(a.height - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(a.width - 1, x1); ++x)
+            if (changedIn(a, b, x, y, x, y) > 0) {
+                sx += x;
+                sy += y;
+                ++n;
+            }
+    if (n < least)
+        return false;
+    centre = {static_cast<int>(sx / n), static_cast<int>(sy / n)};
+    return true;
+}
+
+// Columns of the box in which some pixel changed between the pictures: a line of text spans many, the orbit
+// ring crossing the box few.
+int changedColumns(const GameWindowRig::Picture& a, const GameWindowRig::Picture& b, int x0, int y0, int x1, int y1)
+{
+    int columns = 0;
+    for (int x = std::max(0, x0); x <= std::min(a.width - 1, x1); ++x)
+        columns += changedIn(a, b, x, y0, x, y1) > 0 ? 1 : 0;
+    return columns;
+}
+
+} // namespace
+
+// From the galaxy map a double click on a shipped sun opens its star system in the editor; a right click
+// beside the star and the tool bar's Planet put a planet on the first orbit with its plate above it; hovering
+// lights its marker and a left drag takes it around its orbit; hovering a new gas planet and Delete remove
+// it; Escape goes back to the map, Save writes the new planet, and Arden's shipped planet has its plate.
+TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
+{
+    GameWindowRig rig;
+    if (!rig.open("EditorWindowSystem"))
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    ContentCopy content;
+    rig.setWorkingFolder(content.root);
+    ASSERT_TRUE(rig.startToMainMenu({"-editor", "-log"})) << rig.log("log.txt");
+    settle();
+    ASSERT_TRUE(rig.click(kOpen[0], kOpen[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kLoadButton[0], kLoadButton[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to GALAXY_MAP"); }, 30)) << rig.log("log.txt");
+    ASSERT_TRUE(rig.moveTo(640, 400));
+    std::vector<GameWindowRig::Point> suns;
+    ASSERT_TRUE(rig.waitFor([&] {
+        settle();
+        const std::vector<GameWindowRig::Point> now = sunsOf(rig.picture("editor-system-0-galaxy"));
+        bool same = now.size() == suns.size() && now.size() == 4;
+        for (size_t i = 0; same && i < now.size(); ++i)
+            same = std::abs(now[i].x - suns[i].x) <= 1 && std::abs(now[i].y - suns[i].y) <= 1;
+        suns = now;
+        return same;
+    }, 30)) << "the shipped galaxy's four suns are not drawn at rest: " << suns.size() << " found";
+
+    // Into the star system: the view, and the tool bar with the star-system toggles.
+    ASSERT_TRUE(glide(rig, suns[0].x, suns[0].y));
+    ASSERT_TRUE(rig.doubleClick(suns[0].x, suns[0].y));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to STARSYSTEM"); }, 20)) << rig.log("log.txt");
+    // The pointer at rest away from the star and the planets' plates.
+    ASSERT_TRUE(glide(rig, 400, 620));
+    settle();
+    settle();
+    GameWindowRig::Picture shot = rig.picture("editor-system-1-shown");
+    EXPECT_GT(litIn(shot, 10, 60, 230, 96), 40) << "no tool bar";
+
+    // A right click right of the star, inside the first orbit, then Planet: orbit 1 (1000 units out), along
+    // the click's direction.
+    const int clickX = kStar[0] + 200;
+    ASSERT_TRUE(rightClickHere(rig, clickX, kStar[1]));
+    ASSERT_TRUE(glide(rig, kToolPlanet[0], kToolPlanet[1]));
+    settle();
+    const GameWindowRig::Picture before = rig.picture("editor-system-2-before-planet");
+    ASSERT_TRUE(clickHere(rig, kToolPlanet[0], kToolPlanet[1]));
+    ASSERT_TRUE(glide(rig, 400, 620));
+    GameWindowRig::Point body{}, plate{};
+    const bool made = rig.waitFor([&] {
+        settle();
+        shot = rig.picture("editor-system-3-planet");
+        return changedCentre(before, shot, clickX + 20, kStar[1] - 40, 1270, kStar[1] + 40, 8, body) &&
+               changedCentre(before, shot, body.x - 160, body.y - 110, body.x + 160, body.y - 62, 30, plate);
+    }, 20);
+    ASSERT_TRUE(made) << "no new planet and plate right of the star";
+    // The plate's text runs right from half its width left of the planet, a hundred pixels above it: a line
+    // of text over many columns there, none below the plate's two lines.
+    const int textColumns = changedColumns(before, shot, body.x - 150, body.y - 100, body.x + 150, body.y - 80);
+    EXPECT_GT(textColumns, 80) << "no plate text above the planet at (" << body.x << ", " << body.y << ")";
+    EXPECT_LT(changedColumns(before, shot, body.x - 150, body.y - 56, body.x + 150, body.y - 36), 20);
+    EXPECT_LT(std::abs(plate.y - (body.y - 90)), 20) << plate.y << " for a planet at " << body.y;
+
+    // Hovering the planet lights its marker; a left drag takes it around its orbit, here to its lower right.
+    const GameWindowRig::Picture resting = shot;
+    ASSERT_TRUE(glide(rig, body.x, body.y));
+    int lightUp = 0;
+    EXPECT_TRUE(rig.waitFor([&] {
+        settle();
+        // Up and left of the planet, where the pointer does not reach: the lit marker's ring.
+        lightUp = changedIn(resting, rig.picture("editor-system-3a-hovered"), body.x - 36, body.y - 36, body.x - 12,
+                            body.y - 12);
+        return lightUp >= 40;
+    }, 10)) << "the hovered planet's marker changed " << lightUp << " pixels";
+    const int orbitPixels = body.x - kStar[0];
+    const GameWindowRig::Point goal{kStar[0] + orbitPixels * 7 / 10, kStar[1] + orbitPixels * 7 / 10};
+    ASSERT_TRUE(dragHere(rig, body.x, body.y, goal.x + 20, goal.y + 20));
+    ASSERT_TRUE(glide(rig, 400, 620));
+    GameWindowRig::Point moved{};
+    EXPECT_TRUE(rig.waitFor([&] {
+        settle();
+        shot = rig.picture("editor-system-3b-dragged");
+        return changedCentre(resting, shot, goal.x - 40, goal.y - 40, goal.x + 40, goal.y + 40, 8, moved) &&
+               changedIn(resting, shot, body.x - 6, body.y - 6, body.x + 6, body.y + 6) > 0;
+    }, 10)) << "the planet did not follow the drag to (" << goal.x << ", " << goal.y << ")";
+    // Still on its orbit: as far from the star on screen as before.
+    const double from = std::hypot(moved.x - kStar[0], moved.y - kStar[1]);
+    EXPECT_LT(std::abs(from - orbitPixels), 25.0) << moved.x << ", " << moved.y;
+
+    // A gas planet left of the star, hovered and deleted.
+    const GameWindowRig::Picture beforeGas = shot;
+    ASSERT_TRUE(rightClickHere(rig, kStar[0] - 200, kStar[1]));
+    ASSERT_TRUE(clickHere(rig, kToolGasPlanet[0], kToolGasPlanet[1]));
+    ASSERT_TRUE(glide(rig, 400, 620));
+    GameWindowRig::Point gas{};
+    ASSERT_TRUE(rig.waitFor([&] {
+        settle();
+        shot = rig.picture("editor-system-4-gas-planet");
+        return changedCentre(beforeGas, shot, 10, kStar[1] - 40, kStar[0] - 220, kStar[1] + 40, 8, gas);
+    }, 20)) << "no gas planet left of the star";
+    ASSERT_TRUE(glide(rig, gas.x, gas.y));
+    settle();
+    ASSERT_TRUE(rig.key("Delete"));
+    ASSERT_TRUE(glide(rig, 400, 620));
+    int left = 0;
+    EXPECT_TRUE(rig.waitFor([&] {
+        settle();
+        shot = rig.picture("editor-system-5-deleted");
+        left = changedIn(beforeGas, shot, gas.x - 20, gas.y - 20, gas.x + 20, gas.y + 20);
+        return left < 8;
+    }, 10)) << "the gas planet is still drawn: " << left << " pixels";
+
+    // Escape: back on the map; Save writes the planet made on orbit 1.
+    ASSERT_TRUE(rig.key("Escape"));
+    ASSERT_TRUE(rig.waitFor([&] {
+        const std::string text = rig.log("log.txt");
+        return countOf(text, "to GALAXY_MAP") >= 2;
+    }, 20)) << rig.log("log.txt");
+    settle();
+    rig.screenshot("editor-system-6-back-on-the-map");
+    const std::filesystem::path file = content.root / "data/galaxies/Meridian.xml";
+    const int shipped = countOf(readAll(std::filesystem::path(VR_CONTENT_DIR) / "data/galaxies/Meridian.xml"), "<planet>");
+    ASSERT_TRUE(clickHere(rig, 284, 24));
+    EXPECT_TRUE(rig.waitFor([&] { return countOf(readAll(file), "<planet>") == shipped + 1; }, 20))
+        << countOf(readAll(file), "<planet>") << " planets saved, " << shipped << " shipped";
+    EXPECT_NE(readAll(file).find(" - 1</name>"), std::string::npos);
+
+    // Arden, left on the map, with its shipped planet and a ship: their plate and icon over the view.
+    ASSERT_TRUE(glide(rig, suns[2].x, suns[2].y));
+    ASSERT_TRUE(rig.doubleClick(suns[2].x, suns[2].y));
+    ASSERT_TRUE(rig.waitFor([&] { return countOf(rig.log("log.txt"), "to STARSYSTEM") >= 2; }, 20))
+        << rig.log("log.txt");
+    ASSERT_TRUE(glide(rig, 400, 620));
+    settle();
+    settle();
+    rig.screenshot("editor-system-7-arden");
+
+    ASSERT_TRUE(clickHere(rig, kQuit[0], kQuit[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kRequestNo[0], kRequestNo[1]));
+    const int code = rig.waitForExit(30);
+    if (code != 0)
+        rig.keepLogs("EditorWindowSystem");
     EXPECT_EQ(code, 0);
 }
