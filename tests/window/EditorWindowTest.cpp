@@ -469,8 +469,10 @@ TEST(EditorWindow, ASunALaneAndAHomeSystemOnTheShippedGalaxy)
     // DEL over a home system deletes nothing.
     ASSERT_TRUE(rig.key("Delete"));
     ASSERT_TRUE(glide(rig, made.x - 60, made.y + 40));
+    // Awaited: a slow frame can show the pointer still over the sun, which it covers.
     GameWindowRig::Point still{};
-    EXPECT_TRUE(sunNear(shot = rig.picture("editor-map-7-after-delete"), made.x, made.y, 4, still))
+    EXPECT_TRUE(rig.waitFor([&] { return sunNear(shot = rig.picture("editor-map-7-after-delete"), made.x, made.y, 4, still); },
+                            5))
         << "the home system went with DEL";
 
     // DEL over a sun that is no home system deletes it.

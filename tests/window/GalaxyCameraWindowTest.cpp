@@ -159,22 +159,34 @@ TEST_F(GalaxyCameraWindow, WheelArrowKeyAndRightDragMoveTheSuns)
 
     // The match opens over the home system, whose plate and ship icons take the pointer's wheel and drags
     // for themselves: the camera is worked from a dark point of the map instead. Six notches back.
+    // Each wheel step gets a second go when the first moved nothing: on a loaded machine the camera's opening
+    // flight can still hold the input when the notches come.
     const Spot spot = quietSpot(rig, "galaxycamera-1-start");
-    ASSERT_TRUE(pointerTo(spot.x, spot.y));
-    settle(500);
-    ASSERT_TRUE(xdotool("click --repeat 6 --delay 100 5"));
-    settle();
-    const Picture overview = rig.picture("galaxycamera-2-overview");
+    Picture overview;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ASSERT_TRUE(pointerTo(spot.x, spot.y));
+        settle(500);
+        ASSERT_TRUE(xdotool("click --repeat 6 --delay 100 5"));
+        settle();
+        overview = rig.picture("galaxycamera-2-overview");
+        if (changedShare(start, overview) > 0.005)
+            break;
+    }
     EXPECT_GT(changedShare(start, overview), 0.005);
 
     // Three notches forward from a dark point amid the suns.
     const Suns overviewSuns = measure(rig);
     const Spot zoomAt = quietSpot(rig, "galaxycamera-2-overview", &overviewSuns);
-    ASSERT_TRUE(pointerTo(zoomAt.x, zoomAt.y));
-    settle(500);
-    ASSERT_TRUE(xdotool("click --repeat 3 --delay 100 4"));
-    settle();
-    const Picture zoomed = rig.picture("galaxycamera-3-zoomed");
+    Picture zoomed;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ASSERT_TRUE(pointerTo(zoomAt.x, zoomAt.y));
+        settle(500);
+        ASSERT_TRUE(xdotool("click --repeat 3 --delay 100 4"));
+        settle();
+        zoomed = rig.picture("galaxycamera-3-zoomed");
+        if (changedShare(overview, zoomed) > 0.005)
+            break;
+    }
     EXPECT_GT(changedShare(overview, zoomed), 0.005);
 
     // The right arrow held: the camera goes right, the suns go left.

@@ -193,26 +193,36 @@ TEST_F(StarsystemLabelsWindow, UnitsCarryIconsPlanetsPlatesAndShipsTheirPanels)
     const std::string wheel = "xdotool mousemove --window " + std::to_string(rig.window()) +
                               " 640 360 click --repeat 12 --delay 120 5";
     ASSERT_EQ(std::system(wheel.c_str()), 0);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    const GameWindowRig::Picture far = rig.picture("labels-3-far-out");
-    EXPECT_GT(spotOf(far, kSpaceIcon[0], kSpaceIcon[1], kSpaceIcon[2], 25).count, 40)
-        << "asteroid icons";
+    // The far look once the camera has drawn back (a loaded machine takes longer than the wheel's glide).
     // Told apart by their shapes in the faint colour: each stargate's icon alone in the sky, a ring of an icon's
     // size (the stargate symbol); the asteroids' icons one large piece over the field.
-    int stargateIcons = 0;
-    const Piece* field = nullptr;
-    const std::vector<Piece> pieces = piecesOf(far, kFaintSpaceIcon[0], kFaintSpaceIcon[1], kFaintSpaceIcon[2], 20);
-    for (const Piece& piece : pieces) {
-        const int width = piece.right - piece.left + 1, height = piece.bottom - piece.top + 1;
-        if (piece.count >= 25 && width >= 10 && width <= 26 && height >= 10 && height <= 26 &&
-            piece.meanRadius > 4.0f && piece.radiusSpread < 0.3f * piece.meanRadius)
-            ++stargateIcons;
-        if (piece.count >= 150 && (!field || piece.count > field->count))
-            field = &piece;
-    }
+    int asteroidInk = 0, stargateIcons = 0, fieldExtent = 0;
+    bool fieldFound = false;
+    GameWindowRig::Picture far;
+    const auto farLook = [&] {
+        far = rig.picture("labels-3-far-out");
+        asteroidInk = spotOf(far, kSpaceIcon[0], kSpaceIcon[1], kSpaceIcon[2], 25).count;
+        stargateIcons = 0;
+        const Piece* field = nullptr;
+        const std::vector<Piece> pieces = piecesOf(far, kFaintSpaceIcon[0], kFaintSpaceIcon[1], kFaintSpaceIcon[2], 20);
+        for (const Piece& piece : pieces) {
+            const int width = piece.right - piece.left + 1, height = piece.bottom - piece.top + 1;
+            if (piece.count >= 25 && width >= 10 && width <= 26 && height >= 10 && height <= 26 &&
+                piece.meanRadius > 4.0f && piece.radiusSpread < 0.3f * piece.meanRadius)
+                ++stargateIcons;
+            if (piece.count >= 150 && (!field || piece.count > field->count))
+                field = &piece;
+        }
+        fieldFound = field != nullptr;
+        fieldExtent = field ? std::max(field->right - field->left, field->bottom - field->top) : 0;
+        return asteroidInk > 40 && stargateIcons >= 2 && fieldExtent > 26;
+    };
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    rig.waitFor(farLook, 15);
+    EXPECT_GT(asteroidInk, 40) << "asteroid icons";
     EXPECT_GE(stargateIcons, 2) << "the home system's stargates' icons";
-    ASSERT_NE(field, nullptr) << "the asteroids' icons";
-    EXPECT_GT(std::max(field->right - field->left, field->bottom - field->top), 26) << "more than one icon";
+    ASSERT_TRUE(fieldFound) << "the asteroids' icons";
+    EXPECT_GT(fieldExtent, 26) << "more than one icon";
 
     // Hovering the field's rocks with no own ship selected shows their resources beside the pointer (the
     // asteroid info panel's lines). A box over empty space drops the ship selected above. The rig's pointer
