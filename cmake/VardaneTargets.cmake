@@ -168,7 +168,7 @@ endfunction()
 # run beside each other. In the sanitizer build a program is one CTest test unless PER_TEST (for programs
 # whose tests are long enough to be worth spreading over the cores).
 function(vr_test name)
-  cmake_parse_arguments(VR "WINDOW;OWN_DISPLAY;PER_TEST" "SOURCES_DIR" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(VR "WINDOW;OWN_DISPLAY;SERIAL;PER_TEST" "SOURCES_DIR" "SOURCES;LIBS" ${ARGN})
   if(NOT VR_SOURCES_DIR)
     set(VR_SOURCES_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -185,7 +185,13 @@ function(vr_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   vr_use_test_paths(${name})
   vr_warnings(${name})
-  if(VR_WINDOW AND VR_OWN_DISPLAY)
+  if(VR_WINDOW AND VR_OWN_DISPLAY AND VR_SERIAL)
+    # Tests that measure the game in real time (what it plays into a sound capture) run alone.
+    gtest_discover_tests(${name}
+      WORKING_DIRECTORY ${VR_TEST_FIXTURES_MIRROR}
+      PROPERTIES LABELS window RUN_SERIAL TRUE
+      DISCOVERY_TIMEOUT 60)
+  elseif(VR_WINDOW AND VR_OWN_DISPLAY)
     gtest_discover_tests(${name}
       WORKING_DIRECTORY ${VR_TEST_FIXTURES_MIRROR}
       PROPERTIES LABELS window

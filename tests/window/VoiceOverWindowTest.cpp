@@ -72,6 +72,7 @@ TEST(VoiceOverWindow, AFinishedResearchIsSpokenInTheRunningGame)
     ASSERT_TRUE(rig.type("give tech all"));
     ASSERT_TRUE(rig.key("Return"));
     ASSERT_TRUE(rig.waitFor([&] { return areaSignature(rig, kConsoleLines) != linesOpen; }, 10)) << "the answer";
+    rig.screenshot("voice-over-0-console");
     ASSERT_TRUE(rig.key("grave"));
     const size_t roundsBefore = rounds(rig);
     ASSERT_TRUE(rig.click(kEndRound[0], kEndRound[1]));
