@@ -2,13 +2,14 @@
 // What the missions reach of the server that hosts the match: the source of its unit-visibility events
 // (channel 1: a message naming the seen unit first, the seeing unit second), the source of its deep-space
 // construction progress (channel 8), its construction handling for a faction, its kill of a unit, the pause
-// of its battles and its stargate locks. The server installs its own
+// of its battles, its stargate locks and its running battles that a spawned unit joins. The server installs its own
 // and takes it away when it goes; without one, goals that listen hear nothing and orders go nowhere. Not owned.
 #include <cstdint>
 
 class MessageDispatcher;
 class MoveUnitsMessage;
 class NetworkCommand;
+class SpaceUnit;
 
 class MissionServerServices {
 public:
@@ -42,4 +43,6 @@ public:
     {
         (void)stargateId, (void)factionId, (void)locked, (void)visible;
     }
+    // A unit just added to the server's match handed to the physics of every running battle of its star system.
+    virtual void addToRunningBattles(SpaceUnit* unit) { (void)unit; }
 };

@@ -15,7 +15,9 @@ GameData* ServerFleetSpawnServices::getServerGameData() { return server.getGameD
 
 int32_t ServerFleetSpawnServices::getClientOfFaction(int32_t factionId) { return server.getClientOfFaction(factionId); }
 
-void ServerFleetSpawnServices::addToRunningBattles(SpaceUnit* unit)
+void ServerFleetSpawnServices::addToRunningBattles(SpaceUnit* unit) { addUnitToRunningBattles(server, unit); }
+
+void addUnitToRunningBattles(Server& server, SpaceUnit* unit)
 {
     if (!unit)
         return;

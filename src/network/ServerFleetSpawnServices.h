@@ -5,6 +5,11 @@
 #include "ships/FleetSpawnServices.h"
 
 class Server;
+class SpaceUnit;
+
+// The unit handed to the physics of every running battle of the server in its star system; the fleet
+// spawner's and the missions' spawns both join battles this way.
+void addUnitToRunningBattles(Server& server, SpaceUnit* unit);
 
 class ServerFleetSpawnServices : public FleetSpawnServices {
 public:

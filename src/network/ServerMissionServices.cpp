@@ -2,6 +2,7 @@
 
 #include "gamedata/DeepSpaceConstructionTracker.h"
 #include "network/Server.h"
+#include "network/ServerFleetSpawnServices.h"
 
 MessageDispatcher* ServerMissionServices::getUnitVisibilitySource() { return &server.getUnitVisibilitySource(); }
 
@@ -26,3 +27,5 @@ void ServerMissionServices::sendLockStargateForFaction(int32_t stargateId, int32
 {
     server.sendLockStargateForFaction(stargateId, factionId, locked, visible);
 }
+
+void ServerMissionServices::addToRunningBattles(SpaceUnit* unit) { addUnitToRunningBattles(server, unit); }

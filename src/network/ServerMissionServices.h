@@ -1,6 +1,6 @@
 #pragma once
 // What the missions reach of this server: its unit-visibility and deep-space progress events, its
-// construction handling, its kill, its battles' pause and its stargate locks. Owned by the server,
+// construction handling, its kill, its battles' pause, its stargate locks and its running battles. Owned by the server,
 // which installs it with its services; it uninstalls itself when it goes.
 #include "missions/MissionServerServices.h"
 
@@ -19,6 +19,7 @@ public:
     void killUnit(int32_t unitId) override;
     void pauseAllBattles(bool pause) override;
     void sendLockStargateForFaction(int32_t stargateId, int32_t factionId, bool locked, bool visible) override;
+    void addToRunningBattles(SpaceUnit* unit) override;
 
 private:
     Server& server;

@@ -3,7 +3,11 @@
 // route round by round and each waypoint lights in turn; a game saved on the way and loaded by a fresh host
 // goes on at the same waypoint; the patrol completes at the last one, the escort's countdown runs out beside
 // the freighter, and a factory ordered on Haven Prime through the client and finished at a round end completes
-// the build step. Frames are counted and the clock stepped, never timed.
+// the build step. After the patrol the reinforcements and the tug stand at the dock in both copies; during the
+// escort the Haven gate is locked for the player, the raiders' spawn point is active, the freighter is ignored
+// and Raider3 holds the jump through Tessar's gate and the move to the dock in the server's match; the escort's
+// end undoes all three, and Raider3 reaches Haven rounds later. Frames are counted and the clock stepped, never
+// timed.
 #include <gtest/gtest.h>
 
 #include "e2e/E2eMatchTest.h"
@@ -28,6 +32,9 @@
 #include "gamedata/ProductionOrder.h"
 #include "gamedata/SaveGameFile.h"
 #include "gamedata/SpaceUnit.h"
+#include "gamedata/Stargate.h"
+#include "gamedata/Starsystem.h"
+#include "gamedata/UnitCommand.h"
 #include "gamedata/UnitCommandType.h"
 #include "gamedata/Waypoint.h"
 #include "gamedata/WaypointList.h"
@@ -38,6 +45,7 @@
 #include "missions/goals/GoalMoveOnWaypoints.h"
 #include "network/GamePhase.h"
 #include "platform/Paths.h"
+#include "ships/FleetSpawnManager.h"
 #include "ships/MoveUnitsMessage.h"
 #include "ships/UnitCommandListener.h"
 #include "statistics/StatisticsManager.h"
@@ -48,6 +56,10 @@ constexpr int PHASE_BUDGET = 400;
 constexpr int ROUND_BUDGET = 4000;
 constexpr int32_t FLAGSHIP = 10020;
 constexpr int32_t HAVEN_PRIME = 20000;
+constexpr int32_t HAVEN = 100;
+constexpr int32_t RAIDER3 = 10032;
+constexpr int32_t FREIGHTER = 10022;
+const Ogre::Vector3 HAVEN_DOCK(120.0f, 0.0f, -60.0f);
 double gClock = 0.0;  // microseconds
 double steppedClock() { return gClock; }
 
@@ -205,6 +217,44 @@ TEST_F(EpisodeTwoMatch, ThePatrolIsFlownByOrdersResumesAfterALoadThenTheEscortAn
     ASSERT_TRUE(host->runUntil([&] { return activeIds() == std::vector<std::string>{"e02_escort"}; }, PHASE_BUDGET))
         << "the patrol completes at the last waypoint";
 
+    // The reinforcements' fleet and the tug at the dock, and the client told of each (139).
+    GameData* server = host->getServerGameData();
+    ASSERT_TRUE(host->runUntil(
+        [&] {
+            for (int32_t id : {10040, 10041, 10042, 10043})
+                if (!host->getClientGameData()->getSpaceUnit(id))
+                    return false;
+            return true;
+        },
+        PHASE_BUDGET))
+        << "the client learns of the spawned units";
+    for (int32_t id : {10040, 10041, 10042, 10043}) {
+        const SpaceUnit* spawned = server->getSpaceUnit(id);
+        ASSERT_NE(spawned, nullptr) << id;
+        EXPECT_EQ(spawned->factionID, 0) << id;
+        EXPECT_EQ(spawned->locationID, HAVEN) << id;
+        EXPECT_LT(spawned->position.distance(HAVEN_DOCK), 200.0f) << id << " stands at the dock";
+    }
+    EXPECT_EQ(server->getSpaceUnit(10043)->position, HAVEN_DOCK) << "the tug at the marker itself";
+    EXPECT_NE(server->getSpaceUnit(10041)->position, server->getSpaceUnit(10042)->position) << "in formation";
+
+    // The escort's start: the gate, the spawn point, the freighter and Raider3's orders.
+    const auto* havenGate = dynamic_cast<const Stargate*>(server->findSpaceUnitByAlias(L"HavenGate"));
+    const auto* tessarGate = dynamic_cast<const Stargate*>(server->findSpaceUnitByAlias(L"TessarGate"));
+    ASSERT_NE(havenGate, nullptr);
+    ASSERT_NE(tessarGate, nullptr);
+    EXPECT_EQ(havenGate->lockedFactions.count(0), 1u) << "the player's jump is refused";
+    EXPECT_EQ(FleetSpawnManager::getSingleton()->getActiveTable().count(1), 1u) << "the raiders' spawn point runs";
+    EXPECT_TRUE(server->getSpaceUnit(FREIGHTER)->ignored);
+    const SpaceUnit* raider = server->getSpaceUnit(RAIDER3);
+    ASSERT_NE(raider, nullptr);
+    std::vector<UnitCommand> orders(raider->getCommands().begin(), raider->getCommands().end());
+    ASSERT_EQ(orders.size(), 2u) << "the jump and the move, accepted as faction 1's";
+    EXPECT_EQ(orders[0].type, UNITCOMMAND_JUMP);
+    EXPECT_EQ(orders[0].targetID, tessarGate->id);
+    EXPECT_EQ(orders[1].type, UNITCOMMAND_MOVE);
+    EXPECT_EQ(orders[1].position, HAVEN_DOCK);
+
     // The last waypoint lies beside the freighter: thirty seconds there end the escort.
     gClock += 10'000'000.0;
     host->frame();
@@ -213,6 +263,9 @@ TEST_F(EpisodeTwoMatch, ThePatrolIsFlownByOrdersResumesAfterALoadThenTheEscortAn
     host->frame();
     ASSERT_TRUE(host->runUntil([&] { return activeIds() == std::vector<std::string>{"e02_build"}; }, PHASE_BUDGET))
         << "the countdown's end starts the build step";
+    EXPECT_EQ(havenGate->lockedFactions.count(0), 0u) << "the gate opens again";
+    EXPECT_EQ(FleetSpawnManager::getSingleton()->getActiveTable().count(1), 0u);
+    EXPECT_FALSE(server->getSpaceUnit(FREIGHTER)->ignored);
 
     // A factory ordered on Haven Prime as the planet screen orders it, through the client.
     auto* prime = dynamic_cast<Planet*>(host->getServerGameData()->getSpaceUnit(HAVEN_PRIME));
@@ -234,6 +287,16 @@ TEST_F(EpisodeTwoMatch, ThePatrolIsFlownByOrdersResumesAfterALoadThenTheEscortAn
     entry->order->setRemainingProductionPoints(0.0f);
     ASSERT_TRUE(endRoundsUntil([&] { return activeIds() == std::vector<std::string>{"e02_arrive"}; }, 3))
         << "the finished factory completes the build step; phases: " << host->describePhases();
+
+    // Raider3 flies the lane to Haven: it arrives a few rounds later.
+    EXPECT_TRUE(endRoundsUntil(
+        [&] {
+            const SpaceUnit* raider3 = server->getSpaceUnit(RAIDER3);
+            return raider3 && raider3->locationType == LOCATION_STARSYSTEM && raider3->locationID == HAVEN;
+        },
+        12))
+        << "Raider3 at " << server->getSpaceUnit(RAIDER3)->locationType << "/"
+        << server->getSpaceUnit(RAIDER3)->locationID << "; phases: " << host->describePhases();
 }
 
 } // namespace

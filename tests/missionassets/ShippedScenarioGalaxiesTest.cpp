@@ -71,6 +71,11 @@ TEST_F(ShippedScenarioGalaxies, TheCommittedFilesAreWhatTheToolWrites)
         ASSERT_TRUE(writer.galaxyText(scenario, text, error)) << error;
         EXPECT_EQ(text, readFile(std::string(VR_CONTENT_DIR) + "/" + scenario.galaxyFile()))
             << "run build/bin/missionassets from the repository root and commit its output";
+        for (const AssetSpawnFile& file : scenario.spawnFiles) {
+            ASSERT_TRUE(writer.spawnFileText(scenario, file, text, error)) << error;
+            EXPECT_EQ(text, readFile(std::string(VR_CONTENT_DIR) + "/" + scenario.folder() + file.name + ".xml"))
+                << file.name << ": run build/bin/missionassets from the repository root and commit its output";
+        }
     }
 }
 

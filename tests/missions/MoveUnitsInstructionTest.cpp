@@ -166,8 +166,14 @@ TEST_F(MoveUnitsInstruction, MixedFactionsUnknownUnitsAndSystemsAreLogged)
     EXPECT_TRUE(logged("ERROR: InstructionMoveUnits uses unknown SpaceUnitID: 404"));
 
     lines.clear();
+    clearLogFile("log.txt");
     run("MoveUnits(unitAliases:A targetMarkerAlias:Lost)");
     EXPECT_TRUE(lines.empty()) << "no way to a system without lanes";
+    EXPECT_EQ((Lines{"unknown way to Starsystem 5 for faction0"}), logFileLines("log.txt")) << "named by id";
+    server->getGalaxy()->getStarsystem(5)->aliasName = L"Island";
+    clearLogFile("log.txt");
+    run("MoveUnits(unitAliases:A targetMarkerAlias:Lost)");
+    EXPECT_EQ((Lines{"unknown way to Starsystem Island for faction0"}), logFileLines("log.txt")) << "or by alias";
     run("MoveUnits(unitAliases:A targetMarkerAlias:Nowhere)");
     EXPECT_TRUE(lines.empty()) << "no marker, nothing";
 
@@ -183,7 +189,9 @@ TEST_F(MoveUnitsInstruction, MixedFactionsUnknownUnitsAndSystemsAreLogged)
 TEST_F(MoveUnitsInstruction, AHopWithoutAStargateIsSkippedAndTheChainGoesOn)
 {
     addShip(30, LOCAL, 1, L"A");
+    clearLogFile("log.txt");
     run("MoveUnits(unitAliases:A targetMarkerAlias:End)");
+    EXPECT_EQ((Lines{"couldn't find stargate"}), logFileLines("log.txt")) << "the hop from 3 to 4";
     const std::string g1 = std::to_string(gate(1, 100)), g2 = std::to_string(gate(2, 101));
     EXPECT_EQ((Lines{"client k2 q0 t" + g1 + " u30", "client k2 q1 t" + g2 + " u30", "client k1 q1 t-1 u30"}), lines);
 }

@@ -457,3 +457,76 @@ TEST(MissionTextWindow, TheSecondEpisodesEscortCountsDownInAPanelAtTheLeft)
     if (!later.empty())
         EXPECT_TRUE(sameGlyph(later[0], first[0])) << "the minutes' digits changed";
 }
+
+// Episode 2 from the campaign screen up to its reinforcements: the test's copy ends the patrol after three
+// seconds (the route itself has its e2e test), so the patrol's finish spawns the reinforcement fleet and the
+// tug at Haven's dock. Both copies of the match take the four ships (the client's through the server's
+// announcements), the escort's text replaces the patrol's at the right edge, and the pictures of the view
+// show the new ships.
+TEST(MissionTextWindow, TheSecondEpisodesReinforcementsArriveAtTheDockAfterThePatrol)
+{
+    ContentCopy content;
+    const std::string mission = "data/missions/human/episode-02/episode-02.graphml";
+    ASSERT_TRUE(content.replace(mission, "MoveOnWaypoints:e02_wp alias:e02_route", "Delay:3000"));
+    GameWindowRig rig;
+    if (!rig.open("MissionReinforcementWindow"))
+        GTEST_SKIP() << "no display";
+    struct KeepLogs {
+        GameWindowRig& rig;
+        ~KeepLogs() { rig.keepLogs("mission-reinforcements"); }
+    } keep{rig};
+    rig.setWorkingFolder(content.root);
+    const std::filesystem::path profile = rig.userFiles() / "profiles" / "windowtest";
+    std::filesystem::create_directories(profile);
+    std::ofstream(profile / "User.xml") << "<?xml version=\"1.0\" ?>\n<playerdata><name>windowtest</name>"
+                                           "<actualCampaign>human</actualCampaign><actualEpisode>2</actualEpisode>"
+                                           "</playerdata>\n";
+    ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
+    ASSERT_TRUE(clickUntilChanged(rig, kStartScreen, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kSinglePlayer, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kCampaign, kHeadline));
+    ASSERT_TRUE(rig.click(kHumanCampaign[0], kHumanCampaign[1]));
+    const GameWindowRig::Colour disabled = rig.pixel(kStartEpisode[0], kStartEpisode[1]);
+    ASSERT_TRUE(clickUntil(rig, kSecondEpisode,
+                           [&] { return !near(rig.pixel(kStartEpisode[0], kStartEpisode[1]), disabled, 12); }))
+        << "episode 2 is open to the profile";
+    ASSERT_TRUE(clickUntil(rig, kStartEpisode, [&] { return rig.logHas("logNetwork.txt", "Client: phase changed"); }))
+        << rig.log("logNetwork.txt");
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e02_patrol'"); }, 90))
+        << rig.log("logMission.txt");
+    std::vector<bool> patrol;
+    ASSERT_TRUE(rig.waitFor([&] { return count(patrol = brightPattern(rig, kPanelText)) > 20; }, 30))
+        << "no patrol text at the right edge";
+    rig.screenshot("reinforcements-1-patrol");
+
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e02_escort'"); }, 60))
+        << rig.log("logMission.txt");
+    // Each of the four ships entered the server's copy and the client's.
+    auto entries = [&](int id) {
+        const std::string log = rig.log("log.txt");
+        const std::string line = "gameData adding spaceunit: " + std::to_string(id) + " ";
+        size_t found = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_TRUE(rig.waitFor(
+        [&] {
+            for (int id : {10040, 10041, 10042, 10043})
+                if (entries(id) < 2)
+                    return false;
+            return true;
+        },
+        30))
+        << "the server's and the client's copy take each spawned ship";
+    EXPECT_FALSE(rig.logHas("logMission.txt", "refused unit")) << rig.log("logMission.txt");
+    std::vector<bool> escort;
+    EXPECT_TRUE(rig.waitFor(
+        [&] {
+            escort = brightPattern(rig, kPanelText);
+            return count(escort) > 20 && escort != patrol;
+        },
+        30))
+        << "the escort's text replaces the patrol's";
+    rig.screenshot("reinforcements-2-escort");
+}

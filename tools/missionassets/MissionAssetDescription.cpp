@@ -89,10 +89,18 @@ bool readScenario(const TiXmlElement& element, AssetScenario& scenario, std::str
     children(element, "war", [&](const TiXmlElement& e) {
         scenario.wars.emplace_back(integer(e, "a", -1), integer(e, "b", -1));
     });
-    children(element, "ship", [&](const TiXmlElement& e) {
-        scenario.ships.push_back(AssetShip{integer(e, "id", -1), integer(e, "faction", -1), integer(e, "system", -1),
-                                           utf8ToWide(text(e, "name")), utf8ToWide(text(e, "alias")),
-                                           text(e, "layout"), position(e)});
+    const auto shipOf = [](const TiXmlElement& e) {
+        return AssetShip{integer(e, "id", -1), integer(e, "faction", -1), integer(e, "system", -1),
+                         utf8ToWide(text(e, "name")), utf8ToWide(text(e, "alias")), text(e, "layout"), position(e)};
+    };
+    children(element, "ship", [&](const TiXmlElement& e) { scenario.ships.push_back(shipOf(e)); });
+    children(element, "spawnFile", [&](const TiXmlElement& e) {
+        AssetSpawnFile file{text(e, "name"), text(e, "form") == "factions", {}, {}};
+        children(e, "ship", [&](const TiXmlElement& s) {
+            file.ships.push_back(shipOf(s));
+            file.fleetOfShip.push_back(utf8ToWide(text(s, "fleet")));
+        });
+        scenario.spawnFiles.push_back(file);
     });
     children(element, "marker", [&](const TiXmlElement& e) {
         scenario.markers.push_back(AssetMarker{utf8ToWide(text(e, "alias")), integer(e, "system", -1), position(e)});
@@ -118,6 +126,8 @@ bool readScenario(const TiXmlElement& element, AssetScenario& scenario, std::str
         point.strength = integer(e, "strength", point.strength);
         point.maxStrengthPerShip = integer(e, "maxStrengthPerShip", point.maxStrengthPerShip);
         point.layoutCategory = text(e, "layoutCategory");
+        point.layout = text(e, "layout");
+        point.ships = std::max(0, std::min(integer(e, "ships", 0), 24));
         scenario.spawnPoints.push_back(point);
     });
 
@@ -139,22 +149,37 @@ bool readScenario(const TiXmlElement& element, AssetScenario& scenario, std::str
     for (const AssetShip& ship : scenario.ships)
         if (!systems.count(ship.system) || !factions.count(ship.faction) || ship.layout.empty())
             return bad("ship " + std::to_string(ship.id) + " names an unknown system, faction or no layout");
+    std::set<int32_t> ids;
+    for (const AssetShip& ship : scenario.ships)
+        ids.insert(ship.id);
+    for (const AssetSpawnFile& file : scenario.spawnFiles) {
+        if (!plainName(file.name))
+            return bad("spawn file '" + file.name + "': not a plain name");
+        for (const AssetShip& ship : file.ships)
+            if (!systems.count(ship.system) || !factions.count(ship.faction) || ship.layout.empty() ||
+                !ids.insert(ship.id).second)
+                return bad("ship " + std::to_string(ship.id) + " of spawn file '" + file.name +
+                           "' names an unknown system, faction, no layout or a used id");
+    }
     for (const AssetMarker& marker : scenario.markers)
         if (!systems.count(marker.system))
             return bad("marker in unknown system " + std::to_string(marker.system));
     for (const AssetSpawnPoint& point : scenario.spawnPoints)
-        if (!systems.count(point.system))
-            return bad("spawn point " + std::to_string(point.id) + " in an unknown system");
+        if (!systems.count(point.system) || (!point.layout.empty() && (point.layoutCategory.empty() ||
+                                                                        !factions.count(point.faction))))
+            return bad("spawn point " + std::to_string(point.id) + " in an unknown system, or a layout without a "
+                       "category or faction");
     return true;
 }
 
 } // namespace
 
-std::string AssetScenario::galaxyFile() const
+std::string AssetScenario::folder() const
 {
-    return "data/missions/" + (campaign.empty() ? std::string("single_missions") : campaign) + "/" + id +
-           "/galaxies/" + id + ".xml";
+    return "data/missions/" + (campaign.empty() ? std::string("single_missions") : campaign) + "/" + id + "/";
 }
+
+std::string AssetScenario::galaxyFile() const { return folder() + "galaxies/" + id + ".xml"; }
 
 bool MissionAssetDescription::read(const std::string& path, std::string& error)
 {

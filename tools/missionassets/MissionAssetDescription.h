@@ -45,6 +45,17 @@ struct AssetShip {
     Ogre::Vector3 position = Ogre::Vector3::ZERO;
 };
 
+// A file of units the mission spawns ("<name>.xml" beside the graph file). Form "ships": the mission ship file
+// ("spaceships" with the units, then "fleets": one fleet per fleet name, its ships in one group, placed by
+// their x y z as formation places). Form "factions": one "faction" element (with "id") per faction of its
+// ships, in the order first named, each with its units; their x y z are places in their system.
+struct AssetSpawnFile {
+    std::string name;
+    bool byFaction = false;
+    std::vector<AssetShip> ships;
+    std::vector<std::wstring> fleetOfShip;  // beside ships; empty: in no fleet
+};
+
 struct AssetMarker {
     std::wstring alias;
     int32_t system = -1;
@@ -72,6 +83,10 @@ struct AssetSpawnPoint {
     bool intervalInRounds = false;
     int32_t strength = 10, maxStrengthPerShip = 10;
     std::string layoutCategory;
+    // The faction's initial layout (by name) its category "spawner_<layoutCategory>" holds; with a ship count
+    // the strengths are set so that each spawn makes that many ships of it.
+    std::string layout;
+    int32_t ships = 0;
 };
 
 struct AssetScenario {
@@ -88,7 +103,10 @@ struct AssetScenario {
     std::vector<AssetMarker> markers;
     std::vector<AssetWaypointList> waypointLists;
     std::vector<AssetSpawnPoint> spawnPoints;
+    std::vector<AssetSpawnFile> spawnFiles;
 
+    // The scenario's folder below the content root: "data/missions/<campaign or single_missions>/<id>/".
+    std::string folder() const;
     // The galaxy file below the content root: "data/missions/<campaign or single_missions>/<id>/galaxies/<id>.xml".
     std::string galaxyFile() const;
 };

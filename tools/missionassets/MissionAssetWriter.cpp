@@ -1,6 +1,7 @@
 #include "MissionAssetWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -23,6 +24,7 @@
 #include "gamedata/Planet.h"
 #include "gamedata/ShipLayoutCategories.h"
 #include "gamedata/ShipLayoutCategory.h"
+#include "gamedata/SpaceUnitFactory.h"
 #include "gamedata/SpaceUnitIDManager.h"
 #include "gamedata/Starlane.h"
 #include "gamedata/Stargate.h"
@@ -32,6 +34,8 @@
 #include "gamedata/WaypointLists.h"
 #include "ships/ExplosionTemplates.h"
 #include "ships/FleetSpawnManager.h"
+#include "ships/FormationTemplate.h"
+#include "ships/Fleetmanager.h"
 #include "ships/ShipComponentLoader.h"
 #include "ships/ShipHullDataLoader.h"
 #include "ships/ShipHullLoaderYed.h"
@@ -246,8 +250,28 @@ bool MissionAssetWriter::galaxyText(const AssetScenario& scenario, std::string& 
     }
     for (const AssetWaypointList& list : scenario.waypointLists)
         addWaypointList(*galaxy, list);
-    for (const AssetSpawnPoint& point : scenario.spawnPoints)
+    for (AssetSpawnPoint point : scenario.spawnPoints) {
+        if (!point.layout.empty()) {
+            Faction* faction = data->getFaction(point.faction);
+            const SpaceshipLayout* layout = findLayout(raceTypeToString(faction->race), point.layout, error);
+            if (!layout)
+                return false;
+            auto* copy = new SpaceshipLayout(*layout);
+            // The spawner picks ships until their strengths reach the spawn's: just below the count's sum.
+            const float strength = copy->getBattleStrength();
+            if (!faction->layoutCategories.addLayout(copy, "spawner_" + point.layoutCategory))
+                delete copy;
+            if (point.ships > 0 && strength >= 1.0f) {
+                point.strength = static_cast<int32_t>(std::floor(strength * static_cast<float>(point.ships)));
+                point.maxStrengthPerShip = static_cast<int32_t>(std::ceil(strength));
+            }
+        }
         addSpawnPoint(*data, point);
+    }
+    // Ids the spawn files bring stay free of what the match hands out.
+    for (const AssetSpawnFile& file : scenario.spawnFiles)
+        for (const AssetShip& ship : file.ships)
+            lastId = std::max(lastId, ship.id);
     // The file's unit counter follows the highest id the scenario uses.
     SpaceUnitIDManager::raiseLastUsedID(lastId);
 
@@ -264,21 +288,111 @@ bool MissionAssetWriter::galaxyText(const AssetScenario& scenario, std::string& 
     return true;
 }
 
+bool MissionAssetWriter::spawnFileText(const AssetScenario& scenario, const AssetSpawnFile& file, std::string& text,
+                                       std::string& error)
+{
+    SpaceshipGroup::setIdCounter(-1);
+    SpaceshipFleet::setIdCounter(-1);
+    auto data = std::make_unique<GameData>("Editor");
+    for (const AssetFaction& faction : scenario.factions)
+        makeFaction(*data, faction);
+    Fleetmanager::GroupTable groups;
+    Fleetmanager::FleetTable fleets;
+    Fleetmanager::UnitTable units;
+    std::vector<std::pair<int32_t, std::map<int32_t, SpaceUnit*>>> byFaction;
+    bool made = true;
+    for (size_t i = 0; i < file.ships.size() && made; ++i) {
+        const AssetShip& asset = file.ships[i];
+        const SpaceshipLayout* layout =
+            findLayout(raceTypeToString(data->getFaction(asset.faction)->race), asset.layout, error);
+        if (!layout) {
+            made = false;
+            break;
+        }
+        auto* ship = new Spaceship(asset.id, SPACEUNIT_SPACESHIP, asset.faction, asset.system, asset.position, layout);
+        ship->locationType = LOCATION_STARSYSTEM;
+        ship->name = asset.name;
+        ship->aliasName = asset.alias;
+        units[ship->id] = ship;
+        auto at = std::find_if(byFaction.begin(), byFaction.end(),
+                               [&](const auto& entry) { return entry.first == asset.faction; });
+        if (at == byFaction.end())
+            at = byFaction.insert(byFaction.end(), {asset.faction, {}});
+        at->second[ship->id] = ship;
+    }
+    TiXmlDocument document;
+    document.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
+    if (made && file.byFaction) {
+        for (auto& entry : byFaction) {
+            TiXmlElement* faction = document.InsertEndChild(TiXmlElement("faction"))->ToElement();
+            faction->SetAttribute("id", entry.first);
+            exchangeSpaceUnitElement(data.get(), faction, entry.second, true);
+        }
+    } else if (made) {
+        TiXmlElement* list = document.InsertEndChild(TiXmlElement("spaceships"))->ToElement();
+        exchangeSpaceUnitElement(data.get(), list, units, true);
+        Fleetmanager manager(groups, fleets, units);
+        manager.keepCommunicationIDs = true;
+        std::map<std::wstring, SpaceshipGroup*> groupOf;
+        for (size_t i = 0; i < file.ships.size(); ++i) {
+            const std::wstring& name = file.fleetOfShip[i];
+            if (name.empty())
+                continue;
+            SpaceshipGroup*& group = groupOf[name];
+            if (!group) {
+                SpaceshipFleet* fleet = manager.createFleet(name);
+                fleet->formation = std::make_unique<FormationTemplate>();
+                fleet->formation->positions.push_back(Ogre::Vector3::ZERO);
+                auto formation = std::make_unique<FormationTemplate>();
+                for (size_t k = 0; k < file.ships.size(); ++k)
+                    if (file.fleetOfShip[k] == name)
+                        formation->positions.push_back(file.ships[k].position);
+                group = fleet->createGroup(L"", std::move(formation), true);
+            }
+            group->addShip(static_cast<Spaceship*>(units.at(file.ships[i].id)), true);
+        }
+        manager.exchange(document.InsertEndChild(TiXmlElement("fleets"))->ToElement(), true);
+    }
+    for (auto& entry : fleets)
+        delete entry.second;
+    for (auto& entry : units)
+        delete entry.second;
+    if (!made)
+        return false;
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    text = printer.CStr();
+    return true;
+}
+
+namespace {
+
+bool writeText(const std::filesystem::path& file, const std::string& text, std::string& error)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    if (!out) {
+        error = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool MissionAssetWriter::writeAll(const MissionAssetDescription& description, std::string& error)
 {
     for (const AssetScenario& scenario : description.scenarios) {
         std::string text;
-        if (!galaxyText(scenario, text, error))
+        if (!galaxyText(scenario, text, error) ||
+            !writeText(std::filesystem::path(contentRoot) / scenario.galaxyFile(), text, error))
             return false;
-        const std::filesystem::path file = std::filesystem::path(contentRoot) / scenario.galaxyFile();
-        std::error_code ignored;
-        std::filesystem::create_directories(file.parent_path(), ignored);
-        std::ofstream out(file, std::ios::binary);
-        out << text;
-        if (!out) {
-            error = "cannot write " + file.string();
-            return false;
-        }
+        for (const AssetSpawnFile& file : scenario.spawnFiles)
+            if (!spawnFileText(scenario, file, text, error) ||
+                !writeText(std::filesystem::path(contentRoot) / (scenario.folder() + file.name + ".xml"), text, error))
+                return false;
     }
     return true;
 }

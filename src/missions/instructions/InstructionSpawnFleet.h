@@ -14,8 +14,12 @@ public:
     // None after an unknown key (logged). The id is accepted and not used.
     static Instruction* parse(const std::string& id, const LabelParameters& parameters);
 
-    // Carried out once this type's own rules land.
+    // The fleet of the mission's ship file with the name, given to the faction and placed in the marker's
+    // star system, at the marker with its groups at their formation offsets; every ship added to the server's
+    // copy with its announcement. Nothing without the marker, the fleet or the faction in the server's copy.
     void execute() override;
+    // The marker must exist, and the faction in the copy.
+    bool validate(GameData* gameData) override;
 
     std::wstring fleetID;
     int32_t factionID = -1;
