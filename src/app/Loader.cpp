@@ -31,6 +31,7 @@
 #include "frontend/RaceSelectionControl.h"
 #include "frontend/ColorChooserControl.h"
 #include "gamedata/NebularTemplates.h"
+#include "missions/DialogTemplates.h"
 #include "gamedata/PlanetComponentLoader.h"
 #include "gamedata/PassiveBonusLoader.h"
 #include "gamedata/SpecialAbility.h"
@@ -352,8 +353,10 @@ void Loader::runGameDataAction(int32_t action)
     case 10: loadMfdSchemeOverview("data\\schema_overview.xml"); break;
     case 17: FormationTemplates::load(); break;
     case 14: StarsystemModels::loadXml("data\\StarsystemModels.xml"); break;
-    case 16: NebularTemplates::load(); break;
-    // Mission dialogs (16) have no loader yet.
+    case 16:
+        NebularTemplates::load();
+        DialogTemplates::load();
+        break;
     default: break;
     }
 }

@@ -38,6 +38,18 @@ public:
     virtual void addConstructionListener(MessageReceiver* listener) { (void)listener; }
     virtual void removeConstructionListener(MessageReceiver* listener) { (void)listener; }
 
+    // The story transmission panel on the glass pane: built on first use, afterwards only its portrait, name
+    // and text change; hiding keeps it for the next speaker, removing takes it off the glass pane.
+    virtual void showTransmission(const std::string& transmissionId, const std::string& persona)
+    {
+        (void)transmissionId, (void)persona;
+    }
+    virtual void hideTransmission() {}
+    virtual void removeTransmission() {}
+    // The main bar's round button ("MainBarAndButtons/Button/NextRound"): disabled it keeps its toggle state
+    // and takes no clicks. Nothing without the button.
+    virtual void setRoundButtonEnabled(bool enabled) { (void)enabled; }
+
     // The text panel: a step's text is added below the texts shown before it; showing it again rebuilds it.
     virtual void showMissionText(const std::string& stepId, const std::string& text) = 0;
     // Takes the step's text away; the panel hides itself when no text is left.

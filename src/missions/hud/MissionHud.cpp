@@ -1,6 +1,7 @@
 #include "missions/hud/MissionHud.h"
 
 #include "core/MessageDispatcher.h"
+#include "gui/Button.h"
 #include "gui/ContentPane.h"
 #include "gui/ContentPanel.h"
 #include "gui/GuiManager.h"
@@ -8,6 +9,7 @@
 #include "gui/Panel.h"
 #include "gui/MouseCursor.h"
 #include "gui/TextArea.h"
+#include "gui/TextAreaModel.h"
 #include "gui/ScreenManager.h"
 
 void MissionHud::showOverlay(const std::string& name)
@@ -144,4 +146,60 @@ void MissionHud::removeConstructionListener(MessageReceiver* listener)
     MessageDispatcher* sender = constructionSender ? constructionSender() : nullptr;
     if (sender && listener)
         sender->removeReceiver(listener);
+}
+
+// ---- the dialog's speaker and the round button --------------------------------------------------------------
+
+void MissionHud::showTransmission(const std::string& transmissionId, const std::string& persona)
+{
+    Panel* content = glassContent(gui);
+    if (!content)
+        return;
+    if (transmission) {
+        transmission->setContent(persona, transmissionId);
+    } else {
+        transmission = new TransmissionPanel(transmissionId, persona, gui->getScale());
+        content->add(transmission, transmission->layoutConstraint, false);
+    }
+    // At the left edge, just below the letterbox's upper bar, so that it is never covered by it.
+    const int screenHeight = content->getSize().second;
+    const int margin = static_cast<int>(10.0f * gui->getScale());
+    transmission->setPosition(margin, screenHeight / 8 + margin);
+    transmission->setVisible(true, false);
+    transmission->validateTree();
+}
+
+void MissionHud::hideTransmission()
+{
+    if (transmission)
+        transmission->setVisible(false, false);
+}
+
+void MissionHud::removeTransmission()
+{
+    Panel* content = glassContent(gui);
+    if (transmission && content)
+        content->removeChild(transmission, true);
+    transmission = nullptr;
+}
+
+namespace {
+// The grey of the toolkit's disabled buttons.
+const Ogre::ColourValue DISABLED_CAPTION(0.38f, 0.38f, 0.38f, 1.0f);
+} // namespace
+
+void MissionHud::setRoundButtonEnabled(bool enabled)
+{
+    ContentPane* bar = gui ? gui->getOverlay("MainBarAndButtons") : nullptr;
+    VardaneContainer* found = bar ? bar->findByName("MainBarAndButtons/Button/NextRound") : nullptr;
+    auto* button = found ? dynamic_cast<Button*>(found) : nullptr;
+    if (!button)
+        return;
+    // The state keeps the toggle (1/2 or 4/5); the caption greys with it.
+    button->setEnabled(enabled);
+    if (TextArea* caption = button->getCaption()) {
+        const Ogre::ColourValue normal = caption->getModel() ? caption->getModel()->fontColour
+                                                             : Ogre::ColourValue::White;
+        caption->setColour(enabled ? normal : DISABLED_CAPTION, false);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "missions/MissionGuiAccess.h"
 #include "missions/hud/MissionTextPanel.h"
+#include "missions/hud/TransmissionPanel.h"
 
 class GuiManager;
 class MessageDispatcher;
@@ -31,13 +32,20 @@ public:
     void removeTimerPanel(const std::string& id) override;
     void addConstructionListener(MessageReceiver* listener) override;
     void removeConstructionListener(MessageReceiver* listener) override;
+    void showTransmission(const std::string& transmissionId, const std::string& persona) override;
+    void hideTransmission() override;
+    void removeTransmission() override;
+    void setRoundButtonEnabled(bool enabled) override;
     void showMissionText(const std::string& stepId, const std::string& text) override;
     void hideMissionText(const std::string& stepId) override;
 
     MissionTextPanel& getTextPanel() { return textPanel; }
+    // The dialog's speaker panel on the glass pane; null before the first speaker and after removal.
+    TransmissionPanel* getTransmissionPanel() const { return transmission; }
 
 private:
     GuiManager* gui;
     MissionTextPanel textPanel;
     SenderLookup constructionSender;
+    TransmissionPanel* transmission = nullptr;
 };
