@@ -15,7 +15,10 @@ TransmissionPanel::TransmissionPanel(const std::string& transmissionId, const st
 {
     setSize(scaled(WIDTH, scale), scaled(HEIGHT, scale));
     setTexture("Hud/ShipListBackground");
-    setLayout(std::make_unique<BorderLayout>(true, true, false));
+    // The sentence keeps clear of the frame.
+    const int margin = scaled(10, scale);
+    const int centreMargin[4] = {margin, 0, margin, margin};
+    setLayout(std::make_unique<BorderLayout>(true, true, false, centreMargin));
 
     auto* north = new Panel("TransmissionPanelNorth", "TransmissionPanelNorth");
     north->setSize(scaled(WIDTH, scale), scaled(NORTH_HEIGHT, scale));
@@ -38,6 +41,7 @@ TransmissionPanel::TransmissionPanel(const std::string& transmissionId, const st
     add(centre, BorderLayout::CENTER, false);
 
     speakerText = new TextArea("SpeakerText", "SpeakerText", "Default/Text");
+    speakerText->mMultiLine = true;
     speakerText->setRelativeSize(1.0f, 1.0f);
     speakerText->setModel("Default/TextM/Center");
     speakerText->layoutLines();
