@@ -32,6 +32,7 @@
 #include "frontend/ColorChooserControl.h"
 #include "gamedata/NebularTemplates.h"
 #include "missions/DialogTemplates.h"
+#include "missions/hud/MessageTickerControl.h"
 #include "gamedata/PlanetComponentLoader.h"
 #include "gamedata/PassiveBonusLoader.h"
 #include "gamedata/SpecialAbility.h"
@@ -526,6 +527,8 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new ColorChooserControl(gui, overlay); }},
         {"ReportLog", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new ReportLogControl(gui, overlay); }},
         {"GalaxyMap", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new GalaxyMapControl(gui, overlay); }},
+        {"MessageTicker",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new MessageTickerControl(gui, overlay); }},
     };
     return table;
 }
