@@ -33,6 +33,7 @@
 #include "gamedata/NebularTemplates.h"
 #include "missions/DialogTemplates.h"
 #include "missions/hud/MessageTickerControl.h"
+#include "missions/hud/TutorialPanelControl.h"
 #include "gamedata/PlanetComponentLoader.h"
 #include "gamedata/PassiveBonusLoader.h"
 #include "gamedata/SpecialAbility.h"
@@ -529,6 +530,8 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
         {"GalaxyMap", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new GalaxyMapControl(gui, overlay); }},
         {"MessageTicker",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new MessageTickerControl(gui, overlay); }},
+        {"Tutorial",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new TutorialPanelControl(gui, overlay); }},
     };
     return table;
 }

@@ -145,6 +145,7 @@ public:
     void addSpeechListener(MissionSpeechListener* listener) override { missionSpeech.add(listener); }
     void removeSpeechListener(MissionSpeechListener* listener) override { missionSpeech.remove(listener); }
     void addKeyListener(MessageReceiver* listener) override;
+    MessageDispatcher* getCameraDispatcher() const override;
     void removeKeyListener(MessageReceiver* listener) override;
     // The client's proxy of the server, null without a client.
     ServerBase* getServerInterface() const override;

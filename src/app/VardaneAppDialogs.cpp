@@ -1,8 +1,10 @@
-// What the campaign dialogs reach of the application: the speech manager for their sentences and its
-// events, and the input for their Escape key.
+// What the campaign dialogs and the tutorial reach of the application: the speech manager for the sentences
+// and its events, the input for the Escape key, and the view's camera.
 #include "app/InputManager.h"
 #include "app/VardaneApp.h"
 #include "audio/SpeechMessage.h"
+#include "scene/CameraControl.h"
+#include "scene/SceneController.h"
 
 namespace {
 const int32_t kQueueStoryline = 3;
@@ -33,4 +35,10 @@ void VardaneApp::removeKeyListener(MessageReceiver* listener)
 {
     if (inputManager)
         inputManager->removeKeyListener(listener);
+}
+
+MessageDispatcher* VardaneApp::getCameraDispatcher() const
+{
+    CameraControl* camera = currentController ? currentController->getCameraControl() : nullptr;
+    return camera ? &camera->getCameraEvents() : nullptr;
 }

@@ -12,6 +12,7 @@
 
 class Faction;
 class GameData;
+class MessageDispatcher;
 class MessageReceiver;
 class MissionSpeechListener;
 class PlayerProfile;
@@ -73,6 +74,8 @@ public:
     // A key listener on the input core (key messages, channel 2 released); adding one twice adds it once.
     virtual void addKeyListener(MessageReceiver* listener) { (void)listener; }
     virtual void removeKeyListener(MessageReceiver* listener) { (void)listener; }
+    // The current scene's camera control's event dispatcher (camera messages, channels 0-5); null without one.
+    virtual MessageDispatcher* getCameraDispatcher() const { return nullptr; }
     // The speaking mark of the unit's visual in the current scene; nothing when it has none.
     virtual void setUnitSpeaking(int32_t unitId, bool speaking) { (void)unitId, (void)speaking; }
 };

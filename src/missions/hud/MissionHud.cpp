@@ -1,6 +1,9 @@
 #include "missions/hud/MissionHud.h"
 
 #include "core/MessageDispatcher.h"
+#include "gui/ActionEvent.h"
+#include "gui/ActionListener.h"
+#include "gui/ActionSource.h"
 #include "gui/Button.h"
 #include "gui/ContentPane.h"
 #include "gui/ContentPanel.h"
@@ -11,6 +14,27 @@
 #include "gui/TextArea.h"
 #include "gui/TextAreaModel.h"
 #include "gui/ScreenManager.h"
+#include "missions/hud/TutorialHighlight.h"
+#include "missions/hud/TutorialPanelControl.h"
+
+class MissionHud::HighlightListener : public ActionListener {
+public:
+    explicit HighlightListener(std::function<void()> onAction) : onAction(std::move(onAction)) {}
+    void handleAction(ActionEvent&) override
+    {
+        // The call may take this listener off its control: it runs on a copy.
+        const std::function<void()> call = onAction;
+        if (call)
+            call();
+    }
+
+private:
+    std::function<void()> onAction;
+};
+
+MissionHud::MissionHud(GuiManager* gui) : gui(gui), textPanel(gui) {}
+
+MissionHud::~MissionHud() = default;
 
 void MissionHud::showOverlay(const std::string& name)
 {
@@ -202,4 +226,75 @@ void MissionHud::setRoundButtonEnabled(bool enabled)
                                                              : Ogre::ColourValue::White;
         caption->setColour(enabled ? normal : DISABLED_CAPTION, false);
     }
+}
+
+// ---- the tutorial ---------------------------------------------------------------------------------------------
+
+namespace {
+TutorialPanelControl* tutorialPanel()
+{
+    ScreenManager* screens = ScreenManager::getSingletonPtr();
+    return screens ? dynamic_cast<TutorialPanelControl*>(screens->getScreen("Tutorial")) : nullptr;
+}
+} // namespace
+
+bool MissionHud::showTutorialPage(Goal* goal, const std::string& header, const std::string& body)
+{
+    TutorialPanelControl* panel = tutorialPanel();
+    return panel && panel->open(goal, header, body);
+}
+
+void MissionHud::forgetTutorialPage(Goal* goal)
+{
+    if (TutorialPanelControl* panel = tutorialPanel())
+        panel->forget(goal);
+}
+
+int MissionHud::getElementKind(const std::string& overlay, const std::string& element) const
+{
+    ContentPane* pane = gui ? gui->getOverlay(overlay) : nullptr;
+    if (!pane)
+        return -1;
+    VardaneContainer* found = element.empty() ? nullptr : pane->findByName(element);
+    return found ? found->getElementType() : 0;
+}
+
+bool MissionHud::highlightControl(const std::string& overlay, const std::string& element,
+                                  std::function<void()> onAction)
+{
+    ContentPane* pane = gui ? gui->getOverlay(overlay) : nullptr;
+    if (!pane || !pane->isVisible())
+        return false;
+    VardaneContainer* found = pane->findByName(element);
+    Panel* control = found ? found->asPanel() : nullptr;
+    ActionSource* source = control ? control->getActionSource() : nullptr;
+    if (!control || !control->isVisible() || !source)
+        return false;
+    if (highlighted)
+        removeHighlight(overlay, highlighted->getName());
+    retiredHighlight.reset();
+    TutorialHighlight::getSingleton()->startAnimation(TutorialHighlight::ANIMATION, control, false, true);
+    highlight = std::make_unique<HighlightListener>(std::move(onAction));
+    source->addActionListener(highlight.get());
+    TutorialHighlight::add(control, gui);
+    highlighted = control;
+    return true;
+}
+
+void MissionHud::removeHighlight(const std::string& overlay, const std::string& element)
+{
+    ContentPane* pane = gui ? gui->getOverlay(overlay) : nullptr;
+    VardaneContainer* found = pane ? pane->findByName(element) : nullptr;
+    Panel* control = found ? found->asPanel() : nullptr;
+    if (!control || control != highlighted)
+        return;
+    TutorialHighlight* blinking = TutorialHighlight::getSingleton();
+    blinking->stopAnimation(TutorialHighlight::ANIMATION, control);
+    // The blink ends where it stands: the control gets its own colour back.
+    control->setColour(control->getBaseColour(), false);
+    if (ActionSource* source = control->getActionSource())
+        source->removeActionListener(highlight.get());
+    gui->clearExclusiveMouseReceivers();
+    retiredHighlight = std::move(highlight);
+    highlighted = nullptr;
 }
