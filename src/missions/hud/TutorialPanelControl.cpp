@@ -6,6 +6,7 @@
 #include "gui/Panel.h"
 #include "gui/TextArea.h"
 #include "missions/Goal.h"
+#include "missions/MissionHost.h"
 
 namespace {
 const char* const kOverlay = "Tutorial";
@@ -28,6 +29,9 @@ bool TutorialPanelControl::open(Goal* goal, const std::string& header, const std
     setActive(true);
     if (Panel* panel = mGuiManager->getElement(kMainPanel))
         panel->showAsPopup(false);
+    // The page hears the keys first while it stands.
+    if (MissionHost* host = MissionHost::get())
+        host->addKeyListener(this);
     return true;
 }
 
@@ -77,6 +81,8 @@ void TutorialPanelControl::close()
             mGuiManager->removePopup(panel);
         }
     }
+    if (MissionHost* host = MissionHost::get())
+        host->removeKeyListener(this);
     if (isActive()) {
         setActive(false);
         if (mGuiManager)
