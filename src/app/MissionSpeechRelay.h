@@ -3,7 +3,10 @@
 // manager's event dispatcher while at least one listener is there, it posts each event's channel and
 // content to every listener, which handles them in its own frame work. Owned by the application.
 #include <algorithm>
+#include <string>
 #include <vector>
+
+#include "core/HighResTimer.h"
 
 #include "audio/speech/SpeechEventMessage.h"
 #include "audio/speech/SpeechEventReceiver.h"
@@ -27,6 +30,29 @@ public:
         if (listeners.empty())
             detach();
     }
+
+    // Without a speech manager nothing is spoken and nothing reports: the sentence counts as finished once
+    // it could have been read, so a dialog still moves on.
+    void finishAfter(const std::string& content, double milliseconds)
+    {
+        unspoken.push_back({content, milliseconds, HighResTimer(true)});
+    }
+    // Every frame: the unspoken sentences whose reading time is over.
+    void tick()
+    {
+        for (size_t i = 0; i < unspoken.size();) {
+            if (unspoken[i].clock.getElapsedMilliseconds() > unspoken[i].milliseconds) {
+                const std::string content = unspoken[i].content;
+                unspoken.erase(unspoken.begin() + static_cast<long>(i));
+                for (MissionSpeechListener* listener : listeners)
+                    listener->post(MissionSpeechListener::FINISHED, content);
+                continue;
+            }
+            ++i;
+        }
+    }
+    // The stop command ends the unspoken ones too.
+    void dropUnspoken() { unspoken.clear(); }
 
     void onStopped(SpeechEventMessage& event) override { relay(MissionSpeechListener::STOPPED, event); }
     void onStarted(SpeechEventMessage& event) override { relay(MissionSpeechListener::STARTED, event); }
@@ -58,6 +84,12 @@ private:
         attachedTo = nullptr;
     }
 
+    struct Unspoken {
+        std::string content;
+        double milliseconds;
+        HighResTimer clock;
+    };
     std::vector<MissionSpeechListener*> listeners;
+    std::vector<Unspoken> unspoken;
     SpeechManager* attachedTo = nullptr;
 };

@@ -335,6 +335,7 @@ bool VardaneApp::update(float dt)
     }
     if (audioSystem)
         audioSystem->tick();
+    tickMissionSpeech();
     SceneRequestListener::processMessages();
 
     GameData* sceneGameData = client ? client->getGameData() : nullptr;

@@ -147,6 +147,8 @@ public:
     void addKeyListener(MessageReceiver* listener) override;
     MessageDispatcher* getCameraDispatcher() const override;
     void removeKeyListener(MessageReceiver* listener) override;
+    // The unspoken storyline sentences (no speech manager) whose reading time is over count as finished.
+    void tickMissionSpeech() { missionSpeech.tick(); }
     // The client's proxy of the server, null without a client.
     ServerBase* getServerInterface() const override;
     int32_t getCurrentBattleId() const override;

@@ -3,6 +3,8 @@
 #include "app/InputManager.h"
 #include "app/VardaneApp.h"
 #include "audio/SpeechMessage.h"
+#include "audio/speech/SpeechManager.h"
+#include "core/Localization.h"
 #include "scene/CameraControl.h"
 #include "scene/SceneController.h"
 
@@ -16,13 +18,20 @@ void VardaneApp::speakStorylineSentence(const std::string& content, const std::s
 {
     SpeechMessage sentence(-1, "", "", content, "", "", "", 100, 20000, true, signal, signalMode, true, 0, false,
                            Ogre::Vector3::ZERO, pan);
-    speechDispatcher.broadcast(sentence, kQueueStoryline);
+    if (SpeechManager::getSingleton()) {
+        speechDispatcher.broadcast(sentence, kQueueStoryline);
+        return;
+    }
+    // 2 s and 50 ms a character of the shown text: about the time it takes to read it.
+    const std::wstring text = parseLocalizationTemplate("[" + content + "]", false);
+    missionSpeech.finishAfter(content, 2000.0 + 50.0 * static_cast<double>(text.size()));
 }
 
 void VardaneApp::stopAllSpeech()
 {
     SpeechMessage silence("", "", "humans");
     speechDispatcher.broadcast(silence, kStopAllSpeech);
+    missionSpeech.dropUnspoken();
 }
 
 void VardaneApp::addKeyListener(MessageReceiver* listener)
