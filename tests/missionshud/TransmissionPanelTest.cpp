@@ -36,8 +36,9 @@ protected:
     void TearDown() override
     {
         hud.reset();
-        shippedgui::release();
+        // Before the registry goes with the GUI: its tear-down frees the tables, not their records.
         ResourceMananger::getSingleton()->releaseCategory("Localization", true);
+        shippedgui::release();
         Globals::destroySingleton();
         std::filesystem::current_path(previousFolder);
     }
