@@ -1557,6 +1557,37 @@ def starsystem_labels(folder):
         bank.write("\n".join(lines))
 
 
+# The story transmission panel of the campaign dialogs: its dark blue ground and one portrait per speaker
+# (a bust on a tinted ground, 100 x 133), named "Avatars/Transmissions/<persona>" in their bank.
+TRANSMISSION_PORTRAITS = {
+    "commander": ((36, 52, 92), (214, 176, 140), (40, 60, 120)),
+    "pilot": ((30, 70, 70), (196, 160, 128), (150, 110, 40)),
+    "raider": ((80, 30, 30), (120, 170, 110), (60, 60, 60)),
+}
+
+
+def transmission_portrait(ground, skin, suit):
+    picture = Picture(100, 133, ground + (255,))
+    for y in range(133):
+        for x in range(100):
+            # Shoulders: the lower part of a wide ellipse.
+            if y >= 92 and ((x - 49.5) / 46.0) ** 2 + ((y - 133) / 40.0) ** 2 <= 1.0:
+                picture.put(x, y, suit + (255,))
+            # Head and neck.
+            elif ((x - 49.5) / 21.0) ** 2 + ((y - 58) / 27.0) ** 2 <= 1.0 or (40 <= x <= 59 and 80 <= y < 98):
+                picture.put(x, y, skin + (255,))
+    picture.frame(0, 0, 100, 133, 2, (200, 210, 230, 255))
+    return picture
+
+
+def transmissions(folder):
+    background = Picture(16, 16, (10, 16, 34, 220))
+    background.frame(0, 0, 16, 16, 1, (90, 120, 170, 255))
+    background.save(os.path.join(folder, "ShipListBackground.png"))
+    for persona, colours in TRANSMISSION_PORTRAITS.items():
+        transmission_portrait(*colours).save(os.path.join(folder, "Transmission_" + persona + ".png"))
+
+
 def main():
     initial = os.path.join(ROOT, "content", "gui", "initial")
     not_found().save(os.path.join(initial, "NotFound.png"))
@@ -1596,6 +1627,7 @@ def main():
     planet_slots(os.path.join(ROOT, "content", "gui", "general"))
     race_selection(os.path.join(ROOT, "content", "gui", "general"))
     starsystem_labels(os.path.join(ROOT, "content", "gui", "general"))
+    transmissions(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

@@ -31,6 +31,9 @@
 #include "frontend/RaceSelectionControl.h"
 #include "frontend/ColorChooserControl.h"
 #include "gamedata/NebularTemplates.h"
+#include "missions/DialogTemplates.h"
+#include "missions/hud/MessageTickerControl.h"
+#include "missions/hud/TutorialPanelControl.h"
 #include "gamedata/PlanetComponentLoader.h"
 #include "gamedata/PassiveBonusLoader.h"
 #include "gamedata/SpecialAbility.h"
@@ -353,8 +356,10 @@ void Loader::runGameDataAction(int32_t action)
     case 10: loadMfdSchemeOverview("data\\schema_overview.xml"); break;
     case 17: FormationTemplates::load(); break;
     case 14: StarsystemModels::loadXml("data\\StarsystemModels.xml"); break;
-    case 16: NebularTemplates::load(); break;
-    // Mission dialogs (16) have no loader yet.
+    case 16:
+        NebularTemplates::load();
+        DialogTemplates::load();
+        break;
     default: break;
     }
 }
@@ -524,6 +529,10 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new ColorChooserControl(gui, overlay); }},
         {"ReportLog", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new ReportLogControl(gui, overlay); }},
         {"GalaxyMap", [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new GalaxyMapControl(gui, overlay); }},
+        {"MessageTicker",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new MessageTickerControl(gui, overlay); }},
+        {"Tutorial",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new TutorialPanelControl(gui, overlay); }},
     };
     return table;
 }

@@ -47,7 +47,7 @@
 #include "gui/ScreenManager.h"
 #include "screens/MatchScreen.h"
 #include "missions/MissionManager.h"
-#include "missions/TutorialHighlight.h"
+#include "missions/hud/TutorialHighlight.h"
 #include "client/Client.h"
 #include "network/Server.h"
 #include "platform/FileSystem.h"
@@ -183,6 +183,7 @@ bool VardaneApp::init()
     if (!options->editor) {
         MissionManager::getSingleton()->scanMissionFiles();
         GuiAnimator::getSingleton()->loadAnimations();
+        TutorialHighlight::getSingleton()->loadAnimations();
         speechDispatcher.addReceiver(getSpeechManagerReceiver(), true);
         videoManager = VideoManager::getSingleton();
         videoManager->setVideoFolder("media//videos//");
@@ -334,14 +335,17 @@ bool VardaneApp::update(float dt)
     }
     if (audioSystem)
         audioSystem->tick();
+    tickMissionSpeech();
     SceneRequestListener::processMessages();
 
     GameData* sceneGameData = client ? client->getGameData() : nullptr;
 
     if (!editor) {
         ++guiAnimationFrames;
-        if (guiAnimationFrames > 5)
+        if (guiAnimationFrames > 5) {
             GuiAnimator::getSingleton()->update(dt);
+            TutorialHighlight::getSingleton()->update(dt);
+        }
     }
     if (inputManager)
         inputManager->update();

@@ -18,6 +18,7 @@
 #include "client/ClientHost.h"
 #include "frontend/GameStartReceiver.h"
 #include "missions/MissionHost.h"
+#include "app/MissionSpeechRelay.h"
 #include "missions/hud/MissionHud.h"
 #include "screens/ScreenHost.h"
 #include "network/SessionObserver.h"
@@ -142,6 +143,16 @@ public:
     void triggerMusic(int32_t themeId, float intensity, bool holdIntensity) override;
     MessageReceiver* getTechnologyReceiver() const override;
     void writePlayerProfile() override;
+    void speakStorylineSentence(const std::string& content, const std::string& signal, int32_t signalMode,
+                                float pan) override;
+    void stopAllSpeech() override;
+    void addSpeechListener(MissionSpeechListener* listener) override { missionSpeech.add(listener); }
+    void removeSpeechListener(MissionSpeechListener* listener) override { missionSpeech.remove(listener); }
+    void addKeyListener(MessageReceiver* listener) override;
+    MessageDispatcher* getCameraDispatcher() const override;
+    void removeKeyListener(MessageReceiver* listener) override;
+    // The unspoken storyline sentences (no speech manager) whose reading time is over count as finished.
+    void tickMissionSpeech() { missionSpeech.tick(); }
     // The client's proxy of the server, null without a client.
     ServerBase* getServerInterface() const override;
     int32_t getCurrentBattleId() const override;
@@ -241,6 +252,7 @@ protected:
     GuiManager* guiManager = nullptr;
     // The mission code's access to the GUI, installed on the mission manager while the GUI lives.
     std::unique_ptr<MissionHud> missionHud;
+    MissionSpeechRelay missionSpeech;
     Server* server = nullptr;
     Client* client = nullptr;
     GameStartParameters startParameters;

@@ -2,8 +2,10 @@
 // What the mission code needs of the GUI: overlays, registered screens and the mission text panel.
 // Declared here so that the missions and the server build without the GUI; the application installs the
 // implementation of the mission HUD library (src/missions/hud) on the GUI managers.
+#include <functional>
 #include <string>
 
+class Goal;
 class MessageReceiver;
 
 class MissionGuiAccess {
@@ -37,6 +39,48 @@ public:
     // nothing when the screen is missing.
     virtual void addConstructionListener(MessageReceiver* listener) { (void)listener; }
     virtual void removeConstructionListener(MessageReceiver* listener) { (void)listener; }
+
+    // The story transmission panel on the glass pane: built on first use, afterwards only its portrait, name
+    // and text change; hiding keeps it for the next speaker, removing takes it off the glass pane.
+    virtual void showTransmission(const std::string& transmissionId, const std::string& persona)
+    {
+        (void)transmissionId, (void)persona;
+    }
+    virtual void hideTransmission() {}
+    virtual void removeTransmission() {}
+    // The main bar's round button ("MainBarAndButtons/Button/NextRound"): disabled it keeps its toggle state
+    // and takes no clicks. Nothing without the button.
+    virtual void setRoundButtonEnabled(bool enabled) { (void)enabled; }
+
+    // The tutorial page of a goal in the screen "Tutorial": false, and nothing shown, while another page
+    // stands. The panel completes and finishes the goal when the player moves on; forget closes the page of
+    // a goal that goes away without completing it.
+    virtual bool showTutorialPage(Goal* goal, const std::string& header, const std::string& body)
+    {
+        (void)goal, (void)header, (void)body;
+        return false;
+    }
+    virtual void forgetTutorialPage(Goal* goal) { (void)goal; }
+    // The kind of an overlay's element (3 button, 16 slider); -1 without that overlay, 0 without the element.
+    virtual int getElementKind(const std::string& overlay, const std::string& element) const
+    {
+        (void)overlay, (void)element;
+        return -1;
+    }
+    // The control blinks, its action calls onAction, and it and the cursor alone take the mouse; false, and
+    // nothing done, when the overlay or the control is missing or hidden. Removing it undoes all three.
+    virtual bool highlightControl(const std::string& overlay, const std::string& element,
+                                  std::function<void()> onAction)
+    {
+        (void)overlay, (void)element, (void)onAction;
+        return false;
+    }
+    virtual void removeHighlight(const std::string& overlay, const std::string& element)
+    {
+        (void)overlay, (void)element;
+    }
+    // The planet management screen in its orbit-management mode; false without that screen.
+    virtual bool isOrbitManagementActive() const { return false; }
 
     // The text panel: a step's text is added below the texts shown before it; showing it again rebuilds it.
     virtual void showMissionText(const std::string& stepId, const std::string& text) = 0;

@@ -12,7 +12,9 @@
 
 class Faction;
 class GameData;
+class MessageDispatcher;
 class MessageReceiver;
+class MissionSpeechListener;
 class PlayerProfile;
 class SpaceUnit;
 
@@ -71,4 +73,23 @@ public:
     // The player's profile and its save to "User.xml".
     virtual PlayerProfile* getPlayerProfile() const { return nullptr; }
     virtual void writePlayerProfile() {}
+
+    // Speech: a storyline sentence queued for the speech manager (its recording is named by content),
+    // everything queued or playing stopped (the radio signals keep running), and the listeners that hear
+    // the manager's events for the messages they sent.
+    virtual void speakStorylineSentence(const std::string& content, const std::string& signal, int32_t signalMode,
+                                        float pan)
+    {
+        (void)content, (void)signal, (void)signalMode, (void)pan;
+    }
+    virtual void stopAllSpeech() {}
+    virtual void addSpeechListener(MissionSpeechListener* listener) { (void)listener; }
+    virtual void removeSpeechListener(MissionSpeechListener* listener) { (void)listener; }
+    // A key listener on the input core (key messages, channel 2 released); adding one twice adds it once.
+    virtual void addKeyListener(MessageReceiver* listener) { (void)listener; }
+    virtual void removeKeyListener(MessageReceiver* listener) { (void)listener; }
+    // The current scene's camera control's event dispatcher (camera messages, channels 0-5); null without one.
+    virtual MessageDispatcher* getCameraDispatcher() const { return nullptr; }
+    // The speaking mark of the unit's visual in the current scene; nothing when it has none.
+    virtual void setUnitSpeaking(int32_t unitId, bool speaking) { (void)unitId, (void)speaking; }
 };

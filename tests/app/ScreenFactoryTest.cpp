@@ -15,6 +15,7 @@
 #include "gui/GuiControl.h"
 #include "gui/GuiManager.h"
 #include "gui/ScreenManager.h"
+#include "missions/hud/MessageTickerControl.h"
 #include "screens/GalaxyMapControl.h"
 #include "screens/ResearchControl.h"
 #include "statistics/screens/BattleLogControl.h"
@@ -59,7 +60,8 @@ protected:
                               ChangeListener*, float) {
             // Far more overlays than the hash order could keep in table order.
             for (const char* name : {"Research", "Lobby", "LoadingScreen", "MainMenu/Options", "Empire", "MainMenu",
-                                     "Battle", "PreBattle", "GalaxyMap", "BattleLog", "Credits", "MessageTicker"}) {
+                                     "Battle", "PreBattle", "GalaxyMap", "BattleLog", "Credits", "MessageTicker",
+                                     "DebugStarsystem"}) {
                 auto* pane = new ContentPane(name);
                 pane->zIndex = 1;
                 overlays[name] = pane;
@@ -82,8 +84,8 @@ TEST_F(ScreenFactory, MainMenuIsInitialisedFirstThenTheTableOrder)
 {
     FactoryLoader(gui, true).run();
     const std::vector<std::string> expected = {"MainMenu", "MainMenu/Options", "Research", "Lobby", "PreBattle",
-                                               "Battle", "LoadingScreen", "MessageTicker", "Empire", "BattleLog",
-                                               "GalaxyMap", "Credits"};
+                                               "Battle", "LoadingScreen", "DebugStarsystem", "MessageTicker",
+                                               "Empire", "BattleLog", "GalaxyMap", "Credits"};
     EXPECT_EQ(initialised, expected);
 }
 
@@ -97,10 +99,11 @@ TEST_F(ScreenFactory, ScreensWithARowGetTheirOwnClassTheRestAPlainControl)
     EXPECT_NE(dynamic_cast<ResearchControl*>(screens->getScreen("Research")), nullptr);
     EXPECT_NE(dynamic_cast<GalaxyMapControl*>(screens->getScreen("GalaxyMap")), nullptr);
     EXPECT_NE(dynamic_cast<BattleLogControl*>(screens->getScreen("BattleLog")), nullptr);
+    EXPECT_NE(dynamic_cast<MessageTickerControl*>(screens->getScreen("MessageTicker")), nullptr);
     // A screen no row names.
-    GuiControl* ticker = screens->getScreen("MessageTicker");
-    ASSERT_NE(ticker, nullptr);
-    EXPECT_EQ(typeid(*ticker), typeid(GuiControl));
+    GuiControl* debug = screens->getScreen("DebugStarsystem");
+    ASSERT_NE(debug, nullptr);
+    EXPECT_EQ(typeid(*debug), typeid(GuiControl));
     EXPECT_EQ(screens->getScreen("Tutorial"), nullptr) << "no overlay, no screen";
 }
 

@@ -10,7 +10,7 @@
 #include "gamedata/RaceCallSigns.h"
 #include "gamedata/UnitAliasRegistry.h"
 #include "gui/ResourceGroupLoader.h"
-#include "missions/TutorialHighlight.h"
+#include "missions/hud/TutorialHighlight.h"
 #include "ships/BulletPool.h"
 #include "statistics/StatisticsManager.h"
 

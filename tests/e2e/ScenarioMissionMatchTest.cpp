@@ -145,7 +145,8 @@ TEST_P(ScenarioMissionMatch, TheScenarioRunsItsBriefingThenTheNextSteps)
     MissionManager* missions = MissionManager::getSingleton();
     EXPECT_TRUE(missions->enabled);
     EXPECT_EQ(missions->getCurrentMissionName(), c.scenario);
-    // The campaign episode opens with its look at the flagship (half a second, then four and a half); the
+    // The campaign episode opens with its look at the flagship (half a second), then its dialog over it: three
+    // sentences, each counted finished once it could be read (no speech here), with their pauses; the
     // briefing's clock starts when it ends.
     double briefingStart = 0.0;
     if (std::string(c.campaign) == "human") {
@@ -153,8 +154,12 @@ TEST_P(ScenarioMissionMatch, TheScenarioRunsItsBriefingThenTheNextSteps)
         gClock = 500'001.0;
         host->frame();
         EXPECT_EQ(activeIds(), std::vector<std::string>{"e01_cinema"});
-        briefingStart = gClock = 5'000'002.0;
-        host->frame();
+        for (int step = 0; step < 400 && activeIds() == std::vector<std::string>{"e01_cinema"}; ++step) {
+            gClock += 100'000.0;
+            host->frame();
+        }
+        EXPECT_GT(gClock, 6'000'000.0) << "three sentences take longer than the old look";
+        briefingStart = gClock;
     }
     EXPECT_EQ(activeIds(), std::vector<std::string>{c.briefing});
     ASSERT_NE(host->getServerGameData(), nullptr);

@@ -46,7 +46,7 @@ protected:
         std::string error;
         ASSERT_TRUE(description.read(std::string(VR_SOURCE_TOOLS_DIR) + "/../missionassets/missions.xml", error))
             << error;
-        ASSERT_EQ(description.scenarios.size(), 3u);
+        ASSERT_EQ(description.scenarios.size(), 4u);  // mission-01, episodes 1 and 2, the tutorial
         ASSERT_TRUE(writer.loadShipData(error)) << error;
     }
     void TearDown() override
@@ -93,7 +93,10 @@ TEST_F(ShippedScenarioGalaxies, EachLoadsWithWhatTheDescriptionPlaces)
             ASSERT_NE(read, nullptr) << system.id;
             EXPECT_EQ(read->name, system.name);
             EXPECT_EQ(galaxy->findStarsystemByAlias(system.alias), read);
-            EXPECT_EQ(read->stargates.size(), 1u) << "one gate per lane end";
+            size_t laneEnds = 0;
+            for (const AssetLane& lane : scenario.lanes)
+                laneEnds += (lane.from == system.id ? 1u : 0u) + (lane.to == system.id ? 1u : 0u);
+            EXPECT_EQ(read->stargates.size(), laneEnds) << "one gate per lane end";
         }
         for (const AssetFaction& faction : scenario.factions) {
             const Faction* read = data->getFaction(faction.id);

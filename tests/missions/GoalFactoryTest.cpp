@@ -258,9 +258,10 @@ TEST_F(GoalFactoryTest, TheFortyTypesInOrderEachBuildsAndRefusesStrangeKeys)
         std::unique_ptr<Goal> plain(createGoalFromLabel(name + ":x"));
         ASSERT_TRUE(plain) << name;
         // BoolSet waits for false by default, which a variable never set already holds; a near-unit goal whose
-        // target is gone and a star-system goal without a system are fulfilled at once (their own tests).
+        // target is gone and a star-system goal without a system are fulfilled at once (their own tests); a
+        // Dialog that never started has no timer, which counts as reached (a restored one moves on).
         const std::set<std::string> fulfilledAtOnce = {"BoolSet", "MoveUnitsNearUnit", "MoveUnitsToStarsystem",
-                                                       "MoveUnitsOutOfStarsystem"};
+                                                       "MoveUnitsOutOfStarsystem", "Dialog"};
         if (!fulfilledAtOnce.count(name))
             EXPECT_FALSE(plain->check()) << name << ": fulfilled before it ran";
 

@@ -2,7 +2,8 @@
 // Episode 1, Start, and the match opens without the lobby. The other scenarios' road: Single player,
 // Campaign, the other scenarios, "[mission-01]", Start, the lobby's Start. In each running match the mission
 // panel at the right edge shows the briefing, and six seconds later the texts of the next steps. The first
-// episode without its raiders is won at once after the briefing and ends on the main menu again. Each stop is
+// episode without its raiders is won at once after the briefing and ends on the main menu again; its opening
+// dialog shows each speaker beside the view until Escape ends it. Each stop is
 // kept as a screenshot.
 #include <gtest/gtest.h>
 
@@ -122,8 +123,8 @@ TEST(MissionTextWindow, TheFirstHumanEpisodeOpensWithoutTheLobbyAndShowsItsStepT
         << rig.log("logNetwork.txt");
     // No lobby click on the way: the client answers the lobby phase with its own ready.
     EXPECT_TRUE(rig.logHas("logNetwork.txt", "GameFlowClientReady: phase pregame_lobby")) << rig.log("logNetwork.txt");
-    // The briefing follows the five seconds of the opening look at the flagship.
-    EXPECT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e01_briefing'"); }, 15))
+    // The briefing follows the opening dialog over the look at the flagship.
+    EXPECT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e01_briefing'"); }, 45))
         << rig.log("logMission.txt");
     expectBriefingThenNextSteps(rig, "campaign-3");
     rig.keepLogs("mission-campaign");
@@ -176,7 +177,7 @@ Wash measureWash(const GameWindowRig::Picture& picture)
     return points == 0 ? Wash{} : Wash{double(white) / points, brightness / points};
 }
 
-TEST(MissionTextWindow, TheFirstEpisodeOpensBetweenBlackBarsThatGoAfterFiveSeconds)
+TEST(MissionTextWindow, TheFirstEpisodeOpensBetweenBlackBarsThatGoAfterItsDialog)
 {
     GameWindowRig rig;
     if (!rig.open("MissionCinemaWindow"))
@@ -209,8 +210,8 @@ TEST(MissionTextWindow, TheFirstEpisodeOpensBetweenBlackBarsThatGoAfterFiveSecon
     EXPECT_TRUE(rig.waitFor([&] { return !(wash = measureWash(rig.picture("cinema-2-flagship"))).washedOut(); }, 3))
         << "the view on the flagship is washed out: near-white share " << wash.whiteShare << ", brightness "
         << wash.brightness;
-    // Five seconds later they are gone and the briefing stands in the panel.
-    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e01_briefing'"); }, 15))
+    // When the opening dialog is over they are gone and the briefing stands in the panel.
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e01_briefing'"); }, 45))
         << rig.log("logMission.txt");
     EXPECT_TRUE(rig.waitFor([&] { return !(blackRow(rig, 10) && blackRow(rig, 710)); }, 5)) << "the bars stayed";
     rig.screenshot("cinema-3-briefing");
@@ -384,6 +385,29 @@ bool timerPanelShown(const GameWindowRig::Picture& picture)
            !light(kTimerPanel.right + 6, kTimerPanel.top + 16) && !light(kTimerPanel.left + 60, kTimerPanel.bottom + 6);
 }
 
+// The dialog's transmission panel at the left edge below the upper bar, and the grounds of two portraits.
+const Area kPortraitArea = {40, 100, 220, 280};
+const GameWindowRig::Colour kCommanderGround{36, 52, 92};
+const GameWindowRig::Colour kPilotGround{30, 70, 70};
+const int kRoundButton[] = {1184, 695};
+
+int occurrences(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+int pointsNear(const GameWindowRig& rig, const Area& area, const GameWindowRig::Colour& colour)
+{
+    int n = 0;
+    for (int y = area.top; y < area.bottom; y += 3)
+        for (int x = area.left; x < area.right; x += 3)
+            n += near(rig.pixel(x, y), colour, 6) ? 1 : 0;
+    return n;
+}
+
 } // namespace
 
 // Episode 2 reached as a player reaches it once episode 1 is won (the profile's campaign progress says
@@ -529,4 +553,42 @@ TEST(MissionTextWindow, TheSecondEpisodesReinforcementsArriveAtTheDockAfterThePa
         30))
         << "the escort's text replaces the patrol's";
     rig.screenshot("reinforcements-2-escort");
+}
+
+// The first episode's opening dialog: the commander's portrait with name and sentence at the left edge, the
+// pilot's after the commander has spoken, the round button greyed meanwhile; Escape ends the dialog, the
+// panel goes and the round button takes its click again.
+TEST(MissionTextWindow, TheFirstEpisodeOpensWithItsDialogThatEscapeEnds)
+{
+    GameWindowRig rig;
+    if (!rig.open("CampaignDialogWindow"))
+        GTEST_SKIP() << "no display";
+    ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
+    ASSERT_TRUE(startFirstEpisode(rig)) << rig.log("logNetwork.txt");
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e01_cinema'"); }, 90))
+        << rig.log("logMission.txt");
+    ASSERT_TRUE(rig.waitFor([&] { return pointsNear(rig, kPortraitArea, kCommanderGround) > 100; }, 10))
+        << "no commander portrait";
+    rig.screenshot("dialog-1-commander");
+    EXPECT_TRUE(blackRow(rig, 10) && blackRow(rig, 710)) << "no letterbox while the dialog plays";
+    const GameWindowRig::Colour disabledRound = rig.pixel(kRoundButton[0], kRoundButton[1]);
+    // Once the commander has spoken and paused, the pilot answers in the same panel.
+    ASSERT_TRUE(rig.waitFor([&] { return pointsNear(rig, kPortraitArea, kPilotGround) > 100; }, 20))
+        << "no pilot portrait after the first sentence";
+    rig.screenshot("dialog-2-pilot");
+    EXPECT_EQ(pointsNear(rig, kPortraitArea, kCommanderGround), 0);
+
+    ASSERT_TRUE(rig.key("Escape"));
+    EXPECT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e01_briefing'"); }, 10))
+        << rig.log("logMission.txt");
+    EXPECT_TRUE(rig.waitFor([&] { return pointsNear(rig, kPortraitArea, kPilotGround) == 0; }, 5))
+        << "the panel stayed";
+    EXPECT_TRUE(rig.waitFor([&] { return !near(rig.pixel(kRoundButton[0], kRoundButton[1]), disabledRound, 8); }, 5))
+        << "the round button still looks disabled";
+    rig.screenshot("dialog-3-after-escape");
+    const auto readies = [&] { return occurrences(rig.log("logNetwork.txt"), "SERVER: client ready: 0\n"); };
+    const int readiesBefore = readies();
+    ASSERT_TRUE(rig.click(kRoundButton[0], kRoundButton[1]));
+    EXPECT_TRUE(rig.waitFor([&] { return readies() > readiesBefore; }, 10)) << rig.log("logNetwork.txt");
+    rig.keepLogs("campaign-dialog");
 }

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "core/MessageDispatcher.h"
+#include "missions/MissionHost.h"
+
 #include "missions/LabelValues.h"
 #include "missions/ParameterTable.h"
 
@@ -27,10 +30,30 @@ Goal* GoalCameraTutorial::parse(const std::string& typeValue, const LabelParamet
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
+void GoalCameraTutorial::start()
+{
+    ScopedGoal::start();
+    MissionHost* host = MissionHost::get();
+    MessageDispatcher* camera = host ? host->getCameraDispatcher() : nullptr;
+    if (camera && !camera->hasReceiver(this)) {
+        camera->addReceiver(this, false);
+        listeningTo = camera;
+    }
+}
+
+void GoalCameraTutorial::stop()
+{
+    // The view may have changed since start: the listener leaves the dispatcher it joined.
+    MissionHost* host = MissionHost::get();
+    if (listeningTo && host && host->getCameraDispatcher() == listeningTo)
+        listeningTo->removeReceiver(this);
+    listeningTo = nullptr;
+    timer.reset();
+}
+
 bool GoalCameraTutorial::check()
 {
-    return false;
+    return timer && timer->getElapsedMicroseconds() * 0.001 > 500.0;
 }
 
 bool GoalCameraTutorial::handleMessage(GameMessage& message)

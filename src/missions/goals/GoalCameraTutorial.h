@@ -7,6 +7,7 @@
 
 #include "core/CameraListener.h"
 #include "core/HighResTimer.h"
+#include "core/MessageDispatcher.h"
 #include "missions/LabelParameters.h"
 #include "missions/ScopedGoal.h"
 
@@ -18,6 +19,10 @@ public:
     // Builds the goal from a label's type value and parameters; none after an unknown key.
     static Goal* parse(const std::string& typeValue, const LabelParameters& parameters);
 
+    // Listens to the current view's camera from here on (a restored goal does not).
+    void start() override;
+    void stop() override;
+    // More than 500 ms since the last camera message of the chosen kind.
     bool check() override;
     // A camera message on the chosen channel starts a new timer; it is never consumed.
     bool handleMessage(GameMessage& message) override;
@@ -26,4 +31,7 @@ public:
 
     int32_t cameraChannel = 2;
     std::unique_ptr<HighResTimer> timer;
+
+private:
+    MessageDispatcher* listeningTo = nullptr;
 };

@@ -2,6 +2,10 @@
 
 #include <memory>
 
+#include "core/Logging.h"
+#include "missions/MissionGuiAccess.h"
+#include "missions/MissionManager.h"
+
 #include "missions/LabelValues.h"
 #include "missions/ParameterTable.h"
 
@@ -20,7 +24,49 @@ const std::vector<ParameterKey<GoalSliderTutorial>> kKeys = {
 
 GoalSliderTutorial::GoalSliderTutorial(const std::string& id) : ScopedGoal(id) {}
 
-GoalSliderTutorial::~GoalSliderTutorial() = default;
+GoalSliderTutorial::~GoalSliderTutorial()
+{
+    if (highlighted)
+        if (MissionGuiAccess* gui = MissionManager::getGuiAccess())
+            gui->removeHighlight(overlayID, sliderID);
+}
+
+void GoalSliderTutorial::activate()
+{
+    MissionGuiAccess* gui = MissionManager::getGuiAccess();
+    if (gui && gui->highlightControl(overlayID, sliderID, [this] { onWatchedAction(); })) {
+        highlighted = true;
+        return;
+    }
+    completed = true;
+    secondFlag = true;
+    finish();
+}
+
+void GoalSliderTutorial::stop()
+{
+    if (!highlighted)
+        return;
+    highlighted = false;
+    if (MissionGuiAccess* gui = MissionManager::getGuiAccess())
+        gui->removeHighlight(overlayID, sliderID);
+}
+
+bool GoalSliderTutorial::validate(GameData* gameData)
+{
+    const bool result = ScopedGoal::validate(gameData);
+    MissionGuiAccess* gui = MissionManager::getGuiAccess();
+    const int kind = gui ? gui->getElementKind(overlayID, sliderID) : -1;
+    if (kind < 0) {
+        logMission("ERROR: can't find Overlay '" + overlayID + "' for GoalSliderTutorial '" + id + "'");
+        return false;
+    }
+    if (kind != 16) {
+        logMission("ERROR: can't find Slider '" + sliderID + "' for GoalSliderTutorial '" + id + "'");
+        return false;
+    }
+    return result;
+}
 
 Goal* GoalSliderTutorial::parse(const std::string& typeValue, const LabelParameters& parameters)
 {

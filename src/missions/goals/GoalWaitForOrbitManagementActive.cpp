@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "missions/MissionGuiAccess.h"
+#include "missions/MissionManager.h"
+
 GoalWaitForOrbitManagementActive::GoalWaitForOrbitManagementActive(const std::string& id) : ScopedGoal(id) {}
 
 GoalWaitForOrbitManagementActive::~GoalWaitForOrbitManagementActive() = default;
@@ -12,8 +15,8 @@ Goal* GoalWaitForOrbitManagementActive::parse(const std::string& typeValue, cons
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
 bool GoalWaitForOrbitManagementActive::check()
 {
-    return false;
+    MissionGuiAccess* gui = MissionManager::getGuiAccess();
+    return gui && gui->isOrbitManagementActive();
 }

@@ -2,6 +2,10 @@
 
 #include <memory>
 
+#include "core/Logging.h"
+#include "missions/MissionGuiAccess.h"
+#include "missions/MissionManager.h"
+
 #include "missions/LabelValues.h"
 #include "missions/ParameterTable.h"
 
@@ -30,8 +34,20 @@ Goal* GoalWaitForOverlay::parse(const std::string& typeValue, const LabelParamet
     return goal.release();
 }
 
-// The run-time test lands with this type's own rules; until then the goal is never fulfilled.
 bool GoalWaitForOverlay::check()
 {
-    return false;
+    MissionGuiAccess* gui = MissionManager::getGuiAccess();
+    const bool active = gui && gui->isScreenActive(overlayID);
+    return operation == OPERATION_NONE ? active : !active;
+}
+
+bool GoalWaitForOverlay::validate(GameData* gameData)
+{
+    const bool result = ScopedGoal::validate(gameData);
+    MissionGuiAccess* gui = MissionManager::getGuiAccess();
+    if (!gui || gui->getElementKind(overlayID, "") < 0) {
+        logMission("ERROR: can't find Overlay '" + overlayID + "' for GoalWaitForOverlay '" + id + "'");
+        return false;
+    }
+    return result;
 }

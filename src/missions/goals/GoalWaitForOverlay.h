@@ -15,7 +15,9 @@ public:
     // Builds the goal from a label's type value and parameters; none after an unknown key.
     static Goal* parse(const std::string& typeValue, const LabelParameters& parameters);
 
+    // With no operation: the screen is active; with any operation: it is not (also when there is none).
     bool check() override;
+    bool validate(GameData* gameData) override;
 
     std::string overlayID;
     int32_t operation = OPERATION_NONE;

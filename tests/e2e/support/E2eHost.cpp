@@ -164,6 +164,7 @@ void E2eHost::frame()
     if (server)
         server->update(FRAME_SECONDS);
     FleetSpawnManager::getSingleton()->update(FRAME_SECONDS);
+    tickMissionSpeech();
     inFrame = false;
     notePhase();
     runPendingMissionNow();

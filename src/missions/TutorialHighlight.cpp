@@ -1,1 +1,0 @@
-#include "missions/TutorialHighlight.h"
