@@ -66,10 +66,10 @@ struct DyingMission : Mission {
 };
 
 struct ClipVideo : VideoManager {
-    void destroyClip() override
+    void destroyClip(VideoClip* clip) override
     {
         record("video.destroyClip");
-        VideoManager::destroyClip();
+        VideoManager::destroyClip(clip);
     }
 };
 

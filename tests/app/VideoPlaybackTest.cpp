@@ -9,7 +9,7 @@
 #include "audio/AudioSystemMessage.h"
 #include "audio/MusicMessage.h"
 #include "audio/SpeechMessage.h"
-#include "audio/VideoClip.h"
+#include "audio/video/VideoClip.h"
 #include "core/KeyMessage.h"
 #include "core/MessageReceiver.h"
 
@@ -18,7 +18,7 @@ namespace {
 const int64_t kSecond = 10000000;  // 100-nanosecond units
 
 struct ScriptedClip : VideoClip {
-    ScriptedClip(bool opens) : VideoClip("VideoControl"), opens(opens) {}
+    explicit ScriptedClip(bool opens) : VideoClip("VideoControl"), opens(opens) {}
     bool open(const std::string&) override { return opens; }
     int64_t getDuration() const override { return 10 * kSecond; }
     int64_t getPosition() const override { return position; }
@@ -28,10 +28,12 @@ struct ScriptedClip : VideoClip {
 
 struct ScriptedVideo : VideoManager {
     explicit ScriptedVideo(bool opens) : opens(opens) {}
-    VideoClip* createClip(const std::string&, Ogre::Viewport*, int, int) override
+    VideoClip* createClip(const std::string& name, Ogre::Viewport*, int, int, int, int) override
     {
-        destroyClip();
-        clip = new ScriptedClip(opens);
+        if (clips.count(name))
+            return nullptr;
+        auto* clip = new ScriptedClip(opens);
+        clips[name] = clip;
         return clip;
     }
     bool opens;
