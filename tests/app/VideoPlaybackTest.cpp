@@ -152,4 +152,16 @@ TEST(VideoPlayback, EscapeIsConsumedOnlyWhileAVideoPlays)
     EXPECT_EQ(app.getVideoClip(), nullptr) << "the next update ends the video";
 }
 
+TEST(VideoPlayback, ASecondVideoLeavesThePlayingOneAlone)
+{
+    VideoApp app(true);
+    ASSERT_TRUE(app.playVideo("intro.ogv", "voice_intro", 2000, 4));
+    VideoClip* first = app.getVideoClip();
+    Listener::messages().clear();
+    EXPECT_FALSE(app.playVideo("wide.ogv", "voice_wide", 1000, 2));
+    EXPECT_EQ(app.getVideoClip(), first);
+    EXPECT_TRUE(first->isRunning());
+    EXPECT_TRUE(Listener::messages().empty()) << "no second start's messages";
+}
+
 } // namespace
