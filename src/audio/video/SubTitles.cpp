@@ -24,6 +24,8 @@ void SubTitles::createPanel()
         return;
     Panel* clone = pattern->instantiate(kPanelId, kPanelId);
     glass->getContentPanel()->add(clone, clone->layoutConstraint, true);
+    // The pane draws after the engine's overlays, so the band lies over the video's panel.
+    glass->late = true;
     clone->setVisible(false, false);
     VardaneContainer* area = clone->findChild(std::string(kTemplate) + "/TextArea", true);
     usePanel(clone, dynamic_cast<TextArea*>(area));
