@@ -75,6 +75,12 @@ public:
         speechDispatcher.addReceiver(&speech, false);
         Listener::messages().clear();
     }
+    // The manager leaves its clips to their owner, as the application's shutdown does.
+    ~VideoApp() override
+    {
+        videoManager->destroyClip(videoClip);
+        videoClip = nullptr;
+    }
     void setVideoAlpha(float alpha) override { alphas.push_back(alpha); }
     ScriptedClip* clip() { return static_cast<ScriptedClip*>(getVideoClip()); }
     void tick() { updateVideo(); }
