@@ -12,8 +12,9 @@
 #include "ai/AISystem.h"
 #include "audio/AudioManagers.h"
 #include "audio/AudioSystem.h"
-#include "audio/SubTitles.h"
-#include "audio/VideoManager.h"
+#include "audio/video/SubTitles.h"
+#include "audio/video/VideoManager.h"
+#include "audio/video/VideoPanel.h"
 #include "audio/sound/SoundManager.h"
 #include "ships/SoundRunningTime.h"
 #include "core/AppFrameListener.h"
@@ -188,6 +189,15 @@ bool VardaneApp::init()
         videoManager = VideoManager::getSingleton();
         videoManager->setVideoFolder("media//videos//");
         videoManager->loadSubtitleOverview();
+        // A running video moves onto the viewport of a new scene.
+        Scene::setViewportHook([this](Ogre::Viewport* viewport, bool shown) {
+            if (!videoClip || !videoClip->getPanel())
+                return;
+            if (shown)
+                videoClip->setViewport(viewport);
+            else if (videoClip->getPanel()->getViewport() == viewport)
+                videoClip->setViewport(nullptr);
+        });
         loadAlphabetsAndRaceRelations("data//alphabets//Alphabets.xml");
         SpeechCommandTable::getSingleton()->load("media//audio//speech//commands.xml");
         StatisticsManager::getSingleton()->init(steamRunning, steamStatsDisabled);
@@ -200,6 +210,7 @@ bool VardaneApp::init()
     installShipHullDirectory();
     BulletPool::getSingleton();
     subtitles = new SubTitles();
+    subtitles->setShowOption([this] { return playerProfile && playerProfile->showSubtitles; });
     return true;
 }
 
@@ -540,8 +551,9 @@ void VardaneApp::destroyManagers()
     BulletPool::destroySingleton();
     StatisticsManager::destroySingleton();
     // The clip plays through the manager: it goes first.
+    Scene::setViewportHook(nullptr);
     if (videoManager) {
-        videoManager->destroyClip();
+        videoManager->destroyClip(videoClip);
         videoClip = nullptr;
         videoManager = nullptr;
     }

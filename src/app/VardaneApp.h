@@ -287,7 +287,8 @@ protected:
 
 private:
     void runLoadingStep();
-    void endVideo();
+    // The end steps of a video; leaving for the main menu skips finishing the video goal.
+    void endVideo(bool finishGoal = true);
     void restoreAudioAfterVideo(bool leaveAtOnce);
     // A star-system or battle request needs that star system in the client's game data.
     bool acceptSceneRequest(int view, int starsystem) const;

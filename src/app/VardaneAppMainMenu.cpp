@@ -5,7 +5,7 @@
 #include "audio/AudioSystemMessage.h"
 #include "audio/MusicMessage.h"
 #include "audio/SpeechMessage.h"
-#include "audio/VideoManager.h"
+#include "audio/video/VideoManager.h"
 #include "core/Globals.h"
 #include "core/StartupOptions.h"
 #include "core/ValueMessage.h"
@@ -78,9 +78,11 @@ void VardaneApp::returnToMainMenu()
     destroyServer();
     endMission();
     Globals::getSingleton()->reload();
-    if (videoManager)
-        videoManager->destroyClip();
-    videoClip = nullptr;
+    // A running video ends with its steps, or the sound stays faded out and the music in its cut scene.
+    if (videoClip)
+        endVideo(false);
+    else if (videoManager)
+        videoManager->destroyClip(nullptr);
     if (auto* menu = dynamic_cast<MainMenuControl*>(ScreenManager::getSingleton()->getScreen("MainMenu")))
         menu->selectedFactionId = -1;
     resetSpaceshipLayoutIds();

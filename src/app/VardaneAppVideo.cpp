@@ -10,15 +10,16 @@
 #include "audio/AudioSystemMessage.h"
 #include "audio/MusicMessage.h"
 #include "audio/SpeechMessage.h"
-#include "audio/SubTitles.h"
-#include "audio/VideoClip.h"
-#include "audio/VideoManager.h"
+#include "audio/video/SubTitles.h"
+#include "audio/video/VideoClip.h"
+#include "audio/video/VideoManager.h"
 #include "core/KeyEventListener.h"
 #include "core/KeyMessage.h"
 #include "app/InputManager.h"
 #include "gui/GuiManager.h"
 #include "missions/Mission.h"
 #include "missions/MissionManager.h"
+#include "scene/Scene.h"
 
 namespace {
 
@@ -38,17 +39,23 @@ bool VardaneApp::playVideo(const std::string& file, const std::string& voiceOver
     if (!videoManager)
         return false;
     Ogre::RenderWindow* window = root ? root->getAutoCreatedWindow() : nullptr;
-    Ogre::Viewport* viewport = window && window->getNumViewports() > 0 ? window->getViewport(0) : nullptr;
+    Ogre::Viewport* viewport = currentScene ? currentScene->getViewport() : nullptr;
+    if (!viewport && window && window->getNumViewports() > 0)
+        viewport = window->getViewport(0);
     const int width = window ? static_cast<int>(window->getWidth()) : 0;
     const int height = window ? static_cast<int>(window->getHeight()) : 0;
-    videoClip = videoManager->createClip("VideoControl", viewport, width, height);
-    if (!videoClip || !videoClip->open(file)) {
-        videoManager->destroyClip();
+    VideoClip* clip = videoManager->createClip("VideoControl", viewport, width, height, 0, 0);
+    // A video is playing already: it goes on.
+    if (!clip)
+        return false;
+    videoClip = clip;
+    if (!videoClip->open(file)) {
+        videoManager->destroyClip(videoClip);
         videoClip = nullptr;
         return false;
     }
     if (subtitles)
-        subtitles->setSubtitles(file);
+        subtitles->setSubtitles(videoManager->getSubtitles(file));
     setVideoAlpha(1.0f);
     videoClip->run();
     if (subtitles)
@@ -106,15 +113,16 @@ void VardaneApp::restoreAudioAfterVideo(bool leaveAtOnce)
     musicDispatcher.broadcast(leave, kCutSceneMusicOff);
 }
 
-void VardaneApp::endVideo()
+void VardaneApp::endVideo(bool finishGoal)
 {
     if (subtitles)
         subtitles->stop();
     if (videoManager)
-        videoManager->destroyClip();
+        videoManager->destroyClip(videoClip);
     videoClip = nullptr;
-    if (Mission* mission = MissionManager::getSingleton()->getMission())
-        mission->finishVideoGoal();
+    if (finishGoal)
+        if (Mission* mission = MissionManager::getSingleton()->getMission())
+            mission->finishVideoGoal();
     if (guiManager)
         guiManager->showMouseCursor();
     if (inputManager)

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "audio/AudioSystem.h"
-#include "audio/VideoManager.h"
+#include "audio/video/VideoManager.h"
 #include "core/AppFrameListener.h"
 #include "core/StartupOptions.h"
 #include "app/InputManager.h"

@@ -11,6 +11,7 @@
 #include "audio/MusicMessage.h"
 #include "audio/SpeechMessage.h"
 #include "core/Globals.h"
+#include "core/KeyMessage.h"
 #include "core/PlayerProfile.h"
 #include "core/ValueMessage.h"
 #include "frontend/CampaignControl.h"
@@ -66,10 +67,10 @@ struct DyingMission : Mission {
 };
 
 struct ClipVideo : VideoManager {
-    void destroyClip() override
+    void destroyClip(VideoClip* clip) override
     {
         record("video.destroyClip");
-        VideoManager::destroyClip();
+        VideoManager::destroyClip(clip);
     }
 };
 
@@ -126,6 +127,7 @@ public:
         onSceneChange(message);
     }
     void runReturn() { returnToMainMenu(); }
+    void videosFrom(const std::string& folder) { videoManager->setVideoFolder(folder); }
     void runMissionStep() { advanceMissionStart(); }
     Scene* keptGalaxyMap() const { return galaxyMapScene; }
     bool editorWrites = true;
@@ -413,6 +415,32 @@ TEST_F(ReturnToMainMenu, ALostConnectionInTheBattlePhasesClosesThePreBattleScree
     EXPECT_EQ(indexOf("reset Battle"), steps().size());
     EXPECT_FALSE(screens.get("PreBattle")->isActive());
     EXPECT_FALSE(screens.get("Battle")->isActive());
+}
+
+// Leaving while a video plays must not leave the menu silent: the sounds come back, the music leaves its cut
+// scene at once and ESC goes back to the menu.
+TEST_F(ReturnToMainMenu, AVideoPlayingOnTheWayOutEndsWithItsSoundSteps)
+{
+    screens.add("MainMenu");
+    MenuApp app;
+    app.videosFrom(std::string(VR_FIXTURES_DIR) + "/video/");
+    ASSERT_TRUE(app.playVideo("tiny.ogv", "intro_vo", 2000, 5));
+    ASSERT_TRUE(app.getInputManager()->keyDispatcher.isPriorityListener(static_cast<KeyEventListener*>(&app)));
+    trace().clear();
+    app.runReturn();
+    EXPECT_EQ(app.getVideoClip(), nullptr);
+    const size_t effects = indexOf("audio 6 value 0.000000 clear up 0.000000");
+    const size_t speechBack = indexOf("audio 8 value 1.000000 clear up 0.000000");
+    const size_t music = indexOf("music 3 intensity -1.000000");
+    EXPECT_LT(effects, speechBack);
+    EXPECT_LT(speechBack, music);
+    EXPECT_LT(music, steps().size());
+    EXPECT_LT(indexOf("video.destroyClip"), effects);
+    EXPECT_LT(music, indexOf("music 8 intensity 1.000000")) << "the menu's music comes after the cut scene ends";
+    KeyboardState keys{};
+    KeyMessage next(&keys, 50, 2);  // the queued removal applies at the next key
+    app.getInputManager()->keyDispatcher.dispatch(next);
+    EXPECT_FALSE(app.getInputManager()->keyDispatcher.isPriorityListener(static_cast<KeyEventListener*>(&app)));
 }
 
 } // namespace

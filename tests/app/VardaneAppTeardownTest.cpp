@@ -29,7 +29,7 @@ struct DyingStatistics : StatisticsManager {
     ~DyingStatistics() override { record("~statistics"); }
 };
 struct DyingVideo : VideoManager {
-    void destroyClip() override { record("video.destroyClip"); }
+    void destroyClip(VideoClip*) override { record("video.destroyClip"); }
     ~DyingVideo() override { record("~video"); }
 };
 struct DyingMissions : MissionManager {

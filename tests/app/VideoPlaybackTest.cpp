@@ -9,7 +9,7 @@
 #include "audio/AudioSystemMessage.h"
 #include "audio/MusicMessage.h"
 #include "audio/SpeechMessage.h"
-#include "audio/VideoClip.h"
+#include "audio/video/VideoClip.h"
 #include "core/KeyMessage.h"
 #include "core/MessageReceiver.h"
 
@@ -18,7 +18,7 @@ namespace {
 const int64_t kSecond = 10000000;  // 100-nanosecond units
 
 struct ScriptedClip : VideoClip {
-    ScriptedClip(bool opens) : VideoClip("VideoControl"), opens(opens) {}
+    explicit ScriptedClip(bool opens) : VideoClip("VideoControl"), opens(opens) {}
     bool open(const std::string&) override { return opens; }
     int64_t getDuration() const override { return 10 * kSecond; }
     int64_t getPosition() const override { return position; }
@@ -28,10 +28,12 @@ struct ScriptedClip : VideoClip {
 
 struct ScriptedVideo : VideoManager {
     explicit ScriptedVideo(bool opens) : opens(opens) {}
-    VideoClip* createClip(const std::string&, Ogre::Viewport*, int, int) override
+    VideoClip* createClip(const std::string& name, Ogre::Viewport*, int, int, int, int) override
     {
-        destroyClip();
-        clip = new ScriptedClip(opens);
+        if (clips.count(name))
+            return nullptr;
+        auto* clip = new ScriptedClip(opens);
+        clips[name] = clip;
         return clip;
     }
     bool opens;
@@ -72,6 +74,12 @@ public:
         musicDispatcher.addReceiver(&music, false);
         speechDispatcher.addReceiver(&speech, false);
         Listener::messages().clear();
+    }
+    // The manager leaves its clips to their owner, as the application's shutdown does.
+    ~VideoApp() override
+    {
+        videoManager->destroyClip(videoClip);
+        videoClip = nullptr;
     }
     void setVideoAlpha(float alpha) override { alphas.push_back(alpha); }
     ScriptedClip* clip() { return static_cast<ScriptedClip*>(getVideoClip()); }
@@ -148,6 +156,18 @@ TEST(VideoPlayback, EscapeIsConsumedOnlyWhileAVideoPlays)
     EXPECT_FALSE(app.release(49)) << "the stopped video no longer takes ESC";
     app.tick();
     EXPECT_EQ(app.getVideoClip(), nullptr) << "the next update ends the video";
+}
+
+TEST(VideoPlayback, ASecondVideoLeavesThePlayingOneAlone)
+{
+    VideoApp app(true);
+    ASSERT_TRUE(app.playVideo("intro.ogv", "voice_intro", 2000, 4));
+    VideoClip* first = app.getVideoClip();
+    Listener::messages().clear();
+    EXPECT_FALSE(app.playVideo("wide.ogv", "voice_wide", 1000, 2));
+    EXPECT_EQ(app.getVideoClip(), first);
+    EXPECT_TRUE(first->isRunning());
+    EXPECT_TRUE(Listener::messages().empty()) << "no second start's messages";
 }
 
 } // namespace
