@@ -100,10 +100,10 @@ void ShipDesignerControl::autoCreateLayout()
     const uint32_t mask = autoCreateMask();
     const uint32_t attackBit = 1u << UNITCOMMAND_ATTACK;
     ShipHull* hull = mCurrentLayout->getHull();
-    const int32_t hullType = hull ? hull->hulltype : -1;
+    const int32_t shipClass = hull ? hull->shipclass : -1;
     const int32_t attack = (mask & attackBit) != 0 ? -1 : 0;
-    SpaceshipLayout* made = mLayoutBuilder ? mLayoutBuilder(mask & ~attackBit, mLocalFaction, hullType, attack)
-                                           : defaultRaceLayouts(mask & ~attackBit, mLocalFaction, hullType, attack);
+    SpaceshipLayout* made = mLayoutBuilder ? mLayoutBuilder(mask & ~attackBit, mLocalFaction, shipClass, attack)
+                                           : defaultRaceLayouts(mask & ~attackBit, mLocalFaction, shipClass, attack);
     if (!made) {
         showMessage(parseLocalizationTemplate("[shipeditor_layout_could_not_be_created]", true));
         return;

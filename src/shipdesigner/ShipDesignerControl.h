@@ -126,7 +126,7 @@ public:
 
     // ---- the auto-create dialog (ShipDesignerAutoCreate.cpp) ----
     static const int AUTO_CREATE_LAST_COMMAND = 26;
-    // What makes a layout for (commands without attack, faction, hull class, -1 for attack else 0); the
+    // What makes a layout for (commands without attack, faction, ship class, -1 for attack else 0); the
     // automatic builder unless a test records the calls. The caller owns the layout; null for none.
     using LayoutBuilder = std::function<SpaceshipLayout*(uint32_t, const Faction*, int32_t, int32_t)>;
     // A row per command the ship creation offers (or that has no record), left for even types, right for odd.

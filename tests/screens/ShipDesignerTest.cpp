@@ -1571,12 +1571,14 @@ TEST_F(ShipDesignerAutoCreateTest, TheTickedCommandsGoToTheBuilderWithAttackAsIt
     struct Call {
         uint32_t mask;
         const Faction* faction;
-        int32_t hullType;
+        int32_t shipClass;
         int32_t attack;
     };
+    // The builder is asked for the hull's ship class, which differs from its hull type.
+    ship->shipclass = 3;
     std::vector<Call> calls;
-    designer->setLayoutBuilder([&](uint32_t mask, const Faction* faction, int32_t hullType, int32_t attack) {
-        calls.push_back({mask, faction, hullType, attack});
+    designer->setLayoutBuilder([&](uint32_t mask, const Faction* faction, int32_t shipClass, int32_t attack) {
+        calls.push_back({mask, faction, shipClass, attack});
         return nullptr;
     });
     struct Case {
@@ -1595,7 +1597,7 @@ TEST_F(ShipDesignerAutoCreateTest, TheTickedCommandsGoToTheBuilderWithAttackAsIt
         EXPECT_EQ(calls[0].mask, c.mask);
         EXPECT_EQ(calls[0].attack, c.flag);
         EXPECT_EQ(calls[0].faction, local);
-        EXPECT_EQ(calls[0].hullType, ship->hulltype);
+        EXPECT_EQ(calls[0].shipClass, 3);
     }
 }
 
