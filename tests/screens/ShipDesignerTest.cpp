@@ -1484,6 +1484,14 @@ std::vector<std::string> childNames(VardaneContainer* parent)
 
 class ShipDesignerAutoCreateTest : public ShipDesignerSavingTest {
 protected:
+    void TearDown() override
+    {
+        // The registry does not own the records made here.
+        for (int type = 0; type <= ShipDesignerControl::AUTO_CREATE_LAST_COMMAND; ++type)
+            delete ResourceMananger::getSingleton()->removeResource<UnitCommandDefinition>(
+                UnitCommands::CATEGORY, unitCommandTypeToString(type));
+        ShipDesignerSavingTest::TearDown();
+    }
     const char* const left = "ShipDesigner/Editor/AutoCreateDialog/Center/Left";
     const char* const right = "ShipDesigner/Editor/AutoCreateDialog/Center/Right";
 
