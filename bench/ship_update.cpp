@@ -79,7 +79,7 @@ void BM_ShipUpdateInOneSystem(benchmark::State& state)
     for (int i = 0; i < SHIPS; ++i) {
         auto* ship = new Spaceship(1000 + i, SPACEUNIT_SPACESHIP, i % 2, 1,
                                    Ogre::Vector3(static_cast<float>(i * 10), 0, 0), fleet.layout.get());
-        ship->moveTo(Ogre::Vector3(0, 0, static_cast<float>(-i)));
+        ship->setDestination(Ogre::Vector3(0, 0, static_cast<float>(-i)));
         gameData.addSpaceUnit(ship, false);
         ships.push_back(ship);
     }

@@ -152,7 +152,7 @@ void ShipDesignerControl::init()
     // 4. The dialogs.
     createDialogs();
 
-    // 5. Energy, costs, abilities, caption and the auto-create dialog; auto-create stays off for now.
+    // 5. Energy, costs, abilities, caption and the auto-create dialog; auto-create is off until an edit starts.
     mConsumptionBar = element("ShipDesigner/Editor/Energy/ConsumptionBar");
     mStockBar = element("ShipDesigner/Editor/Energy/StockBar");
     mCostsPanel = element("ShipDesigner/Editor/Costs/InnerPanel");
@@ -161,8 +161,7 @@ void ShipDesignerControl::init()
         mAbilitiesPanel->setLayout(std::make_unique<FlowLayout>(0, 4, false, false, false, 0.0f));
     mCaptionPanel = element("ShipDesigner/Editor/ShipViewport/CaptionPanel");
     mAutoCreateDialog = element("ShipDesigner/Editor/AutoCreateDialog");
-    if (auto* autoButton = dynamic_cast<Button*>(element("ShipDesigner/Editor/Menu/Auto")))
-        autoButton->setEnabled(false);
+    setAutoButtonEnabled(false);
 
     // 6. Scene and render texture.
     createRenderTarget();

@@ -4,6 +4,7 @@
 // and the designer's commands. Built by the application when a match begins (with the client's game data)
 // or by the editor, owned by the screen manager; it owns its scene, controller, boards and layouts.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,6 +21,7 @@
 #include "gui/GuiElementListener.h"
 #include "screens/MatchScreen.h"
 
+class CheckBox;
 class Faction;
 class GameData;
 class GuiTextureInfo;
@@ -122,11 +124,20 @@ public:
     bool consoleCommand(const std::string& word, const std::vector<std::string>& arguments) override;
     bool onConsoleCommand(const std::wstring& name, const std::vector<std::wstring>& arguments);
 
-    // ---- what later parts of the designer fill in; until then they do nothing ----
-    void autoCreateLayout() {}
-    void buildAutoCreateDialog() {}
-    void clearAutoCreateDialog() {}
-    void setAutoButtonEnabled(bool /*enabled*/) {}
+    // ---- the auto-create dialog (ShipDesignerAutoCreate.cpp) ----
+    static const int AUTO_CREATE_LAST_COMMAND = 26;
+    // What makes a layout for (commands without attack, faction, ship class, -1 for attack else 0); the
+    // automatic builder unless a test records the calls. The caller owns the layout; null for none.
+    using LayoutBuilder = std::function<SpaceshipLayout*(uint32_t, const Faction*, int32_t, int32_t)>;
+    // A row per command the ship creation offers (or that has no record), left for even types, right for odd.
+    void buildAutoCreateDialog();
+    void clearAutoCreateDialog();
+    // The OR of the ticked commands.
+    uint32_t autoCreateMask() const;
+    // The built layout replaces the edited one as a new, unsaved edit; none leaves the edit and says so.
+    void autoCreateLayout();
+    void setAutoButtonEnabled(bool enabled);
+    void setLayoutBuilder(LayoutBuilder builder) { mLayoutBuilder = std::move(builder); }
     void setSaveButtonsEnabled(bool enabled);
     void hideActualLayout();
     void showActualLayout();
@@ -347,6 +358,9 @@ private:
     ShipLayoutCategory* mEditorCategory = nullptr;
     float mDetailValues[DETAIL_COUNT] = {};
     std::string mLayoutUuid;
+    // The auto-create dialog's check boxes and the command each stands for.
+    std::map<CheckBox*, int> mAutoCreateBoxes;
+    LayoutBuilder mLayoutBuilder;
     // What the Yes/No dialog was opened for, and the id it concerns.
     std::string mYesNoTag;
     int32_t mYesNoTagId = -1;

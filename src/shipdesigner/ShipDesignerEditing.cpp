@@ -107,6 +107,7 @@ void ShipDesignerControl::openLayout(SpaceshipLayout* layout)
     replaceCurrentLayout(std::make_unique<SpaceshipLayout>(*layout));
     mLayoutUuid = makeLayoutUuid();
     setSaveButtonsEnabled(true);
+    setAutoButtonEnabled(true);
     showEditedLayout();
     updateDetails();
     updateComponentButtons();

@@ -126,7 +126,7 @@ void ShipDesignerControl::layOutLists()
 {
     if (mGuiManager && mGuiManager->isBulkLoading())
         return;
-    for (Panel* list : {mHulls, mModules, static_cast<Panel*>(mComponents), mPreviewLayout})
+    for (Panel* list : {mHulls, mModules, static_cast<Panel*>(mComponents), mPreviewLayout, mAutoCreateDialog})
         if (list)
             list->validateTree();
     // The boards made in this pass, whether or not a preview panel holds them.

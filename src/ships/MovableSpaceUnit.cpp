@@ -95,7 +95,7 @@ void MovableSpaceUnit::stop()
     stopping = true;
 }
 
-void MovableSpaceUnit::moveTo(const Ogre::Vector3& point)
+void MovableSpaceUnit::setDestination(const Ogre::Vector3& point)
 {
     destination = point;
     stopping = false;

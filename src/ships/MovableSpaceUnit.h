@@ -52,7 +52,8 @@ public:
 
     // Plans a stop straight ahead; a second call before the stop is cleared changes nothing.
     void stop();
-    void moveTo(const Ogre::Vector3& point);
+    // Heads for the point; a planned stop is dropped.
+    void setDestination(const Ogre::Vector3& point);
     // The distance needed to brake to a halt; 0 for a unit that cannot accelerate.
     float brakingDistance() const;
     // Brakes to a halt, then jumps to the target; nothing while already preparing or warping.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "gamedata/GameData.h"
 #include "gamedata/SpaceUnit.h"
@@ -55,13 +56,14 @@ RepairModuleInstance::RepairModuleInstance(SpaceUnit* owner, int32_t& counter, c
 }
 
 RepairModuleInstance::RepairModuleInstance(const RepairModuleInstance& source, SpaceUnit* owner)
-    : ShipComponentInstance(source, owner), targetUnitId(source.targetUnitId), docked(source.docked)
+    : ShipComponentInstance(source, owner), targetUnitId(source.targetUnitId), docked(false)
 {
+    // The copy has docked nothing yet: it docks its target again at the next round end.
 }
 
 ShipComponentInstance* RepairModuleInstance::clone(SpaceUnit* newOwner) const
 {
-    return new RepairModuleInstance(*this, newOwner);
+    return new (std::nothrow) RepairModuleInstance(*this, newOwner);
 }
 
 const RepairModuleComponent* RepairModuleInstance::repairComponent() const
@@ -160,7 +162,7 @@ void RepairModuleInstance::dock(SpaceUnit& target)
     target.setOrientation(orientation);
     if (isShipKind(target.unitType))
         if (auto* mover = dynamic_cast<MovableSpaceUnit*>(&target))
-            mover->moveTo(place);
+            mover->setDestination(place);
     if (RepairServices* services = RepairServices::get())
         services->sendDockingUpdate(target, place, orientation);
 }

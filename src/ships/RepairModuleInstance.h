@@ -34,6 +34,7 @@ public:
     bool isRepairable(const SpaceUnit& unit) const;
 
     int32_t targetUnitId = -1;
+    // Set once the target is docked; a copy starts undocked.
     bool docked = false;
 
 private:

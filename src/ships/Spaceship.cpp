@@ -187,6 +187,12 @@ void Spaceship::cloneInstancesOf(const Spaceship& other)
     std::map<const ShipComponentInstance*, ShipComponentInstance*> cloneOf;
     for (const auto& entry : other.instances) {
         ShipComponentInstance* clone = entry.second->clone(this);
+        if (!clone) {
+            writeLog("Spaceship: a component instance of unit " + std::to_string(other.id) +
+                         " could not be copied; the copy goes without it",
+                     "log.txt");
+            continue;
+        }
         const auto found = placementOf.find(entry.second->placement);
         clone->placement = found == placementOf.end() ? nullptr : found->second;
         if (!clone->placement) {

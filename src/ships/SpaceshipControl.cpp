@@ -226,7 +226,7 @@ void SpaceshipControl::attackRun(Spaceship& ship, const SpaceUnit& target)
     const float x = randomFloat(-10.0f, 10.0f);
     const float y = randomFloat(-3.0f, 3.0f);
     const float z = randomFloat(-10.0f, 10.0f);
-    ship.moveTo(target.position + u * kRunOvershoot + Ogre::Vector3(x, y, z));
+    ship.setDestination(target.position + u * kRunOvershoot + Ogre::Vector3(x, y, z));
 }
 
 void SpaceshipControl::holdAtRange(Spaceship& ship, const SpaceUnit& target)
@@ -241,7 +241,7 @@ void SpaceshipControl::holdAtRange(Spaceship& ship, const SpaceUnit& target)
     if (ship.inOptimalAttackRange) {
         // Only leaving the full range brings the ship back into motion.
         if (range * range < distanceSquared) {
-            ship.moveTo(target.position);
+            ship.setDestination(target.position);
             ship.setInOptimalAttackRange(false);
         } else {
             ship.stop();
@@ -250,7 +250,7 @@ void SpaceshipControl::holdAtRange(Spaceship& ship, const SpaceUnit& target)
     }
     const float braking = ship.brakingDistance();
     if (keep * keep < distanceSquared - braking * braking) {
-        ship.moveTo(target.position);
+        ship.setDestination(target.position);
     } else {
         ship.stop();
         ship.setInOptimalAttackRange(true);

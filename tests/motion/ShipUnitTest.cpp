@@ -159,7 +159,7 @@ TEST_F(ShipUnitTest, TheOccupiedSphereSitsAtTheDestinationWithTheHullsRadius)
     for (const auto& c : cases) {
         ShipHull* of = hullOf(c.hullId);
         auto ship = shipOf(layoutWith({}, of));
-        ship->moveTo(Ogre::Vector3(3, 0, 9));
+        ship->setDestination(Ogre::Vector3(3, 0, 9));
         const Sphere sphere = ship->getBoundingSphere();
         EXPECT_EQ(sphere.radius, c.radius) << c.hullId;
         EXPECT_EQ(sphere.center, Ogre::Vector3(3, 0, 9));

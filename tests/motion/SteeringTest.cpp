@@ -74,7 +74,7 @@ TEST_F(SteeringTest, OneStepFromTypicalStartingPoints)
     };
     for (const auto& c : cases) {
         MovableSpaceUnit unit = unitWithEngines();
-        unit.moveTo(c.destination);
+        unit.setDestination(c.destination);
         unit.velocity = c.velocity;
         unit.rotation.y = c.yawRate;
         unit.update(nullptr, DT, true);
@@ -115,7 +115,7 @@ TEST_F(SteeringTest, ReachesADestinationAheadAndBehindAndStopsThere)
     // Acceleration 2.5 brakes in exact steps of 0.125, so the speed passes 2 on the way in.
     for (const Ogre::Vector3 destination : {Ogre::Vector3(0, 0, -60), Ogre::Vector3(30, 0, 40)}) {
         MovableSpaceUnit unit = unitWithEngines(10.0f, 2.5f);
-        unit.moveTo(destination);
+        unit.setDestination(destination);
         unit.update(nullptr, DT, true);
         runUntilIdle(unit, 4000);
         EXPECT_EQ(unit.moveState, MovableSpaceUnit::idle);
@@ -139,7 +139,7 @@ TEST_F(SteeringTest, AtSpeedANearTargetToEitherSideIsReached)
                 MovableSpaceUnit unit = unitWithEngines(10.0f, 5.0f);
                 unit.velocity = 10.0f;
                 unit.moveState = MovableSpaceUnit::cruising;
-                unit.moveTo(target);
+                unit.setDestination(target);
                 int steps = 0;
                 while (steps < BUDGET && unit.moveState != MovableSpaceUnit::idle) {
                     unit.update(nullptr, STEP, true);
@@ -155,14 +155,14 @@ TEST_F(SteeringTest, AtSpeedANearTargetToEitherSideIsReached)
 TEST_F(SteeringTest, TurnRatesStopAtTheirLimits)
 {
     MovableSpaceUnit yawing = unitWithEngines();
-    yawing.moveTo(Ogre::Vector3(100, 0, 0));
+    yawing.setDestination(Ogre::Vector3(100, 0, 0));
     yawing.rotation.y = 95.0f;
     yawing.update(nullptr, DT, true);
     EXPECT_LT(yawing.rotation.y, 95.0f);
 
     // Pitch speeds up towards a point overhead, by 20 degrees per second squared.
     MovableSpaceUnit pitching = unitWithEngines();
-    pitching.moveTo(Ogre::Vector3(0, 1000, -1));
+    pitching.setDestination(Ogre::Vector3(0, 1000, -1));
     pitching.rotation.x = 50.0f;
     pitching.update(nullptr, DT, true);
     EXPECT_FLOAT_EQ(pitching.rotation.x, 51.0f);
@@ -172,7 +172,7 @@ TEST_F(SteeringTest, ADestinationStraightBehindTurnsTheUnitAround)
 {
     MovableSpaceUnit unit = unitWithEngines();
     unit.velocity = 2.25f; // too fast to arrive, and no speed step this close
-    unit.moveTo(Ogre::Vector3(0, 0, 0.3f));
+    unit.setDestination(Ogre::Vector3(0, 0, 0.3f));
     unit.update(nullptr, DT, true);
     EXPECT_NE(unit.rotation.y, 0.0f);
     runUntilIdle(unit, 4000);
@@ -189,8 +189,9 @@ TEST_F(SteeringTest, ASecondStopKeepsThePlannedPoint)
     unit.velocity = 4.0f;
     unit.stop();
     EXPECT_EQ(unit.destination, Ogre::Vector3(0, 0, -10));
-    unit.moveTo(Ogre::Vector3(1, 2, 3));
+    unit.setDestination(Ogre::Vector3(1, 2, 3));
     EXPECT_FALSE(unit.stopping);
+    EXPECT_EQ(unit.destination, Ogre::Vector3(1, 2, 3));
 }
 
 TEST_F(SteeringTest, AStationThatCannotAccelerateStopsWhereItIs)

@@ -209,3 +209,31 @@ TEST_F(RepairDockingTest, RepairableMeansOwnFactionTheModulesKindsWithinTheRadiu
         EXPECT_EQ(c.repairable, module->isRepairable(unit)) << c.name;
     }
 }
+
+TEST_F(RepairDockingTest, ACopyKeepsItsTargetButDocksItAgain)
+{
+    Spaceship* carrier = addCarrier(1, dockHull, Ogre::Vector3(1000, 0, 0));
+    RepairModuleInstance* module = moduleOf(*carrier);
+    ASSERT_NE(nullptr, module);
+    EXPECT_EQ(-1, module->targetUnitId);
+    EXPECT_FALSE(module->docked);
+
+    module->targetUnitId = 17;
+    module->docked = true;
+    std::unique_ptr<ShipComponentInstance> copy(module->clone(nullptr));
+    auto* copied = dynamic_cast<RepairModuleInstance*>(copy.get());
+    ASSERT_NE(nullptr, copied);
+    EXPECT_EQ(17, copied->targetUnitId);
+    EXPECT_FALSE(copied->docked);
+
+    // A whole ship copied while its target is docked: the copy's module docks it at its next round end.
+    Spaceship* friendly = damaged(30, Ogre::Vector3(1100, 0, 30), 50);
+    module->targetUnitId = -1;
+    module->docked = false;
+    carrier->activate();
+    ASSERT_TRUE(module->docked);
+    Spaceship shipCopy(*carrier, nullptr);
+    EXPECT_EQ(30, moduleOf(shipCopy)->targetUnitId);
+    EXPECT_FALSE(moduleOf(shipCopy)->docked);
+    EXPECT_EQ(50, friendly->hitpoints);
+}

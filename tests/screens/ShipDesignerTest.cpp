@@ -50,6 +50,10 @@
 #include "gamedata/ConsoleSink.h"
 #include "gamedata/ShipLayoutCategories.h"
 #include "gamedata/ShipLayoutCategory.h"
+#include "gamedata/UnitCommandDefinition.h"
+#include "gamedata/UnitCommandType.h"
+#include "gamedata/UnitCommands.h"
+#include "gui/GuiTextureInfo.h"
 #include "gui/Button.h"
 #include "gui/ConsumptionBar.h"
 #include "gui/List.h"
@@ -1450,4 +1454,207 @@ TEST_F(ShipDesignerSavingTest, ConsoleCommandsWriteTheUserLayoutsAndSendReadOnes
     EXPECT_EQ(local->layoutCategories.findCategory("_user_spaceships")->layouts.size(), 1u);
     std::filesystem::remove(file);
     ConsoleSink::unregisterSink(&console);
+}
+
+namespace {
+
+// The command records the auto-create dialog reads: flagged ones get a row, unflagged ones none.
+UnitCommandDefinition* commandRecord(int type, const std::wstring& name, bool offered)
+{
+    auto* record = new UnitCommandDefinition();
+    record->type = type;
+    record->name = name;
+    record->icon = "Plain/White";
+    record->forShipCreationDialog = offered;
+    ResourceMananger::getSingleton()->addResource<UnitCommandDefinition>(UnitCommands::CATEGORY,
+                                                                         unitCommandTypeToString(type), record);
+    return record;
+}
+
+std::vector<std::string> childNames(VardaneContainer* parent)
+{
+    std::vector<std::string> names;
+    if (parent)
+        for (VardaneContainer* child : parent->getChildren())
+            names.push_back(child->getName());
+    return names;
+}
+
+}  // namespace
+
+class ShipDesignerAutoCreateTest : public ShipDesignerSavingTest {
+protected:
+    void TearDown() override
+    {
+        // The registry does not own the records made here.
+        for (int type = 0; type <= ShipDesignerControl::AUTO_CREATE_LAST_COMMAND; ++type)
+            delete ResourceMananger::getSingleton()->removeResource<UnitCommandDefinition>(
+                UnitCommands::CATEGORY, unitCommandTypeToString(type));
+        ShipDesignerSavingTest::TearDown();
+    }
+    const char* const left = "ShipDesigner/Editor/AutoCreateDialog/Center/Left";
+    const char* const right = "ShipDesigner/Editor/AutoCreateDialog/Center/Right";
+
+    // Records for every command: move (1) and dock (2) offered, repair (3) without a record, the rest
+    // not offered. Only move is granted by a component (the fixture's engine).
+    void recordCommands()
+    {
+        // The engine's group, as the registry files it (its shape read from XML left it without one).
+        engine->groupid = engine->id;
+        for (int type = 0; type <= ShipDesignerControl::AUTO_CREATE_LAST_COMMAND; ++type)
+            if (type != 3)
+                commandRecord(type, L"Cmd" + std::to_wstring(type), type == 1 || type == 2 || type == 4);
+    }
+    VardaneContainer* row(const char* column, int type) const
+    {
+        return element(column) ? element(column)->findChild(unitCommandTypeToString(type), false) : nullptr;
+    }
+    void tick(int type, bool checked)
+    {
+        VardaneContainer* found = row(type % 2 == 0 ? left : right, type);
+        ASSERT_NE(found, nullptr) << type;
+        auto* box = dynamic_cast<CheckBox*>(found->findChild("cb", false));
+        ASSERT_NE(box, nullptr) << type;
+        box->setChecked(checked);
+    }
+};
+
+TEST_F(ShipDesignerAutoCreateTest, RowsByParityRecordAndGrantingComponent)
+{
+    recordCommands();
+    // An attack component too, so the attack row gets a box.
+    component("S/Gun", 0, 1u << 4)->groupid = "S/Gun";
+    // The lists are built when the screen is shown.
+    command("close_overlay");
+    show("ShipDesigner");
+
+    EXPECT_EQ(childNames(element(left)),
+              (std::vector<std::string>{unitCommandTypeToString(2), unitCommandTypeToString(4)}));
+    EXPECT_EQ(childNames(element(right)),
+              (std::vector<std::string>{unitCommandTypeToString(1), unitCommandTypeToString(3)}));
+
+    struct Case {
+        int type;
+        const char* column;
+        const char* box;
+        const char* icon;
+        std::wstring label;
+    };
+    const std::wstring missing = L"[" + utf8ToWide(unitCommandTypeToString(3)) + L"]";
+    const Case cases[] = {
+        {1, right, "cb", "Plain/White", L"Cmd1"},
+        {2, left, "cb_dummy", "Plain/White", L"Cmd2"},
+        {3, right, "cb_dummy", "notfound", missing},
+        {4, left, "cb", "Plain/White", L"Cmd4"},
+    };
+    for (const Case& c : cases) {
+        VardaneContainer* found = row(c.column, c.type);
+        ASSERT_NE(found, nullptr) << c.type;
+        EXPECT_EQ(childNames(found), (std::vector<std::string>{c.box, "icon", "label"})) << c.type;
+        Panel* boxPanel = found->findChild(c.box, false)->asPanel();
+        EXPECT_EQ(dynamic_cast<CheckBox*>(boxPanel) != nullptr, std::string(c.box) == "cb") << c.type;
+        Panel* icon = found->findChild("icon", false)->asPanel();
+        EXPECT_EQ(icon->getSize(), (Panel::IntPair{32, 32})) << c.type;
+        ASSERT_NE(icon->getTextureInfo(), nullptr) << c.type;
+        EXPECT_EQ(icon->getTextureInfo()->id, c.icon) << c.type;
+        auto* label = dynamic_cast<TextArea*>(found->findChild("label", false)->asPanel());
+        ASSERT_NE(label, nullptr) << c.type;
+        EXPECT_EQ(label->getSourceText(), c.label) << c.type;
+    }
+
+    // Hiding the screen empties both columns.
+    command("close_overlay");
+    EXPECT_TRUE(childNames(element(left)).empty());
+    EXPECT_TRUE(childNames(element(right)).empty());
+}
+
+TEST_F(ShipDesignerAutoCreateTest, TheTickedCommandsGoToTheBuilderWithAttackAsItsFlag)
+{
+    recordCommands();
+    component("S/Gun", 0, 1u << 4)->groupid = "S/Gun";
+    command("close_overlay");
+    show("ShipDesigner");
+    edit(working(L""));
+
+    struct Call {
+        uint32_t mask;
+        const Faction* faction;
+        int32_t shipClass;
+        int32_t attack;
+    };
+    // The builder is asked for the hull's ship class, which differs from its hull type.
+    ship->shipclass = 3;
+    std::vector<Call> calls;
+    designer->setLayoutBuilder([&](uint32_t mask, const Faction* faction, int32_t shipClass, int32_t attack) {
+        calls.push_back({mask, faction, shipClass, attack});
+        return nullptr;
+    });
+    struct Case {
+        bool move;
+        bool attack;
+        uint32_t mask;
+        int32_t flag;
+    };
+    const Case cases[] = {{false, true, 0u, -1}, {true, false, 1u << 1, 0}, {true, true, 1u << 1, -1}};
+    for (const Case& c : cases) {
+        tick(1, c.move);
+        tick(4, c.attack);
+        calls.clear();
+        command("AutoCreateLayoutOk");
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].mask, c.mask);
+        EXPECT_EQ(calls[0].attack, c.flag);
+        EXPECT_EQ(calls[0].faction, local);
+        EXPECT_EQ(calls[0].shipClass, 3);
+    }
+}
+
+TEST_F(ShipDesignerAutoCreateTest, ABuiltLayoutBecomesANewEditAndNoneKeepsTheEdit)
+{
+    recordCommands();
+    command("close_overlay");
+    show("ShipDesigner");
+    edit(working(L"Kept", 7));
+    SpaceshipLayout* kept = designer->getCurrentLayout();
+    const std::string uuid = designer->getLayoutUuid();
+
+    // Nothing built: the message, the same layout.
+    designer->setLayoutBuilder([](uint32_t, const Faction*, int32_t, int32_t) { return nullptr; });
+    tick(1, true);
+    command("AutoCreateLayoutOk");
+    EXPECT_EQ(messageBoxText(), parseLocalizationTemplate("[shipeditor_layout_could_not_be_created]", true));
+    EXPECT_EQ(designer->getCurrentLayout(), kept);
+    EXPECT_EQ(designer->getLayoutUuid(), uuid);
+
+    // Built: it is edited as a new layout, with its boards.
+    designer->getDialog("MessageBox")->setVisible(false, false);
+    designer->setLayoutBuilder([this](uint32_t, const Faction*, int32_t, int32_t) {
+        auto* made = new SpaceshipLayout(working(L"Built", 40));
+        return made;
+    });
+    command("AutoCreateLayoutOk");
+    ASSERT_NE(designer->getCurrentLayout(), nullptr);
+    EXPECT_EQ(designer->getCurrentLayout()->name, L"Built");
+    EXPECT_EQ(designer->getCurrentLayout()->id, -1);
+    EXPECT_NE(designer->getLayoutUuid(), uuid);
+    EXPECT_EQ(designer->getLayoutBoards().size(), 1u);
+    EXPECT_EQ(messageBoxText(), L"(hidden)");
+
+    // The real builder refuses a Xor faction: the message again.
+    designer->setLayoutBuilder(nullptr);
+    local->race = 1;
+    command("AutoCreateLayoutOk");
+    EXPECT_EQ(messageBoxText(), parseLocalizationTemplate("[shipeditor_layout_could_not_be_created]", true));
+    EXPECT_EQ(designer->getCurrentLayout()->name, L"Built");
+}
+
+TEST_F(ShipDesignerAutoCreateTest, TheAutoButtonIsOnOnlyWhileALayoutIsEdited)
+{
+    auto* button = dynamic_cast<Button*>(element("ShipDesigner/Editor/Menu/Auto"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    edit(working(L"Open", 3));
+    EXPECT_TRUE(button->isEnabled());
+    command("ClearEditor");
+    EXPECT_FALSE(button->isEnabled());
 }

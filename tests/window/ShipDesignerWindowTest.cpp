@@ -288,3 +288,79 @@ TEST_F(ShipDesignerSaveWindow, ASavedLayoutAppearsInTheBrowserUnderItsHullGroup)
 }
 
 } // namespace
+
+namespace {
+
+// The designer's Auto button (right of the view, below Layouts); the auto-create dialog over the view with
+// its two columns of command rows: move is the right column's first row, attack the left column's third.
+const int kAuto[] = {1031, 249};
+const int kAutoDialog[] = {470, 190, 420, 300};
+const int kMoveBox[] = {712, 241};
+const int kAttackBox[] = {490, 312};
+const int kAutoOk[] = {605, 545};
+// The Corvette's board in the middle of the view: x, y, width, height.
+const int kBoard[] = {586, 184, 188, 124};
+
+class ShipDesignerAutoWindow : public ShipDesignerWindow {};
+
+// The player's road of the automatic creation: a hull dropped into the view starts a layout, Auto opens the
+// dialog of the commands the race's components grant, move and attack are ticked, and OK puts a built
+// layout with its components on the board.
+TEST_F(ShipDesignerAutoWindow, TickedCommandsReplaceTheLayoutWithABuiltOne)
+{
+    ASSERT_TRUE(rig.enterSkirmish()) << (rig.running() ? "the game still runs" : "the game ended");
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    ASSERT_TRUE(rig.key("F3"));
+    ASSERT_TRUE(rig.waitFor([&] { return frameShown(); }, 10)) << "the designer's frame";
+    settle();
+    auto slotLook = [&] { return near(rig.pixel(kSlotProbe[0], kSlotProbe[1]), kSlotColour, 14); };
+    ASSERT_TRUE(rig.drag(kFirstHull[0], kFirstHull[1], kViewMiddle[0], kViewMiddle[1]));
+    ASSERT_TRUE(rig.waitFor(slotLook, 10)) << "the Corvette's board over the model";
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    settle();
+    rig.screenshot("shipdesigner-auto-0-hull");
+    const long board = areaSignature(rig, kViewArea);
+
+    const long calm = areaSignature(rig, kAutoDialog);
+    ASSERT_TRUE(rig.click(kAuto[0], kAuto[1]));
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return areaSignature(rig, kAutoDialog) != calm; }, 10)) << "the dialog";
+    settle();
+    rig.screenshot("shipdesigner-auto-1-dialog");
+
+    // A ticked box looks different from an empty one.
+    for (const int* box : {kMoveBox, kAttackBox}) {
+        const GameWindowRig::Colour empty = rig.pixel(box[0], box[1]);
+        ASSERT_TRUE(rig.click(box[0], box[1]));
+        EXPECT_TRUE(rig.waitFor([&] { return !near(rig.pixel(box[0], box[1]), empty, 10); }, 10)) << "ticked";
+    }
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    settle();
+    rig.screenshot("shipdesigner-auto-2-ticked");
+
+    const GameWindowRig::Colour okButton = rig.pixel(kAutoOk[0] - 40, kAutoOk[1]);
+    ASSERT_TRUE(rig.click(kAutoOk[0], kAutoOk[1]));
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return !near(rig.pixel(kAutoOk[0] - 40, kAutoOk[1]), okButton, 10); }, 10))
+        << "the dialog closed";
+    // The built layout's components stand on the board as icons (warm colours on the blue cells); the
+    // refusal box would cover the board with its own blue.
+    auto iconPixels = [&] {
+        const GameWindowRig::Picture picture = rig.picture("shipdesigner-auto-3-built");
+        int count = 0;
+        for (int y = kBoard[1]; y < kBoard[1] + kBoard[3] && y < picture.height; ++y)
+            for (int x = kBoard[0]; x < kBoard[0] + kBoard[2] && x < picture.width; ++x) {
+                const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+                if (c[0] > c[2] + 20)
+                    ++count;
+            }
+        return count;
+    };
+    settle();
+    EXPECT_TRUE(rig.waitFor([&] { return iconPixels() > 150; }, 10)) << "components on the board";
+    EXPECT_NE(areaSignature(rig, kViewArea), board);
+    const std::string log = rig.log("log.txt");
+    EXPECT_EQ(log.find("SpaceshipVisual: "), std::string::npos) << "the model is shown whole";
+}
+
+} // namespace
