@@ -445,3 +445,12 @@ TEST_F(ShipVoiceTest, TheFlagshipReportsALossWhenNoMateCanAndAShipInNoGroupByThe
 }
 
 } // namespace
+
+// The shipped speech commands hold every cue a ship speaks: a missing one would leave the ship silent.
+TEST(ShippedShipVoice, EveryCueTheShipsSpeakIsAShippedSpeechCommand)
+{
+    SpeechCommandTable table;
+    table.load(std::string(VR_CONTENT_DIR) + "/media/audio/speech/commands.xml");
+    for (int cue : {1, 2, 4, 5, 6, 9, 10, 11, 12, 13, 15, 16, 17, 21, 22, 29, 30, 31, 33, 34, 35, 36, 37, 40, 41})
+        EXPECT_EQ(1u, table.commands.count(cue)) << cue;
+}
