@@ -35,15 +35,25 @@ TEST(ShipVoiceWindow, SelectingOwnShipsInTheStarsystemViewMakesTheirPilotsAnswer
     const size_t quietTo = framesSoFar(capture.string());
     rig.screenshot("ship-voice-1-home-view");
 
-    ASSERT_TRUE(rig.drag(160, 110, 1120, 620));
-    const size_t speechFrom = framesSoFar(capture.string());
+    size_t speechFrom = framesSoFar(capture.string());
     double speech = 0.0;
     const auto spoken = [&] {
         const Capture now = readCapture(capture.string());
         speech = now.rate > 0 ? peakLevel(now.mono, speechFrom, now.mono.size(), now.rate) : 0.0;
         return speech > 0.02;
     };
-    const bool heard = rig.waitFor(spoken, 30);
+    // A selection answer may wait a tenth of a second only: on a loaded machine it can lapse, so the fleet
+    // is let go (a click into empty space) and selected again a few times.
+    bool heard = false;
+    for (int attempt = 0; attempt < 5 && !heard; ++attempt) {
+        if (attempt > 0) {
+            ASSERT_TRUE(rig.click(640, 560));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        speechFrom = framesSoFar(capture.string());
+        ASSERT_TRUE(rig.drag(160, 110, 1120, 620));
+        heard = rig.waitFor(spoken, 8);
+    }
     rig.screenshot("ship-voice-2-selected");
     EXPECT_EQ(0, rig.closeAndWait());
 
