@@ -95,8 +95,10 @@ public:
     bool fireWeapon(BeamProjectile& beam);
 
     // Hit reactions (the ship rules call them): the weapon's impact effect, the hull's impact sound of the
-    // weapon's grade (none for beams), the battle music, the damage stages crossed, debris and, once per
-    // visual, the loss: the destruction sequence and the alias of a ship in no group released.
+    // weapon's grade (none for beams), the battle music, the damage stages crossed, debris, an own ship's
+    // reports and, once per visual, the loss: the destruction sequence, the loss reported by a group mate,
+    // the flagship or another own ship, the own shooter's kill report, the alias of a ship in no group
+    // released.
     void onHit(const ShipComponent* weapon, const Ogre::Vector3& offset, const Ogre::Vector3& direction,
                int32_t hitpointsBefore, SpaceUnit* shooter) override;
     // A shield hit on a ship of the local faction reports the shield's marks crossed, then the shield's
