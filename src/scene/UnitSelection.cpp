@@ -40,7 +40,9 @@ void UnitSelection::add(SpaceUnitVisual* visual)
         return;
     selected.push_back(visual);
     announce(*this, visual, CHANNEL_JOINED);
-    visual->setSelected(true);
+    // The unit's "selected" event: the visual shows its ring (and a ship's pilot answers).
+    GameMessage selectedEvent(0);
+    visual->sceneEventChannel5(selectedEvent);
 }
 
 void UnitSelection::remove(SpaceUnitVisual* visual)

@@ -235,13 +235,11 @@ void SpaceshipVisual::setupSounds()
         lastSpeedRatio = speedRatio(unit);
         sendEngineSound(ComplexSoundMessage::PLAY_ATTACHED, lastSpeedRatio);
     }
-    if (unit && unit->unitType == SPACEUNIT_SPACESHIP) {
-        const ShipHull* hull = getHull();
-        const std::string race = !unit->personaRace.empty() ? unit->personaRace : hull ? hull->personaRace : std::string();
-        personaName = nextPersonaName(race, 1);
-    }
-    const auto* ship = dynamic_cast<const Spaceship*>(unit);
     const GameData* data = scene ? scene->getGameData() : nullptr;
+    // Ships talk with the voices of their race's pilots.
+    if (unit && unit->unitType == SPACEUNIT_SPACESHIP)
+        personaName = nextPersonaName(voiceRaceOf(unit, data), 0);
+    const auto* ship = dynamic_cast<const Spaceship*>(unit);
     const Faction* local = data && LocalFaction::getId() >= 0 ? data->getFaction(LocalFaction::getId()) : nullptr;
     const bool own = local && unit && local->getDiplomacyStatusTo(unit->factionID) == STATUS_OWN;
     if (!own || !ship || !ship->group)
@@ -516,13 +514,6 @@ void SpaceshipVisual::setSelected(bool selected)
             break;
         }
     selectionCircle = nullptr;
-}
-
-bool SpaceshipVisual::sceneEventChannel5(GameMessage&)
-{
-    setSelected(true);
-    // The "selected" acknowledgement of an own ship is spoken once ships have their voice.
-    return false;
 }
 
 void SpaceshipVisual::showLevelUp()

@@ -95,13 +95,38 @@ public:
     bool fireWeapon(BeamProjectile& beam);
 
     // Hit reactions (the ship rules call them): the weapon's impact effect, the hull's impact sound of the
-    // weapon's grade (none for beams), the battle music, the damage stages crossed, debris and, once per
-    // visual, the loss: the destruction sequence and the alias of a ship in no group released.
+    // weapon's grade (none for beams), the battle music, the damage stages crossed, debris, an own ship's
+    // reports and, once per visual, the loss: the destruction sequence, the loss reported by a group mate,
+    // the flagship or another own ship, the own shooter's kill report, the alias of a ship in no group
+    // released.
     void onHit(const ShipComponent* weapon, const Ogre::Vector3& offset, const Ogre::Vector3& direction,
                int32_t hitpointsBefore, SpaceUnit* shooter) override;
-    // A shield hit: the shield's impact effect of the weapon's grade.
+    // A shield hit on a ship of the local faction reports the shield's marks crossed, then the shield's
+    // impact effect of the weapon's grade.
     void spawnHitEffects(const ShipComponent* weapon, const Ogre::Vector3& offset, const Ogre::Vector3& direction,
                          int32_t shieldBefore) override;
+    // Who speaks to whom: the persona's role in its group (":default", ":leader", ":flagship"), the spoken
+    // sender and receiver. Receiver kinds: 0 the command, 1 the one above the ship, 2 its group or fleet,
+    // 3 nobody. Some forms are drawn from the application's random generator.
+    struct VoiceAddress {
+        std::string role;
+        std::string sender;
+        std::string receiver;
+    };
+    VoiceAddress voiceAddress(int32_t receiverKind) const;
+    // One voice message of the ship (spaceships only): the speech command of the cue, its part chosen by the
+    // speech queue kind (dispatchCommand 0 request, 1 reply, 2 info), text spelled as its object. A cue the
+    // speech commands do not know says nothing.
+    void speak(int32_t cue, int32_t receiverKind, const std::string& text, int32_t priority, int32_t durationMs,
+               bool force, int32_t dispatchCommand, int32_t outcome);
+    // A report of a ship of the local faction; immediate: the plain voice request of the unit visual.
+    void speakCommand(int32_t cue, bool immediate);
+    // The spoken acknowledgement of an order this client gave the ship; other players' orders say nothing.
+    void acknowledgeCommand(int32_t commandKind, int32_t targetId, bool ownOrder);
+    void showCommandFeedback(int32_t targetId, const Ogre::Vector3& target, int32_t type, bool own) override;
+    // The race whose pilots speak for the unit: its persona race, else its hull's, else its faction's race.
+    static std::string voiceRaceOf(const SpaceUnit* unit, const GameData* data);
+
     // Weapon grades by weight class: 0 light, 1 medium, 2 heavy, -1 none (classes outside 0 to 6).
     static int32_t weaponGrade(int32_t weightClass);
     static const char* hullSoundKey(int32_t grade);
@@ -157,7 +182,11 @@ private:
     void updateHitEffects(float dt);
     void spawnAt(const ExplosionTemplate* source, const Ogre::Vector3& offset, const Ogre::Vector3& direction);
     void spawnHullTemplate(int32_t type, const Ogre::Vector3& offset, const Ogre::Vector3& direction);
-    void onLoss();
+    void onLoss(SpaceUnit* shooter);
+    void reportLoss();
+    void reportKill(SpaceUnit* shooter);
+    bool isLocal() const;
+    std::string commandAddress() const;
     void showTurretClass(int32_t weightClass, bool shown);
     void sendEngineSound(int32_t command, float ratio);
     Ogre::Vector3 soundVelocity() const;

@@ -6,6 +6,7 @@
 
 #include "audio/MusicMessage.h"
 #include "audio/SoundMessage.h"
+#include "core/Utilities.h"
 #include "core/SoundCategory.h"
 #include "gamedata/LocalFaction.h"
 #include "scene/EffectSpawn.h"
@@ -30,6 +31,12 @@ constexpr int32_t FIRE_MEDIUM = 8;
 constexpr int32_t FIRE_HEAVY = 9;
 constexpr int32_t DEBRIS_LIGHT = 10;
 constexpr int32_t DEBRIS_MEDIUM = 11;
+// The speech commands of the ship's reports.
+constexpr int32_t CUE_SELF_DESTROYED = 34;
+constexpr int32_t CUE_DAMAGED = 35;
+constexpr int32_t CUE_SHIELDS_LOW = 36;
+constexpr int32_t CUE_SHIELDS_DOWN = 37;
+constexpr int32_t CUE_UNDER_ATTACK = 40;
 
 int32_t deliveryOf(const ShipComponent* weapon)
 {
@@ -99,7 +106,7 @@ void SpaceshipVisual::spawnHullTemplate(int32_t type, const Ogre::Vector3& offse
 }
 
 void SpaceshipVisual::onHit(const ShipComponent* weapon, const Ogre::Vector3& offset, const Ogre::Vector3& direction,
-                            int32_t hitpointsBefore, SpaceUnit* /*shooter*/)
+                            int32_t hitpointsBefore, SpaceUnit* shooter)
 {
     if (!unit || isDead())
         return;
@@ -122,11 +129,16 @@ void SpaceshipVisual::onHit(const ShipComponent* weapon, const Ogre::Vector3& of
     MusicMessage music(gradeMusicKind(grade), getPosition());
     musicDispatcher.broadcast(music, MUSIC_ADD_INTENSITY);
 
+    const bool local = isLocal();
+    if (local && hitpointsBefore == unit->hitpointsmax)
+        speakCommand(CUE_UNDER_ATTACK, false);
     const int32_t hp = unit->hitpoints;
     const int stage = damageStage(hitpointsBefore, hp, unit->hitpointsmax);
     if (stage == 1) {
         spawnHullTemplate(EXPLOSION_MEDIUM, offset, direction);
         spawnHullTemplate(FIRE_MEDIUM, offset, direction);
+        if (local)
+            speakCommand(CUE_DAMAGED, false);
     } else if (stage == 2) {
         spawnHullTemplate(EXPLOSION_HEAVY, offset, direction);
         spawnHullTemplate(FIRE_HEAVY, offset, direction);
@@ -141,20 +153,23 @@ void SpaceshipVisual::onHit(const ShipComponent* weapon, const Ogre::Vector3& of
         return;
     }
     if (!destructionHandled && unit->destroyed)
-        onLoss();
+        onLoss(shooter);
 }
 
-void SpaceshipVisual::onLoss()
+void SpaceshipVisual::onLoss(SpaceUnit* shooter)
 {
     destructionHandled = true;
     const float time = unit->destroyCountdown;
     // A broken time from the unit stream is logged by the sequence, which then schedules nothing.
     if (time != 0.0f)
         destructionSequence = std::make_unique<DestructionSequence>(unit, time, this);
-    if (unit->factionID == LocalFaction::getId()) {
+    if (isLocal()) {
+        speak(CUE_SELF_DESTROYED, 3, std::string(), 75, 1000, !(scene && scene->isBattle()), 2, 0);
+        reportLoss();
         MusicMessage music(MUSIC_LOSS_KIND);
         musicDispatcher.broadcast(music, MUSIC_ADD_INTENSITY);
     }
+    reportKill(shooter);
     auto* ship = dynamic_cast<Spaceship*>(unit);
     if (ship && !ship->group)
         if (UnitAliasAssigner* aliases = UnitAliasAssigner::getSingletonPtr())
@@ -162,10 +177,22 @@ void SpaceshipVisual::onLoss()
 }
 
 void SpaceshipVisual::spawnHitEffects(const ShipComponent* weapon, const Ogre::Vector3& offset,
-                                      const Ogre::Vector3& direction, int32_t /*shieldBefore*/)
+                                      const Ogre::Vector3& direction, int32_t shieldBefore)
 {
     auto* ship = dynamic_cast<Spaceship*>(unit);
     ShipShield* shield = ship ? ship->getShield() : nullptr;
+    if (shield && isLocal()) {
+        // Whole points, as the ship hands the energy before the hit.
+        const int32_t cur = std::isfinite(shield->energy) ? int32_t(shield->energy) : 0;
+        const int32_t max = shield->capacity;
+        // Now and then only: a pilot does not call out every first hit on the shield.
+        if (crosses(shieldBefore, cur, max, 0.9) && randomUpTo(1.0f) > 0.8f)
+            speakCommand(CUE_UNDER_ATTACK, false);
+        if (crosses(shieldBefore, cur, max, 0.5))
+            speakCommand(CUE_SHIELDS_LOW, false);
+        else if (crosses(shieldBefore, cur, max, 0.05))
+            speakCommand(CUE_SHIELDS_DOWN, false);
+    }
     const ShieldComponent* generator = shield ? shield->getFirstGenerator() : nullptr;
     if (!generator || !weapon)
         return;
