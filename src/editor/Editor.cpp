@@ -117,9 +117,6 @@ bool Editor::update(float)
 void Editor::onSliderChanged(SliderEvent&) {}
 void Editor::onTextChanged(TextBoxEvent&) {}
 void Editor::fillSkyboxList() {}
-void Editor::buildColourChooser() {}
-void Editor::setUpNewFactions() {}
-void Editor::rebuildFactionPanels() {}
 void Editor::hideObjectContexts() {}
 
 void Editor::showPanel(const std::string& name, bool shown)
