@@ -143,6 +143,12 @@ public:
     // fields, spawners, markers, planets, ships, other units and empty space; the panels arrive with their
     // feature, until then the choice is only kept.
     void showSpaceUnitName(SpaceUnit* unit);
+    // "SpaceUnit:" for none, else the kind, the id and the name.
+    static std::wstring spaceUnitNameLine(const SpaceUnit* unit);
+    // The shown star system (null: none) with its name panel and sky box (EditorStarsystemPanels.cpp).
+    void setSelectedStarsystem(Starsystem* starsystem);
+    // A marker alias of 1..64 characters that no marker of the galaxy has.
+    bool isMarkerAliasFree(const std::wstring& alias) const;
     void openAsteroidFieldContext(AsteroidField* field, int x, int y);
     void openFleetSpawnContext(FleetSpawnObject* spawner, int x, int y);
     void openMarkerContext(Marker* marker, int x, int y);

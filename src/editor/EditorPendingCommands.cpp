@@ -58,13 +58,7 @@ void Editor::setAsteroidFieldAlias(ActionEvent&) {}
 void Editor::setAsteroidFieldOre(ActionEvent&) {}
 void Editor::setAsteroidFieldBoronium(ActionEvent&) {}
 void Editor::setAsteroidFieldChoxid(ActionEvent&) {}
-void Editor::openMarkerAliasRequest(ActionEvent&) {}
 void Editor::renameSelectedMarker(ActionEvent&) {}
-void Editor::createMarkerIfValid(ActionEvent&) {}
-void Editor::createMarker(ActionEvent&) {}
-void Editor::hideMarkerAliasRequest(ActionEvent&) {}
-void Editor::selectSkybox(ActionEvent&) {}
-void Editor::removeHoveredMarker(ActionEvent&) {}
 void Editor::setStarlaneType(ActionEvent&) {}
 void Editor::fillShipLayoutCombo() {}
 void Editor::refreshWaypointLists() {}
