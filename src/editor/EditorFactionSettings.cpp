@@ -422,14 +422,15 @@ void Editor::openColourChooser(int32_t id)
     const std::pair<std::map<int, Panel*>*, int> presses[] = {{&mPrimaryColourButtons, faction->primary},
                                                               {&mSecondaryColourButtons, faction->secondary}};
     for (const auto& press : presses) {
+        // The row shows only the faction's colour (its group presses a first member on its own), and a press
+        // of a pressed toggle would release it.
+        for (auto& entry : *press.first)
+            if (auto* button = dynamic_cast<Button*>(entry.second); button && button->isToggled())
+                button->toggle(false);
         auto found = press.first->find(press.second);
         if (found == press.first->end())
             continue;
-        auto* button = dynamic_cast<Button*>(found->second);
-        // A press of a pressed toggle would release it; the current colour stays pressed.
-        if (button && button->isToggled())
-            button->toggle(false);
-        if (button)
+        if (auto* button = dynamic_cast<Button*>(found->second))
             button->click();
     }
     if (mColourChooser)

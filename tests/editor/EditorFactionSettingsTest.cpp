@@ -287,9 +287,6 @@ TEST_F(EditorFactionSettingsTest, OpeningTheChooserPressesTheCurrentColoursAndOk
 
     // An index outside the table presses nothing of its row.
     f->primary = 40;
-    for (auto& entry : editor->mPrimaryColourButtons)
-        if (dynamic_cast<Button*>(entry.second)->isToggled())
-            dynamic_cast<Button*>(entry.second)->toggle(false);
     fire("cmd_factions_open_select_color", 1);
     for (auto& entry : editor->mPrimaryColourButtons)
         EXPECT_FALSE(dynamic_cast<Button*>(entry.second)->isToggled()) << entry.first;
