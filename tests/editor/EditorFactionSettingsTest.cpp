@@ -1,6 +1,7 @@
 // The editor's faction settings on the shipped editor screen: adding into a gap of ids, the race cycle,
 // technology levels, the player choice across rebuilds, removing a faction with what refers to it, the camera
 // start view, the colour chooser's presses and the name editor.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,12 @@ protected:
     void TearDown() override
     {
         EditorTest::TearDown();
-        ResourceMananger::getSingleton()->releaseCategory("Technologies", true);
+        ResourceMananger::getSingleton()->releaseCategory("Technologies", false);
     }
 
-    static void add(Technology* technology, int core, int level)
+    void add(Technology* technology, int core, int level)
     {
+        owned.emplace_back(technology);
         technology->techCore = core;
         technology->level = level;
         ResourceMananger::getSingleton()->addResource("Technologies", technology->id, technology);
@@ -51,6 +53,8 @@ protected:
     }
 
     Faction* faction(int32_t id) const { return editor->mGameData->getFaction(id); }
+
+    std::vector<std::unique_ptr<Technology>> owned;
 
     static std::vector<std::string> technologyNames(const Faction& faction)
     {
