@@ -324,3 +324,36 @@ TEST_F(EditorFactionSettingsTest, TheNameEditorKeepsAnEmptyNameOutAndCutsALongOn
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditorFactionSettingsTest, SaveAndOpenKeepWhatThePanelsSet)
+{
+    openSmallGalaxy();
+    fire("cmd_add_faction", -1);
+    fire("cmd_factions_select_race", 2);   // humans -> xor
+    fire("cmd_factions_select_playerfaction", 2);
+    faction(2)->primary = 8;
+    faction(2)->secondary = 4;
+    faction(2)->minTechlevel = 1;
+    faction(2)->maxTechlevel = 3;
+    faction(2)->name = L"Renamed";
+    ASSERT_TRUE(editor->saveGameData("", "", "factions"));
+
+    editor->loadGameData("", "", "factions");
+    ASSERT_NE(editor->mGameData, nullptr);
+    Faction* loaded = faction(2);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->name, L"Renamed");
+    EXPECT_EQ(loaded->race, 1);
+    EXPECT_EQ(loaded->primary, 8);
+    EXPECT_EQ(loaded->secondary, 4);
+    EXPECT_EQ(loaded->minTechlevel, 1);
+    EXPECT_EQ(loaded->maxTechlevel, 3);
+    EXPECT_EQ(loaded->playerType, 0);
+    EXPECT_EQ(faction(0)->playerType, 2);
+    // The loaded galaxy's panels show the stored player.
+    EXPECT_TRUE(panelButton(2, "FactionsSettings/FactionPanel/Player")->isToggled());
+}
+
+} // namespace
