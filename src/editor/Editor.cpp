@@ -114,12 +114,6 @@ bool Editor::update(float)
 
 // The panels these serve (planet and ship context, marker alias, skybox, colours, faction settings, object
 // contexts) arrive with their own features.
-void Editor::onSliderChanged(SliderEvent&) {}
-void Editor::onTextChanged(TextBoxEvent&) {}
-void Editor::fillSkyboxList() {}
-void Editor::buildColourChooser() {}
-void Editor::setUpNewFactions() {}
-void Editor::rebuildFactionPanels() {}
 void Editor::hideObjectContexts() {}
 
 void Editor::showPanel(const std::string& name, bool shown)

@@ -9,6 +9,8 @@
 #include <string>
 #include <unordered_map>
 
+#include <OgreVector.h>
+
 #include "gamedata/GameCreationParameters.h"
 #include "gamedata/ShipLayoutCategories.h"
 #include "gui/GuiControl.h"
@@ -20,6 +22,7 @@
 class AsteroidField;
 class Button;
 class ComboBox;
+class Faction;
 class FleetSpawnObject;
 class GameData;
 class List;
@@ -83,6 +86,19 @@ public:
     void buildColourChooser();
     void setUpNewFactions();
     void rebuildFactionPanels();
+    // ---- faction settings (EditorFactionSettings.cpp) ----
+    // The research globals' "maxLevel", truncated; 0 when missing.
+    static int maxTechLevel();
+    // The technologies of the faction's trees up to its minTechlevel, in place of what it had.
+    static void grantStartTechnologies(Faction& faction);
+    static void setFactionCamera(Faction& faction, const Ogre::Vector3& position, const Ogre::Vector3& pivot);
+    void setPlayerFaction(int32_t id);
+    void cycleFactionRace(int32_t id);
+    // The new faction's id; -1 when none was added (all ids 0..15 taken, or no galaxy).
+    int32_t addNewFaction();
+    void removeFactionById(int32_t id);
+    void openColourChooser(int32_t id);
+    Faction* factionOf(int32_t id) const;
     void hideObjectContexts();
 
     // The combo box's selected row (selected by name or picked), null for none.
@@ -127,6 +143,12 @@ public:
     // fields, spawners, markers, planets, ships, other units and empty space; the panels arrive with their
     // feature, until then the choice is only kept.
     void showSpaceUnitName(SpaceUnit* unit);
+    // "SpaceUnit:" for none, else the kind, the id and the name.
+    static std::wstring spaceUnitNameLine(const SpaceUnit* unit);
+    // The shown star system (null: none) with its name panel and sky box (EditorStarsystemPanels.cpp).
+    void setSelectedStarsystem(Starsystem* starsystem);
+    // A marker alias of 1..64 characters that no marker of the galaxy has.
+    bool isMarkerAliasFree(const std::wstring& alias) const;
     void openAsteroidFieldContext(AsteroidField* field, int x, int y);
     void openFleetSpawnContext(FleetSpawnObject* spawner, int x, int y);
     void openMarkerContext(Marker* marker, int x, int y);
@@ -318,5 +340,8 @@ private:
     // Fleets, free groups and the ships only the editor holds are deleted, then the tables emptied.
     void deleteFleetCollections();
 
+    void fillFactionPanel(Panel* panel, const Faction& faction, int maxLevel);
+
     std::map<std::string, std::string> mComboSelections;
+    Panel* mColourChooser = nullptr;
 };

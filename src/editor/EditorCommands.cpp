@@ -453,9 +453,6 @@ void Editor::createSpaceUnits()
         mStarsystemEditorController->createSpaceUnits();
 }
 
-// The read-out arrives with the name line.
-void Editor::showSpaceUnitName(SpaceUnit*) {}
-
 void Editor::openAsteroidFieldContext(AsteroidField* field, int, int) { mSelectedAsteroidField = field; }
 
 void Editor::openFleetSpawnContext(FleetSpawnObject* spawner, int, int) { mCurrentFleetSpawner = spawner; }

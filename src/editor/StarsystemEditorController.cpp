@@ -112,8 +112,8 @@ void StarsystemEditorController::setScene(Scene* scene)
         for (const auto& entry : shown->getFleetSpawnObjects())
             showFleetSpawner(entry.second);
     if (Editor* editor = findEditorScreen()) {
-        editor->mSelectedStarsystem = shown;
         editor->mStarsystemEditorController = this;
+        editor->setSelectedStarsystem(shown);
     }
     if (Scene3D* starsystem = getStarsystemScene()) {
         starsystem->showWaypoints(true);
@@ -168,7 +168,7 @@ void StarsystemEditorController::detachScene()
     mMarkerCircle.reset();
     DebugStarsystem::detachScene();
     if (Editor* editor = findEditorScreen()) {
-        editor->mSelectedStarsystem = nullptr;
+        editor->setSelectedStarsystem(nullptr);
         if (editor->mStarsystemEditorController == this)
             editor->mStarsystemEditorController = nullptr;
     }

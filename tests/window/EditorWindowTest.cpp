@@ -725,3 +725,66 @@ TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
         rig.keepLogs("EditorWindowSystem");
     EXPECT_EQ(code, 0);
 }
+
+// On the shipped galaxy: Factions opens a panel row per faction, Add draws another row, the colour button
+// opens the chooser and a colour picked with OK changes the row's primary swatch.
+TEST(EditorWindow, FactionSettingsAddAFactionAndPickAColour)
+{
+    // From gui/overlays/Editor.xml and the faction panel template: the settings at (200, 80), rows of 40
+    // pixels from the scroll pane at (220, 152), the chooser at (360, 200).
+    const int kProperties[] = {854, 24};
+    const int kAddFaction[] = {300, 562};
+    const int kRows[] = {220, 152, 1080, 530};
+    const int kFirstRowY = 176;
+    const int kColourButton = 676;
+    const int kSwatch[] = {733, kFirstRowY};
+    const int kChooser[] = {360, 200, 1160, 400};
+    const int kRed[] = {552, 286};  // primary row, index 3
+    const int kChooserOk[] = {436, 370};
+
+    GameWindowRig rig;
+    if (!rig.open("EditorWindowFactions"))
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    ContentCopy content;
+    rig.setWorkingFolder(content.root);
+    ASSERT_TRUE(rig.startToMainMenu({"-editor", "-log"})) << rig.log("log.txt");
+    settle();
+    ASSERT_TRUE(rig.click(kOpen[0], kOpen[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kLoadButton[0], kLoadButton[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to GALAXY_MAP"); }, 30)) << rig.log("log.txt");
+    settle();
+    const GameWindowRig::Picture map = rig.picture("editor-factions-0-map");
+
+    ASSERT_TRUE(rig.click(kProperties[0], kProperties[1]));
+    GameWindowRig::Picture opened;
+    ASSERT_TRUE(rig.waitFor([&] {
+        opened = rig.picture("editor-factions-1-settings");
+        return changedIn(map, opened, kRows[0], kRows[1], kRows[2], kRows[3]) > 5000;
+    }, 20)) << "no faction settings drawn";
+
+    ASSERT_TRUE(rig.click(kAddFaction[0], kAddFaction[1]));
+    GameWindowRig::Picture added;
+    ASSERT_TRUE(rig.waitFor([&] {
+        added = rig.picture("editor-factions-2-added");
+        return changedIn(opened, added, kRows[0], kRows[1], kRows[2], kRows[3]) > 500;
+    }, 20)) << "no new faction row drawn";
+
+    const GameWindowRig::Colour swatchBefore = rig.pixel(kSwatch[0], kSwatch[1]);
+    ASSERT_TRUE(rig.click(kColourButton, kFirstRowY));
+    GameWindowRig::Picture chooser;
+    ASSERT_TRUE(rig.waitFor([&] {
+        chooser = rig.picture("editor-factions-3-chooser");
+        return changedIn(added, chooser, kChooser[0], kChooser[1], kChooser[2], kChooser[3]) > 5000;
+    }, 20)) << "no colour chooser drawn";
+    ASSERT_TRUE(rig.click(kRed[0], kRed[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kChooserOk[0], kChooserOk[1]));
+    GameWindowRig::Colour swatchAfter;
+    ASSERT_TRUE(rig.waitFor([&] {
+        swatchAfter = rig.pixel(kSwatch[0], kSwatch[1]);
+        return swatchAfter.r > 90 && swatchAfter.g < 50 && swatchAfter.b < 50;
+    }, 20)) << "swatch " << swatchBefore.r << "," << swatchBefore.g << "," << swatchBefore.b << " -> "
+            << swatchAfter.r << "," << swatchAfter.g << "," << swatchAfter.b;
+    rig.screenshot("editor-factions-4-picked");
+}
