@@ -198,13 +198,25 @@ bool GameWindowRig::click(int x, int y)
 
 bool GameWindowRig::drag(int fromX, int fromY, int toX, int toY, bool release)
 {
+    return dragFrom(fromX, fromY, toX, toY, release, true);
+}
+
+bool GameWindowRig::dragInPlace(int fromX, int fromY, int toX, int toY)
+{
+    return dragFrom(fromX, fromY, toX, toY, true, false);
+}
+
+bool GameWindowRig::dragFrom(int fromX, int fromY, int toX, int toY, bool release, bool pin)
+{
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, gameWindow, &attributes))
         return false;
     const std::string move = "mousemove --window " + std::to_string(gameWindow) + " ";
-    std::string command = "xdotool " + move + std::to_string(attributes.width - 1) + " " +
-                          std::to_string(attributes.height - 1) + " sleep 0.3 " + move + "0 0 sleep 0.3 " + move +
-                          std::to_string(fromX) + " " + std::to_string(fromY) + " sleep 0.4 mousedown 1 sleep 0.3";
+    std::string command = "xdotool ";
+    if (pin)
+        command += move + std::to_string(attributes.width - 1) + " " + std::to_string(attributes.height - 1) +
+                   " sleep 0.3 " + move + "0 0 sleep 0.3 ";
+    command += move + std::to_string(fromX) + " " + std::to_string(fromY) + " sleep 0.4 mousedown 1 sleep 0.3";
     // A first nudge that stays on the element, held for a few frames: the input layer sums a frame's motion
     // into one move, so on a slow frame the first step alone could already leave the element and start no
     // drag. Then small steps: the game sees a drag of relative moves, as from a hand.

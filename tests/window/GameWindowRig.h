@@ -44,6 +44,8 @@ public:
     // Presses the left button at the first point and moves in small steps to the second; releases it there
     // unless told to hold it (releaseButton ends such a drag).
     bool drag(int fromX, int fromY, int toX, int toY, bool release = true);
+    // The same drag from where the pointer stands, without pinning it in the corners (see moveInPlace).
+    bool dragInPlace(int fromX, int fromY, int toX, int toY);
     bool releaseButton();
     // Moves the pointer there (pinned as for a click) without pressing a button.
     bool moveTo(int x, int y);
@@ -107,6 +109,7 @@ public:
 
 private:
     void startOwnDisplay();
+    bool dragFrom(int fromX, int fromY, int toX, int toY, bool release, bool pin);
     void stopOwnDisplay();
 
     Display* display = nullptr;

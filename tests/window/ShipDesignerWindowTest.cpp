@@ -34,13 +34,6 @@ const int kFirstMenuButton[] = {240, 232};
 const int kLobbyStart[] = {1140, 652};
 const GameWindowRig::Colour kMenuFrameEdge{120, 150, 200};
 
-bool rightClick(GameWindowRig& rig, int x, int y)
-{
-    if (!rig.moveTo(x, y))
-        return false;
-    return std::system("xdotool click 3 sleep 0.3") == 0;
-}
-
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
 
 long areaSignature(const GameWindowRig& rig, const int (&area)[4])
@@ -156,21 +149,23 @@ TEST_F(ShipDesignerWindow, AHullDroppedIntoTheViewGetsABoardThatTakesAWeapon)
         return c.r > c.b + 20;
     };
     ASSERT_FALSE(slotLook()) << "no board before a hull is dropped";
-    ASSERT_TRUE(rig.drag(kFirstHull[0], kFirstHull[1], kViewMiddle[0], kViewMiddle[1]));
+    // From here the pointer moves in place: pinning it in the corners pans the galaxy map under the designer,
+    // and a pan past the system under the pointer opens that system, which closes the designer.
+    ASSERT_TRUE(rig.dragInPlace(kFirstHull[0], kFirstHull[1], kViewMiddle[0], kViewMiddle[1]));
     EXPECT_TRUE(rig.waitFor(slotLook, 10)) << "the Corvette's board over the model";
     settle();
     rig.screenshot("shipdesigner-board-1-hull");
 
-    ASSERT_TRUE(rig.drag(kFirstWeapon[0], kFirstWeapon[1], kFirstSlot[0], kFirstSlot[1]));
+    ASSERT_TRUE(rig.dragInPlace(kFirstWeapon[0], kFirstWeapon[1], kFirstSlot[0], kFirstSlot[1]));
     // With the pointer away the slot shows the dropped icon, not the dragged one under the pointer. The
     // pause after it keeps the right click from joining the drop's release into a double click, which a
     // slow frame could do (the game times clicks as it reads them), and which would reach the map beneath.
-    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    ASSERT_TRUE(rig.moveInPlace(kAway[0], kAway[1]));
     EXPECT_TRUE(rig.waitFor(iconLook, 10)) << "the weapon's icon on the slot it snapped to";
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     rig.screenshot("shipdesigner-board-2-weapon");
 
-    ASSERT_TRUE(rightClick(rig, kFirstSlot[0], kFirstSlot[1]));
+    ASSERT_TRUE(rig.clickInPlace(kFirstSlot[0], kFirstSlot[1], 3));
     EXPECT_TRUE(rig.waitFor(slotLook, 10)) << "the slot looks as before once the weapon is taken off";
     settle();
     rig.screenshot("shipdesigner-board-3-removed");
