@@ -163,8 +163,12 @@ TEST_F(GalaxyCameraWindow, WheelArrowKeyAndRightDragMoveTheSuns)
     // flight can still hold the input when the notches come.
     const Spot spot = quietSpot(rig, "galaxycamera-1-start");
     Picture overview;
+    // The second go turns the wheel over open sky at the lower right, where no plate can stand: a dark plate
+    // beside the suns can pass for a quiet spot and takes the wheel for itself.
+    const Spot openSky{900, 500};
     for (int attempt = 0; attempt < 2; ++attempt) {
-        ASSERT_TRUE(pointerTo(spot.x, spot.y));
+        const Spot at = attempt == 0 ? spot : openSky;
+        ASSERT_TRUE(pointerTo(at.x, at.y));
         settle(500);
         ASSERT_TRUE(xdotool("click --repeat 6 --delay 100 5"));
         settle();
@@ -179,7 +183,8 @@ TEST_F(GalaxyCameraWindow, WheelArrowKeyAndRightDragMoveTheSuns)
     const Spot zoomAt = quietSpot(rig, "galaxycamera-2-overview", &overviewSuns);
     Picture zoomed;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        ASSERT_TRUE(pointerTo(zoomAt.x, zoomAt.y));
+        const Spot at = attempt == 0 ? zoomAt : openSky;
+        ASSERT_TRUE(pointerTo(at.x, at.y));
         settle(500);
         ASSERT_TRUE(xdotool("click --repeat 3 --delay 100 4"));
         settle();
