@@ -19,22 +19,6 @@
 
 namespace {
 
-// Pixels near a colour (each channel within the tolerance) in the area.
-int pixelsNear(const GameWindowRig::Picture& picture, int r, int g, int b, int tolerance, int left, int top,
-               int right, int bottom)
-{
-    int count = 0;
-    for (int y = top; y < bottom && y < picture.height; ++y)
-        for (int x = left; x < right && x < picture.width; ++x) {
-            const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
-            count += std::abs(c[0] - r) <= tolerance && std::abs(c[1] - g) <= tolerance &&
-                             std::abs(c[2] - b) <= tolerance
-                         ? 1
-                         : 0;
-        }
-    return count;
-}
-
 struct Spot {
     int count = 0;
     int x = 0, y = 0;  // the centre of the pixels found

@@ -38,17 +38,6 @@ int brightPixels(const GameWindowRig& rig, const int (&area)[4], int bound = 300
     return bright;
 }
 
-int brightPixels(const GameWindowRig::Picture& shot, const int (&area)[4], int bound)
-{
-    int bright = 0;
-    for (int y = area[1]; y < area[1] + area[3] && y < shot.height; ++y)
-        for (int x = area[0]; x < area[0] + area[2] && x < shot.width; ++x) {
-            const unsigned char* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
-            bright += p[0] + p[1] + p[2] > bound ? 1 : 0;
-        }
-    return bright;
-}
-
 // Holds a key down in the game's window for the time given (the camera's move keys act while held).
 bool holdKey(const GameWindowRig& rig, const std::string& name, double seconds)
 {
