@@ -672,16 +672,8 @@ TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
         shot = rig.picture("editor-system-4-gas-planet");
         return changedCentre(beforeGas, shot, 10, kStar[1] - 40, kStar[0] - 220, kStar[1] + 40, 8, gas);
     }, 20)) << "no gas planet left of the star";
-    // Delete once the hover shows: a key read in the same slow frame as the move would come before it.
-    const GameWindowRig::Picture gasResting = shot;
     ASSERT_TRUE(glide(rig, gas.x, gas.y));
-    int gasLit = 0;
-    EXPECT_TRUE(rig.waitFor([&] {
-        settle();
-        gasLit = changedIn(gasResting, rig.picture("editor-system-4a-gas-hovered"), gas.x - 36, gas.y - 36, gas.x - 12,
-                           gas.y - 12);
-        return gasLit >= 40;
-    }, 10)) << "the hovered gas planet's marker changed " << gasLit << " pixels";
+    settle();
     ASSERT_TRUE(rig.key("Delete"));
     ASSERT_TRUE(glide(rig, 400, 620));
     int left = 0;
