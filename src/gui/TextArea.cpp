@@ -749,6 +749,9 @@ void TextArea::cloneInto(Panel* target)
     if (!copy)
         return;
     copy->applyModel(mModel);
+    // A template's own alignment (its "textAlignment" key) outranks its model's; the copy must keep it.
+    copy->mHorizontalAlignment = mHorizontalAlignment;
+    copy->mVerticalAlignment = mVerticalAlignment;
     copy->mMultiLine = mMultiLine;
     copy->mAutoSize = mAutoSize;
     copy->setText(mDisplayText);

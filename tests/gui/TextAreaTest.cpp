@@ -231,6 +231,23 @@ TEST_F(TextAreaTest, CloneShowsTheTranslatedText)
     EXPECT_EQ(clone->getGlyphCount(), 5u);
 }
 
+TEST_F(TextAreaTest, ACloneKeepsTheAlignmentItsTemplateWasGiven)
+{
+    TextArea area("t", "t", "Default/Text");
+    area.mAutoSize = false;
+    area.setSize(50, 10);
+    area.mHorizontalAlignment = 2;
+    area.mVerticalAlignment = 1;
+    area.setText(L"ab");
+    std::unique_ptr<Panel> copy(area.instantiate("c", "c"));
+    auto* clone = dynamic_cast<TextArea*>(copy.get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->mHorizontalAlignment, 2);
+    EXPECT_EQ(clone->mVerticalAlignment, 1);
+    clone->createRenderOperation();
+    EXPECT_EQ(wordXs(*clone), (std::vector<int>{40}));
+}
+
 TEST(GuiFontTest, MissingCodePointsAndASecondGlyph)
 {
     GuiFont font("f");
