@@ -18,6 +18,7 @@
 #include "core/Logging.h"
 #include "core/ResourceMananger.h"
 #include "gamedata/Faction.h"
+#include "scene/SceneController.h"
 #include "gui/ActionEvent.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
@@ -328,8 +329,12 @@ void ShipDesignerControl::setActive(bool active)
             init();
         // 1-2. The view under the screen lets go of the mouse; the designer's controller takes it.
         if (!mControllerInput) {
+            // Disabled as well as deaf: a view left running under the screen still pans by the window's edges
+            // and hovers, and a pan past the system under the pointer opened it and closed the designer.
             if (host)
                 host->setControllerListeners(false);
+            if (SceneController* view = host ? host->getCurrentController() : nullptr)
+                view->setActive(false);
             if (mController && host) {
                 host->attachViewInput(mController->getMouseListener(), mController->getKeyListener(), true);
                 host->addFrameListener(mController->getFramePart());
@@ -378,6 +383,8 @@ void ShipDesignerControl::setActive(bool active)
             host->removeFrameListener(mController->getFramePart());
             host->attachViewInput(mController->getMouseListener(), mController->getKeyListener(), false);
         }
+        if (SceneController* view = host ? host->getCurrentController() : nullptr)
+            view->setActive(true);
         if (host)
             host->setControllerListeners(true);
         mControllerInput = false;

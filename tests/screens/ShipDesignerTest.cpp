@@ -60,12 +60,15 @@
 #include "gui/TabbedPanel.h"
 #include "gui/ProgressBar.h"
 #include "screens/ConsolePanel.h"
+#include "scene/SceneController.h"
 
 namespace {
 
 struct WindowHost : FakeHost {
     std::pair<int, int> getWindowSize() const override { return size; }
     void setControllerListeners(bool attached) override { listenerCalls.push_back(attached); }
+    SceneController* getCurrentController() const override { return controller; }
+    SceneController* controller = nullptr;
     std::pair<int, int> size{1280, 720};
     std::vector<bool> listenerCalls;
 };
@@ -225,7 +228,11 @@ TEST_F(ShipDesignerTest, CommandsShowingTwiceAndClosing)
     EXPECT_FALSE(designer->isActive());
     EXPECT_TRUE(windowHost.listenerCalls.empty());
 
+    // The view under the screen is switched off while it is shown, and on again after.
+    SceneController view;
+    windowHost.controller = &view;
     show("ShipDesigner");
+    EXPECT_FALSE(view.isActive()) << "the view under the designer still runs";
     show("ShipDesigner");
     EXPECT_TRUE(designer->isInitialised());
     // The drop target goes to the drag-and-drop overlay where the GUI has one.
@@ -253,6 +260,8 @@ TEST_F(ShipDesignerTest, CommandsShowingTwiceAndClosing)
     EXPECT_FALSE(designer->isActive());
     EXPECT_EQ(designer->getDropTargetRegistrations(), 0);
     EXPECT_EQ(windowHost.listenerCalls, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(view.isActive()) << "the view under the designer back on";
+    windowHost.controller = nullptr;
 }
 
 TEST_F(ShipDesignerTest, ListsPerRace)
