@@ -75,9 +75,11 @@ TEST(VoiceOverWindow, AFinishedResearchIsSpokenInTheRunningGame)
     rig.screenshot("voice-over-0-console");
     ASSERT_TRUE(rig.key("grave"));
     const size_t roundsBefore = rounds(rig);
+    // Counted from the click: the log that shows the new round can be read after the first voice-overs
+    // have already been spoken.
+    const size_t speechFrom = framesSoFar(capture.string());
     ASSERT_TRUE(rig.click(kEndRound[0], kEndRound[1]));
     ASSERT_TRUE(rig.waitFor([&] { return rounds(rig) > roundsBefore; }, 60)) << "the next round";
-    const size_t speechFrom = framesSoFar(capture.string());
     // The voice-overs of the finished research follow one another; a slow machine starts them later.
     double speech = 0.0;
     const auto spoken = [&] {
