@@ -68,6 +68,7 @@ SPOKEN = {
         "self_shields_down": "Shields are down.",
         "under_attack": "We are under attack!",
         "use_tractor": "Tractor beam engaged.",
+        "target_destroyed": "Target destroyed.",
     },
     "de_DE": {
         "selected": "Bereit.",
@@ -107,6 +108,7 @@ SPOKEN = {
         "self_shields_down": "Schilde ausgefallen.",
         "under_attack": "Wir werden angegriffen!",
         "use_tractor": "Traktorstrahl aktiviert.",
+        "target_destroyed": "Ziel zerstört.",
     },
 }
 # A few phrases have more to choose from: a second simple variant, and the forms around a name.
@@ -128,6 +130,7 @@ GENERICS = {
     "en_US": {"GENERIC_PERSONA_IDENTIFIER": ("identifier", "This is"), "GENERIC_CONNECTOR": ("connector", "to")},
     "de_DE": {"GENERIC_PERSONA_IDENTIFIER": ("identifier", "Hier ist"), "GENERIC_CONNECTOR": ("connector", "an")},
 }
+DIRECT_PHRASES = {"target_destroyed": ["INFO_BATTLE_TARGET_DESTROYED"]}
 SPOKEN_SIGN = {"xray": "x-ray"}
 # The words of the races' call signs ("humans:unit numbers:3", "... humans:fleet humans:leader"), which
 # every pilot of the race spells as its race's alphabet.
@@ -266,6 +269,10 @@ def phrase_ids(content):
     for group in ("fails", "success"):
         for entry in root.find(group) or []:
             commands[entry.tag] = [entry.text]
+    # Phrases the game asks for by their own key, outside the command table: a ship's report of the enemy
+    # it just destroyed in battle.
+    for recording, ids in DIRECT_PHRASES.items():
+        commands.setdefault(recording, []).extend(ids)
     return commands
 
 

@@ -32,6 +32,8 @@ std::vector<std::string> commandPhraseIds()
                                                                     : nullptr;
              e; e = e->NextSiblingElement())
             ids.push_back(getElementText(e));
+    // Asked for by its own key, outside the command table: a ship's report of the enemy it destroyed.
+    ids.push_back("INFO_BATTLE_TARGET_DESTROYED");
     return ids;
 }
 
