@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -626,3 +627,70 @@ TEST(MissionTextWindow, TheFirstEpisodeOpensWithItsDialogThatEscapeEnds)
     EXPECT_TRUE(rig.waitFor([&] { return readies() > readiesBefore; }, 10)) << rig.log("logNetwork.txt");
     rig.keepLogs("campaign-dialog");
 }
+
+// A column of the window from below the top bar to above the main bar, every sampled pixel black: the bar
+// beside a video narrower than the window.
+bool blackColumn(const GameWindowRig::Picture& picture, int x)
+{
+    if (picture.width < 1280 || picture.height < 720)
+        return false;
+    for (int y = 60; y < 660; y += 20) {
+        const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+        if (c[0] > 6 || c[1] > 6 || c[2] > 6)
+            return false;
+    }
+    return true;
+}
+
+// Mission 1 from the scenario list: its intro video (720 x 540) fills the window's height with black bars
+// at both sides; Escape skips it and the view is back, the briefing follows with its dialog, the commander's
+// portrait at the left edge.
+TEST(MissionTextWindow, MissionOnesIntroVideoIsSkippedWithEscapeAndItsBriefingDialogFollows)
+{
+    GameWindowRig rig;
+    if (!rig.open("MissionIntroWindow"))
+        GTEST_SKIP() << "no display";
+    struct KeepLogs {
+        GameWindowRig& rig;
+        ~KeepLogs() { rig.keepLogs("mission-intro"); }
+    } keep{rig};
+    ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
+    ASSERT_TRUE(clickUntilChanged(rig, kStartScreen, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kSinglePlayer, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kCampaign, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kOtherScenarios, kHeadline));
+    const GameWindowRig::Colour disabled = rig.pixel(kStartFace[0], kStartFace[1]);
+    ASSERT_TRUE(clickUntil(rig, kFirstScenario,
+                           [&] { return !near(rig.pixel(kStartFace[0], kStartFace[1]), disabled, 12); }));
+    ASSERT_TRUE(clickUntil(rig, kStartScenario,
+                           [&] { return rig.logHas("logNetwork.txt", "phase changed to pregame_lobby"); }))
+        << rig.log("logNetwork.txt");
+    ASSERT_TRUE(clickUntil(rig, kLobbyStart,
+                           [&] { return rig.logHas("logNetwork.txt", "Client: phase changed to strategy_main"); }, 3))
+        << rig.log("logNetwork.txt");
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'm01_intro'"); }, 20))
+        << rig.log("logMission.txt");
+
+    // The picture between its bars: both sides black, its middle not.
+    const auto videoShown = [&](const std::string& shot) {
+        const GameWindowRig::Picture picture = rig.picture(shot);
+        return blackColumn(picture, 40) && blackColumn(picture, 1240) && !blackColumn(picture, 640);
+    };
+    ASSERT_TRUE(rig.waitFor([&] { return videoShown("intro-1-video"); }, 10)) << "no video over the view";
+    EXPECT_FALSE(rig.logHas("logMission.txt", "added FlowFragment 'm01_briefing'")) << "the video ended by itself";
+
+    // Escape, well before the clip's eight seconds are over: the step ends and the view comes back.
+    ASSERT_TRUE(rig.key("Escape"));
+    const auto escaped = std::chrono::steady_clock::now();
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'm01_briefing'"); }, 10))
+        << rig.log("logMission.txt");
+    EXPECT_LT(std::chrono::steady_clock::now() - escaped, std::chrono::seconds(5)) << "the clip ran to its end";
+    EXPECT_TRUE(rig.waitFor([&] { return !videoShown("intro-2-after-escape"); }, 5)) << "the video stayed";
+    EXPECT_FALSE(rig.logHas("logMission.txt", "ERROR")) << rig.log("logMission.txt");
+
+    // The briefing's dialog: the commander first.
+    EXPECT_TRUE(rig.waitFor([&] { return pointsNear(rig, kPortraitArea, kCommanderGround) > 100; }, 10))
+        << "no commander portrait in the briefing";
+    rig.screenshot("intro-3-briefing-dialog");
+}
+
