@@ -43,8 +43,10 @@ struct Area {
 };
 const Area kHeadline = {440, 50, 840, 100};
 const Area kPageHeader = {400, 440, 880, 468};
-// The research screen's title.
-const Area kResearchTitle = {170, 98, 270, 122};
+// Two points of the research screen's "Ship technologies" tab, a solid green while the screen is open.
+const int kResearchTab[] = {700, 140};
+const int kResearchTabRight[] = {840, 156};
+const GameWindowRig::Colour kResearchTabGreen{40, 160, 60};
 
 std::vector<bool> brightPattern(const GameWindowRig& rig, const Area& area)
 {
@@ -186,11 +188,13 @@ TEST(TutorialWindow, FromTheFirstPageThroughEveryStepBackToTheMainMenu)
     ASSERT_TRUE(rig.key("Escape"));
     EXPECT_TRUE(rig.waitFor([&] { return !pageShown(rig); }, 5)) << "Escape left the round page standing";
     // Nothing but the round button takes the mouse: the empire button leaves the research screen open.
-    const std::vector<bool> researchTitle = brightPattern(rig, kResearchTitle);
-    ASSERT_GT(count(researchTitle), 5) << "the research screen's title";
+    const auto researchShown = [&] {
+        return near(rig.pixel(kResearchTab[0], kResearchTab[1]), kResearchTabGreen, 10) &&
+               near(rig.pixel(kResearchTabRight[0], kResearchTabRight[1]), kResearchTabGreen, 10);
+    };
+    ASSERT_TRUE(researchShown()) << "the research screen is open";
     ASSERT_TRUE(rig.click(kEmpireButton[0], kEmpireButton[1]));
-    EXPECT_FALSE(rig.waitFor([&] { return brightPattern(rig, kResearchTitle) != researchTitle; }, 2))
-        << "the empire button took the click";
+    EXPECT_FALSE(rig.waitFor([&] { return !researchShown(); }, 2)) << "the empire button took the click";
     EXPECT_FALSE(rig.logHas("logMission.txt", "added FlowFragment 't5'")) << "the round button was not clicked";
     rig.screenshot("tutorial-5-round-page-closed");
     ASSERT_TRUE(rig.click(kRoundButton[0], kRoundButton[1]));
@@ -201,8 +205,9 @@ TEST(TutorialWindow, FromTheFirstPageThroughEveryStepBackToTheMainMenu)
     rig.screenshot("tutorial-6-done-page");
     ASSERT_TRUE(clickUntil(rig, kNext, [&] { return rig.logHas("logMission.txt", "added FlowFragment 't6'"); }, 2))
         << rig.log("logMission.txt");
+    // Leaving the match takes long on a loaded machine (once more than 30 s behind "Preparing the match").
     EXPECT_TRUE(rig.waitFor(
-        [&] { return near(rig.pixel(kMainMenuFrame[0], kMainMenuFrame[1]), kMainMenuFrameEdge, 12); }, 30))
+        [&] { return near(rig.pixel(kMainMenuFrame[0], kMainMenuFrame[1]), kMainMenuFrameEdge, 12); }, 60))
         << "not back on the main menu";
     rig.screenshot("tutorial-7-main-menu");
 }
