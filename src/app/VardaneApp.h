@@ -150,6 +150,7 @@ public:
     void removeSpeechListener(MissionSpeechListener* listener) override { missionSpeech.remove(listener); }
     void addKeyListener(MessageReceiver* listener) override;
     MessageDispatcher* getCameraDispatcher() const override;
+    void setUnitSpeaking(int32_t unitId, bool speaking) override;
     void removeKeyListener(MessageReceiver* listener) override;
     // The unspoken storyline sentences (no speech manager) whose reading time is over count as finished.
     void tickMissionSpeech() { missionSpeech.tick(); }

@@ -1,10 +1,13 @@
 // What the campaign dialogs and the tutorial reach of the application: the speech manager for the sentences
-// and its events, the input for the Escape key, and the view's camera.
+// and its events, the input for the Escape key, the speaking unit's mark, and the view's camera.
 #include "app/InputManager.h"
 #include "app/VardaneApp.h"
 #include "audio/SpeechMessage.h"
 #include "audio/speech/SpeechManager.h"
 #include "core/Localization.h"
+#include "gamedata/GameData.h"
+#include "scene/Scene.h"
+#include "scene/SpaceUnitVisual.h"
 #include "scene/CameraControl.h"
 #include "scene/SceneController.h"
 
@@ -44,6 +47,16 @@ void VardaneApp::removeKeyListener(MessageReceiver* listener)
 {
     if (inputManager)
         inputManager->removeKeyListener(listener);
+}
+
+void VardaneApp::setUnitSpeaking(int32_t unitId, bool speaking)
+{
+    // Only a unit of the match, and only where the current scene shows it.
+    GameData* match = getServerGameData();
+    if (!match || !match->getSpaceUnit(unitId) || !currentScene)
+        return;
+    if (SpaceUnitVisual* visual = currentScene->findObject(unitId))
+        visual->setSpeaking(speaking);
 }
 
 MessageDispatcher* VardaneApp::getCameraDispatcher() const

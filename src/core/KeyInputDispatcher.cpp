@@ -12,6 +12,10 @@ KeyInputDispatcher::~KeyInputDispatcher()
 
 void KeyInputDispatcher::addPriorityListener(MessageReceiver* listener)
 {
+    // A removal queued before this call is undone: the listener asked to stay. Otherwise a listener that
+    // leaves and comes back between two dispatches (a tutorial page closed and the next one opened) would
+    // be dropped by the next dispatch and miss its keys.
+    pendingKeyRemovals.removeAll(listener);
     if (priorityKeyListeners.appendOnce(listener))
         attachTo(listener);
 }

@@ -10,7 +10,7 @@ public:
     KeyInputDispatcher();
     ~KeyInputDispatcher() override;
 
-    // Appends to the priority listeners, once.
+    // Appends to the priority listeners, once; a removal of it queued before is cancelled.
     void addPriorityListener(MessageReceiver* listener);
     // Queued: the listener leaves the priority list at the next dispatch.
     void queueRemoval(MessageReceiver* listener);

@@ -48,6 +48,8 @@ public:
     void setDead(bool value) override;
     virtual Ogre::Vector3 getPosition() const;
     virtual void setSelected(bool /*selected*/) {}
+    // The mark of a unit speaking in a campaign dialog, on while its sentence is spoken; only ships show one.
+    virtual void setSpeaking(bool /*speaking*/) {}
     // Visuals of units under construction follow the unit's progress; the others have nothing to do.
     virtual void updateConstructionState() {}
     // In or out of the scene's node map under the second node (the main node when there is none).

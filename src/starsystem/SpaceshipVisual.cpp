@@ -312,6 +312,7 @@ SpaceshipVisual::~SpaceshipVisual()
     if (MessageReceiver* speech = getSpeechManagerReceiver())
         speechDispatcher.removeReceiver(speech);
     selectionCircle = nullptr;
+    speakingCircle = nullptr;
     circles.clear();
     removeWarpEffect();
     engineGlow.reset();
@@ -345,6 +346,8 @@ bool SpaceshipVisual::update(float dt, GameData* gameData)
         if ((*it)->isDead()) {
             if (it->get() == selectionCircle)
                 selectionCircle = nullptr;
+            if (it->get() == speakingCircle)
+                speakingCircle = nullptr;
             it = circles.erase(it);
         } else {
             (*it)->update(dt);
@@ -514,6 +517,29 @@ void SpaceshipVisual::setSelected(bool selected)
             break;
         }
     selectionCircle = nullptr;
+}
+
+const Ogre::ColourValue SpaceshipVisual::SPEAKING_COLOUR(0.45f, 0.8f, 1.0f, 1.0f);
+
+void SpaceshipVisual::setSpeaking(bool speaking)
+{
+    if (speaking) {
+        if (speakingCircle || !sceneManager)
+            return;
+        // Standing still (no cue of its own), so that it reads apart from the turning selection ring.
+        auto circle = std::make_unique<SelectionCircle>(SPEAKING_COLOUR, this, sceneManager, 0.7f * getBoundingRadius(),
+                                                        36, "WhiteSelectionCircle", Ogre::Vector2(0.5f, 0.5f), "speaking",
+                                                        false, 1.0f, SelectionCircle::RING);
+        speakingCircle = circle.get();
+        circles.push_back(std::move(circle));
+        return;
+    }
+    for (auto it = circles.begin(); it != circles.end(); ++it)
+        if (it->get() == speakingCircle) {
+            circles.erase(it);
+            break;
+        }
+    speakingCircle = nullptr;
 }
 
 void SpaceshipVisual::showLevelUp()

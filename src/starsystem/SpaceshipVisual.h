@@ -66,6 +66,8 @@ public:
     // The frame: sounds, turrets, rings, modules and the countdown of a destroyed ship; false once dead.
     bool update(float dt, GameData* gameData) override;
     void setSelected(bool selected) override;
+    // A ring of its own beside the selection ring, wider and in the speaking colour.
+    void setSpeaking(bool speaking) override;
     // The construction frame and materials follow the unit's progress.
     void updateConstructionState() override;
     void refreshTeamColours();
@@ -159,6 +161,8 @@ public:
     const std::vector<std::unique_ptr<ShipModuleVisual>>& getHoloModules() const { return holoModules; }
     const std::vector<std::unique_ptr<SelectionCircle>>& getCircles() const { return circles; }
     SelectionCircle* getSelectionCircle() const { return selectionCircle; }
+    SelectionCircle* getSpeakingCircle() const { return speakingCircle; }
+    static const Ogre::ColourValue SPEAKING_COLOUR;
     EngineGlow* getEngineGlow() const { return engineGlow.get(); }
     HealthIndicator* getHealthIndicator() const { return healthIndicator.get(); }
     ParticleEffect* getWarpEffect() const { return warpEffect; }
@@ -213,6 +217,7 @@ private:
     float hideMediumDistance = 0.0f;
     float hideHeavyDistance = 0.0f;
     SelectionCircle* selectionCircle = nullptr;
+    SelectionCircle* speakingCircle = nullptr;
     std::vector<std::unique_ptr<SelectionCircle>> circles;
     Ogre::Entity* gridEntity = nullptr;
     std::string personaName;

@@ -161,3 +161,18 @@ TEST(OggMusicCoreLoopbackTest, TheMusicIsHeardAndItsVolumeFollowsTheCore)
     core->setVolume(0.25f);
     EXPECT_NEAR(0.25, level() / full, 0.05);
 }
+
+// The shipped sound track holds the intro video's cut-scene theme (mission 1's video goal names 50), and
+// entering the cut scene with it plays its loop.
+TEST(OggMusicCoreShippedTest, TheIntroVideosCutSceneThemePlays)
+{
+    SteppedClock clock;
+    auto engine = std::make_shared<NullSoundEngine>();
+    std::unique_ptr<OggMusicCore> core =
+        OggMusicCore::create(engine, std::string(VR_CONTENT_DIR) + "/media/audio/music/soundtrack.xml");
+    ASSERT_NE(nullptr, core);
+    EXPECT_EQ(MusicCore::THEME_BASE, core->getTypeOfTheme(50));
+    EXPECT_EQ(MusicCore::OK, core->cutSceneEnter(50, 1.0f));
+    EXPECT_TRUE(core->cutSceneIsActive());
+    EXPECT_FALSE(engine->getSounds().empty()) << "no loop plays";
+}

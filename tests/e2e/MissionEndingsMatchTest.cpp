@@ -59,8 +59,11 @@ protected:
         ASSERT_TRUE(host->runUntilPhase(PHASE_PREGAME_LOBBY, PHASE_BUDGET)) << "phases: " << host->describePhases();
         host->pressReadyButton();
         ASSERT_TRUE(host->runUntilPhase(PHASE_STRATEGY_MAIN, PHASE_BUDGET)) << "phases: " << host->describePhases();
-        gClock = 6'000'001.0;
-        host->frame();
+        // The briefing's delay and its dialog, a tenth of a second a frame.
+        for (int frames = 0; frames < 400 && isActive("m01_briefing"); ++frames) {
+            gClock += 100'000.0;
+            host->frame();
+        }
         ASSERT_TRUE(isActive("FF_m01_clear") && isActive("FF_m01_lost"));
     }
     static std::string checkpoint() { return toPosixPath(saveGamePath("missions\\mission-01\\checkpoint.xml")); }

@@ -1,6 +1,6 @@
 // The two shipped scenarios as the menus start them, on the shipped content: each reaches strategy_main with
 // its mission enabled and its briefing running, and the briefing gives way to the next steps after six
-// seconds of test clock; once an escort ordered to Kelvar IV has made the approach, a save made a round later,
+// seconds of test clock, or once mission-01's briefing dialog is over; once an escort ordered to Kelvar IV has made the approach, a save made a round later,
 // loaded by a fresh host, goes on with the running steps and their turn count instead of starting the mission
 // over. Frames are counted and the clock
 // stepped, never timed.
@@ -48,6 +48,7 @@ struct ScenarioCase {
     const char* scenario;
     const char* briefing;
     std::vector<std::string> next;
+    bool briefingDialog;  // a dialog beside the briefing's delay, which outlasts it
 };
 
 class ScenarioClockTest : public E2eMatchTest {
@@ -126,6 +127,17 @@ protected:
             return std::find(ids.begin(), ids.end(), "m01_hold") != ids.end();
         })) << "phases: " << host->describePhases() << " escort at " << escort()->position;
     }
+    // A tenth of a second a frame until the step is over (its delay and a dialog beside it).
+    void passStep(const std::string& step)
+    {
+        for (int frames = 0; frames < 400; ++frames) {
+            const std::vector<std::string> ids = activeIds();
+            if (std::find(ids.begin(), ids.end(), step) == ids.end())
+                return;
+            gClock += 100'000.0;
+            host->frame();
+        }
+    }
     static GoalWaitForTurnBegin* turnGoalOf(const std::string& fragment)
     {
         Mission* mission = MissionManager::getSingleton()->getMission();
@@ -160,6 +172,12 @@ TEST_P(ScenarioMissionMatch, TheScenarioRunsItsBriefingThenTheNextSteps)
         }
         EXPECT_GT(gClock, 6'000'000.0) << "three sentences take longer than the old look";
         briefingStart = gClock;
+    } else {
+        // The intro video comes first; this host plays none, so its step is over at once.
+        const std::vector<std::string> lines = logFileLines("logMission.txt");
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("added FlowFragment 'm01_intro'") != std::string::npos;
+        }));
     }
     EXPECT_EQ(activeIds(), std::vector<std::string>{c.briefing});
     ASSERT_NE(host->getServerGameData(), nullptr);
@@ -170,6 +188,13 @@ TEST_P(ScenarioMissionMatch, TheScenarioRunsItsBriefingThenTheNextSteps)
     EXPECT_EQ(activeIds(), std::vector<std::string>{c.briefing}) << "5.9 s: still the briefing";
     gClock = briefingStart + 6'000'001.0;
     host->frame();
+    if (c.briefingDialog) {
+        // Two sentences, each read in 2 s and 50 ms a character, outlast the delay.
+        EXPECT_EQ(activeIds(), std::vector<std::string>{c.briefing}) << "6 s: the briefing's dialog goes on";
+        passStep(c.briefing);
+        EXPECT_GT(gClock - briefingStart, 7'000'000.0);
+        EXPECT_LT(gClock - briefingStart, 12'000'000.0);
+    }
     EXPECT_EQ(activeIds(), c.next);
 }
 
@@ -178,8 +203,7 @@ TEST_F(ScenarioClockTest, ASecondRoundSaveLoadedByAFreshHostGoesOnWithItsStepsAn
     startScenario("", "mission-01");
     if (HasFatalFailure())
         return;
-    gClock = 6'000'001.0;
-    host->frame();
+    passStep("m01_briefing");
     ASSERT_EQ(activeIds(), (std::vector<std::string>{"FF_m01_clear", "FF_m01_lost", "m01_approach"}));
     // The approach first: an escort ordered through the gate to Kelvar and on to Kelvar IV's far side.
     approachKelvarIV();
@@ -244,8 +268,9 @@ TEST_F(ScenarioClockTest, ASecondRoundSaveLoadedByAFreshHostGoesOnWithItsStepsAn
 
 INSTANTIATE_TEST_SUITE_P(
     ShippedScenarios, ScenarioMissionMatch,
-    ::testing::Values(ScenarioCase{"", "mission-01", "m01_briefing", {"FF_m01_clear", "FF_m01_lost", "m01_approach"}},
-                      ScenarioCase{"human", "episode-01", "e01_briefing", {"FF_e01_clear", "FF_e01_lost", "e01_round"}}),
+    ::testing::Values(
+        ScenarioCase{"", "mission-01", "m01_briefing", {"FF_m01_clear", "FF_m01_lost", "m01_approach"}, true},
+        ScenarioCase{"human", "episode-01", "e01_briefing", {"FF_e01_clear", "FF_e01_lost", "e01_round"}, false}),
     [](const ::testing::TestParamInfo<ScenarioCase>& info) {
         std::string name = info.param.scenario;
         std::replace(name.begin(), name.end(), '-', '_');

@@ -258,7 +258,12 @@ TEST_F(MissionGraphLoaderTest, ShippedScenariosLoad)
     ASSERT_TRUE(mission);
     EXPECT_EQ(mission->gameData, "mission-01");
     ASSERT_EQ(mission->startFragments.size(), 1u);
-    EXPECT_EQ(mission->startFragments[0]->id, "m01_briefing");
+    // The intro video first, then the briefing.
+    EXPECT_EQ(mission->startFragments[0]->id, "m01_intro");
+    FlowFragment* briefing = mission->getFragment("m01_briefing");
+    ASSERT_TRUE(briefing);
+    ASSERT_EQ(briefing->predecessors.size(), 1u);
+    EXPECT_EQ(briefing->predecessors[0]->id, "m01_intro");
     FlowFragment* hold = mission->getFragment("m01_hold");
     ASSERT_TRUE(hold);
     ASSERT_EQ(hold->killTargets.size(), 1u);

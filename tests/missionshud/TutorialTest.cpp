@@ -24,10 +24,12 @@
 #include "missions/goals/GoalButtonTutorial.h"
 #include "missions/goals/GoalCameraTutorial.h"
 #include "missions/goals/GoalTutorial.h"
+#include "missions/goals/GoalWaitForOrbitManagementActive.h"
 #include "missions/goals/GoalWaitForOverlay.h"
 #include "missions/hud/MissionHud.h"
 #include "missions/hud/TutorialHighlight.h"
 #include "missions/hud/TutorialPanelControl.h"
+#include "screens/PlanetManagementControl.h"
 #include "../missions/MissionTestSupport.h"
 #include "support/ShippedGui.h"
 
@@ -214,6 +216,19 @@ TEST_F(TutorialTest, TheCameraStepEndsHalfASecondAfterTheLatestTurn)
     turn.stop();
     EXPECT_FALSE(host.camera.hasReceiver(&turn));
     EXPECT_FALSE(turn.check());
+}
+
+// The orbit-management wait reads the planet management screen's orbit mode through the mission HUD.
+TEST_F(TutorialTest, TheOrbitManagementWaitFollowsThePlanetScreensOrbitMode)
+{
+    GoalWaitForOrbitManagementActive wait("orbit");
+    EXPECT_FALSE(wait.check()) << "no planet management screen";
+    auto* planets = new PlanetManagementControl(gui, gui->getOverlay("PlanetManagement"));
+    EXPECT_FALSE(wait.check());
+    planets->togglePlacementMode();
+    EXPECT_TRUE(wait.check());
+    planets->togglePlacementMode();
+    EXPECT_FALSE(wait.check());
 }
 
 } // namespace

@@ -426,6 +426,34 @@ TEST_F(SpaceshipVisualTest, SelectingTwiceShowsOneRingAndLevelUpsOnlyForTheOwnFa
     EXPECT_TRUE(visual->getCircles().empty());
 }
 
+TEST_F(SpaceshipVisualTest, TheSpeakingRingStandsBesideTheSelectionRingUntilTheSentenceEnds)
+{
+    Scene3D& view = buildView();
+    Spaceship* own = shipWithHull("humans", "Humans/ShipHull/Corvette", 0, 10);
+    view.syncSpaceshipVisuals();
+    SpaceshipVisual* visual = visualOf(own);
+    visual->setSpeaking(false);
+    EXPECT_TRUE(visual->getCircles().empty()) << "no mark to take away";
+    visual->setSelected(true);
+    visual->setSpeaking(true);
+    visual->setSpeaking(true);
+    ASSERT_EQ(visual->getCircles().size(), 2u);
+    SelectionCircle* ring = visual->getSpeakingCircle();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_NE(ring, visual->getSelectionCircle());
+    EXPECT_EQ(ring->getColour(), SpaceshipVisual::SPEAKING_COLOUR);
+    EXPECT_GT(ring->getScale(), 0.0f);
+    // The frames leave it standing while the sentence lasts.
+    for (int i = 0; i < 30; ++i)
+        view.update(0.1f, &data);
+    EXPECT_EQ(visual->getSpeakingCircle(), ring);
+
+    visual->setSpeaking(false);
+    ASSERT_EQ(visual->getCircles().size(), 1u);
+    EXPECT_EQ(visual->getCircles()[0].get(), visual->getSelectionCircle()) << "the selection ring stays";
+    EXPECT_EQ(visual->getSpeakingCircle(), nullptr);
+}
+
 TEST_F(SpaceshipVisualTest, TheDesignerShipIsQuietAndTheEditorKeepsOnlyTheGlow)
 {
     Scene3D& view = buildView();

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -399,12 +401,33 @@ int occurrences(const std::string& text, const std::string& part)
     return n;
 }
 
+// Counted over one screenshot: a pixel query per point would take seconds, longer than a sentence.
 int pointsNear(const GameWindowRig& rig, const Area& area, const GameWindowRig::Colour& colour)
 {
+    const GameWindowRig::Picture picture = rig.picture("dialog-look");
+    if (picture.width < area.right || picture.height < area.bottom)
+        return 0;
     int n = 0;
     for (int y = area.top; y < area.bottom; y += 3)
-        for (int x = area.left; x < area.right; x += 3)
-            n += near(rig.pixel(x, y), colour, 6) ? 1 : 0;
+        for (int x = area.left; x < area.right; x += 3) {
+            const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+            n += near(GameWindowRig::Colour{c[0], c[1], c[2]}, colour, 6) ? 1 : 0;
+        }
+    return n;
+}
+
+// The speaking ship's ring, in its light blue (115, 204, 255), in the view right of the panel between the bars.
+int speakingMarkPoints(const GameWindowRig& rig, const std::string& shot)
+{
+    const GameWindowRig::Picture picture = rig.picture(shot);
+    if (picture.width < 1280 || picture.height < 720)
+        return 0;
+    int n = 0;
+    for (int y = 90; y < 630; ++y)
+        for (int x = 250; x < 1280; ++x) {
+            const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+            n += std::abs(c[0] - 115) <= 14 && std::abs(c[1] - 204) <= 14 && c[2] >= 240 ? 1 : 0;
+        }
     return n;
 }
 
@@ -556,8 +579,9 @@ TEST(MissionTextWindow, TheSecondEpisodesReinforcementsArriveAtTheDockAfterThePa
 }
 
 // The first episode's opening dialog: the commander's portrait with name and sentence at the left edge, the
-// pilot's after the commander has spoken, the round button greyed meanwhile; Escape ends the dialog, the
-// panel goes and the round button takes its click again.
+// pilot's after the commander has spoken with the flagship marked as the speaker, the round button greyed
+// meanwhile; Escape ends the dialog before its last sentence, the panel and the mark go and the round button
+// takes its click again.
 TEST(MissionTextWindow, TheFirstEpisodeOpensWithItsDialogThatEscapeEnds)
 {
     GameWindowRig rig;
@@ -569,26 +593,104 @@ TEST(MissionTextWindow, TheFirstEpisodeOpensWithItsDialogThatEscapeEnds)
         << rig.log("logMission.txt");
     ASSERT_TRUE(rig.waitFor([&] { return pointsNear(rig, kPortraitArea, kCommanderGround) > 100; }, 10))
         << "no commander portrait";
-    rig.screenshot("dialog-1-commander");
+    // The commander speaks from the bridge: no ship is marked.
+    EXPECT_EQ(speakingMarkPoints(rig, "dialog-1-commander"), 0);
     EXPECT_TRUE(blackRow(rig, 10) && blackRow(rig, 710)) << "no letterbox while the dialog plays";
     const GameWindowRig::Colour disabledRound = rig.pixel(kRoundButton[0], kRoundButton[1]);
     // Once the commander has spoken and paused, the pilot answers in the same panel.
     ASSERT_TRUE(rig.waitFor([&] { return pointsNear(rig, kPortraitArea, kPilotGround) > 100; }, 20))
         << "no pilot portrait after the first sentence";
-    rig.screenshot("dialog-2-pilot");
+    // The pilot speaks from the flagship, which wears the speaking ring meanwhile.
+    EXPECT_TRUE(rig.waitFor([&] { return speakingMarkPoints(rig, "dialog-2-pilot") > 30; }, 3))
+        << "the speaking flagship is not marked";
     EXPECT_EQ(pointsNear(rig, kPortraitArea, kCommanderGround), 0);
 
+    // Escape while the pilot speaks: the commander's closing sentence never comes, the briefing follows.
     ASSERT_TRUE(rig.key("Escape"));
-    EXPECT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e01_briefing'"); }, 10))
+    bool commanderAgain = false;
+    EXPECT_TRUE(rig.waitFor(
+        [&] {
+            commanderAgain = commanderAgain || pointsNear(rig, kPortraitArea, kCommanderGround) > 100;
+            return rig.logHas("logMission.txt", "added FlowFragment 'e01_briefing'");
+        },
+        10))
         << rig.log("logMission.txt");
+    EXPECT_FALSE(commanderAgain) << "the dialog went on to its last sentence: Escape did not end it";
     EXPECT_TRUE(rig.waitFor([&] { return pointsNear(rig, kPortraitArea, kPilotGround) == 0; }, 5))
         << "the panel stayed";
     EXPECT_TRUE(rig.waitFor([&] { return !near(rig.pixel(kRoundButton[0], kRoundButton[1]), disabledRound, 8); }, 5))
         << "the round button still looks disabled";
-    rig.screenshot("dialog-3-after-escape");
+    EXPECT_EQ(speakingMarkPoints(rig, "dialog-3-after-escape"), 0) << "the flagship's speaking ring stayed";
     const auto readies = [&] { return occurrences(rig.log("logNetwork.txt"), "SERVER: client ready: 0\n"); };
     const int readiesBefore = readies();
     ASSERT_TRUE(rig.click(kRoundButton[0], kRoundButton[1]));
     EXPECT_TRUE(rig.waitFor([&] { return readies() > readiesBefore; }, 10)) << rig.log("logNetwork.txt");
     rig.keepLogs("campaign-dialog");
 }
+
+// A column of the window from below the top bar to above the main bar, every sampled pixel black: the bar
+// beside a video narrower than the window.
+bool blackColumn(const GameWindowRig::Picture& picture, int x)
+{
+    if (picture.width < 1280 || picture.height < 720)
+        return false;
+    for (int y = 60; y < 660; y += 20) {
+        const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+        if (c[0] > 6 || c[1] > 6 || c[2] > 6)
+            return false;
+    }
+    return true;
+}
+
+// Mission 1 from the scenario list: its intro video (720 x 540) fills the window's height with black bars
+// at both sides; Escape skips it and the view is back, the briefing follows with its dialog, the commander's
+// portrait at the left edge.
+TEST(MissionTextWindow, MissionOnesIntroVideoIsSkippedWithEscapeAndItsBriefingDialogFollows)
+{
+    GameWindowRig rig;
+    if (!rig.open("MissionIntroWindow"))
+        GTEST_SKIP() << "no display";
+    struct KeepLogs {
+        GameWindowRig& rig;
+        ~KeepLogs() { rig.keepLogs("mission-intro"); }
+    } keep{rig};
+    ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
+    ASSERT_TRUE(clickUntilChanged(rig, kStartScreen, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kSinglePlayer, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kCampaign, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kOtherScenarios, kHeadline));
+    const GameWindowRig::Colour disabled = rig.pixel(kStartFace[0], kStartFace[1]);
+    ASSERT_TRUE(clickUntil(rig, kFirstScenario,
+                           [&] { return !near(rig.pixel(kStartFace[0], kStartFace[1]), disabled, 12); }));
+    ASSERT_TRUE(clickUntil(rig, kStartScenario,
+                           [&] { return rig.logHas("logNetwork.txt", "phase changed to pregame_lobby"); }))
+        << rig.log("logNetwork.txt");
+    ASSERT_TRUE(clickUntil(rig, kLobbyStart,
+                           [&] { return rig.logHas("logNetwork.txt", "Client: phase changed to strategy_main"); }, 3))
+        << rig.log("logNetwork.txt");
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'm01_intro'"); }, 20))
+        << rig.log("logMission.txt");
+
+    // The picture between its bars: both sides black, its middle not.
+    const auto videoShown = [&](const std::string& shot) {
+        const GameWindowRig::Picture picture = rig.picture(shot);
+        return blackColumn(picture, 40) && blackColumn(picture, 1240) && !blackColumn(picture, 640);
+    };
+    ASSERT_TRUE(rig.waitFor([&] { return videoShown("intro-1-video"); }, 10)) << "no video over the view";
+    EXPECT_FALSE(rig.logHas("logMission.txt", "added FlowFragment 'm01_briefing'")) << "the video ended by itself";
+
+    // Escape, well before the clip's eight seconds are over: the step ends and the view comes back.
+    ASSERT_TRUE(rig.key("Escape"));
+    const auto escaped = std::chrono::steady_clock::now();
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'm01_briefing'"); }, 10))
+        << rig.log("logMission.txt");
+    EXPECT_LT(std::chrono::steady_clock::now() - escaped, std::chrono::seconds(5)) << "the clip ran to its end";
+    EXPECT_TRUE(rig.waitFor([&] { return !videoShown("intro-2-after-escape"); }, 5)) << "the video stayed";
+    EXPECT_FALSE(rig.logHas("logMission.txt", "ERROR")) << rig.log("logMission.txt");
+
+    // The briefing's dialog: the commander first.
+    EXPECT_TRUE(rig.waitFor([&] { return pointsNear(rig, kPortraitArea, kCommanderGround) > 100; }, 10))
+        << "no commander portrait in the briefing";
+    rig.screenshot("intro-3-briefing-dialog");
+}
+

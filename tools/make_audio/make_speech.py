@@ -169,6 +169,15 @@ SENTENCES = {
                               "de_DE": "Sie sind jetzt in unserem Raum. Kehren Sie um."}),
 }
 
+# The story videos' voice-overs, spoken into the storyline folder beside the dialogs' sentences; a video goal
+# names one by its id. The texts are the videos' subtitles.
+VOICE_OVERS = {
+    "intro_vo": ("m1", 30, {"en_US": "Beyond the Reach, a world wakes under a young sun. "
+                                     "Whoever holds its orbit holds the way to the stars.",
+                            "de_DE": "Jenseits der Weite erwacht eine Welt unter einer jungen Sonne. "
+                                     "Wer ihre Umlaufbahn hält, hält den Weg zu den Sternen."}),
+}
+
 SIGNAL_PRESETS = {
     # race: (click pitch in Hz, noise level, effects)
     "humans": (1800.0, 0.05, ("reverbWaves", "compressor")),
@@ -433,6 +442,9 @@ def main():
                 text = texts.get(language, sentence.replace("_", " "))
                 speak(text, language, variant, pitch, 160, os.path.join(base, language, "storyline", sentence + ".ogg"),
                       scratch)
+            for key, (variant, pitch, texts) in VOICE_OVERS.items():
+                speak(texts[language], language, variant, pitch, 160,
+                      os.path.join(base, language, "storyline", key + ".ogg"), scratch)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 // Makes the game's story videos and the decoder's test clip: frames drawn here, encoded as Ogg Theora.
 //   make_video <content folder> <fixture folder>
-// writes media/videos/intro.ogv, media/videos/wide.ogv under the content folder and video/tiny.ogv under the
-// fixture folder. The drawing is deterministic, so the files only change when this program does.
+// writes media/videos/intro.ogv, media/videos/wide.ogv under the content folder and video/tiny.ogv and the
+// benchmark's video/full_hd.ogv (1920 x 1080) under the fixture folder. The drawing is deterministic, so the files only change when this program does.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -200,6 +200,13 @@ int main(int argc, char** argv)
     ok = encode(fixtures + "/video/tiny.ogv", 64, 48, 10, 10,
                 [](int frame, std::vector<Rgb>& pixels, int, int) {
                     std::fill(pixels.begin(), pixels.end(), kTinyFrames[frame]);
+                }) && ok;
+    // The decode benchmark's full-HD clip: one second of the intro's look, its planet rising through it.
+    ok = encode(fixtures + "/video/full_hd.ogv", 1920, 1080, fps, fps,
+                [fps](int frame, std::vector<Rgb>& pixels, int width, int height) {
+                    std::fill(pixels.begin(), pixels.end(), kIntroSeconds[3]);
+                    drawStars(pixels, width, height, 13);
+                    drawPlanet(pixels, width, height, height * (1.3 - 0.3 * frame / fps), height * 0.42);
                 }) && ok;
     return ok ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 #include "gui/ScreenManager.h"
 #include "missions/hud/TutorialHighlight.h"
 #include "missions/hud/TutorialPanelControl.h"
+#include "screens/PlanetManagementControl.h"
 
 class MissionHud::HighlightListener : public ActionListener {
 public:
@@ -297,4 +298,12 @@ void MissionHud::removeHighlight(const std::string& overlay, const std::string& 
     gui->clearExclusiveMouseReceivers();
     retiredHighlight = std::move(highlight);
     highlighted = nullptr;
+}
+
+bool MissionHud::isOrbitManagementActive() const
+{
+    // The planet management screen's orbit mode: its borders shown for placing a structure in space.
+    ScreenManager* screens = ScreenManager::getSingletonPtr();
+    auto* planets = screens ? dynamic_cast<PlanetManagementControl*>(screens->getScreen("PlanetManagement")) : nullptr;
+    return planets && planets->isPlacementMode();
 }

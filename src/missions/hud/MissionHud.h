@@ -45,6 +45,7 @@ public:
     bool highlightControl(const std::string& overlay, const std::string& element,
                           std::function<void()> onAction) override;
     void removeHighlight(const std::string& overlay, const std::string& element) override;
+    bool isOrbitManagementActive() const override;
     void showMissionText(const std::string& stepId, const std::string& text) override;
     void hideMissionText(const std::string& stepId) override;
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "audio/AudioTestSupport.h"
@@ -89,6 +91,25 @@ std::vector<std::string> sentenceIds()
             if (std::string(c->Value()) == "sentence" && c->Attribute("id"))
                 ids.push_back(c->Attribute("id"));
             open.push_back(c);
+        }
+    }
+    return ids;
+}
+
+// The voice-overs the shipped missions' video goals name ("Video:<file> audio:<id> ..." in a node label).
+std::vector<std::string> videoVoiceOvers()
+{
+    std::vector<std::string> ids;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("data/missions")) {
+        if (entry.path().extension() != ".graphml")
+            continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (size_t at = text.find(">Video:"); at != std::string::npos; at = text.find(">Video:", at + 1)) {
+            const std::string label = text.substr(at, text.find('<', at) - at);
+            const size_t audio = label.find(" audio:");
+            if (audio != std::string::npos)
+                ids.push_back(label.substr(audio + 7, label.find(' ', audio + 7) - audio - 7));
         }
     }
     return ids;
@@ -181,6 +202,10 @@ TEST_F(ShippedSpeechTest, EveryNamedRecordingOpensAndDecodes)
                 }
         const std::vector<std::string> sentences = sentenceIds();
         for (const std::string& id : sentences)
+            files.insert(manager.storylineFile(id));
+        const std::vector<std::string> voiceOvers = videoVoiceOvers();
+        EXPECT_FALSE(voiceOvers.empty()) << "mission-01's intro names its voice-over";
+        for (const std::string& id : voiceOvers)
             files.insert(manager.storylineFile(id));
         for (const char* race : {"humans", "xor", "arthrox"}) {
             Signal* signal = manager.getSignals().find(std::string(race) + ":radio");

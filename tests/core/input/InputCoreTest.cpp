@@ -159,6 +159,30 @@ TEST_F(InputCoreTest, KeyDispatchPriorityFirstAndQueuedRemoval)
     EXPECT_EQ(log, (Seen{"p1.3:7", "n.3:7"}));
 }
 
+// A listener that leaves and comes back before the next dispatch stays (a tutorial page closed and the next
+// one opened in the same frame); one that comes back and leaves again goes.
+TEST_F(InputCoreTest, APriorityListenerAddedAfterItsQueuedRemovalStays)
+{
+    Seen log;
+    RecordingInputListener page("page.", true, &log);
+    input.addKeyListener(&page);
+    input.removeKeyListener(&page);
+    input.addKeyListener(&page);
+    KeyMessage message(&input.keyboardState, 7, 2);
+    EXPECT_TRUE(input.dispatchKeyEvent(message));
+    EXPECT_EQ(log, (Seen{"page.2:7"}));
+    EXPECT_TRUE(input.keyDispatcher.isPriorityListener(&page));
+
+    log.clear();
+    input.removeKeyListener(&page);
+    input.addKeyListener(&page);
+    input.removeKeyListener(&page);
+    EXPECT_FALSE(input.dispatchKeyEvent(message));
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(input.keyDispatcher.isPriorityListener(&page));
+    EXPECT_EQ(keys.seen(), (Seen{"2:7"}));
+}
+
 TEST_F(InputCoreTest, MouseDispatchListsInOrder)
 {
     Seen log;
