@@ -7,11 +7,12 @@
 // escort the Haven gate is locked for the player, the raiders' spawn point is active, the freighter is ignored
 // and Raider3 holds the jump through Tessar's gate and the move to the dock in the server's match; the escort's
 // end undoes all three, and Raider3 reaches Haven rounds later. While the escort runs, rounds end and the
-// spawn point sends two raiders every second round. Then the flagship jumps to Tessar; in the battle there
-// the two raiders of the final step join the running fight, and once every raider in Tessar is destroyed the
-// victory's text shows and the game returns to the main menu eight seconds later. Battles on the way are
-// fought as the battle view fights them (BattleScript); the battle screen's being up is told to the missions
-// by a stand-in of the HUD. Frames are counted and the clock stepped, never timed.
+// spawn point sends two raiders every second round; they follow Raider3 to Haven and fall in the battles
+// there. Then the flagship jumps to Tessar; in the battle there the two raiders of the final step join the
+// running fight, and once every raider in Tessar is destroyed the victory's text shows and the game returns
+// to the main menu eight seconds later. Battles on the way are fought as the battle view fights them
+// (BattleScript); the battle screen's being up is told to the missions by a stand-in of the HUD. Frames are
+// counted and the clock stepped, never timed.
 #include <gtest/gtest.h>
 
 #include "e2e/E2eMatchTest.h"
@@ -269,6 +270,17 @@ protected:
                 ids.push_back(entry.first);
         return ids;
     }
+    // The raider faction's ships anywhere but in Tessar (at Haven or on the lane).
+    std::vector<int32_t> raidersOutsideTessar() const
+    {
+        std::vector<int32_t> ids;
+        for (const auto& entry : host->getServerGameData()->getSpaceUnits())
+            if (entry.second && entry.second->factionID == RAIDER_FACTION &&
+                entry.second->unitType == SPACEUNIT_SPACESHIP && !entry.second->destroyed &&
+                !(entry.second->locationType == LOCATION_STARSYSTEM && entry.second->locationID == TESSAR))
+                ids.push_back(entry.first);
+        return ids;
+    }
     BattleRecord* battleIn(int32_t starsystemId) const
     {
         for (const auto& entry : host->getServer()->getBattles())
@@ -442,11 +454,18 @@ TEST_F(EpisodeTwoMatch, ThePatrolIsFlownByOrdersResumesAfterALoadThenTheEscortAn
         << "Raider3 at " << server->getSpaceUnit(RAIDER3)->locationType << "/"
         << server->getSpaceUnit(RAIDER3)->locationID << "; phases: " << host->describePhases();
 
-    // The final fight: the flagship jumps through the Haven gate to Tessar, once any battle at Haven is over.
+    // The spawned raiders follow Raider3 to Haven, where the battles there destroy them, pair by pair.
+    EXPECT_TRUE(endRoundsUntil(
+        [&] {
+            return host->getClient()->mPhase == PHASE_STRATEGY_MAIN && raidersOutsideTessar().empty() &&
+                   std::all_of(spawned.begin(), spawned.end(), [&](int32_t id) { return !server->getSpaceUnit(id); });
+        },
+        16))
+        << raidersOutsideTessar().size() << " raiders outside Tessar; phases: " << host->describePhases();
+
+    // The final fight: the flagship jumps through the Haven gate to Tessar.
     hud = std::make_unique<BattleScreenStandIn>(*host);
     MissionManager::setGuiAccess(hud.get());
-    ASSERT_TRUE(endRoundsUntil([&] { return host->getClient()->mPhase == PHASE_STRATEGY_MAIN; }, 3))
-        << host->describePhases();
     ASSERT_NE(server->getSpaceUnit(FLAGSHIP), nullptr) << "the flagship survived the raids";
     jumpFlagshipThrough(*havenGate);
     ASSERT_TRUE(endRoundsUntil([&] { return isActive("e02_final"); }, 12))
