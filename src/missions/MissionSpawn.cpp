@@ -10,6 +10,7 @@
 #include "missions/Mission.h"
 #include "missions/MissionManager.h"
 #include "platform/Paths.h"
+#include "ships/Spaceship.h"
 #include "ships/SpaceshipFleet.h"
 #include "ships/SpaceshipGroup.h"
 
@@ -52,6 +53,10 @@ bool addSpawnedUnit(GameData* server, SpaceUnit* unit, const std::string& instru
     if (server && server->addSpaceUnit(unit, true))
         return true;
     logMission("ERROR: " + instruction + " refused unit " + std::to_string(unit->id));
+    // A ship of the file's fleets leaves its group first, or the group would later let go of a deleted ship.
+    if (auto* ship = dynamic_cast<Spaceship*>(unit))
+        if (ship->group)
+            ship->group->removeShip(ship->id);
     delete unit;
     return false;
 }
@@ -100,4 +105,14 @@ SpaceUnit* MissionShipFile::take(int32_t id)
     SpaceUnit* unit = it->second;
     units.erase(it);
     return unit;
+}
+
+SpaceshipFleet* MissionShipFile::takeFleet(int id)
+{
+    auto it = fleets.find(id);
+    if (it == fleets.end())
+        return nullptr;
+    SpaceshipFleet* fleet = it->second;
+    fleets.erase(it);
+    return fleet;
 }

@@ -11,6 +11,7 @@
 class GameData;
 struct Marker;
 class SpaceUnit;
+class SpaceshipFleet;
 
 // Spawn files above this size, or with more units than the count, are refused before anything is added.
 constexpr std::size_t MAX_MISSION_SPAWN_FILE_BYTES = 16u * 1024u * 1024u;
@@ -26,7 +27,8 @@ const Marker* findSpawnMarker(const GameData* data, const std::wstring& alias);
 // A missing file gives its path: reading it then finds nothing, as for any mission.
 std::string missionSpawnFilePath(const std::string& fileName, const std::string& instruction);
 // The unit entered into the server's match with its announcement; a refused one (a taken id, a missing
-// faction) is logged "ERROR: <instruction> refused unit <id>", deleted and false is returned.
+// faction) is logged "ERROR: <instruction> refused unit <id>", taken out of its group, deleted and false is
+// returned.
 bool addSpawnedUnit(GameData* server, SpaceUnit* unit, const std::string& instruction);
 
 // The mission's ship file ("spaceships.xml" of its folder) read into loose tables: the units, created but in
@@ -45,6 +47,8 @@ public:
     SpaceUnit* take(int32_t id);
     // The fleets deleted now; their ships stay in the unit table, in no group.
     void dropFleets();
+    // The fleet taken out of the table (the caller owns it, with its groups); null when the id is not there.
+    SpaceshipFleet* takeFleet(int id);
 
     Fleetmanager::GroupTable groups;
     Fleetmanager::FleetTable fleets;

@@ -102,7 +102,18 @@ void StargateVisual::deactivate()
 void StargateVisual::activate()
 {
     setVisible(true);
-    if (particles)
+    if (particles && !lockedLook)
+        particles->start();
+}
+
+void StargateVisual::setLockedLook(bool locked)
+{
+    lockedLook = locked;
+    if (!particles)
+        return;
+    if (locked || !isVisible())
+        particles->stop();
+    else
         particles->start();
 }
 
@@ -117,5 +128,7 @@ StargateVisual* createStargateVisual(Scene* scene, float positionScale, Stargate
     const int32_t local = LocalFaction::getId();
     if (local >= 0 && stargate->hiddenFactions.count(local))
         visual->deactivate();
+    if (local >= 0 && stargate->lockedFactions.count(local))
+        visual->setLockedLook(true);
     return visual;
 }

@@ -21,9 +21,13 @@ public:
     StargateVisual(Scene* scene, Stargate* stargate, Ogre::SceneNode* node, float positionScale);
     ~StargateVisual() override;
 
-    // Hidden and its effect stopped, or shown and started again.
+    // Hidden and its effect stopped, or shown and started again (a locked gate's effect stays off).
     void deactivate();
     void activate();
+    // The locked look: the gate stays in sight, as the player must still find it, but its idle effect is
+    // off while nobody of the local faction may pass; unlocked, the effect runs again when the gate is shown.
+    void setLockedLook(bool locked);
+    bool hasLockedLook() const { return lockedLook; }
     void hide() override { deactivate(); }
     void show() override { activate(); }
 
@@ -38,8 +42,10 @@ private:
     Ogre::Entity* gateEntity = nullptr;
     Ogre::SceneNode* soundNode = nullptr;
     ParticleLayerSystem* particles = nullptr;
+    bool lockedLook = false;
 };
 
 // The node "nodes/Stargate/<id>" under the scene's root, the visual on it; hidden at once when the local
-// faction is in the gate's hidden set. Null without a scene manager.
+// faction is in the gate's hidden set, with the locked look when it is in the locked set. Null without a
+// scene manager.
 StargateVisual* createStargateVisual(Scene* scene, float positionScale, Stargate* stargate);

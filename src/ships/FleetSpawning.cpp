@@ -171,7 +171,10 @@ void FleetSpawning::sendAlongRoute(const FleetSpawnObject& spawnObject, Faction&
     }
     if (!sent)
         return;
+    // Appended behind the jumps: sent unqueued after a single jump, the move would replace it and the fleet
+    // would stay in its system.
     order.commandKind = COMMAND_MOVE;
+    order.queued = true;
     order.targetId = -1;
     order.targetPosition = spawnObject.getDestination();
     services.moveUnits(order, faction.id);

@@ -99,6 +99,7 @@ public:
     void reloadSkyboxShader();
     void setAsteroidFieldRadiusVisible(AsteroidField* field, bool show);
     NamedNode* getAsteroidFieldRadiusCircle() const { return asteroidFieldRadiusCircle.get(); }
+    // The shown gate after a lock message: hidden or shown by its hidden set, locked look by its locked set.
     void updateStargateVisibility(int32_t unitId);
     // Lent by the battle effect pools: appended and started.
     void addPooledEffect(PooledEffect* effect);

@@ -308,11 +308,17 @@ void Scene3D::updateStargateVisibility(int32_t unitId)
     auto* stargate = visual ? dynamic_cast<Stargate*>(visual->getSpaceUnit()) : nullptr;
     if (!visual || visual->isDead() || visual->getUnitKind() != SPACEUNIT_STARGATE || !stargate)
         return;
+    auto* gateVisual = dynamic_cast<StargateVisual*>(visual);
+    if (!gateVisual)
+        return;
+    // A lock changes the gate's look, not whether it is there: it is hidden only from the factions of its
+    // hidden set, as when the view made it.
     const int32_t local = LocalFaction::getId();
-    if (local >= 0 && stargate->lockedFactions.count(local))
-        visual->hide();
+    if (local >= 0 && stargate->hiddenFactions.count(local))
+        gateVisual->hide();
     else
-        visual->show();
+        gateVisual->show();
+    gateVisual->setLockedLook(local >= 0 && stargate->lockedFactions.count(local) > 0);
 }
 
 void Scene3D::setAsteroidFieldRadiusVisible(AsteroidField* field, bool show)

@@ -209,6 +209,27 @@ TEST_F(FleetSpawningTest, ADestinationTwoLanesAwayQueuesBothJumpsThenTheMove)
     }
 }
 
+TEST_F(FleetSpawningTest, ADestinationOneLaneAwayKeepsTheJumpAheadOfTheMove)
+{
+    addMarker(L"target", 2, Ogre::Vector3(0, 0, 700));
+    match->getFaction(COMPUTER_FACTION)->exploredStarsystems = {1, 2};
+    FleetSpawnObject* point = addSpawnPoint();
+    point->destinationAlias = L"target";
+    manager().spawn(point);
+    SpaceshipFleet* fleet = onlyFleet();
+    ASSERT_NE(nullptr, fleet);
+    const std::vector<Spaceship*> ships = shipsOf(*fleet);
+    ASSERT_FALSE(ships.empty());
+    EXPECT_EQ((std::vector<std::string>{"k2 q0 t" + std::to_string(gateTowards(1, 7)) + " n2", "k1 q1 t-1 n2"}),
+              services->orders);
+    for (const Spaceship* ship : ships) {
+        const std::vector<int32_t> queue = queueOf(*ship);
+        ASSERT_FALSE(queue.empty()) << ship->id;
+        EXPECT_EQ(1, queue.back()) << ship->id;
+        EXPECT_EQ(1, static_cast<int>(std::count(queue.begin(), queue.end(), 2))) << ship->id << " keeps its jump";
+    }
+}
+
 TEST_F(FleetSpawningTest, AnUnknownDestinationSystemSendsNothing)
 {
     addMarker(L"nowhere", 42, Ogre::Vector3::ZERO);

@@ -26,6 +26,9 @@
 #include "gamedata/WaypointLists.h"
 #include "missions/MissionManager.h"
 #include "ships/FleetSpawnManager.h"
+#include "ships/Fleetmanager.h"
+#include "gamedata/ShipLayoutCategories.h"
+#include "gamedata/ShipLayoutCategory.h"
 #include "ships/Spaceship.h"
 #include "ships/SpaceshipLayout.h"
 
@@ -147,8 +150,25 @@ TEST_F(ShippedScenarioGalaxies, EachLoadsWithWhatTheDescriptionPlaces)
             ASSERT_NE(read, nullptr) << list.name;
             EXPECT_EQ(read->getWaypoints().size(), list.waypoints.size());
         }
-        for (const AssetSpawnPoint& point : scenario.spawnPoints)
+        for (const AssetSpawnPoint& point : scenario.spawnPoints) {
             EXPECT_EQ(galaxy->getStarsystem(point.system)->getFleetSpawnObjects().count(point.id), 1u) << point.id;
+            if (point.layout.empty() || point.ships <= 0)
+                continue;
+            // The spawner's plan for the point's strength holds the described number of ships.
+            const FleetSpawnObject* read = data->findFleetSpawnObjectById(point.id);
+            ASSERT_NE(read, nullptr) << point.id;
+            Faction* owner = data->getFaction(read->factionID);
+            ASSERT_NE(owner, nullptr);
+            const ShipLayoutCategory* category =
+                owner->layoutCategories.findCategory("spawner_" + read->layoutCategoryName);
+            ASSERT_NE(category, nullptr) << read->layoutCategoryName;
+            std::unique_ptr<Fleetmanager::FleetPlan> plan = Fleetmanager(owner).buildFleetPlan(
+                *category, static_cast<float>(read->strength), static_cast<float>(read->maxStrengthPerShip));
+            size_t planned = 0;
+            for (const auto& group : *plan)
+                planned += group.size();
+            EXPECT_EQ(planned, static_cast<size_t>(point.ships)) << "spawn point " << point.id;
+        }
     }
 }
 

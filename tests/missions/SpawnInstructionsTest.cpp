@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/Globals.h"
+#include "gamedata/Faction.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/Marker.h"
 #include "missions/Instruction.h"
@@ -19,7 +20,10 @@
 #include "missions/MissionSpawn.h"
 #include "missions/instructions/InstructionSpawnSpaceUnits.h"
 #include "ships/Fleetmanager.h"
+#include "ships/FormationTemplate.h"
+#include "ships/Spaceship.h"
 #include "ships/SpaceshipFleet.h"
+#include "ships/SpaceshipGroup.h"
 #include "MissionMatchFixture.h"
 
 namespace {
@@ -142,6 +146,12 @@ TEST_F(SpawnInstructions, SpawnFleetPlacesEachGroupAtItsFormationOffsetFromTheMa
         delete entry.second;
     ASSERT_NE(lead, wing);
 
+    // The faction has a fleet of its own under the file's fleet id.
+    Faction* owner = server->getFaction(1);
+    auto* home = new SpaceshipFleet(L"home", nullptr);
+    home->id = 7;
+    owner->fleets[7] = home;
+
     run("SpawnFleet(fleetID:convoy factionID:1 markerAlias:Dock)");
     for (const auto& expected : {std::make_pair(510, lead), std::make_pair(511, wing)}) {
         SpaceUnit* ship = server->getSpaceUnit(expected.first);
@@ -150,14 +160,41 @@ TEST_F(SpawnInstructions, SpawnFleetPlacesEachGroupAtItsFormationOffsetFromTheMa
         EXPECT_EQ(1, ship->locationID);
         EXPECT_EQ(LOCATION_STARSYSTEM, ship->locationType);
         EXPECT_EQ(expected.second, ship->position) << expected.first;
-        EXPECT_EQ(nullptr, static_cast<Spaceship*>(ship)->group) << "the file's groups go with the file";
     }
     EXPECT_EQ(nullptr, server->getSpaceUnit(502)) << "only the fleet's ships";
+    // The faction holds the fleet with its two groups, each with its ship, beside its own under a new id.
+    ASSERT_EQ(2u, owner->fleets.size());
+    EXPECT_EQ(home, owner->fleets.at(7));
+    Fleetmanager ownFleets(owner);
+    SpaceshipFleet* fleet = ownFleets.findFleetByName(L"convoy");
+    ASSERT_NE(nullptr, fleet);
+    EXPECT_NE(7, fleet->id);
+    EXPECT_EQ(fleet, owner->fleets.at(fleet->id));
+    EXPECT_EQ(1, fleet->locationID);
+    EXPECT_EQ(Ogre::Vector3(100.0f, 0.0f, -50.0f), fleet->position);
+    std::vector<Spaceship*> members;
+    fleet->collectShips(members);
+    ASSERT_EQ(2u, members.size());
+    for (int32_t id : {510, 511}) {
+        auto* ship = static_cast<Spaceship*>(server->getSpaceUnit(id));
+        ASSERT_NE(nullptr, ship->group) << id;
+        EXPECT_EQ(fleet, ship->group->fleet) << id;
+    }
+    EXPECT_NE(static_cast<Spaceship*>(server->getSpaceUnit(510))->group,
+              static_cast<Spaceship*>(server->getSpaceUnit(511))->group);
 
-    // Again: every id is taken now, so each ship is refused and deleted.
+    // Again: every id is taken now, so each ship is refused and deleted, and the fleet with no ship left
+    // goes; the first fleet (of the same id in the file) keeps its ships.
     run("SpawnFleet(fleetID:convoy factionID:1 markerAlias:Dock)");
     EXPECT_TRUE(logged("ERROR: InstructionSpawnFleet refused unit 510"));
     EXPECT_TRUE(logged("ERROR: InstructionSpawnFleet refused unit 511"));
+    ASSERT_EQ(2u, owner->fleets.size());
+    EXPECT_EQ(fleet, ownFleets.findFleetByName(L"convoy"));
+    EXPECT_EQ(home, owner->fleets.at(7));
+    members.clear();
+    fleet->collectShips(members);
+    EXPECT_EQ(2u, members.size());
+    EXPECT_EQ(fleet, static_cast<Spaceship*>(server->getSpaceUnit(510))->group->fleet);
     Globals::destroySingleton();
 }
 

@@ -1,5 +1,6 @@
 // The stargate visual: its node, entity, scale and idle effect at the model's effect bone; a gate hidden
-// from the local faction; a model without the bone (destroyed without a throw); the editor's gate.
+// from the local faction; one locked for it; a model without the bone (destroyed without a throw); the
+// editor's gate.
 #include "SceneWorld.h"
 
 #include <OgreBone.h>
@@ -140,6 +141,36 @@ TEST_F(StargateVisualTest, AGateHiddenFromTheLocalFactionIsInvisibleAndStoppedUn
     EXPECT_TRUE(hidden->isVisible());
     EXPECT_TRUE(hidden->getGateEntity()->isVisible());
     EXPECT_TRUE(hidden->getParticleSystem()->isEmitting());
+}
+
+TEST_F(StargateVisualTest, AGateLockedForTheLocalFactionStandsInSightWithItsEffectOff)
+{
+    model("Stargate/01", {StargateVisual::EFFECT_BONE});
+    TestScene shown(root.get());
+    Stargate* lockedGate = gate(13, "Stargate/01");
+    lockedGate->lockedFactions = {0};
+    Stargate* lockedForOthers = gate(14, "Stargate/01");
+    lockedForOthers->lockedFactions = {1};
+    std::unique_ptr<StargateVisual> locked(createStargateVisual(&shown, 1.0f, lockedGate));
+    std::unique_ptr<StargateVisual> open(createStargateVisual(&shown, 1.0f, lockedForOthers));
+    EXPECT_TRUE(locked->isVisible());
+    EXPECT_TRUE(locked->getGateEntity()->isVisible());
+    EXPECT_TRUE(locked->hasLockedLook());
+    EXPECT_FALSE(locked->getParticleSystem()->isEmitting());
+    EXPECT_FALSE(open->hasLockedLook());
+    EXPECT_TRUE(open->getParticleSystem()->isEmitting());
+
+    // Shown again while locked, the effect stays off; unlocked, it runs; hidden, it stops whatever the lock.
+    locked->hide();
+    locked->show();
+    EXPECT_TRUE(locked->isVisible());
+    EXPECT_FALSE(locked->getParticleSystem()->isEmitting());
+    locked->setLockedLook(false);
+    EXPECT_TRUE(locked->getParticleSystem()->isEmitting());
+    locked->hide();
+    locked->setLockedLook(false);
+    EXPECT_FALSE(locked->isVisible());
+    EXPECT_FALSE(locked->getParticleSystem()->isEmitting()) << "a hidden gate's effect stays off";
 }
 
 TEST_F(StargateVisualTest, AMissingModelShowsNothingAndTheEditorMakesNoEffect)

@@ -13,6 +13,7 @@
 #include "gamedata/ConsoleSink.h"
 #include "scene/NamedNode.h"
 #include "gamedata/Stargate.h"
+#include "scene/StargateVisual.h"
 #include "scene/VisualEventMessage.h"
 #include "starsystem/AsteroidVisual.h"
 #include "starsystem/LensFlare.h"
@@ -156,6 +157,40 @@ TEST_F(Scene3DTest, TheFactoryMakesVisualsByKindOnlyForUnitsOfTheSystemWithoutOn
     // The asteroid's visual goes with the scene, before its scene manager.
     scene.reset();
     EXPECT_EQ(data.getSpaceUnit(101)->getVisual(), nullptr);
+}
+
+TEST_F(Scene3DTest, ALockedGateStaysInSightWithTheLockedLookAndOnlyItsHiddenSetHidesIt)
+{
+    Scene3D& view = build();
+    auto* gate = new Stargate(SpaceUnit(60, SPACEUNIT_STARGATE, -1, 1, LOCATION_STARSYSTEM, Ogre::Vector3::ZERO),
+                              -1, "");
+    data.addSpaceUnit(gate, false);
+    ASSERT_NE(view.createUnitVisual(gate), nullptr);
+    auto* visual = dynamic_cast<StargateVisual*>(view.findObject(60));
+    ASSERT_NE(visual, nullptr);
+    struct Case {
+        bool lock;
+        bool visible;
+        bool shown;
+        bool lockedLook;
+    };
+    // As the lock messages for the local faction 0 come in, one after another.
+    const Case cases[] = {{true, true, true, true},
+                          {false, true, true, false},
+                          {true, false, false, true},
+                          {false, false, false, false},
+                          {false, true, true, false}};
+    for (const Case& c : cases) {
+        gate->setLockedForFaction(0, c.lock, c.visible);
+        view.setStargateLook(60, c.lock);
+        EXPECT_EQ(visual->isVisible(), c.shown) << "lock " << c.lock << " visible " << c.visible;
+        EXPECT_EQ(visual->hasLockedLook(), c.lockedLook) << "lock " << c.lock << " visible " << c.visible;
+    }
+    // Another faction's lock leaves the local faction's look alone.
+    gate->setLockedForFaction(1, true, true);
+    view.setStargateLook(60, false);
+    EXPECT_TRUE(visual->isVisible());
+    EXPECT_FALSE(visual->hasLockedLook());
 }
 
 TEST_F(Scene3DTest, BattleEventsAreRepeatedOnEveryChannelAndChannelsZeroTwoAndTenAct)

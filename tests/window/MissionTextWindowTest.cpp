@@ -578,6 +578,77 @@ TEST(MissionTextWindow, TheSecondEpisodesReinforcementsArriveAtTheDockAfterThePa
     rig.screenshot("reinforcements-2-escort");
 }
 
+// Episode 2's final step won, from the campaign screen: the test's copy begins with the final step, its wait
+// for the battle's start cut to three seconds and Tessar empty of raiders (the fight itself and the two raiders
+// joining it have their e2e test), so the step's text shows, then the victory's replaces it, the checkpoint is
+// written and the main menu comes back eight seconds later.
+TEST(MissionTextWindow, TheSecondEpisodesFinalStepWonEndsOnTheMainMenu)
+{
+    ContentCopy content;
+    const std::string mission = "data/missions/human/episode-02/episode-02.graphml";
+    const std::string galaxy = "data/missions/human/episode-02/galaxies/episode-02.xml";
+    const std::string raiders = "data/missions/human/episode-02/raiders.xml";
+    ASSERT_TRUE(content.replace(mission, "source=\"n0::start\" target=\"n0::n1\"", "source=\"n0::start\" target=\"n0::n10\""));
+    ASSERT_TRUE(content.replace(mission, "<y:NodeLabel>WaitForBattleStart</y:NodeLabel>", "<y:NodeLabel>Delay:3000</y:NodeLabel>"));
+    for (const char* alias : {"<aliasName>Raider3</aliasName>", "<aliasName>Raider4</aliasName>"})
+        ASSERT_TRUE(content.removeElementHolding(galaxy, "spaceUnit", alias));
+    for (const char* id : {"<id>10050</id>", "<id>10051</id>"})
+        ASSERT_TRUE(content.removeElementHolding(raiders, "spaceUnit", id));
+    GameWindowRig rig;
+    if (!rig.open("MissionFinalWindow"))
+        GTEST_SKIP() << "no display";
+    struct KeepLogs {
+        GameWindowRig& rig;
+        ~KeepLogs() { rig.keepLogs("mission-final"); }
+    } keep{rig};
+    rig.setWorkingFolder(content.root);
+    const std::filesystem::path profile = rig.userFiles() / "profiles" / "windowtest";
+    std::filesystem::create_directories(profile);
+    std::ofstream(profile / "User.xml") << "<?xml version=\"1.0\" ?>\n<playerdata><name>windowtest</name>"
+                                           "<actualCampaign>human</actualCampaign><actualEpisode>2</actualEpisode>"
+                                           "</playerdata>\n";
+    ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
+    ASSERT_TRUE(clickUntilChanged(rig, kStartScreen, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kSinglePlayer, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kCampaign, kHeadline));
+    ASSERT_TRUE(rig.click(kHumanCampaign[0], kHumanCampaign[1]));
+    const GameWindowRig::Colour disabled = rig.pixel(kStartEpisode[0], kStartEpisode[1]);
+    ASSERT_TRUE(clickUntil(rig, kSecondEpisode,
+                           [&] { return !near(rig.pixel(kStartEpisode[0], kStartEpisode[1]), disabled, 12); }))
+        << "episode 2 is open to the profile";
+    ASSERT_TRUE(clickUntil(rig, kStartEpisode, [&] { return rig.logHas("logNetwork.txt", "Client: phase changed"); }))
+        << rig.log("logNetwork.txt");
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e02_final'"); }, 90))
+        << rig.log("logMission.txt");
+    std::vector<bool> final;
+    EXPECT_TRUE(rig.waitFor([&] { return count(final = brightPattern(rig, kPanelText)) > 20; }, 30))
+        << "no text of the final step at the right edge";
+    rig.screenshot("final-1-step");
+
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logMission.txt", "added FlowFragment 'e02_victory'"); }, 60))
+        << rig.log("logMission.txt");
+    EXPECT_FALSE(rig.logHas("logMission.txt", "added FlowFragment 'e02_defeat'"));
+    const std::filesystem::path checkpoint =
+        rig.userFiles() / "savegames" / "missions" / "human" / "episode-02" / "checkpoint.xml";
+    EXPECT_TRUE(rig.waitFor([&] { return std::filesystem::exists(checkpoint); }, 10)) << checkpoint;
+    std::vector<bool> victory;
+    EXPECT_TRUE(rig.waitFor(
+        [&] {
+            victory = brightPattern(rig, kPanelText);
+            return count(victory) > 20 && victory != final;
+        },
+        10))
+        << "the victory's text replaces the final step's";
+    rig.screenshot("final-2-victory");
+    const auto menuShown = [&] {
+        return near(rig.pixel(kMainMenuFrame[0], kMainMenuFrame[1]), kMainMenuFrameEdge, 12);
+    };
+    EXPECT_FALSE(menuShown()) << "still in the match";
+    ASSERT_TRUE(rig.waitFor(menuShown, 30)) << rig.log("log.txt");
+    rig.screenshot("final-3-main-menu");
+    EXPECT_TRUE(rig.running());
+}
+
 // The first episode's opening dialog: the commander's portrait with name and sentence at the left edge, the
 // pilot's after the commander has spoken with the flagship marked as the speaker, the round button greyed
 // meanwhile; Escape ends the dialog before its last sentence, the panel and the mark go and the round button

@@ -257,13 +257,15 @@ bool MissionAssetWriter::galaxyText(const AssetScenario& scenario, std::string& 
             if (!layout)
                 return false;
             auto* copy = new SpaceshipLayout(*layout);
-            // The spawner picks ships until their strengths reach the spawn's: just below the count's sum.
+            // The spawner picks ships until their strengths reach the spawn's: just below the count's sum. It
+            // picks only layouts weaker than the per-ship limit, so the limit lies above the layout's strength
+            // even when that is a whole number.
             const float strength = copy->getBattleStrength();
             if (!faction->layoutCategories.addLayout(copy, "spawner_" + point.layoutCategory))
                 delete copy;
             if (point.ships > 0 && strength >= 1.0f) {
                 point.strength = static_cast<int32_t>(std::floor(strength * static_cast<float>(point.ships)));
-                point.maxStrengthPerShip = static_cast<int32_t>(std::ceil(strength));
+                point.maxStrengthPerShip = static_cast<int32_t>(std::floor(strength)) + 1;
             }
         }
         addSpawnPoint(*data, point);

@@ -14,6 +14,7 @@
 #include "missions/MissionSpawn.h"
 #include "ships/Fleetmanager.h"
 #include "ships/Spaceship.h"
+#include "ships/SpaceshipGroup.h"
 #include "ships/SpaceshipFleet.h"
 #include "missions/ParameterTable.h"
 
@@ -44,14 +45,15 @@ void InstructionSpawnFleet::execute()
     GameData* server = missionServerData();
     const Marker* marker = findSpawnMarker(server, markerAlias);
     // A fleet nobody in the match owns would be refused ship by ship.
-    const Faction* faction = server ? server->getFaction(factionID) : nullptr;
+    Faction* faction = server ? server->getFaction(factionID) : nullptr;
     if (!marker || !faction)
         return;
     MissionShipFile file;
     if (!file.read(server, "InstructionSpawnFleet"))
         return;
     Fleetmanager manager(file.groups, file.fleets, file.units);
-    SpaceshipFleet* fleet = manager.findFleetByName(fleetID);
+    const SpaceshipFleet* found = manager.findFleetByName(fleetID);
+    std::unique_ptr<SpaceshipFleet> fleet(found ? file.takeFleet(found->id) : nullptr);
     if (!fleet)
         return;
     fleet->setFaction(*faction);
@@ -60,14 +62,25 @@ void InstructionSpawnFleet::execute()
     fleet->setPosition(Ogre::Vector3(marker->x, marker->y, marker->z));
     std::vector<Spaceship*> ships;
     fleet->collectShips(ships);
-    std::vector<SpaceUnit*> taken;
-    for (Spaceship* ship : ships)
+    for (Spaceship* ship : ships) {
+        // A refused ship leaves its group as it is deleted; the fleet keeps those the match took.
         if (SpaceUnit* unit = file.take(ship->id))
-            taken.push_back(unit);
-    // The file's fleet goes with the file: its ships enter the match on their own, out of its groups.
-    file.dropFleets();
-    for (SpaceUnit* unit : taken)
-        addSpawnedUnit(server, unit, "InstructionSpawnFleet");
+            addSpawnedUnit(server, unit, "InstructionSpawnFleet");
+        else if (ship->group)
+            ship->group->removeShip(ship->id);
+    }
+    ships.clear();
+    fleet->collectShips(ships);
+    if (ships.empty())
+        return;
+    // The faction's fleet table owns the fleet from now on. The file's id may be one of the faction's own
+    // fleets already (the same fleet spawned twice, say): entering it there would delete that fleet.
+    if (faction->fleets.count(fleet->id)) {
+        fleet->id = SpaceshipFleet::getIdCounter() + 1;
+        SpaceshipFleet::setIdCounter(fleet->id);
+    }
+    const int id = fleet->id;
+    faction->fleets[id] = fleet.release();
 }
 
 bool InstructionSpawnFleet::validate(GameData* gameData)

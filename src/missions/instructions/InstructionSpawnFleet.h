@@ -16,7 +16,9 @@ public:
 
     // The fleet of the mission's ship file with the name, given to the faction and placed in the marker's
     // star system, at the marker with its groups at their formation offsets; every ship added to the server's
-    // copy with its announcement. Nothing without the marker, the fleet or the faction in the server's copy.
+    // copy with its announcement, and the fleet with the ships the copy took entered in the faction's fleet
+    // table (under a new id when the faction already has a fleet of the file's). Nothing without the marker,
+    // the fleet or the faction in the server's copy.
     void execute() override;
     // The marker must exist, and the faction in the copy.
     bool validate(GameData* gameData) override;
