@@ -286,6 +286,7 @@ private:
     void acceptMoveUnits(const MoveUnitsMessage& order, int32_t factionId, int32_t senderId);
     bool isOrderAcceptable(const MoveUnitsMessage& order, int32_t factionId, int32_t senderId) const;
     bool unitTakesOrder(const SpaceUnit* unit, int32_t factionId, int32_t kind) const;
+    bool gateLockedFor(int32_t gateId, int32_t factionId) const;
     // The shared save check; a refusal is logged with its reason.
     bool isLayoutAllowed(const SpaceshipLayout& layout, const Faction& faction, const std::string& category) const;
     bool battleHoldsUnit(int32_t unitId) const;

@@ -105,11 +105,21 @@ bool Server::isOrderAcceptable(const MoveUnitsMessage& order, int32_t factionId,
         reason = "target position not finite";
     else if (order.unitIds.size() > MAX_ORDER_UNITS)
         reason = std::to_string(order.unitIds.size()) + " units listed";
+    else if (senderId >= 0 && order.commandKind == UNITCOMMAND_JUMP && gateLockedFor(order.targetId, factionId))
+        reason = "stargate " + std::to_string(order.targetId) + " is locked for the faction";
     if (reason.empty())
         return true;
     logNetwork("Server::handleMoveUnits: order of client " + std::to_string(senderId) + " for faction " +
                std::to_string(factionId) + " refused: " + reason);
     return false;
+}
+
+// The clients refuse a jump through a gate locked for their faction (a mission's lock); the server holds to it
+// as well, so that a client which does not cannot pass. Orders of the server's own missions are not checked.
+bool Server::gateLockedFor(int32_t gateId, int32_t factionId) const
+{
+    const auto* gate = mGameData ? dynamic_cast<const Stargate*>(mGameData->getSpaceUnit(gateId)) : nullptr;
+    return gate && (gate->locked || gate->lockedFactions.count(factionId) != 0);
 }
 
 bool Server::unitTakesOrder(const SpaceUnit* unit, int32_t factionId, int32_t kind) const

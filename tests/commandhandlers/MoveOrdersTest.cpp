@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "commandhandlers/HandlerWorld.h"
+#include "gamedata/Stargate.h"
 #include "gamedata/UnitCommandType.h"
 
 namespace {
@@ -107,6 +108,37 @@ TEST_F(HandlerWorld, RefusedOrdersAreLogged)
     EXPECT_TRUE(hasLine(lines, "Server::handleMoveUnits: order of client 10 for faction 0 refused: command kind 99 unknown"));
     EXPECT_TRUE(hasLine(lines, "Server::handleMoveUnits: order of client 10 for faction 0 refused: 1025 units listed"));
     EXPECT_TRUE(network->take().empty());
+}
+
+// A gate locked by a mission is refused to the faction it is locked for, whatever its client sends; another
+// faction, or the mission's own order, still passes.
+TEST_F(HandlerWorld, AJumpThroughAGateLockedForTheSendersFactionIsRefused)
+{
+    addShip(20, 0);
+    addShip(30, 1);
+    auto* gate = new Stargate();
+    gate->id = 50;
+    gate->unitType = SPACEUNIT_STARGATE;
+    gate->locationID = SYSTEM;
+    match->addSpaceUnit(gate, false);
+    gate->locked = false;  // a gate read from a file starts locked for everybody
+    gate->lockedFactions.insert(0);
+    const auto jump = [](int client, int32_t unit) {
+        MoveUnitsMessage order = MoveUnitsMessage::createToPosition(client, false, unit, UNITCOMMAND_JUMP,
+                                                                    Ogre::Vector3::ZERO, 50, -1, false);
+        order.unitIds = {unit};
+        return order;
+    };
+    server->handleMoveUnits(jump(10, 20), 10);
+    EXPECT_EQ(Kinds{}, queueOf(20));
+    EXPECT_TRUE(hasLine(TempProfile::logLines("logNetwork.txt"),
+                        "Server::handleMoveUnits: order of client 10 for faction 0 refused: stargate 50 is locked for "
+                        "the faction"));
+    server->handleMoveUnits(jump(12, 30), 12);
+    EXPECT_EQ(Kinds{UNITCOMMAND_JUMP}, queueOf(30)) << "the gate is open to the other faction";
+    gate->locked = true;
+    server->handleFactionMoveUnits(jump(-1, 20), 0);
+    EXPECT_EQ(Kinds{UNITCOMMAND_JUMP}, queueOf(20)) << "a mission moves its units where it wants";
 }
 
 TEST_F(HandlerWorld, AServerOrderForAFactionTakesThatFactionsUnitsOnly)
