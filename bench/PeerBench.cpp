@@ -2,10 +2,13 @@
 // (sent in parts and put back together). loopback_roundtrip sets the peer beside two bare ENet hosts set up
 // alike (one channel, no bandwidth limits, reliable packets): the echo of 64 B, 1 KB and 64 KB (split by
 // the peer) and the delivery of 1 MB. One thread services both ends, as the game's main loop does.
+// loopback_ratio takes turns, one echo of the peer and one of bare ENet, so that both see the same load on
+// a shared machine, and gives the ratio of their median echoes (separate runs swing with the load).
 #include <benchmark/benchmark.h>
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -278,5 +281,83 @@ BENCHMARK(BM_LoopbackRoundtrip)
     ->Name("loopback_roundtrip")
     ->Apply(loopbackArguments)
     ->Unit(benchmark::kMicrosecond);
+
+namespace ratio {
+
+bool peerEcho(LoopbackPair& pair, const BitStream& message, TransportPacket& packet, size_t bytes)
+{
+    pair.client.send(message, pair.clientSide);
+    if (!LoopbackPair::awaitMessage(pair.server, pair.client, packet) || packet.data.size() != bytes)
+        return false;
+    pair.server.send(BitStream(packet.data.data(), packet.data.size()), pair.serverSide);
+    return LoopbackPair::awaitMessage(pair.client, pair.server, packet) && packet.data.size() == bytes;
+}
+
+bool enetEcho(BareEnetPair& pair, const BitStream& message, size_t bytes)
+{
+    BareEnetPair::send(pair.clientSide, message.getData(), message.getNumberOfBytesUsed());
+    ENetPacket* arrived = BareEnetPair::awaitPacket(pair.server, pair.client);
+    if (arrived == nullptr || arrived->dataLength != bytes) {
+        if (arrived != nullptr)
+            enet_packet_destroy(arrived);
+        return false;
+    }
+    BareEnetPair::send(pair.serverSide, arrived->data, arrived->dataLength);
+    enet_packet_destroy(arrived);
+    ENetPacket* answer = BareEnetPair::awaitPacket(pair.client, pair.server);
+    const bool whole = answer != nullptr && answer->dataLength == bytes;
+    if (answer != nullptr)
+        enet_packet_destroy(answer);
+    return whole;
+}
+
+double median(std::vector<double>& values)
+{
+    if (values.empty())
+        return 0.0;
+    auto middle = values.begin() + static_cast<long>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+}  // namespace ratio
+
+// Argument: bytes. Each iteration is one echo through the peer and one through bare ENet, in turn first.
+void BM_LoopbackRatio(benchmark::State& state)
+{
+    const size_t bytes = static_cast<size_t>(state.range(0));
+    LoopbackPair peer;
+    BareEnetPair bare;
+    if (!peer.ready || !bare.ready) {
+        state.SkipWithError("loopback connection failed");
+        return;
+    }
+    const BitStream message = messageOf(bytes);
+    TransportPacket packet;
+    std::vector<double> peerTimes;
+    std::vector<double> bareTimes;
+    bool peerFirst = true;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool ofPeer = (turn == 0) == peerFirst;
+            const Clock::time_point start = Clock::now();
+            const bool echoed = ofPeer ? ratio::peerEcho(peer, message, packet, bytes) : ratio::enetEcho(bare, message, bytes);
+            const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+            if (!echoed) {
+                state.SkipWithError("echo lost or cut");
+                return;
+            }
+            (ofPeer ? peerTimes : bareTimes).push_back(micros);
+        }
+        peerFirst = !peerFirst;
+    }
+    const double peerMedian = ratio::median(peerTimes);
+    const double bareMedian = ratio::median(bareTimes);
+    state.counters["peer_us"] = peerMedian;
+    state.counters["enet_us"] = bareMedian;
+    state.counters["ratio"] = bareMedian > 0.0 ? peerMedian / bareMedian : 0.0;
+}
+BENCHMARK(BM_LoopbackRatio)->Name("loopback_ratio")->ArgName("bytes")->Arg(64)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 } // namespace

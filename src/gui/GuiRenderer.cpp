@@ -283,9 +283,9 @@ void GuiRenderer::refillTextRenderOperation(const TextLines& lines, GuiRenderOpe
 GuiRenderOperation* GuiRenderer::buildTextRenderOperation(const TextGlyphRun& run, const TextGlyphRun::Frame& frame,
                                                           const GuiTextureInfo& font, size_t roomFor)
 {
-    if (run.glyphs.empty())
+    if (run.glyphCount() == 0)
         return nullptr;
-    GuiRenderOperation* operation = beginRenderOperation(font.image, std::max(roomFor, run.glyphs.size()) * 6);
+    GuiRenderOperation* operation = beginRenderOperation(font.image, std::max(roomFor, run.glyphCount()) * 6);
     fillGlyphRun(run, frame, font);
     endRenderOperation();
     return operation;
@@ -303,7 +303,8 @@ void GuiRenderer::refillTextRenderOperation(const TextGlyphRun& run, const TextG
 
 // Each glyph is clipped to its word and the word to the area's inside, as the elements clip to their
 // parents; a glyph clipped away entirely would draw nothing (the batch's clip leaves it out), so it is not
-// written and a long text costs what shows of it.
+// written and a long text costs what shows of it. The words of one line are ordered, so those left and right
+// of the clip are not even visited.
 void GuiRenderer::fillGlyphRun(const TextGlyphRun& run, const TextGlyphRun::Frame& frame, const GuiTextureInfo& font)
 {
     GuiRenderOperation* operation = mActiveRenderOperation;
@@ -320,7 +321,18 @@ void GuiRenderer::fillGlyphRun(const TextGlyphRun& run, const TextGlyphRun::Fram
     }
     const bool tiled = font.tiling && font.rectangle[2] > 0 && font.rectangle[3] > 0;
     GuiRect clip = operation->getClipRect();
-    for (const TextGlyphRun::Word& word : run.words) {
+    size_t firstWord = 0;
+    if (run.oneLine) {
+        const int left = frame.clip.x - frame.origin.first;
+        firstWord = static_cast<size_t>(
+            std::partition_point(run.words.begin(), run.words.end(),
+                                 [left](const TextGlyphRun::Word& word) { return word.x + word.w <= left; }) -
+            run.words.begin());
+    }
+    for (size_t k = firstWord; k < run.words.size(); ++k) {
+        const TextGlyphRun::Word& word = run.words[k];
+        if (run.oneLine && frame.origin.first + word.x >= frame.clip.x + frame.clip.w)
+            break;
         const int wx = frame.origin.first + word.x;
         const int wy = frame.origin.second + word.y;
         const GuiRect wordClip = intersectRects(GuiRect{wx, wy, word.w, word.h}, frame.clip);

@@ -188,10 +188,7 @@ void Panel::add(Panel* child, int constraint, bool registerInput)
 void Panel::updatePosition()
 {
     setDirty(true);
-    for (VardaneContainer* child : orderedChildren) {
-        if (Panel* panel = child->asPanel())
-            panel->updatePosition();
-    }
+    childrenMoved = true;
 }
 
 void Panel::update(float) {}
@@ -598,6 +595,16 @@ void Panel::clearHover()
 
 void Panel::collectRenderOperations(std::vector<GuiRenderOperation*>& normal, std::vector<GuiRenderOperation*>& top)
 {
+    // Hidden children too: they are drawn again when shown. The root is rebuilding its lists already.
+    if (childrenMoved) {
+        childrenMoved = false;
+        for (VardaneContainer* child : orderedChildren) {
+            if (Panel* panel = child->asPanel()) {
+                panel->VardaneContainer::setDirty(true);
+                panel->childrenMoved = true;
+            }
+        }
+    }
     if (dirty)
         render();
     std::vector<GuiRenderOperation*>& target = drawOnTop ? top : normal;

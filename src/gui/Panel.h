@@ -47,6 +47,8 @@ public:
     virtual bool containsPoint(GameMessage& event);
     virtual void addAt(Panel* child, IntPair point, bool registerInput);
     virtual void add(Panel* child, int constraint = -1, bool registerInput = true);
+    // Marks the element to be drawn again after a move or a new look; its children are marked by the next
+    // rebuild of the render lists as it reaches them, so a move costs the same however many children it has.
     virtual void updatePosition();
     virtual void update(float dt);
     virtual void setTexture(const std::string& id);
@@ -212,6 +214,8 @@ private:
 
     bool hovered = false;
     bool geometryDirty = true;
+    // Moved since its children were last marked for drawing.
+    bool childrenMoved = false;
     std::unique_ptr<Layout> layout;
     int position[2] = {0, 0};
     int size[2] = {0, 0};

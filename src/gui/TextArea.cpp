@@ -95,6 +95,18 @@ void TextArea::setText(const std::wstring& text)
     notePatchable();
 }
 
+void TextArea::replaceText(size_t index, size_t count, const std::wstring& inserted)
+{
+    const size_t n = mSourceText.size();
+    index = std::min(index, n);
+    count = std::min(count, n - index);
+    if (!mLocalize && patchEdit(index, count, inserted))
+        return;
+    std::wstring text = mSourceText;
+    text.replace(index, count, inserted);
+    setText(text);
+}
+
 void TextArea::setTextUtf8(const std::string& text)
 {
     if (!mLocalize && patchSingleLine(utf8ToWide(text)))
@@ -121,9 +133,11 @@ void TextArea::noteBuilt(bool wordsLater)
 
 void TextArea::clearLayout()
 {
+    ++mTextVersion;
     mDisplayText.clear();
     mTokens.clear();
     mLines.clear();
+    mTokensStale = false;
     destroyWords();
     setDirty(true);
 }
@@ -131,6 +145,7 @@ void TextArea::clearLayout()
 void TextArea::destroyWords()
 {
     mPatchable.valid = false;
+    mWordSpans.clear();
     mRun.clear();
     for (auto& word : mWordPanels)
         word->removeAllChildren(true);
@@ -138,8 +153,9 @@ void TextArea::destroyWords()
     mWordPanelsMade = false;
 }
 
-void TextArea::tokenize()
+void TextArea::tokenize() const
 {
+    mTokensStale = false;
     mTokens.clear();
     std::wstring current;
     auto push = [this, &current]() {
@@ -165,6 +181,27 @@ void TextArea::tokenize()
         }
     }
     push();
+}
+
+void TextArea::freshTokens() const
+{
+    if (!mTokensStale)
+        return;
+    tokenize();
+    if (mLines.size() == 1)
+        mLines[0].tokens = mTokens;
+}
+
+const std::vector<std::wstring>& TextArea::getTokens() const
+{
+    freshTokens();
+    return mTokens;
+}
+
+const std::vector<TextAreaLine>& TextArea::getLines() const
+{
+    freshTokens();
+    return mLines;
 }
 
 bool TextArea::isMarkupTag(const std::wstring& token)
@@ -197,6 +234,7 @@ int TextArea::measureToken(const std::wstring& token, int size) const
 
 int TextArea::measureSingleLine() const
 {
+    freshTokens();
     int levels = 0;
     double sum = 0;
     for (const std::wstring& token : mTokens) {
@@ -233,6 +271,7 @@ void TextArea::relayout()
 
 void TextArea::wrapLines()
 {
+    freshTokens();
     mPatchable.valid = false;
     const int W = getSize().first;
     mLines.assign(1, TextAreaLine());
@@ -274,6 +313,7 @@ void TextArea::wrapLines()
 
 void TextArea::layoutLines()
 {
+    freshTokens();
     destroyWords();
     const int f = fontSize();
     const int g = lineSpacing();
@@ -307,6 +347,7 @@ void TextArea::layoutLines()
         }
         y += static_cast<float>(f + g);
     }
+    mRun.oneLine = mLines.size() <= 1;
     setDirty(true);
 }
 
@@ -381,16 +422,29 @@ void TextArea::notePatchable()
 {
     const bool left = mHorizontalAlignment == 0 || mHorizontalAlignment == 3;
     if (!mMultiLine && !mAutoSize && !mLocalize && left && font() && fontSize() >= 1 && mLines.size() == 1 &&
-        !mDisplayText.empty() && !hasMarkup(mDisplayText))
+        !mDisplayText.empty() && !hasMarkup(mDisplayText)) {
         mPatchable = lineStamp();
-    else
+        mWordSpans.clear();
+        for (size_t i = 0; i < mDisplayText.size();) {
+            if (mDisplayText[i] == L' ') {
+                ++i;
+                continue;
+            }
+            const size_t start = i;
+            while (i < mDisplayText.size() && mDisplayText[i] != L' ')
+                ++i;
+            mWordSpans.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(i - start)});
+        }
+        if (mWordSpans.size() != mRun.words.size())
+            mPatchable.valid = false;
+    } else {
         mPatchable.valid = false;
+    }
 }
 
 bool TextArea::patchSingleLine(const std::wstring& text)
 {
-    if (!mPatchable.valid || !(mPatchable == lineStamp()) || text.empty() || hasMarkup(text) ||
-        mLines.size() != 1 || mLines[0].tokens.size() != mTokens.size())
+    if (!mPatchable.valid || text.empty())
         return false;
     const std::wstring& old = mDisplayText;
     const size_t n0 = old.size();
@@ -402,60 +456,41 @@ bool TextArea::patchSingleLine(const std::wstring& text)
     size_t tail = 0;
     while (tail < most - same && old[n0 - 1 - tail] == text[n1 - 1 - tail])
         ++tail;
+    return patchEdit(same, n0 - same - tail, text.substr(same, n1 - same - tail));
+}
+
+bool TextArea::patchEdit(size_t index, size_t count, const std::wstring& inserted)
+{
+    std::vector<TextGlyphRun::Word>& words = mRun.words;
+    if (!mPatchable.valid || !(mPatchable == lineStamp()) || mLines.size() != 1 || hasMarkup(inserted) ||
+        mWordSpans.size() != words.size())
+        return false;
+    const std::wstring& old = mDisplayText;
+    const size_t n0 = old.size();
+    if (index > n0 || count > n0 - index || n0 - count + inserted.size() == 0)
+        return false;
     // The change widened to whole words: an edit may join two words or part one.
-    size_t start = same;
+    size_t start = index;
     while (start > 0 && old[start - 1] != L' ')
         --start;
-    size_t end0 = n0 - tail;
-    size_t end1 = n1 - tail;
-    while (end0 < n0 && old[end0] != L' ') {
+    size_t end0 = index + count;
+    while (end0 < n0 && old[end0] != L' ')
         ++end0;
-        ++end1;
-    }
-    // The old tokens of the change, and the pen where it begins.
+    const std::wstring piece = old.substr(start, index - start) + inserted + old.substr(index + count, end0 - index - count);
+    // The words of the change, found by where they start; between words there are only spaces.
+    auto startsBefore = [](const WordSpan& span, size_t at) { return span.start < at; };
+    const size_t w0 = static_cast<size_t>(
+        std::lower_bound(mWordSpans.begin(), mWordSpans.end(), start, startsBefore) - mWordSpans.begin());
+    const size_t w1 = static_cast<size_t>(
+        std::lower_bound(mWordSpans.begin(), mWordSpans.end(), end0, startsBefore) - mWordSpans.begin());
     const int spaceWidth = static_cast<int>(static_cast<float>(fontSize()) * mSpaceAdvance);
-    std::vector<TextGlyphRun::Word>& words = mRun.words;
-    size_t t0 = 0, offset = 0, w0 = 0;
-    int x = 0;
-    while (t0 < mTokens.size() && offset < start) {
-        const std::wstring& token = mTokens[t0++];
-        offset += token.size();
-        if (token == kSpace) {
-            x += spaceWidth;
-        } else {
-            if (w0 >= words.size())
-                return false;
-            x = words[w0].x + words[w0].w;
-            ++w0;
-        }
-    }
-    size_t t1 = t0, w1 = w0;
-    int oldWidth = 0;
-    while (t1 < mTokens.size() && offset < end0) {
-        const std::wstring& token = mTokens[t1++];
-        offset += token.size();
-        if (token == kSpace) {
-            oldWidth += spaceWidth;
-        } else {
-            if (w1 >= words.size())
-                return false;
-            oldWidth += words[w1++].w;
-        }
-    }
-    if (offset != end0 || (t1 == mTokens.size()) != (end0 == n0))
-        return false;
-    // The new tokens, words and glyphs of the change.
-    std::vector<std::wstring> tokens;
-    size_t from = start;
-    for (size_t i = start; i <= end1; ++i) {
-        if (i == end1 || text[i] == L' ') {
-            if (i > from)
-                tokens.push_back(text.substr(from, i - from));
-            if (i < end1)
-                tokens.push_back(kSpace);
-            from = i + 1;
-        }
-    }
+    auto penAfter = [&](size_t word, size_t at) {
+        const WordSpan& span = mWordSpans[word];
+        return words[word].x + words[word].w + spaceWidth * static_cast<int>(at - span.start - span.length);
+    };
+    const int x = w0 > 0 ? penAfter(w0 - 1, start) : spaceWidth * static_cast<int>(start);
+    const int oldEnd = w1 > w0 ? penAfter(w1 - 1, end0) : x + spaceWidth * static_cast<int>(end0 - start);
+    // The new words and glyphs of the change.
     const int f = fontSize();
     const float height = static_cast<float>(getSize().second);
     float y = 0.0f;
@@ -464,44 +499,87 @@ bool TextArea::patchSingleLine(const std::wstring& text)
     else if (mVerticalAlignment == 2)
         y = height - static_cast<float>(f);
     TextGlyphRun made;
+    std::vector<WordSpan> spans;
     int pen = x;
-    for (const std::wstring& token : tokens) {
-        if (token == kSpace) {
+    for (size_t i = 0; i < piece.size();) {
+        if (piece[i] == L' ') {
             pen += spaceWidth;
-        } else {
-            appendWord(made, token, pen, static_cast<int>(y), steppedSize(f, 0));
-            pen += made.words.back().w;
+            ++i;
+            continue;
         }
+        const size_t from = i;
+        while (i < piece.size() && piece[i] != L' ')
+            ++i;
+        appendWord(made, piece.substr(from, i - from), pen, static_cast<int>(y), steppedSize(f, 0));
+        pen += made.words.back().w;
+        spans.push_back({static_cast<uint32_t>(start + from), static_cast<uint32_t>(i - from)});
     }
-    const int dx = (pen - x) - oldWidth;
-    // Spliced in; what follows moves by the change in width and glyph count.
-    const uint32_t g0 = w0 < words.size() ? words[w0].first : static_cast<uint32_t>(mRun.glyphs.size());
-    const uint32_t g1 = w1 < words.size() ? words[w1].first : static_cast<uint32_t>(mRun.glyphs.size());
-    for (TextGlyphRun::Word& word : made.words)
-        word.first += g0;
-    const long dg = static_cast<long>(made.glyphs.size()) - static_cast<long>(g1 - g0);
-    mRun.glyphs.erase(mRun.glyphs.begin() + g0, mRun.glyphs.begin() + g1);
-    mRun.glyphs.insert(mRun.glyphs.begin() + g0, made.glyphs.begin(), made.glyphs.end());
+    // Spliced in; what follows moves by the change in width and length.
+    const int dx = pen - oldEnd;
+    const long dn = static_cast<long>(inserted.size()) - static_cast<long>(count);
+    placeGlyphs(w0, w1, made);
     words.erase(words.begin() + static_cast<long>(w0), words.begin() + static_cast<long>(w1));
     words.insert(words.begin() + static_cast<long>(w0), made.words.begin(), made.words.end());
+    mWordSpans.erase(mWordSpans.begin() + static_cast<long>(w0), mWordSpans.begin() + static_cast<long>(w1));
+    mWordSpans.insert(mWordSpans.begin() + static_cast<long>(w0), spans.begin(), spans.end());
     for (size_t k = w0 + made.words.size(); k < words.size(); ++k) {
         words[k].x += dx;
-        words[k].first = static_cast<uint32_t>(static_cast<long>(words[k].first) + dg);
+        mWordSpans[k].start = static_cast<uint32_t>(static_cast<long>(mWordSpans[k].start) + dn);
     }
-    for (std::vector<std::wstring>* list : {&mTokens, &mLines[0].tokens}) {
-        list->erase(list->begin() + static_cast<long>(t0), list->begin() + static_cast<long>(t1));
-        list->insert(list->begin() + static_cast<long>(t0), tokens.begin(), tokens.end());
-    }
+    if (mRun.unused > 64 && mRun.unused * 2 > mRun.glyphs.size())
+        packGlyphs();
+    // An untranslated text shows its source as it stands.
+    mDisplayText.replace(index, count, inserted);
+    mSourceText.replace(index, count, inserted);
+    mTokensStale = true;
+    ++mTextVersion;
     mLines[0].width += dx;
     mPreferredWidth = mLines[0].width;
     mPreferredHeight = f;
-    mSourceText = text;
-    mDisplayText = text;
     mRun.colour = getColour();
     mWordPanelsMade = false;
     setDirty(true);
     noteBuilt(false);
     return true;
+}
+
+void TextArea::placeGlyphs(size_t w0, size_t w1, TextGlyphRun& made)
+{
+    std::vector<TextGlyphRun::Glyph>& glyphs = mRun.glyphs;
+    const std::vector<TextGlyphRun::Word>& words = mRun.words;
+    size_t freed = 0;
+    bool block = w1 > w0;
+    const uint32_t at = block ? words[w0].first : 0;
+    uint32_t next = at;
+    for (size_t k = w0; k < w1; ++k) {
+        freed += words[k].count;
+        block = block && words[k].first == next;
+        next = words[k].first + words[k].count;
+    }
+    mRun.unused += freed;
+    uint32_t base = static_cast<uint32_t>(glyphs.size());
+    if (block && made.glyphs.size() <= freed) {
+        base = at;
+        std::copy(made.glyphs.begin(), made.glyphs.end(), glyphs.begin() + at);
+        mRun.unused -= made.glyphs.size();
+    } else {
+        glyphs.insert(glyphs.end(), made.glyphs.begin(), made.glyphs.end());
+    }
+    for (TextGlyphRun::Word& word : made.words)
+        word.first += base;
+}
+
+void TextArea::packGlyphs()
+{
+    std::vector<TextGlyphRun::Glyph> packed;
+    packed.reserve(mRun.glyphCount());
+    for (TextGlyphRun::Word& word : mRun.words) {
+        const uint32_t first = static_cast<uint32_t>(packed.size());
+        packed.insert(packed.end(), mRun.glyphs.begin() + word.first, mRun.glyphs.begin() + word.first + word.count);
+        word.first = first;
+    }
+    mRun.glyphs.swap(packed);
+    mRun.unused = 0;
 }
 
 const std::vector<std::unique_ptr<TextLine>>& TextArea::getWords() const
@@ -627,8 +705,9 @@ TextArea::BuiltFrom TextArea::builtStamp(bool fromModel) const
 {
     BuiltFrom stamp;
     stamp.valid = true;
-    stamp.source = mSourceText;
-    stamp.shown = mDisplayText;
+    stamp.version = mTextVersion;
+    if (mLocalize)
+        stamp.shown = mDisplayText;
     stamp.localize = mLocalize;
     stamp.plain = mPlainText;
     stamp.multiLine = mMultiLine;
@@ -652,7 +731,7 @@ TextArea::BuiltFrom TextArea::builtStamp(bool fromModel) const
 
 bool TextArea::sameBuild(const BuiltFrom& a, const BuiltFrom& b) const
 {
-    return a.valid && b.valid && a.source == b.source && a.shown == b.shown && a.localize == b.localize &&
+    return a.valid && b.valid && a.version == b.version && a.shown == b.shown && a.localize == b.localize &&
            a.plain == b.plain && a.multiLine == b.multiLine && a.autoSize == b.autoSize &&
            a.horizontal == b.horizontal && a.vertical == b.vertical && a.fontSize == b.fontSize &&
            a.lineSpacing == b.lineSpacing && a.model == b.model && a.font == b.font &&
@@ -679,8 +758,8 @@ TextGlyphRun::Frame TextArea::glyphFrame() const
 void TextArea::createRenderOperation()
 {
     BuiltFrom now = builtStamp(true);
-    if (mBuiltFrom.valid)
-        now.shown = mLocalize ? parseLocalizationTemplate(wideToUtf8(mSourceText), false) : mSourceText;
+    if (mBuiltFrom.valid && mLocalize)
+        now.shown = parseLocalizationTemplate(wideToUtf8(mSourceText), false);
     if (sameBuild(mBuiltFrom, now)) {
         if (!mKeepColour && mModel)
             setColour(mModel->fontColour, true);
@@ -691,19 +770,20 @@ void TextArea::createRenderOperation()
     GuiRenderer* renderer = GuiRenderer::getSingletonPtr();
     const GuiFont* f = font();
     const GuiTextureInfo* texture = f ? f->getTexture() : nullptr;
-    const bool reusable = renderer && texture && textOperation && !mRun.glyphs.empty() &&
+    const size_t glyphs = mRun.glyphCount();
+    const bool reusable = renderer && texture && textOperation && glyphs > 0 &&
                           textOperation->getTextureName() == texture->image &&
-                          textOperation->getVertexBuffer()->getNumVertices() >= mRun.glyphs.size() * 6;
+                          textOperation->getVertexBuffer()->getNumVertices() >= glyphs * 6;
     if (reusable) {
         textOperation->setClipRect(GuiRect());
         renderer->refillTextRenderOperation(mRun, glyphFrame(), *texture, textOperation);
     } else {
         // A text that outgrew its batch (typing) gets room to grow on.
-        const bool grew = textOperation && textOperation->getVertexBuffer()->getNumVertices() < mRun.glyphs.size() * 6;
+        const bool grew = textOperation && textOperation->getVertexBuffer()->getNumVertices() < glyphs * 6;
         retireTextOperation();
         if (renderer && texture)
-            textOperation = renderer->buildTextRenderOperation(mRun, glyphFrame(), *texture,
-                                                               grew ? mRun.glyphs.size() + mRun.glyphs.size() / 4 : 0);
+            textOperation =
+                renderer->buildTextRenderOperation(mRun, glyphFrame(), *texture, grew ? glyphs + glyphs / 4 : 0);
     }
     VardaneContainer::setDirty(false);
 }
@@ -731,7 +811,7 @@ void TextArea::collectRenderOperations(std::vector<GuiRenderOperation*>& normal,
         (drawOnTop ? top : normal).push_back(textOperation);
 }
 
-size_t TextArea::getGlyphCount() const { return mRun.glyphs.size(); }
+size_t TextArea::getGlyphCount() const { return mRun.glyphCount(); }
 
 int TextArea::getElementType() const { return 14; }
 

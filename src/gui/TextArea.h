@@ -3,6 +3,7 @@
 // the shown (localised) text, cuts it into tokens with a small mark-up, wraps or measures it, and lays out
 // one light record per word and per character (a TextGlyphRun), all drawn in one batch. Its look comes
 // from a shared TextAreaModel (registry-owned); it owns its records and its text render operation.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@ public:
 
     void setText(const std::wstring& text);
     void setTextUtf8(const std::string& text);
+    // The text with count characters at index replaced (a keystroke): the edit is known, so nothing is
+    // compared, and a single plain line is patched where it changed. Index and count are clamped to the text.
+    void replaceText(size_t index, size_t count, const std::wstring& inserted);
+    // Counts every change of the text, so a caller can tell whether what it measured is still current.
+    uint64_t getTextVersion() const { return mTextVersion; }
     // Unknown ids are logged; the model stays.
     void setModel(const std::string& modelId);
     // Null means "Default/Text".
@@ -61,10 +67,11 @@ public:
 
     int measureToken(const std::wstring& token, int size) const;
     int measureSingleLine() const;
+    // The glyphs laid out (the run may hold unused slots after edits).
     size_t getGlyphCount() const;
 
-    const std::vector<std::wstring>& getTokens() const { return mTokens; }
-    const std::vector<TextAreaLine>& getLines() const { return mLines; }
+    const std::vector<std::wstring>& getTokens() const;
+    const std::vector<TextAreaLine>& getLines() const;
     // The laid-out words as panels with one glyph panel per character, made from the records when asked
     // (for looking at a layout); drawing never makes them. Valid until the text is laid out again.
     const std::vector<std::unique_ptr<TextLine>>& getWords() const;
@@ -87,7 +94,9 @@ private:
     void initialise(TextAreaModel* model);
     void clearLayout();
     void destroyWords();
-    void tokenize();
+    void tokenize() const;
+    // A patched line re-cuts its tokens only when they are asked for.
+    void freshTokens() const;
     GuiFont* font() const;
     int fontSize() const;
     int lineSpacing() const;
@@ -96,9 +105,10 @@ private:
     TextGlyphRun::Frame glyphFrame() const;
     // What the glyphs were last built from (by a text or a redraw); a redraw with all of it unchanged keeps
     // them. fromModel: the space advance as the model's font gives it now.
+    // The text by its version; the shown text is kept only for a translated one, to see a language change.
     struct BuiltFrom {
         bool valid = false;
-        std::wstring source;
+        uint64_t version = 0;
         std::wstring shown;
         bool localize = false, plain = false, multiLine = false, autoSize = false;
         int horizontal = 0, vertical = 0, fontSize = 0, lineSpacing = 0;
@@ -127,11 +137,24 @@ private:
     };
     LineStamp lineStamp() const;
     bool patchSingleLine(const std::wstring& text);
+    bool patchEdit(size_t index, size_t count, const std::wstring& inserted);
+    // Places the glyphs of new words: in the slots the replaced words leave when they are one block with
+    // room, else at the end; the run is packed again once more than half of it is unused.
+    void placeGlyphs(size_t w0, size_t w1, TextGlyphRun& made);
+    void packGlyphs();
     void notePatchable();
     void appendWord(TextGlyphRun& run, const std::wstring& token, int x, int y, int size) const;
 
-    std::vector<std::wstring> mTokens;
-    std::vector<TextAreaLine> mLines;
+    mutable std::vector<std::wstring> mTokens;
+    mutable std::vector<TextAreaLine> mLines;
+    mutable bool mTokensStale = false;
+    uint64_t mTextVersion = 0;
+    // Of a patchable line: where each word starts in the text and how many characters it has.
+    struct WordSpan {
+        uint32_t start = 0, length = 0;
+    };
+    std::vector<WordSpan> mWordSpans;
+    size_t mGlyphHoles = 0;
     TextGlyphRun mRun;
     mutable std::vector<std::unique_ptr<TextLine>> mWordPanels;
     mutable bool mWordPanelsMade = false;

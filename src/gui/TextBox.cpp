@@ -208,42 +208,29 @@ void TextBox::setFocus(bool on)
 
 // Caret
 
-// Without mark-up every character adds its own width, so the widths of all prefixes are kept and an edit
-// re-measures only the characters it changed.
+// Without mark-up every character adds its own width, so the widths of the characters are kept and an edit
+// re-measures only those it changed; the prefixes are summed on demand from the edit's place.
 bool TextBox::measurePrefixes() const
 {
-    const std::wstring& text = textArea->getDisplayText();
-    if (text.find(L'<') != std::wstring::npos)
-        return false;
     const TextAreaModel* model = textArea->getModel();
     const GuiFont* font = model ? model->font : nullptr;
     const int size = steppedSize(model ? model->fontSize : 0, 0);
     const int space = textArea->measureToken(L" ", size);
-    const bool sameLook = !prefixWidths.empty() && model == measuredModel && font == measuredFont &&
-                          size == measuredSize && space == measuredSpace;
-    const size_t n0 = sameLook ? measuredText.size() : 0;
-    const size_t n1 = text.size();
-    const size_t most = std::min(n0, n1);
-    size_t same = 0;
-    while (same < most && measuredText[same] == text[same])
-        ++same;
-    if (sameLook && same == n0 && n0 == n1)
+    const bool current = measured && measuredVersion == textArea->getTextVersion() && model == measuredModel &&
+                         font == measuredFont && size == measuredSize && space == measuredSpace;
+    if (current)
         return true;
-    size_t tail = 0;
-    while (tail < most - same && measuredText[n0 - 1 - tail] == text[n1 - 1 - tail])
-        ++tail;
-    characterWidths.resize(n0);
-    characterWidths.erase(characterWidths.begin() + static_cast<long>(same),
-                          characterWidths.begin() + static_cast<long>(n0 - tail));
-    std::vector<int> changed;
-    for (size_t i = same; i < n1 - tail; ++i)
-        changed.push_back(textArea->measureToken(std::wstring(1, text[i]), size));
-    characterWidths.insert(characterWidths.begin() + static_cast<long>(same), changed.begin(), changed.end());
-    prefixWidths.resize(n1 + 1);
-    prefixWidths[0] = 0;
-    for (size_t i = same; i < n1; ++i)
-        prefixWidths[i + 1] = prefixWidths[i] + characterWidths[i];
-    measuredText = text;
+    measured = false;
+    const std::wstring& text = textArea->getDisplayText();
+    if (text.find(L'<') != std::wstring::npos)
+        return false;
+    characterWidths.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        characterWidths[i] = textArea->measureToken(std::wstring(1, text[i]), size);
+    prefixWidths.assign(text.size() + 1, 0);
+    prefixesUpTo = 0;
+    measured = true;
+    measuredVersion = textArea->getTextVersion();
     measuredModel = model;
     measuredFont = font;
     measuredSize = size;
@@ -251,12 +238,39 @@ bool TextBox::measurePrefixes() const
     return true;
 }
 
+int TextBox::keptPrefix(size_t count) const
+{
+    count = std::min(count, characterWidths.size());
+    for (; prefixesUpTo < count; ++prefixesUpTo)
+        prefixWidths[prefixesUpTo + 1] = prefixWidths[prefixesUpTo] + characterWidths[prefixesUpTo];
+    return prefixWidths[count];
+}
+
+void TextBox::patchWidths(unsigned int index, unsigned int count, const std::wstring& shownInserted, uint64_t before)
+{
+    const bool fits = measured && measuredVersion == before && shownInserted.find(L'<') == std::wstring::npos &&
+                      static_cast<size_t>(index) + count <= characterWidths.size() &&
+                      textArea->getDisplayText().size() == characterWidths.size() - count + shownInserted.size();
+    if (!fits) {
+        measured = false;
+        return;
+    }
+    std::vector<int> widths(shownInserted.size());
+    for (size_t i = 0; i < shownInserted.size(); ++i)
+        widths[i] = textArea->measureToken(std::wstring(1, shownInserted[i]), measuredSize);
+    const auto at = characterWidths.begin() + static_cast<long>(index);
+    characterWidths.insert(characterWidths.erase(at, at + static_cast<long>(count)), widths.begin(), widths.end());
+    prefixWidths.resize(characterWidths.size() + 1);
+    prefixesUpTo = std::min<size_t>(prefixesUpTo, index);
+    measuredVersion = textArea->getTextVersion();
+}
+
 int TextBox::measurePrefix(unsigned int count) const
 {
     if (!textArea || count == 0)
         return 0;
     if (measurePrefixes())
-        return prefixWidths[std::min<size_t>(count, prefixWidths.size() - 1)];
+        return keptPrefix(count);
     // What is drawn is measured: the stars of a masked box.
     const std::wstring& text = textArea->getDisplayText();
     const std::wstring prefix = text.substr(0, std::min<size_t>(count, text.size()));
@@ -332,7 +346,7 @@ unsigned int TextBox::indexAt(int screenX) const
     const bool kept = measurePrefixes();
     int previous = 0;
     for (unsigned int i = 1; i <= n; ++i) {
-        const int current = kept ? prefixWidths[std::min<size_t>(i, prefixWidths.size() - 1)] : measurePrefix(i);
+        const int current = kept ? keptPrefix(i) : measurePrefix(i);
         if (screenX < (previous + current) / 2.0 + x0)
             return i - 1;
         previous = current;
@@ -454,12 +468,15 @@ bool TextBox::handleKey(int32_t keyCode, int32_t modifiers)
     case KEY_DEL:
         if (lo >= n)
             return false;
-        storeText(removeAt(lo, std::max(hi - lo, 1u)), false);
+        editText(lo, std::min(std::max(hi - lo, 1u), n - lo), std::wstring(), false);
         return true;
     case KEY_BACK:
         if (lo == hi && lo == 0)
             return false;
-        storeText(lo == hi ? removeAt(lo - 1, 1) : removeAt(lo, hi - lo), true);
+        if (lo == hi)
+            editText(lo - 1, 1, std::wstring(), true);
+        else
+            editText(lo, hi - lo, std::wstring(), true);
         return true;
     case KEY_RETURN:
         if (textArea->mMultiLine) {
@@ -473,14 +490,6 @@ bool TextBox::handleKey(int32_t keyCode, int32_t modifiers)
     }
 }
 
-std::wstring TextBox::removeAt(unsigned int index, unsigned int count)
-{
-    std::wstring text = getText();
-    text.erase(index, count);
-    anchor = caret = index;
-    return text;
-}
-
 bool TextBox::insertTyped(int32_t keyCode, int32_t modifiers)
 {
     // The limit is tested on the whole text, before a selection would make room.
@@ -489,11 +498,13 @@ bool TextBox::insertTyped(int32_t keyCode, int32_t modifiers)
     const std::wstring typed = keyToText(keyCode, modifiers);
     if (typed.empty())
         return false;
-    std::wstring text = deleteSelection();
-    const unsigned int at = std::min(anchor, static_cast<unsigned int>(text.size()));
-    text.insert(at, typed);
-    anchor = caret = at + static_cast<unsigned int>(typed.size());
-    storeText(text, false);
+    // Typing replaces the selection.
+    const unsigned int n = static_cast<unsigned int>(getText().size());
+    const unsigned int lo = std::min(anchor, caret);
+    const unsigned int hi = std::min(std::max(anchor, caret), n);
+    const unsigned int at = lo < hi ? lo : std::min(anchor, n);
+    const unsigned int removed = lo < hi ? hi - lo : 0;
+    editText(at, removed, typed, false);
     return true;
 }
 
@@ -501,22 +512,37 @@ bool TextBox::insertTyped(int32_t keyCode, int32_t modifiers)
 // that are not blanks already.
 void TextBox::insertLineBreak()
 {
-    std::wstring text = getText();
+    const std::wstring& text = getText();
     const unsigned int at = std::min(anchor, static_cast<unsigned int>(text.size()));
     std::wstring inserted = utf8ToWide(LINE_BREAK);
     if (at > 0 && !isBlank(text[at - 1]))
         inserted.insert(inserted.begin(), L' ');
     if (at < text.size() && !isBlank(text[at]))
         inserted.push_back(L' ');
-    text.insert(at, inserted);
-    anchor = caret = at + static_cast<unsigned int>(inserted.size());
-    storeText(text, false);
+    editText(at, 0, inserted, false);
 }
 
-void TextBox::storeText(const std::wstring& text, bool caretToEndWhenEmpty)
+void TextBox::editText(unsigned int index, unsigned int count, const std::wstring& inserted, bool caretToEndWhenEmpty)
 {
-    showText(text);
-    if (text.empty() && caretToEndWhenEmpty)
+    anchor = caret = index + static_cast<unsigned int>(inserted.size());
+    if (textArea) {
+        const uint64_t before = textArea->getTextVersion();
+        if (textArea->mLocalize) {
+            // A translated text's shown characters are not its source's: the whole text is given.
+            std::wstring text = getText();
+            text.replace(index, count, inserted);
+            showText(text);
+        } else if (masked) {
+            maskedText.replace(index, count, inserted);
+            const std::wstring stars(inserted.size(), L'*');
+            textArea->replaceText(index, count, stars);
+            patchWidths(index, count, stars, before);
+        } else {
+            textArea->replaceText(index, count, inserted);
+            patchWidths(index, count, inserted, before);
+        }
+    }
+    if (getText().empty() && caretToEndWhenEmpty)
         moveCaretToEnd();
     updateCaret();
     notifyTextListeners();

@@ -122,16 +122,22 @@ private:
     bool popupMousePressed(GameMessage& event);
     bool popupMouseDoubleClicked(GameMessage& event);
     bool handleKey(int32_t keyCode, int32_t modifiers);
-    // The displayed text without count characters at index; anchor and caret go to index.
-    std::wstring removeAt(unsigned int index, unsigned int count);
     bool insertTyped(int32_t keyCode, int32_t modifiers);
     void insertLineBreak();
-    void storeText(const std::wstring& text, bool caretToEnd);
+    // Every key's edit: count characters at index of the typed text replaced by inserted (a masked box's
+    // stars follow), told to the text area as that edit, so a keystroke costs the same in any length of text.
+    // Then the caret is placed and the listeners told.
+    void editText(unsigned int index, unsigned int count, const std::wstring& inserted, bool caretToEndWhenEmpty);
     void notifyTextListeners();
     int measurePrefix(unsigned int count) const;
-    // The widths of every prefix of a shown text without mark-up, patched where an edit changed it; false
-    // (measure token by token) for a text with mark-up.
+    // The widths of each character of a shown text without mark-up, measured when the text area's text
+    // changed otherwise than by this box's edits and patched where an edit changed it; false (measure token
+    // by token) for a text with mark-up.
     bool measurePrefixes() const;
+    // The width of the first count characters from the kept widths, summed on from the last edit's place.
+    int keptPrefix(size_t count) const;
+    // The kept widths after an edit the text area has taken; dropped when it does not fit them.
+    void patchWidths(unsigned int index, unsigned int count, const std::wstring& shownInserted, uint64_t before);
     int centreShift() const;
     // Stores the typed text and shows it, or its stars.
     void showText(const std::wstring& text);
@@ -153,12 +159,15 @@ private:
     bool masked = false;
     // The typed text of a masked box; its text area holds only the stars.
     std::wstring maskedText;
-    // What measurePrefixes measured: the text, its look and the width of each character and prefix.
-    mutable std::wstring measuredText;
+    // What measurePrefixes measured: the text (by the text area's version), its look, the width of each
+    // character and of the prefixes up to prefixesUpTo.
+    mutable bool measured = false;
+    mutable uint64_t measuredVersion = 0;
     mutable const TextAreaModel* measuredModel = nullptr;
     mutable const GuiFont* measuredFont = nullptr;
     mutable int measuredSize = 0;
     mutable int measuredSpace = -1;
     mutable std::vector<int> characterWidths;
     mutable std::vector<int> prefixWidths;
+    mutable size_t prefixesUpTo = 0;
 };

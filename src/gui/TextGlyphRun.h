@@ -32,9 +32,16 @@ struct TextGlyphRun {
     {
         words.clear();
         glyphs.clear();
+        unused = 0;
+        oneLine = false;
     }
+    // The glyphs of the words (an edited run may hold slots no word uses).
+    size_t glyphCount() const { return glyphs.size() - unused; }
 
     std::vector<Word> words;
     std::vector<Glyph> glyphs;
+    size_t unused = 0;
+    // The words are on one line from left to right, so a clip finds the visible ones without a walk.
+    bool oneLine = false;
     Ogre::ColourValue colour = Ogre::ColourValue::White;
 };

@@ -1,5 +1,6 @@
 #include "GuiTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gui/GlyphPanel.h"
@@ -221,6 +222,43 @@ TEST_F(RendererTest, ElementsRefillTheirOperationAndRebuildItWhenTheGeometryChan
     element->setTextureInfo(nullptr);
     element->render();
     EXPECT_EQ(element->getRenderOperation(), nullptr);
+}
+
+// A move marks only the moved element; its children and theirs are drawn at their new places when the
+// render lists are next collected, a child hidden during the move when it is shown again.
+TEST_F(RendererTest, AMovedParentsChildrenAreDrawnAtTheirNewPlacesAtTheNextCollection)
+{
+    Panel root("r", "r");
+    auto* parent = new Panel("p", "p", GuiRect{0, 0, 100, 100}, makeTexture(64, 64, 0, 0, 0, 0));
+    auto* child = new Panel("c", "c", GuiRect{10, 10, 50, 50}, makeTexture(64, 64, 0, 0, 0, 0));
+    auto* grandchild = new Panel("g", "g", GuiRect{5, 5, 10, 10}, makeTexture(64, 64, 0, 0, 0, 0));
+    auto* hidden = new Panel("h", "h", GuiRect{20, 0, 10, 10}, makeTexture(64, 64, 0, 0, 0, 0));
+    auto* underHidden = new Panel("u", "u", GuiRect{1, 2, 3, 3}, makeTexture(64, 64, 0, 0, 0, 0));
+    hidden->add(underHidden);
+    root.add(parent);
+    parent->add(child);
+    child->add(grandchild);
+    parent->add(hidden);
+    std::vector<GuiRenderOperation*> normal, top;
+    auto collect = [&]() {
+        normal.clear();
+        top.clear();
+        root.collectRenderOperations(normal, top);
+    };
+    collect();
+    hidden->setVisible(false, false);
+    parent->setPosition(200, 300);
+    EXPECT_TRUE(parent->isDirty());
+    collect();
+    expectQuad(quadAt(*parent->getRenderOperation(), 0), {200, 300, 100, 100, 0, 0, 1, 1});
+    expectQuad(quadAt(*child->getRenderOperation(), 0), {210, 310, 50, 50, 0, 0, 1, 1});
+    expectQuad(quadAt(*grandchild->getRenderOperation(), 0), {215, 315, 10, 10, 0, 0, 1, 1});
+    EXPECT_EQ(std::count(normal.begin(), normal.end(), hidden->getRenderOperation()), 0);
+    hidden->setVisible(true, false);
+    collect();
+    expectQuad(quadAt(*hidden->getRenderOperation(), 0), {220, 300, 10, 10, 0, 0, 1, 1});
+    expectQuad(quadAt(*underHidden->getRenderOperation(), 0), {221, 302, 3, 3, 0, 0, 1, 1});
+    EXPECT_EQ(normal.size(), 5u);
 }
 
 // Texture binding

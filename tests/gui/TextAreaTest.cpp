@@ -346,6 +346,64 @@ TEST_F(TextAreaTest, AnEditedLineIsLaidOutAsTheWholeTextWouldBe)
     }
 }
 
+// A long run of edits handed over as edits (typing into words and between them, spaces in and out, a
+// selection replaced, places past the end) leaves after each one the layout of its text laid out whole, on
+// one plain line and where the area lays out whole (wrapped, centred). The glyphs of edited words move to
+// free places and are packed again from time to time; nothing of that shows.
+TEST_F(TextAreaTest, EditsInARowLeaveTheLayoutOfTheWholeText)
+{
+    struct Look {
+        const char* name;
+        bool multiLine;
+        int horizontal;
+    };
+    const Look looks[] = {{"line", false, 0}, {"wrapped", true, 0}, {"centred", false, 1}};
+    for (const Look& look : looks) {
+        TextArea edited("e", "e", "Default/Text");
+        edited.mAutoSize = false;
+        edited.mLocalize = false;
+        edited.mPlainText = true;
+        edited.mMultiLine = look.multiLine;
+        edited.setSize(400, 20);
+        edited.mHorizontalAlignment = look.horizontal;
+        std::wstring expected = L"ab cd ef";
+        edited.setText(expected);
+        for (int step = 0; step < 300; ++step) {
+            const size_t n = expected.size();
+            size_t at = (static_cast<size_t>(step) * 7) % (n + 1);
+            size_t count = 0;
+            std::wstring inserted;
+            switch (step % 6) {
+            case 0: inserted = L"x"; break;
+            case 1: inserted = L"W"; at = n / 2; break;
+            case 2: inserted = L" "; break;
+            case 3: count = 1; break;                  // a letter or a space out
+            case 4: count = 3; inserted = L"yz"; break; // a selection typed over
+            default: at = n + 5; count = 2; inserted = L"q"; break;  // past the end: appended
+            }
+            if (n < 4)
+                count = 0;
+            at = std::min(at, n);
+            count = std::min(count, n - at);
+            expected.replace(at, count, inserted);
+            const size_t asked = step % 6 == 5 ? n + 5 : at;
+            edited.replaceText(asked, step % 6 == 5 ? 2 : count, inserted);
+            TextArea whole("w", "w", "Default/Text");
+            whole.mAutoSize = false;
+            whole.mLocalize = false;
+            whole.mPlainText = true;
+            whole.mMultiLine = look.multiLine;
+            whole.setSize(400, 20);
+            whole.mHorizontalAlignment = look.horizontal;
+            whole.setText(expected);
+            ASSERT_EQ(edited.getDisplayText(), expected) << look.name << " step " << step;
+            ASSERT_EQ(layoutOf(edited), layoutOf(whole)) << look.name << " step " << step;
+            ASSERT_EQ(edited.getGlyphCount(), whole.getGlyphCount()) << look.name << " step " << step;
+            ASSERT_EQ(edited.getLines().size(), whole.getLines().size()) << look.name << " step " << step;
+        }
+    }
+}
+
 // Mark-up, a translated or autosized text and a changed look are laid out whole, as before.
 TEST_F(TextAreaTest, EditsOutsideOnePlainLineAreLaidOutWhole)
 {
@@ -365,8 +423,8 @@ TEST_F(TextAreaTest, EditsOutsideOnePlainLineAreLaidOutWhole)
 }
 
 // The batch of the glyph records holds, vertex for vertex, what the same text's glyph panels draw: clipped
-// by a parent and the area's insets, wrapped, smaller and centred, on a font texture with a rectangle of its
-// own. Glyph panels clipped away entirely draw nothing and are left out.
+// by a parent and the area's insets, on both sides of a long line, wrapped, smaller and centred, on a font
+// texture with a rectangle of its own. Glyph panels clipped away entirely draw nothing and are left out.
 TEST_F(TextAreaTest, TheBatchIsWhatTheGlyphPanelsWouldDraw)
 {
     struct Case {
@@ -377,10 +435,12 @@ TEST_F(TextAreaTest, TheBatchIsWhatTheGlyphPanelsWouldDraw)
         int insetLeft, insetTop;
         bool textureRectangle;
         const wchar_t* text;
+        int areaX = 4;
     };
     const Case cases[] = {
         {"plain", false, 0, {10, 20, 300, 40}, 0, 0, false, L"ab cd W"},
         {"clipped and inset", false, 0, {10, 20, 22, 40}, 3, 2, false, L"ab cd efgh ijk"},
+        {"clipped on both sides", false, 0, {10, 20, 17, 40}, 0, 0, false, L"ab cd efgh ijk lmn op qr", -23},
         {"wrapped, smaller, centred", true, 1, {0, 0, 200, 80}, 0, 0, false, L"ab <smaller>cd ef</smaller> gh W"},
         {"texture rectangle", false, 2, {5, 5, 200, 30}, 1, 1, true, L"xy z"},
     };
@@ -395,7 +455,7 @@ TEST_F(TextAreaTest, TheBatchIsWhatTheGlyphPanelsWouldDraw)
         area->insets[1] = c.insetTop;
         area->mMultiLine = c.multiLine;
         area->mAutoSize = false;
-        area->setBounds(4, 6, 60, 30);
+        area->setBounds(c.areaX, 6, 60, 30);
         area->mHorizontalAlignment = c.horizontal;
         area->setText(c.text);
         area->createRenderOperation();
