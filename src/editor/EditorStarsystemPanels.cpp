@@ -1,11 +1,13 @@
 // The editor's small panels that follow the shown star system and the editor's sliders: the star-system
 // name line and the space-unit name line, the sky box list, the slider listener and the marker alias
 // request of the star-system editor.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "core/Globals.h"
 #include "core/SceneType.h"
+#include "core/ScreenSize.h"
 #include "core/Utilities.h"
 #include "editor/Editor.h"
 #include "editor/StarsystemEditorController.h"
@@ -154,6 +156,15 @@ void Editor::openMarkerAliasRequest(ActionEvent&)
     if (!mGuiManager)
         return;
     showPanel(ALIAS_PANEL, true);
+    // At the pointer, kept inside the screen.
+    if (Panel* panel = mGuiManager->getElement(ALIAS_PANEL)) {
+        const auto mouse = mGuiManager->getMousePosition();
+        const auto size = panel->getSize();
+        const int width = ScreenSize::getSingleton()->width;
+        const int height = ScreenSize::getSingleton()->height;
+        panel->setPosition(std::max(0, std::min(mouse.first, width - size.first)),
+                           std::max(0, std::min(mouse.second, height - size.second)));
+    }
     if (TextBox* box = mGuiManager->getTextBox(ALIAS_BOX)) {
         box->setTextWide(std::wstring());
         box->setFocus(true);
@@ -189,6 +200,11 @@ void Editor::hideMarkerAliasRequest(ActionEvent&) { showPanel(ALIAS_PANEL, false
 
 void Editor::removeHoveredMarker(ActionEvent& event)
 {
-    if (event.mText == "ok" && mStarsystemEditorController)
-        mStarsystemEditorController->deleteHoveredMarker();
+    if (!mStarsystemEditorController)
+        return;
+    // The marker the question named goes, not whichever is hovered when the answer comes.
+    if (event.mText == "ok")
+        mStarsystemEditorController->confirmMarkerDeletion();
+    else
+        mStarsystemEditorController->forgetMarkerQuestion();
 }

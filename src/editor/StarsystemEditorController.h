@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,7 @@
 
 class AsteroidField;
 class Editor;
+struct KeyboardState;
 class FleetSpawnObject;
 class MessageReceiver;
 class Planet;
@@ -108,8 +110,8 @@ public:
     bool dragPlanetOnOrbit(const MouseState& state);
     void renumberPlanets(Starsystem* starsystem, const std::set<int>& occupied);
 
-    // Spawners, markers, waypoints, fields and space units: their creation, moves and deletion come with
-    // their own feature; until then they act on nothing and answer false.
+    // Spawners, markers, waypoints, fields and space units: their creation, moves and deletion
+    // (StarsystemEditorObjects.cpp).
     void createFleetSpawner(int32_t factionId);
     void showFleetSpawner(FleetSpawnObject* spawner);
     bool deleteFleetSpawner(FleetSpawnObject* spawner);
@@ -169,4 +171,28 @@ private:
     Ogre::Vector3 mFreeSpacePoint = Ogre::Vector3::ZERO;
     bool mCameraDragged = false;
     std::unique_ptr<StarsystemEditorPanel> mPanel;
+
+    // ---- objects: the marker deletion's question, the drag plane and the keyboard ----
+public:
+    // Delete over a marker: a referenced one asks first (remembering the marker), another goes at once.
+    bool deleteOrAskHoveredMarker();
+    // The answer "ok": the marker the question named goes, if it still exists, whatever is hovered now.
+    bool confirmMarkerDeletion();
+    void forgetMarkerQuestion() { mMarkerAskedAbout = nullptr; }
+    Marker* getMarkerAskedAbout() const { return mMarkerAskedAbout; }
+    // "[remove_marker_with_references]: " and the references joined by a comma and nine spaces, in UTF-8.
+    static std::string markerReferenceMessage(const std::vector<std::wstring>& references);
+    // The mouse ray against the plane through the point: facing the camera with the middle button alone,
+    // else horizontal at the point's height. False (nothing to move) without a finite hit in front.
+    bool dragPlaneHit(const MouseState& state, const Ogre::Vector3& at, Ogre::Vector3& hit);
+
+private:
+    bool deleteMarker(Marker* marker);
+    void noteKeyboard(GameMessage& event);
+    bool leftShiftHeld() const;
+
+    Marker* mMarkerAskedAbout = nullptr;
+    // The input manager's keyboard as the last mouse or key event showed it; null before one.
+    const KeyboardState* mKeyboard = nullptr;
+    // ---- end objects ----
 };
