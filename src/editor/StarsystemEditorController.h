@@ -5,6 +5,7 @@
 // dragging, deletes with Delete, and places new planets on the free orbit nearest to the last right click.
 // Owned by the application; it owns its info plates panel and hover circles, borrows the scene and the galaxy.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,6 +25,7 @@ class FleetSpawnObject;
 class MessageReceiver;
 class Planet;
 class Scene3D;
+class SpaceUnit;
 class SelectionCircle;
 class Starsystem;
 class StarsystemEditorPanel;
@@ -185,6 +187,9 @@ public:
     // The mouse ray against the plane through the point: facing the camera with the middle button alone,
     // else horizontal at the point's height. False (nothing to move) without a finite hit in front.
     bool dragPlaneHit(const MouseState& state, const Ogre::Vector3& at, Ogre::Vector3& hit);
+    // Adding mode's placement: the k-th unit (by id) gets the owner, the location and the ground point +
+    // (0, 0, 5 k); one the game data holds already leaves the scene and the game data first, undestroyed.
+    void addUnitsToScene(const std::map<int32_t, SpaceUnit*>& units, int32_t owner, Starsystem& location);
 
 private:
     bool deleteMarker(Marker* marker);

@@ -457,14 +457,26 @@ bool StarsystemEditorController::createSpaceUnits()
     // Without a chosen owner or a current system there is nowhere to put them.
     if (addingOwner < 0 || !location)
         return false;
+    addUnitsToScene(units, addingOwner, *location);
+    editor->leaveAddingMode();
+    return true;
+}
+
+void StarsystemEditorController::addUnitsToScene(const std::map<int32_t, SpaceUnit*>& units, int32_t owner,
+                                                 Starsystem& location)
+{
+    Scene3D* scene = getStarsystemScene();
+    GameData* data = scene ? scene->getGameData() : nullptr;
+    if (!data)
+        return;
     int k = 0;
     for (const auto& entry : units) {
         SpaceUnit* unit = entry.second;
         if (!unit)
             continue;
-        unit->factionID = addingOwner;
+        unit->factionID = owner;
         unit->setPosition(mGroundPoint + Ogre::Vector3(0.0f, 0.0f, ADDED_UNIT_SPACING * static_cast<float>(k++)));
-        unit->locationID = location->id;
+        unit->locationID = location.id;
         unit->locationType = 0;
         if (data->getSpaceUnit(unit->id)) {
             // It leaves the scene and the game data for its new place; it is not destroyed.
@@ -474,8 +486,6 @@ bool StarsystemEditorController::createSpaceUnits()
         if (data->addSpaceUnit(unit, false))
             scene->createUnitVisualIfSceneShown(unit);
     }
-    editor->leaveAddingMode();
-    return true;
 }
 
 bool StarsystemEditorController::deleteSelectedUnits()
