@@ -39,6 +39,14 @@ const char* const ALIAS_BOX = "Editor/MarkerAliasRequestPanel/Alias/TextBox";
 const char* const ALIAS_OK = "MarkerAliasRequestPanel/Buttons/OK";
 const size_t MAX_MARKER_ALIAS = 64;
 const float GALAXY_SIZE_SCALE = 5000.0f;
+
+// A focused text box holds the GUI's pointer as its popup: the box lets go before its panel hides, or the
+// view under it would hear the mouse no more.
+void releaseAliasBox(GuiManager* gui)
+{
+    if (TextBox* box = gui ? gui->getTextBox(ALIAS_BOX) : nullptr)
+        box->setFocus(false);
+}
 } // namespace
 
 void Editor::setSelectedStarsystem(Starsystem* starsystem)
@@ -193,10 +201,15 @@ void Editor::createMarker(ActionEvent&)
         return;
     if (mStarsystemEditorController)
         mStarsystemEditorController->createMarker(box->getText());
+    releaseAliasBox(mGuiManager);
     showPanel(ALIAS_PANEL, false);
 }
 
-void Editor::hideMarkerAliasRequest(ActionEvent&) { showPanel(ALIAS_PANEL, false); }
+void Editor::hideMarkerAliasRequest(ActionEvent&)
+{
+    releaseAliasBox(mGuiManager);
+    showPanel(ALIAS_PANEL, false);
+}
 
 void Editor::removeHoveredMarker(ActionEvent& event)
 {

@@ -142,6 +142,9 @@ void Editor::addWaypointList(ActionEvent&)
     createWaypointList(*lists, name);
     mCurrentWaypointList = name;
     refreshWaypointLists();
+    // The focused box holds the pointer: let go, so the next click places a waypoint.
+    if (TextBox* box = mGuiManager ? mGuiManager->getTextBox(LIST_NAME) : nullptr)
+        box->setFocus(false);
 }
 
 void Editor::removeCurrentWaypointList(ActionEvent&)
