@@ -4,6 +4,7 @@
 // with and without a list; asteroid fields; adding mode's placement; the unit drags; deleted units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include <OgreManualObject.h>
@@ -23,6 +24,7 @@
 #include "gui/List.h"
 #include "gui/MessageBox.h"
 #include "gui/ScreenManager.h"
+#include "gui/TextBox.h"
 #include "starsystem/SelectionCircle.h"
 
 namespace {
@@ -242,6 +244,27 @@ TEST_F(StarsystemEditorObjectsTest, AMarkerIsMadeAtTheRightClickOnceForItsAlias)
     EXPECT_FLOAT_EQ(made->x, 250.0f);
     EXPECT_EQ(scene->getMarkerCircles().count(L"gate"), 1u);
     EXPECT_EQ(panel().getMarkerPanels().size(), 1u);
+}
+
+TEST_F(StarsystemEditorObjectsTest, TheAliasRequestMakesTheMarkerAndItsBoxLetsGoOfThePointer)
+{
+    open();
+    controller->setRightClickPoint(onX(250.0f));
+    TextBox* box = gui->getTextBox("Editor/MarkerAliasRequestPanel/Alias/TextBox");
+    ASSERT_NE(box, nullptr);
+    for (const char* close : {"cmd_marker_alias_cancel", "cmd_marker_alias_ok"}) {
+        command("cmd_create_marker");
+        ASSERT_TRUE(box->isFocused());
+        box->setTextWide(L"relay");
+        command(close);
+        EXPECT_FALSE(box->isFocused()) << close;
+        EXPECT_EQ(std::count(gui->getPopups().begin(), gui->getPopups().end(), box), 0) << close;
+        EXPECT_FALSE(gui->getElement("Editor/MarkerAliasRequestPanel")->isVisible()) << close;
+    }
+    const Marker* made = galaxy->findMarkerByAlias(L"relay");
+    ASSERT_NE(made, nullptr);
+    EXPECT_FLOAT_EQ(made->x, 250.0f);
+    EXPECT_EQ(galaxy->getMarkers().size(), 1u);
 }
 
 TEST_F(StarsystemEditorObjectsTest, TheReferenceMessageListsEverySpawnerAimingAtTheMarker)
