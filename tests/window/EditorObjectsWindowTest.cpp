@@ -3,7 +3,8 @@
 // it, a click turns it red, a drag moves it and Delete removes it; Marker asks for an alias at the pointer and
 // draws the new marker's cross; Delete over the shipped marker a spawner of Corvan aims at opens the question
 // naming that spawner, and OK removes the marker; the waypoint panel adds a typed list on Return and a left
-// click places a waypoint of it; Asteroids makes a field; Save writes all of it. Each stop is kept as a screenshot.
+// click places a waypoint of it; Asteroids makes a field; the sky box
+// combo changes the sky; Save writes all of it. Each stop is kept as a screenshot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,7 @@ const int kToolMarker[] = {290, 78};
 const int kToolSpawner[] = {66, 118};
 const int kToolAsteroids[] = {178, 118};
 const int kWaypointsToggle[] = {1185, 24};
+const int kSkyboxCombo[] = {976, 78};
 const int kListNameBox[] = {1136, 326};
 const int kListsBox[] = {1012, 184, 1260, 304};
 const int kWaypointsBox[] = {1012, 450, 1260, 570};
@@ -341,6 +343,22 @@ TEST(EditorObjectsWindow, SpawnerMarkerWaypointAndFieldInAShippedStarSystem)
     }, 10)) << "no asteroid field at the right click";
     rig.screenshot("editor-objects-15-field");
 
+    // The sky box combo: the second sky box moves the stars behind the system.
+    const Picture beforeSky = rig.picture("editor-objects-16-before-sky");
+    ASSERT_TRUE(rig.clickInPlace(kSkyboxCombo[0], kSkyboxCombo[1]));
+    ASSERT_TRUE(rig.waitFor([&] {
+        return changedIn(beforeSky, rig.picture("editor-objects-16-sky-list"), kSkyboxCombo[0] - 80,
+                         kSkyboxCombo[1] + 16, kSkyboxCombo[0] + 80, kSkyboxCombo[1] + 56) > 300;
+    }, 10)) << "the sky box list does not open";
+    ASSERT_TRUE(rig.clickInPlace(kSkyboxCombo[0], kSkyboxCombo[1] + 46));
+    ASSERT_TRUE(rig.moveInPlace(kRest[0], kRest[1]));
+    int skyChanged = 0;
+    EXPECT_TRUE(rig.waitFor([&] {
+        settle();
+        skyChanged = changedIn(beforeSky, rig.picture("editor-objects-17-sky"), 20, 160, 320, 660);
+        return skyChanged > 300;
+    }, 10)) << "the sky did not change: " << skyChanged << " pixels";
+
     // Save: the new marker, the list with its waypoint and the field are written; the deleted marker and
     // spawner are not, and Corvan's spawner aims at nothing.
     const std::filesystem::path file = content.root / "data/galaxies/Meridian.xml";
@@ -354,6 +372,7 @@ TEST(EditorObjectsWindow, SpawnerMarkerWaypointAndFieldInAShippedStarSystem)
     EXPECT_NE(saved.find("<name>route</name>"), std::string::npos);
     EXPECT_EQ(countOf(saved, "<fleetSpawnObject>"), countOf(before, "<fleetSpawnObject>"));
     EXPECT_EQ(countOf(saved, "<asteroidField>"), countOf(before, "<asteroidField>") + 1);
+    EXPECT_EQ(countOf(saved, "<skyboxId>Skybox/Milkyway</skyboxId>"), countOf(before, "<skyboxId>Skybox/Milkyway</skyboxId>") + 1);
 
     ASSERT_TRUE(rig.clickInPlace(kQuit[0], kQuit[1]));
     settle();
