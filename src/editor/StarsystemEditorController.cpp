@@ -431,6 +431,8 @@ bool StarsystemEditorController::onLeftClick(GameMessage& event)
     Editor* editor = findEditorScreen();
     if (editor)
         editor->hideObjectContexts();
+    const bool pressed = mLeftPressSeen;
+    mLeftPressSeen = false;
     if (mCameraDragged)
         return false;
     SpaceUnitVisual* hovered = getHoveredObject();
@@ -439,11 +441,11 @@ bool StarsystemEditorController::onLeftClick(GameMessage& event)
         setSelectedPlanetMarker(hovered, true);
         return true;
     }
-    if (mEditMode == MODE_WAYPOINTS && !mHoveredWaypoint) {
+    if (pressed && mEditMode == MODE_WAYPOINTS && !mHoveredWaypoint) {
         createWaypoint();
         return true;
     }
-    if (mEditMode == MODE_SPACESHIPS && createSpaceUnits())
+    if (pressed && mEditMode == MODE_SPACESHIPS && createSpaceUnits())
         return true;
     selectVisual(hovered, *this, (getSelectionModifiers() & MODIFIER_ADD) != 0);
     if (isEmpty() && getCameraControl())

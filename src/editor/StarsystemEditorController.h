@@ -187,6 +187,9 @@ public:
     // The mouse ray against the plane through the point: facing the camera with the middle button alone,
     // else horizontal at the point's height. False (nothing to move) without a finite hit in front.
     bool dragPlaneHit(const MouseState& state, const Ogre::Vector3& at, Ogre::Vector3& hit);
+    // A left press the view heard: a release whose press a GUI button took (one that hid itself) creates
+    // nothing.
+    bool onMousePressed(GameMessage& event) override;
     // Adding mode's placement: the k-th unit (by id) gets the owner, the location and the ground point +
     // (0, 0, 5 k); one the game data holds already leaves the scene and the game data first, undestroyed.
     void addUnitsToScene(const std::map<int32_t, SpaceUnit*>& units, int32_t owner, Starsystem& location);
@@ -197,6 +200,7 @@ private:
     bool leftShiftHeld() const;
 
     Marker* mMarkerAskedAbout = nullptr;
+    bool mLeftPressSeen = false;
     // The input manager's keyboard as the last mouse or key event showed it; null before one.
     const KeyboardState* mKeyboard = nullptr;
     // ---- end objects ----

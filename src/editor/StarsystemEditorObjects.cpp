@@ -88,6 +88,14 @@ void StarsystemEditorController::noteKeyboard(GameMessage& event)
     }
 }
 
+bool StarsystemEditorController::onMousePressed(GameMessage& event)
+{
+    auto* mouse = dynamic_cast<MouseMessage*>(&event);
+    if (isActive() && mouse && mouse->button == BUTTONS_LEFT)
+        mLeftPressSeen = true;
+    return DebugStarsystem::onMousePressed(event);
+}
+
 bool StarsystemEditorController::leftShiftHeld() const
 {
     return mKeyboard && std::find(mKeyboard->pressedKeys.begin(), mKeyboard->pressedKeys.end(), KEY_LEFT_SHIFT) !=

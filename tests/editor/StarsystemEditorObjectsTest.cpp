@@ -385,6 +385,24 @@ TEST_F(StarsystemEditorObjectsTest, AWaypointJoinsTheCurrentListAtTheFreeSpacePo
     EXPECT_EQ(scene->getWaypointCircles().size(), 1u);
 }
 
+TEST_F(StarsystemEditorObjectsTest, InWaypointModeOnlyAClickWhosePressTheViewHeardPlacesAWaypoint)
+{
+    open();
+    Editor::createWaypointList(galaxy->getWaypointLists(), "route");
+    editor->showWaypointList("route");
+    controller->setEditMode(StarsystemEditorController::MODE_WAYPOINTS);
+    // The release of a press a button took (the button hid its panel on it): nothing placed.
+    release(LEFT);
+    EXPECT_TRUE(galaxy->getWaypointLists().findList("route")->getWaypoints().empty());
+    MouseMessage press(&mouse, LEFT, &keyboard, 2);
+    mouse.buttons = LEFT;
+    controller->onMousePressed(press);
+    release(LEFT);
+    EXPECT_EQ(galaxy->getWaypointLists().findList("route")->getWaypoints().size(), 1u);
+    release(LEFT);
+    EXPECT_EQ(galaxy->getWaypointLists().findList("route")->getWaypoints().size(), 1u);
+}
+
 // ---- asteroid fields ----
 
 TEST_F(StarsystemEditorObjectsTest, AFieldIsGeneratedAtTheRightClickLiftedWithTheMiddleButtonAndDeleted)

@@ -4,7 +4,8 @@
 // draws the new marker's cross; Delete over the shipped marker a spawner of Corvan aims at opens the question
 // naming that spawner, and OK removes the marker; the waypoint panel adds a typed list on Return and a left
 // click places a waypoint of it; Asteroids makes a field; the sky box
-// combo changes the sky; Save writes all of it. Each stop is kept as a screenshot.
+// combo changes the sky; a faction's start view set here is flown back to from the galaxy map; Save
+// writes all of it. Each stop is kept as a screenshot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +35,12 @@ const int kToolSpawner[] = {66, 118};
 const int kToolAsteroids[] = {178, 118};
 const int kWaypointsToggle[] = {1185, 24};
 const int kSkyboxCombo[] = {976, 78};
+// The faction settings (the panel at (200, 80), rows of 40 pixels from (220, 152)): the first row's
+// start view buttons and the panel's Close.
+const int kFactions[] = {854, 24};
+const int kCameraSet[] = {1012, 176};
+const int kCameraGet[] = {1056, 176};
+const int kFactionsClose[] = {1007, 569};
 const int kListNameBox[] = {1136, 326};
 const int kListsBox[] = {1012, 184, 1260, 304};
 const int kWaypointsBox[] = {1012, 450, 1260, 570};
@@ -359,6 +366,29 @@ TEST(EditorObjectsWindow, SpawnerMarkerWaypointAndFieldInAShippedStarSystem)
         return skyChanged > 300;
     }, 10)) << "the sky did not change: " << skyChanged << " pixels";
 
+    // The first faction's start view: "set" here stores it; from the galaxy map "get" flies back to Belis.
+    auto openFactions = [&](const std::string& shot) {
+        const Picture closed = rig.picture(shot + "-closed");
+        return rig.clickInPlace(kFactions[0], kFactions[1]) && rig.waitFor([&] {
+            return changedIn(closed, rig.picture(shot), 220, 152, 1080, 530) > 5000;
+        }, 20);
+    };
+    ASSERT_TRUE(openFactions("editor-objects-18-factions")) << "no faction settings in the star system";
+    ASSERT_TRUE(rig.clickInPlace(kCameraSet[0], kCameraSet[1]));
+    ASSERT_TRUE(rig.clickInPlace(kFactionsClose[0], kFactionsClose[1]));
+    ASSERT_TRUE(rig.moveInPlace(kRest[0], kRest[1]));
+    settle();
+    ASSERT_TRUE(rig.key("Escape"));
+    ASSERT_TRUE(rig.waitFor([&] { return countOf(rig.log("log.txt"), "to GALAXY_MAP") >= 2; }, 20))
+        << rig.log("log.txt");
+    settle();
+    ASSERT_TRUE(openFactions("editor-objects-19-factions-on-the-map")) << "no faction settings on the map";
+    ASSERT_TRUE(rig.clickInPlace(kCameraGet[0], kCameraGet[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return countOf(rig.log("log.txt"), "to STARSYSTEM") >= 2; }, 20))
+        << "\"get\" did not fly back to the star system";
+    settle();
+    rig.screenshot("editor-objects-20-start-view");
+
     // Save: the new marker, the list with its waypoint and the field are written; the deleted marker and
     // spawner are not, and Corvan's spawner aims at nothing.
     const std::filesystem::path file = content.root / "data/galaxies/Meridian.xml";
@@ -370,8 +400,11 @@ TEST(EditorObjectsWindow, SpawnerMarkerWaypointAndFieldInAShippedStarSystem)
     EXPECT_NE(saved.find("<alias>relay</alias>"), std::string::npos);
     EXPECT_EQ(saved.find("belis_gate"), std::string::npos);
     EXPECT_NE(saved.find("<name>route</name>"), std::string::npos);
+    // One waypoint placed: the clicks on the panels placed none behind them.
+    EXPECT_EQ(countOf(saved, "<waypoint "), countOf(before, "<waypoint ") + 1);
     EXPECT_EQ(countOf(saved, "<fleetSpawnObject>"), countOf(before, "<fleetSpawnObject>"));
     EXPECT_EQ(countOf(saved, "<asteroidField>"), countOf(before, "<asteroidField>") + 1);
+    EXPECT_NE(saved.find("<cameraStarsystemID>101</cameraStarsystemID>"), std::string::npos);
     EXPECT_EQ(countOf(saved, "<skyboxId>Skybox/Milkyway</skyboxId>"), countOf(before, "<skyboxId>Skybox/Milkyway</skyboxId>") + 1);
 
     ASSERT_TRUE(rig.clickInPlace(kQuit[0], kQuit[1]));
