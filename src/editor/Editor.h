@@ -250,6 +250,29 @@ public:
     void removeHoveredMarker(ActionEvent& event);
     void setStarlaneType(ActionEvent& event);
 
+    // ---- objects: the waypoint list panel (EditorWaypoints.cpp) and the ship placement the star-system
+    // editor calls ----
+    void clearWaypointPanel();
+    // The list named by mCurrentWaypointList; null for none.
+    WaypointList* getCurrentWaypointList() const;
+    void showWaypointList(const std::string& name);
+    // The typed list name in UTF-8; empty without the text box.
+    std::string getWaypointListIdText() const;
+    void selectWaypoint(int index);
+    // Longest list name taken from the text box, in bytes.
+    static constexpr size_t MAX_WAYPOINT_LIST_NAME = 64;
+    // The ship placement of the spawn and fleet panels (EditorShipPlacementStandIn.cpp until those panels
+    // land): the layout to create in creating mode (null: none), the chosen owner (-1: none), the created
+    // ship entered, the units to add with their owner (-1: none), the deleted units handed back, and adding
+    // mode switched off.
+    SpaceshipLayout* getLayoutToCreate();
+    int32_t getSpawnFactionId() const;
+    void registerCreatedShip(SpaceUnit* ship, bool keepCreating);
+    void collectShipsToAdd(Fleetmanager::UnitTable& units, int32_t& factionId);
+    void refreshAndRelease(Fleetmanager::UnitTable units);
+    void leaveAddingMode();
+    // ---- end objects ----
+
     // Files.
     void closeGalaxy();
     void clearFleetCollections();

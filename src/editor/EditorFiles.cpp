@@ -13,6 +13,7 @@
 #include "core/SceneType.h"
 #include "core/XmlDocumentLoader.h"
 #include "editor/EditorGalaxyPaths.h"
+#include "editor/StarsystemEditorController.h"
 #include "gamedata/Faction.h"
 #include "gamedata/FleetSpawnObject.h"
 #include "gamedata/GalaxyData.h"
@@ -135,6 +136,14 @@ void Editor::deleteFleetSpawnObject(FleetSpawnObject* spawner)
 {
     if (!spawner)
         return;
+    // A spawner of the system the star-system editor shows goes with its triangle and plate.
+    if (Starsystem* shown = mStarsystemEditorController ? mStarsystemEditorController->getShownStarsystem() : nullptr) {
+        auto held = shown->getFleetSpawnObjects().find(spawner->id);
+        if (held != shown->getFleetSpawnObjects().end() && held->second == spawner) {
+            mStarsystemEditorController->deleteFleetSpawner(spawner);
+            return;
+        }
+    }
     // Unlinked from whichever system holds it, also when its own star-system id names another one.
     if (GalaxyData* galaxy = mGameData ? mGameData->getGalaxy() : nullptr)
         for (Starsystem* system : galaxy->getStarsystems())

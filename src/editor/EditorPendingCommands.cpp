@@ -47,13 +47,6 @@ void Editor::saveStarsystemContext(ActionEvent&) {}
 void Editor::cancelStarsystemContext(ActionEvent&) {}
 void Editor::setStarsystemsExplored(ActionEvent&) {}
 void Editor::setStarsystemsActive(ActionEvent&) {}
-void Editor::addWaypointList(ActionEvent&) {}
-void Editor::removeCurrentWaypointList(ActionEvent&) {}
-void Editor::setWaypointsOrdered(ActionEvent&) {}
-void Editor::showWaypointListRow(ActionEvent&) {}
-void Editor::selectWaypointRow(ActionEvent&) {}
-void Editor::moveWaypointDown(ActionEvent&) {}
-void Editor::moveWaypointUp(ActionEvent&) {}
 void Editor::setAsteroidFieldAlias(ActionEvent&) {}
 void Editor::setAsteroidFieldOre(ActionEvent&) {}
 void Editor::setAsteroidFieldBoronium(ActionEvent&) {}
@@ -61,6 +54,5 @@ void Editor::setAsteroidFieldChoxid(ActionEvent&) {}
 void Editor::renameSelectedMarker(ActionEvent&) {}
 void Editor::setStarlaneType(ActionEvent&) {}
 void Editor::fillShipLayoutCombo() {}
-void Editor::refreshWaypointLists() {}
 void Editor::rebuildSpawnPanel() {}
 void Editor::refreshFleetLists() {}

@@ -1,11 +1,13 @@
 // The editor's small panels that follow the shown star system and the editor's sliders: the star-system
 // name line and the space-unit name line, the sky box list, the slider listener and the marker alias
 // request of the star-system editor.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "core/Globals.h"
 #include "core/SceneType.h"
+#include "core/ScreenSize.h"
 #include "core/Utilities.h"
 #include "editor/Editor.h"
 #include "editor/StarsystemEditorController.h"
@@ -37,6 +39,14 @@ const char* const ALIAS_BOX = "Editor/MarkerAliasRequestPanel/Alias/TextBox";
 const char* const ALIAS_OK = "MarkerAliasRequestPanel/Buttons/OK";
 const size_t MAX_MARKER_ALIAS = 64;
 const float GALAXY_SIZE_SCALE = 5000.0f;
+
+// A focused text box holds the GUI's pointer as its popup: the box lets go before its panel hides, or the
+// view under it would hear the mouse no more.
+void releaseAliasBox(GuiManager* gui)
+{
+    if (TextBox* box = gui ? gui->getTextBox(ALIAS_BOX) : nullptr)
+        box->setFocus(false);
+}
 } // namespace
 
 void Editor::setSelectedStarsystem(Starsystem* starsystem)
@@ -154,6 +164,15 @@ void Editor::openMarkerAliasRequest(ActionEvent&)
     if (!mGuiManager)
         return;
     showPanel(ALIAS_PANEL, true);
+    // At the pointer, kept inside the screen.
+    if (Panel* panel = mGuiManager->getElement(ALIAS_PANEL)) {
+        const auto mouse = mGuiManager->getMousePosition();
+        const auto size = panel->getSize();
+        const int width = ScreenSize::getSingleton()->width;
+        const int height = ScreenSize::getSingleton()->height;
+        panel->setPosition(std::max(0, std::min(mouse.first, width - size.first)),
+                           std::max(0, std::min(mouse.second, height - size.second)));
+    }
     if (TextBox* box = mGuiManager->getTextBox(ALIAS_BOX)) {
         box->setTextWide(std::wstring());
         box->setFocus(true);
@@ -182,13 +201,23 @@ void Editor::createMarker(ActionEvent&)
         return;
     if (mStarsystemEditorController)
         mStarsystemEditorController->createMarker(box->getText());
+    releaseAliasBox(mGuiManager);
     showPanel(ALIAS_PANEL, false);
 }
 
-void Editor::hideMarkerAliasRequest(ActionEvent&) { showPanel(ALIAS_PANEL, false); }
+void Editor::hideMarkerAliasRequest(ActionEvent&)
+{
+    releaseAliasBox(mGuiManager);
+    showPanel(ALIAS_PANEL, false);
+}
 
 void Editor::removeHoveredMarker(ActionEvent& event)
 {
-    if (event.mText == "ok" && mStarsystemEditorController)
-        mStarsystemEditorController->deleteHoveredMarker();
+    if (!mStarsystemEditorController)
+        return;
+    // The marker the question named goes, not whichever is hovered when the answer comes.
+    if (event.mText == "ok")
+        mStarsystemEditorController->confirmMarkerDeletion();
+    else
+        mStarsystemEditorController->forgetMarkerQuestion();
 }

@@ -262,6 +262,7 @@ bool StarsystemEditorController::onMouseMoved(GameMessage& event)
         return false;
     if (getCameraControl())
         getCameraControl()->onMouseMoved(event);
+    noteKeyboard(event);
     MouseMessage* mouse = mouseOf(event);
     if (!mouse || !mouse->mouseState)
         return true;
@@ -424,11 +425,14 @@ bool StarsystemEditorController::onMouseReleased(GameMessage& event)
     return true;
 }
 
-bool StarsystemEditorController::onLeftClick(GameMessage&)
+bool StarsystemEditorController::onLeftClick(GameMessage& event)
 {
+    noteKeyboard(event);
     Editor* editor = findEditorScreen();
     if (editor)
         editor->hideObjectContexts();
+    const bool pressed = mLeftPressSeen;
+    mLeftPressSeen = false;
     if (mCameraDragged)
         return false;
     SpaceUnitVisual* hovered = getHoveredObject();
@@ -437,11 +441,11 @@ bool StarsystemEditorController::onLeftClick(GameMessage&)
         setSelectedPlanetMarker(hovered, true);
         return true;
     }
-    if (mEditMode == MODE_WAYPOINTS && !mHoveredWaypoint) {
+    if (pressed && mEditMode == MODE_WAYPOINTS && !mHoveredWaypoint) {
         createWaypoint();
         return true;
     }
-    if (mEditMode == MODE_SPACESHIPS && createSpaceUnits())
+    if (pressed && mEditMode == MODE_SPACESHIPS && createSpaceUnits())
         return true;
     selectVisual(hovered, *this, (getSelectionModifiers() & MODIFIER_ADD) != 0);
     if (isEmpty() && getCameraControl())
@@ -527,6 +531,7 @@ bool StarsystemEditorController::onKeyReleased(GameMessage& event)
     auto* key = dynamic_cast<KeyMessage*>(&event);
     if (!key)
         return base;
+    noteKeyboard(event);
     const std::string name = keyBindingName(key->keyCode);
     if (key->keyCode == KEY_LEFT_SHIFT) {
         if (mEditMode != MODE_SPACESHIPS)
@@ -557,29 +562,10 @@ void StarsystemEditorController::deleteStep()
         return;
     if (mHoveredFleetSpawner && deleteFleetSpawner(mHoveredFleetSpawner))
         return;
-    // A referenced marker asks first; both paths belong to the marker feature.
-    if (mHoveredMarker && deleteHoveredMarker())
+    // A referenced marker asks first.
+    if (mHoveredMarker && deleteOrAskHoveredMarker())
         return;
     if (deleteHoveredPlanet())
         return;
     deleteSelectedUnits();
 }
-
-// ---- the objects of their own feature ----------------------------------------------------------------------
-
-void StarsystemEditorController::createFleetSpawner(int32_t) {}
-void StarsystemEditorController::showFleetSpawner(FleetSpawnObject*) {}
-bool StarsystemEditorController::deleteFleetSpawner(FleetSpawnObject*) { return false; }
-bool StarsystemEditorController::dragSelectedFleetSpawner(const MouseState&) { return false; }
-void StarsystemEditorController::createMarker(const std::wstring&) {}
-bool StarsystemEditorController::deleteHoveredMarker() { return false; }
-bool StarsystemEditorController::dragHoveredMarker(const MouseState&) { return false; }
-void StarsystemEditorController::createWaypoint() {}
-bool StarsystemEditorController::deleteWaypoint(Waypoint*) { return false; }
-bool StarsystemEditorController::dragHoveredWaypoint(const MouseState&) { return false; }
-void StarsystemEditorController::createAsteroidField() {}
-bool StarsystemEditorController::deleteHoveredAsteroidField() { return false; }
-bool StarsystemEditorController::dragHoveredAsteroidField(const MouseState&) { return false; }
-bool StarsystemEditorController::createSpaceUnits() { return false; }
-bool StarsystemEditorController::deleteSelectedUnits() { return true; }
-bool StarsystemEditorController::dragHoveredUnit(const MouseState&) { return false; }

@@ -5,8 +5,10 @@
 // dragging, deletes with Delete, and places new planets on the free orbit nearest to the last right click.
 // Owned by the application; it owns its info plates panel and hover circles, borrows the scene and the galaxy.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -18,10 +20,12 @@
 
 class AsteroidField;
 class Editor;
+struct KeyboardState;
 class FleetSpawnObject;
 class MessageReceiver;
 class Planet;
 class Scene3D;
+class SpaceUnit;
 class SelectionCircle;
 class Starsystem;
 class StarsystemEditorPanel;
@@ -108,8 +112,8 @@ public:
     bool dragPlanetOnOrbit(const MouseState& state);
     void renumberPlanets(Starsystem* starsystem, const std::set<int>& occupied);
 
-    // Spawners, markers, waypoints, fields and space units: their creation, moves and deletion come with
-    // their own feature; until then they act on nothing and answer false.
+    // Spawners, markers, waypoints, fields and space units: their creation, moves and deletion
+    // (StarsystemEditorObjects.cpp).
     void createFleetSpawner(int32_t factionId);
     void showFleetSpawner(FleetSpawnObject* spawner);
     bool deleteFleetSpawner(FleetSpawnObject* spawner);
@@ -169,4 +173,35 @@ private:
     Ogre::Vector3 mFreeSpacePoint = Ogre::Vector3::ZERO;
     bool mCameraDragged = false;
     std::unique_ptr<StarsystemEditorPanel> mPanel;
+
+    // ---- objects: the marker deletion's question, the drag plane and the keyboard ----
+public:
+    // Delete over a marker: a referenced one asks first (remembering the marker), another goes at once.
+    bool deleteOrAskHoveredMarker();
+    // The answer "ok": the marker the question named goes, if it still exists, whatever is hovered now.
+    bool confirmMarkerDeletion();
+    void forgetMarkerQuestion() { mMarkerAskedAbout = nullptr; }
+    Marker* getMarkerAskedAbout() const { return mMarkerAskedAbout; }
+    // "[remove_marker_with_references]: " and the references joined by a comma and nine spaces, in UTF-8.
+    static std::string markerReferenceMessage(const std::vector<std::wstring>& references);
+    // The mouse ray against the plane through the point: facing the camera with the middle button alone,
+    // else horizontal at the point's height. False (nothing to move) without a finite hit in front.
+    bool dragPlaneHit(const MouseState& state, const Ogre::Vector3& at, Ogre::Vector3& hit);
+    // A left press the view heard: a release whose press a GUI button took (one that hid itself) creates
+    // nothing.
+    bool onMousePressed(GameMessage& event) override;
+    // Adding mode's placement: the k-th unit (by id) gets the owner, the location and the ground point +
+    // (0, 0, 5 k); one the game data holds already leaves the scene and the game data first, undestroyed.
+    void addUnitsToScene(const std::map<int32_t, SpaceUnit*>& units, int32_t owner, Starsystem& location);
+
+private:
+    bool deleteMarker(Marker* marker);
+    void noteKeyboard(GameMessage& event);
+    bool leftShiftHeld() const;
+
+    Marker* mMarkerAskedAbout = nullptr;
+    bool mLeftPressSeen = false;
+    // The input manager's keyboard as the last mouse or key event showed it; null before one.
+    const KeyboardState* mKeyboard = nullptr;
+    // ---- end objects ----
 };

@@ -1,6 +1,7 @@
 #include "gamedata/WaypointList.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <tinyxml.h>
 
@@ -27,6 +28,12 @@ void WaypointList::removeWaypoint(const Waypoint* waypoint)
 bool WaypointList::containsWaypoint(const Waypoint* waypoint) const
 {
     return std::find(waypoints.begin(), waypoints.end(), waypoint) != waypoints.end();
+}
+
+void WaypointList::swapWaypoints(size_t first, size_t second)
+{
+    if (first < waypoints.size() && second < waypoints.size())
+        std::swap(waypoints[first], waypoints[second]);
 }
 
 void WaypointList::clear()

@@ -1,6 +1,7 @@
 #pragma once
 // A named mission route: waypoints in list order and whether they must be visited in that order, with its
 // XML and network forms. Owned by the galaxy's waypoint-list table; owns its waypoints.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ public:
     // Drops the first entry that refers to the waypoint; the caller then owns the record.
     void removeWaypoint(const Waypoint* waypoint);
     bool containsWaypoint(const Waypoint* waypoint) const;
+    // Exchanges two places of the order; nothing when either is outside the list.
+    void swapWaypoints(size_t first, size_t second);
     // Deletes every waypoint.
     void clear();
 

@@ -719,7 +719,8 @@ TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
 }
 
 // On the shipped galaxy: Factions opens a panel row per faction, Add draws another row, the colour button
-// opens the chooser and a colour picked with OK changes the row's primary swatch.
+// opens the chooser and a colour picked with OK changes the row's primary swatch; the race button steps the
+// race and the technology combo takes another level.
 TEST(EditorWindow, FactionSettingsAddAFactionAndPickAColour)
 {
     // From gui/overlays/Editor.xml and the faction panel template: the settings at (200, 80), rows of 40
@@ -779,4 +780,29 @@ TEST(EditorWindow, FactionSettingsAddAFactionAndPickAColour)
     }, 20)) << "swatch " << swatchBefore.r << "," << swatchBefore.g << "," << swatchBefore.b << " -> "
             << swatchAfter.r << "," << swatchAfter.g << "," << swatchAfter.b;
     rig.screenshot("editor-factions-4-picked");
+
+    // The race button steps the first faction to the next race: its caption changes.
+    const int kRace[] = {585, kFirstRowY};
+    const GameWindowRig::Picture beforeRace = rig.picture("editor-factions-5-before-race");
+    ASSERT_TRUE(rig.click(kRace[0], kRace[1]));
+    EXPECT_TRUE(rig.waitFor([&] {
+        return changedIn(beforeRace, rig.picture("editor-factions-5-race"), kRace[0] - 44, kRace[1] - 14,
+                         kRace[0] + 44, kRace[1] + 14) > 30;
+    }, 20)) << "the race caption did not change";
+
+    // The lowest technology level: the combo's list opens under it (rows 0, 1, 2 ... 23 pixels apart), and
+    // its third row, level 2, becomes the faction's.
+    const int kTechMin[] = {802, kFirstRowY};
+    const GameWindowRig::Picture beforeLevel = rig.picture("editor-factions-6-before-level");
+    ASSERT_TRUE(rig.click(kTechMin[0], kTechMin[1]));
+    ASSERT_TRUE(rig.waitFor([&] {
+        return changedIn(beforeLevel, rig.picture("editor-factions-6-levels"), kTechMin[0] - 28, kTechMin[1] + 16,
+                         kTechMin[0] + 28, kTechMin[1] + 56) > 100;
+    }, 20)) << "the technology level list does not open";
+    ASSERT_TRUE(rig.click(kTechMin[0], kTechMin[1] + 77));
+    EXPECT_TRUE(rig.waitFor([&] {
+        return changedIn(beforeLevel, rig.picture("editor-factions-7-level"), kTechMin[0] - 26, kTechMin[1] - 12,
+                         kTechMin[0] + 26, kTechMin[1] + 12) > 10;
+    }, 20)) << "the technology level shown did not change";
+    rig.screenshot("editor-factions-7-level");
 }
