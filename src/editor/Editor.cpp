@@ -102,13 +102,16 @@ void Editor::setActive(bool active)
 
 bool Editor::update(float)
 {
-    // The panels these rebuild arrive with their own features; until then the requests are only taken.
     if (mFactionPanelDirty) {
         rebuildFactionPanels();
         mFactionPanelDirty = false;
     }
-    mFleetPanelDirty = false;
-    mSpawnPanelDirty = false;
+    // ---- ships and fleets: the deferred rebuilds (a build refreshes the fleet lists too) ----
+    if (mSpawnPanelDirty)
+        rebuildSpawnPanel();
+    if (mFleetPanelDirty)
+        refreshFleetLists();
+    // ---- end of ships and fleets ----
     return true;
 }
 

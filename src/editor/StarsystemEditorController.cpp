@@ -580,6 +580,5 @@ bool StarsystemEditorController::dragHoveredWaypoint(const MouseState&) { return
 void StarsystemEditorController::createAsteroidField() {}
 bool StarsystemEditorController::deleteHoveredAsteroidField() { return false; }
 bool StarsystemEditorController::dragHoveredAsteroidField(const MouseState&) { return false; }
-bool StarsystemEditorController::createSpaceUnits() { return false; }
 bool StarsystemEditorController::deleteSelectedUnits() { return true; }
 bool StarsystemEditorController::dragHoveredUnit(const MouseState&) { return false; }
