@@ -101,11 +101,17 @@ void Editor::refreshFleetLists()
             row->setSize(1, kRowHeight);
             row->setLayout(std::make_unique<BorderLayout>(true, true, false));
             // Named "_button" so the list takes it as the row's selection button.
-            auto* name = new Button(std::string(kShipList) + "/" + id + "/_button", "_button",
-                                    guiTexture("Default/Button2/Toggle"), true);
-            name->useToggleLayout(true);
+            auto* name = new Button(std::string(kShipList) + "/" + id + "/_button", "_button");
             name->setSize(1, kRowHeight);
-            name->setText(wideToUtf8(unit->getDisplayName()));
+            name->caption = unit->getDisplayName();
+            if (TextArea* caption = name->getCaption()) {
+                // A ship's name is the player's words: shown as typed.
+                caption->mLocalize = false;
+                caption->mPlainText = true;
+                caption->setText(name->caption);
+            }
+            name->setTexture("Default/Button2/Toggle");
+            name->useToggleLayout(true);
             row->add(name, BorderLayout::CENTER, true);
             auto* icons = new Panel(std::string(kShipList) + "/" + id + "/icons", "icons");
             icons->setLayout(std::make_unique<FlowLayout>(0, 0, false, false, false, 0.0f));

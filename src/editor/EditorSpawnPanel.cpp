@@ -147,6 +147,8 @@ void Editor::rebuildSpawnPanel()
         list->addActionListener(this);
         mLayoutListsByCategory[name] = list;
         if (center) {
+            // Sized before its rows are made: a row takes the list's width when it is added.
+            list->setSize(center->getOuterSize().first, center->getOuterSize().second);
             center->add(list, -1, true);
             center->invalidateLayout();
         }
