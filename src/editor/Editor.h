@@ -307,6 +307,8 @@ public:
     std::map<MessageDialog*, std::string> mDialogTexts;
     // The fleet manager's access to the editor's tables while it is open from here.
     std::unique_ptr<Fleetmanager> mEditorFleetmanager;
+    // The ship designer was opened from the spawn panel and has not been seen closed since.
+    bool mShipDesignerOpen = false;
     // ---- end of ships and fleets ----
 
     // Files.

@@ -362,8 +362,7 @@ void Editor::openShipDesigner(ActionEvent&)
     ShipLayoutCategory* category = mLayoutCategories.getOrCreateCategory(defaultName);
     designer->openLayoutForEditing(trees, techLevel, category);
     screens->toggleScreen(kDesignerScreen);
-    // Layouts the designer saves into the category show once the panel is rebuilt.
-    mSpawnPanelDirty = true;
+    mShipDesignerOpen = designer->isActive();
 }
 
 void Editor::openFleetManager(ActionEvent&)
