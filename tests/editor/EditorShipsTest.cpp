@@ -30,13 +30,7 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        Globals::destroySingleton();
-        Globals::getSingleton()->load(profile.writeFile(
-            "ships-globals.xml",
-            "<?xml version=\"1.0\"?>\n<unused/>\n"
-            "<missionEditor><layoutManagement><defaultCategoryName string=\"Default\"/>"
-            "<layoutsFilePath string=\"layouts/EditorLayouts.xml\"/></layoutManagement></missionEditor>"
-            "<research><technologies><maxLevel value=\"3\"/></technologies></research>"));
+        loadShipsGlobals("EditorLayouts.xml");
         openSmallGalaxy();
         editor->buildShipLayoutCategories(editor->mGameData);
         // "wave" is the spawners' category; "Default" already holds a "Shared" of its own.
@@ -52,6 +46,17 @@ protected:
     {
         EditorTest::TearDown();
         Globals::destroySingleton();
+    }
+
+    void loadShipsGlobals(const std::string& layoutsFile)
+    {
+        Globals::destroySingleton();
+        Globals::getSingleton()->load(profile.writeFile(
+            "ships-globals.xml",
+            "<?xml version=\"1.0\"?>\n<unused/>\n"
+            "<missionEditor><layoutManagement><defaultCategoryName string=\"Default\"/>"
+            "<layoutsFilePath string=\"" + layoutsFile + "\"/></layoutManagement></missionEditor>"
+            "<research><technologies><maxLevel value=\"3\"/></technologies></research>"));
     }
 
     SpaceshipLayout* layout(const std::string& category, const std::wstring& name, int32_t id)
@@ -384,6 +389,23 @@ TEST_F(EditorShipsTest, TheDefaultCategoryIsNotRemoved)
     EXPECT_EQ((std::vector<std::string>{"Shared"}), layoutNames("Default"));
     EXPECT_EQ(spawner->layoutCategoryName, "Default");
     EXPECT_TRUE(logHas("the default layout category 'Default' cannot be removed"));
+}
+
+TEST_F(EditorShipsTest, LayoutsAreSavedOnlyToARelativePathWithoutParentSteps)
+{
+    const std::string outside = (root / "outside.xml").string();
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"EditorLayouts.xml", true}, {outside, false}, {"sub/../up.xml", false}, {"..\\up.xml", false}};
+    for (const auto& entry : cases) {
+        loadShipsGlobals(entry.first);
+        run({"LayoutManagerSaveLayouts"});
+        EXPECT_EQ(logHas("layouts file path '" + entry.first + "' refused"), !entry.second) << entry.first;
+    }
+    const std::string saved = readFile("EditorLayouts.xml");
+    EXPECT_NE(saved.find("category=\"wave\""), std::string::npos);
+    EXPECT_NE(saved.find("Raider"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    EXPECT_FALSE(std::filesystem::exists(root.parent_path() / "up.xml"));
 }
 
 // ---- modes ----
