@@ -16,6 +16,9 @@
 #include "gui/ContentPanel.h"
 #include "gui/GuiTextureInfo.h"
 #include "gui/MessageDialog.h"
+#include "gui/ScreenManager.h"
+#include "screens/FleetManagerControl.h"
+#include "ships/Fleetmanager.h"
 #include "ships/Spaceship.h"
 #include "ships/SpaceshipGroup.h"
 
@@ -551,6 +554,20 @@ TEST_F(EditorFleetPanelTest, OnlyAShipInNoSceneAndNoGroupIsDeletedFromTheList)
         editor->update(0.0f);
     }
     EXPECT_EQ(row(gui->getList(kShipList), "30001"), nullptr);
+}
+
+TEST_F(EditorFleetPanelTest, TheFleetManagerOpensOnTheEditorsTablesInEditorMode)
+{
+    auto* screen = new FleetManagerControl(gui, gui->getOverlay(FleetManagerControl::SCREEN_NAME));
+    screen->init();
+    run({"OpenFleetManager"});
+    ASSERT_NE(editor->mEditorFleetmanager, nullptr);
+    EXPECT_EQ(screen->getFleetmanager(), editor->mEditorFleetmanager.get());
+    EXPECT_TRUE(screen->isEditorMode());
+    EXPECT_TRUE(screen->isActive());
+    EXPECT_EQ(editor->mEditorFleetmanager->getUnits(), &editor->mSpaceships);
+    EXPECT_EQ(editor->mEditorFleetmanager->groups, &editor->mGroups);
+    EXPECT_EQ(editor->mEditorFleetmanager->faction, nullptr);
 }
 
 TEST_F(EditorFleetPanelTest, AShipPutIntoAGroupLeavesTheGalaxyButNotTheEditor)
