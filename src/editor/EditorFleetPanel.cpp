@@ -209,4 +209,5 @@ void Editor::openSpaceUnitContext(int32_t unitId, int screenX, int screenY)
         openSpaceshipContext(unit, screenX, screenY);
 }
 
-int32_t Editor::getShownUnitId() const { return mSelectedUnit ? mSelectedUnit->id : -1; }
+// The fleet manager marks the ships located there: the star system the star-system editor shows.
+int32_t Editor::getShownUnitId() const { return mSelectedStarsystem ? mSelectedStarsystem->id : -1; }
