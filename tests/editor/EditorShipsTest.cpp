@@ -280,6 +280,14 @@ TEST_F(EditorShipsTest, MoveAndCopyTakeTheSelectedRowsIntoTheComboCategory)
     EXPECT_EQ((std::vector<std::string>{"Raider", "Raider (0)", "Tanker"}), layoutNames("Beta"));
     EXPECT_EQ(editor->mLayoutCategories.findCategory("Beta")->layouts.at("Raider"), raider);
     EXPECT_EQ((std::vector<std::string>{"Shared", "_hidden"}), layoutNames("wave"));
+
+    // A name the target already holds: the layout stays where it was rather than belong nowhere.
+    editor->showLayoutCategory("wave");
+    layoutList("wave")->selectItem(row(layoutList("wave"), "Shared"));
+    pick("Editor/SpawnSpaceUnit/Layouts/MoveLayouts/cb", "Default", "SpawnSpaceUnitMoveTarget");
+    run({"MoveLayoutIntoCategory"});
+    EXPECT_EQ(editor->mLayoutCategories.findCategory("wave")->layouts.at("Shared"), waveShared);
+    EXPECT_EQ(editor->mLayoutCategories.findCategory("Default")->layouts.at("Shared"), defaultShared);
 }
 
 TEST_F(EditorShipsTest, LayoutListRowsChooseOrRemove)
