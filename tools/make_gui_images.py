@@ -1006,6 +1006,21 @@ def galaxy_map_editor(folder):
 
 
 
+def editor_ships(folder):
+    # The editor's eye button of the ship rows: four state rows like the remove button, a light eye on a
+    # dark square, light enough for the code's green and grey tints to show.
+    picture = Picture(64, 64)
+    looks = [(50, 60, 70), (70, 85, 100), (40, 40, 40), (80, 100, 120)]
+    for index, colour in enumerate(looks):
+        y0 = index * 16
+        picture.rect(0, y0, 64, 16, colour + (255,))
+        for dx in range(-12, 13):
+            half = int(round(5 * math.sqrt(max(0.0, 1.0 - (dx / 12.5) ** 2))))
+            picture.rect(32 + dx, y0 + 8 - half, 1, 2 * half, (235, 235, 235, 255))
+        picture.rect(29, y0 + 5, 6, 6, (40, 40, 40, 255))
+    picture.save(os.path.join(folder, "EditorEye.png"))
+
+
 # The ship designer: the picture plate of its list buttons, the component badges (board size, salvo,
 # technology core), the three slot looks of the raster boards and one icon per shipped hull and component
 # (an atlas of 64 x 64 cells).
@@ -1621,6 +1636,7 @@ def main():
     empire(os.path.join(ROOT, "content", "gui", "general"))
     galaxy_map(os.path.join(ROOT, "content", "gui", "general"))
     galaxy_map_editor(os.path.join(ROOT, "content", "gui", "general"))
+    editor_ships(os.path.join(ROOT, "content", "gui", "general"))
     starsystem(os.path.join(ROOT, "content", "gui", "general"))
     ship_designer(os.path.join(ROOT, "content", "gui", "general"))
     starsystem_hud(os.path.join(ROOT, "content", "gui", "general"))

@@ -38,7 +38,18 @@ Editor::Editor(GuiManager* manager, ContentPane* overlay) : GuiControl(manager, 
 }
 
 // The game data stays: the application may still read it while the screens go.
-Editor::~Editor() = default;
+Editor::~Editor()
+{
+    // ---- ships and fleets: the layout lists are the editor's while the GUI lives ----
+    if (mGuiManager && GuiManager::getSingletonPtr() == mGuiManager) {
+        if (Panel* center = mGuiManager->getElement("Editor/SpawnSpaceUnit/Layouts/CenterPanel"))
+            center->removeAllChildren(false);
+        for (auto& entry : mLayoutListsByCategory)
+            delete entry.second;
+    }
+    mLayoutListsByCategory.clear();
+    // ---- end of ships and fleets ----
+}
 
 Editor* Editor::findScreen()
 {
@@ -102,13 +113,24 @@ void Editor::setActive(bool active)
 
 bool Editor::update(float)
 {
-    // The panels these rebuild arrive with their own features; until then the requests are only taken.
     if (mFactionPanelDirty) {
         rebuildFactionPanels();
         mFactionPanelDirty = false;
     }
-    mFleetPanelDirty = false;
-    mSpawnPanelDirty = false;
+    // ---- ships and fleets: the deferred rebuilds (a build refreshes the fleet lists too) ----
+    // Layouts the ship designer saved into the default category show once it is closed.
+    if (mShipDesignerOpen) {
+        GuiControl* designer = ScreenManager::getSingleton()->getScreen("ShipDesigner");
+        if (!designer || !designer->isActive()) {
+            mShipDesignerOpen = false;
+            mSpawnPanelDirty = true;
+        }
+    }
+    if (mSpawnPanelDirty)
+        rebuildSpawnPanel();
+    if (mFleetPanelDirty)
+        refreshFleetLists();
+    // ---- end of ships and fleets ----
     return true;
 }
 

@@ -5,9 +5,12 @@
 // when the editor's GUI file is loaded; owned by the screen manager. It owns the game data it edits.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <OgreVector.h>
 
@@ -17,6 +20,7 @@
 #include "gui/SliderListener.h"
 #include "gui/TextBoxListener.h"
 #include "network/GameEventSource.h"
+#include "screens/FleetEditorLink.h"
 #include "ships/Fleetmanager.h"
 
 class AsteroidField;
@@ -27,6 +31,7 @@ class FleetSpawnObject;
 class GameData;
 class List;
 class ListRow;
+class MessageDialog;
 struct Marker;
 class Panel;
 class ShipLayoutCategory;
@@ -40,7 +45,7 @@ class VardaneContainer;
 class WaypointList;
 class WaypointLists;
 
-class Editor : public GuiControl, public SliderListener, public TextBoxListener {
+class Editor : public GuiControl, public SliderListener, public TextBoxListener, public FleetEditorLink {
 public:
     static const char* const SCREEN_NAME;  // "Editor"
     static const char* const SCENES_OVERLAY;  // "EditorScenes"
@@ -219,7 +224,7 @@ public:
     void moveWaypointUp(ActionEvent& event);
     void refreshWaypointLists();
     void rebuildSpawnPanel();
-    void refreshFleetLists();
+    void refreshFleetLists() override;
     void setAsteroidFieldAlias(ActionEvent& event);
     void setAsteroidFieldOre(ActionEvent& event);
     void setAsteroidFieldBoronium(ActionEvent& event);
@@ -250,8 +255,7 @@ public:
     void removeHoveredMarker(ActionEvent& event);
     void setStarlaneType(ActionEvent& event);
 
-    // ---- objects: the waypoint list panel (EditorWaypoints.cpp) and the ship placement the star-system
-    // editor calls ----
+    // ---- objects: the waypoint list panel (EditorWaypoints.cpp) ----
     void clearWaypointPanel();
     // The list named by mCurrentWaypointList; null for none.
     WaypointList* getCurrentWaypointList() const;
@@ -261,17 +265,65 @@ public:
     void selectWaypoint(int index);
     // Longest list name taken from the text box, in bytes.
     static constexpr size_t MAX_WAYPOINT_LIST_NAME = 64;
-    // The ship placement of the spawn and fleet panels (EditorShipPlacementStandIn.cpp until those panels
-    // land): the layout to create in creating mode (null: none), the chosen owner (-1: none), the created
-    // ship entered, the units to add with their owner (-1: none), the deleted units handed back, and adding
-    // mode switched off.
-    SpaceshipLayout* getLayoutToCreate();
-    int32_t getSpawnFactionId() const;
-    void registerCreatedShip(SpaceUnit* ship, bool keepCreating);
-    void collectShipsToAdd(Fleetmanager::UnitTable& units, int32_t& factionId);
-    void refreshAndRelease(Fleetmanager::UnitTable units);
-    void leaveAddingMode();
     // ---- end objects ----
+
+    // ---- ships and fleets: the spawn panel, the fleet panel and their commands ----
+    // (EditorSpawnPanel.cpp, EditorFleetPanel.cpp, EditorLayoutCommands.cpp)
+    // What the star-system editor calls while it creates, adds and deletes units.
+    // The chosen layout when creating mode is on and the spawn panel's faction row names a faction; else null.
+    SpaceshipLayout* getLayoutToCreate();
+    // The created ship joins mSpaceships; the mode follows the flag and its button is untoggled when it ends.
+    void registerCreatedShip(SpaceUnit* ship, bool keepCreatingMode);
+    // The selected rows of the ship list (ships in a group left out) and the adding-mode faction (-1: none).
+    void collectShipsToAdd(std::set<SpaceUnit*>& units, int32_t& factionId);
+    // After units left the scene: the fleet lists refilled.
+    void refreshAndRelease(std::set<SpaceUnit*> units);
+    void leaveCreatingMode();
+    void leaveAddingMode();
+    // The spawn panel's faction row as an id; -1 without one.
+    int32_t getSpawnFactionId() const;
+
+    // The spawn panel: rebuilt whole (rebuildSpawnPanel), emptied, one category's list shown.
+    void clearSpawnPanel();
+    void showLayoutCategory(const std::string& name);
+    // Its layouts go into the default category, those whose names that already holds are destroyed; the
+    // default category itself is refused (removing it would destroy every layout it holds).
+    void removeLayoutCategoryNamed(const std::string& name);
+    // "missionEditor"/"layoutManagement"/"defaultCategoryName".
+    static std::string defaultLayoutCategoryName();
+    // The copy's name: the text before the first "(" unchanged, then " (", the id and ")".
+    static std::wstring layoutCopyName(const std::wstring& name, int32_t copyId);
+    // A layout leaves the category and is destroyed unless a category of the editor or a faction still
+    // holds it; when destroyed it is no longer the layout to spawn.
+    void dropLayoutFromCategory(SpaceshipLayout* layout, ShipLayoutCategory* category);
+    // The current category's list and its selected rows' layouts in list order.
+    List* currentLayoutList() const;
+    std::vector<SpaceshipLayout*> selectedLayouts() const;
+
+    // The fleet panel: both lists and the adding-mode faction combo refilled, or emptied.
+    void clearFleetLists();
+    // The eye button of a ship row: enabled (green in the shown star system) for a unit of the game data,
+    // disabled grey for one only the editor holds.
+    enum class EyeLook { Shown, Here, Absent };
+    EyeLook eyeLookOf(const SpaceUnit* unit) const;
+    // FleetEditorLink: a ship the fleet manager put into a group leaves the galaxy (not mSpaceships).
+    void removeShipFromFleet(int32_t shipId) override;
+    void detachShipFromFleet(SpaceUnit* ship);
+    void openSpaceUnitContext(int32_t unitId, int screenX, int screenY) override;
+    int32_t getShownUnitId() const override;
+
+    // Editor dialogs: named after their command, answered to handleCommand, shown in "GlassPane".
+    MessageDialog* openEditorDialog(const std::string& command, int style, const std::wstring& title,
+                                    const std::wstring& message);
+    // Out of "GlassPane" and deleted at the end of the frame; anything but an open editor dialog is left.
+    void closeEditorDialog(VardaneContainer* source);
+    std::set<MessageDialog*> mEditorDialogs;
+    std::map<MessageDialog*, std::string> mDialogTexts;
+    // The fleet manager's access to the editor's tables while it is open from here.
+    std::unique_ptr<Fleetmanager> mEditorFleetmanager;
+    // The ship designer was opened from the spawn panel and has not been seen closed since.
+    bool mShipDesignerOpen = false;
+    // ---- end of ships and fleets ----
 
     // Files.
     void closeGalaxy();

@@ -43,6 +43,10 @@ void call(Editor& editor, ActionEvent& event)
 
 void nothing(Editor&, ActionEvent&) {}
 
+// ---- ships and fleets ----
+void closeDialog(Editor& editor, ActionEvent& event) { editor.closeEditorDialog(event.mSource); }
+// ---- end of ships and fleets ----
+
 GalaxyMapEditorController* galaxyMapEditor()
 {
     ScreenHost* host = ScreenHost::get();
@@ -237,6 +241,9 @@ const Row kRows[] = {
     {"cmd_skybox_selected", call<&Editor::selectSkybox>},
     {"dialog_box_remove_marker", call<&Editor::removeHoveredMarker>},
     {"cmd_StarlaneType", call<&Editor::setStarlaneType>},
+    // ---- ships and fleets: the refusal dialog of the ship list, closed by its answer ----
+    {"DeleteShipInScene", closeDialog},
+    // ---- end of ships and fleets ----
 };
 
 bool matches(const Row& row, const std::string& command)

@@ -85,6 +85,11 @@ void Editor::releaseLayoutCategories()
     // The editor's categories go while the game data stays: whatever a faction also holds stays the faction's.
     LayoutCategoryEditing::clearEditorCategories(mLayoutCategories, mGameData);
     mCurrentLayoutCategory = nullptr;
+    // ---- ships and fleets: nothing of the spawn panel may still point at the layouts that went ----
+    mSpawnLayout = nullptr;
+    clearSpawnPanel();
+    mSpawnPanelDirty = true;
+    // ---- end of ships and fleets ----
 }
 
 void Editor::loadShipLayoutManagement()

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include <OgreCamera.h>
 #include <OgrePlane.h>
@@ -15,6 +16,8 @@
 #include "core/MouseMessage.h"
 #include "core/MouseState.h"
 #include "core/Utilities.h"
+#include <set>
+
 #include "editor/Editor.h"
 #include "editor/StarsystemEditorController.h"
 #include "editor/StarsystemEditorPanel.h"
@@ -458,9 +461,14 @@ bool StarsystemEditorController::createSpaceUnits()
     }
     if (!editor->mAddingMode)
         return false;
-    Fleetmanager::UnitTable units;
+    std::set<SpaceUnit*> chosen;
     int32_t addingOwner = -1;
-    editor->collectShipsToAdd(units, addingOwner);
+    editor->collectShipsToAdd(chosen, addingOwner);
+    // Placed in the order of their ids, whatever order the fleet panel's rows were picked in.
+    Fleetmanager::UnitTable units;
+    for (SpaceUnit* unit : chosen)
+        if (unit)
+            units[unit->id] = unit;
     Starsystem* location = editor->mSelectedStarsystem;
     // Without a chosen owner or a current system there is nowhere to put them.
     if (addingOwner < 0 || !location)
@@ -500,7 +508,7 @@ bool StarsystemEditorController::deleteSelectedUnits()
 {
     Scene3D* scene = getStarsystemScene();
     GameData* data = scene ? scene->getGameData() : nullptr;
-    Fleetmanager::UnitTable removed;
+    std::set<SpaceUnit*> removed;
     // A copy: marking a visual dead may change the selection.
     const std::vector<SpaceUnitVisual*> selected = getSelected();
     for (SpaceUnitVisual* visual : selected) {
@@ -513,7 +521,7 @@ bool StarsystemEditorController::deleteSelectedUnits()
             data->removeSpaceUnit(unit->id, false);
         visual->setDead(true);
         unit->factionID = -1;
-        removed[unit->id] = unit;
+        removed.insert(unit);
     }
     if (Editor* editor = findEditorScreen())
         editor->refreshAndRelease(removed);

@@ -376,7 +376,15 @@ TEST_F(LoaderTest, TheShippedIndexFilesLoadWithoutComplaint)
                                         "guiloader: init texture bank: 'General/Controls'",
                                         "guiloader: init texture bank: 'General/FrontEnd'",
                                         "guiloader: init texture bank: 'General/GalaxyMap'",
-                                        "guiloader: init texture bank: 'General/GalaxyMapEditor'"}));
+                                        "guiloader: init texture bank: 'General/GalaxyMapEditor'",
+                                        // and those of its ship rows, fleet manager and ship designer.
+                                        "guiloader: init texture bank: 'General/Fleets'",
+                                        "guiloader: init texture bank: 'General/ShipDesigner'",
+                                        "guiloader: init texture bank: 'General/EditorShips'",
+                                        // Both indexes list these two overlays; the game reads one index or the
+                                        // other, this test reads both into one manager.
+                                        "GuiLoader: overlay 'ShipDesigner' defined again in gui\\overlays\\ShipDesigner.xml",
+                                        "GuiLoader: overlay 'FleetManager' defined again in gui\\overlays\\FleetManager.xml"}));
     const CursorInfo* cursor = record<CursorInfo>("Gui/CursorInfos", "Default");
     ASSERT_NE(cursor, nullptr);
     ASSERT_NE(cursor->movingTexture, nullptr);
