@@ -35,11 +35,12 @@ CameraKeyFrameInfoPanel::CameraKeyFrameInfoPanel() : KeyFrameInfoPanel(NAME, NAM
     auto layout = std::make_unique<FlowLayout>(INFO_VERTICAL, 10, false, false, false, 0.0f);
     layout->mStretchChildren = true;
     setLayout(std::move(layout));
+    setSize(1, 2 * INFO_BAR_HEIGHT + 10);
 
     auto* captionBar = new Panel("Caption", "Caption");
     captionBar->setTexture("Red");
     captionBar->setSize(1, INFO_BAR_HEIGHT);
-    caption = infoText("Caption", "BLAAAAH", 1, INFO_BAR_HEIGHT);
+    caption = infoText("Caption", "BLAAAAH", 240, INFO_BAR_HEIGHT);
     captionBar->add(caption);
     add(captionBar);
 

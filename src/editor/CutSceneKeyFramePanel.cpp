@@ -8,6 +8,7 @@
 #include "core/Utilities.h"
 #include "editor/CutSceneKeyFrame.h"
 #include "gui/GuiManager.h"
+#include "gui/GuiRect.h"
 #include "gui/GuiTextureInfo.h"
 
 const char* const KeyFramePanel::NAME_PREFIX = "CSE/KeyFramePanel/";
@@ -54,6 +55,12 @@ KeyFramePanel::~KeyFramePanel()
 {
     if (dragging)
         endDrag();
+}
+
+GuiRect KeyFramePanel::getClipRect() const
+{
+    const VardaneContainer* row = getParent();
+    return row ? intersectRects(getScreenRect(), row->getClipRect()) : getScreenRect();
 }
 
 void KeyFramePanel::setKeyFrame(KeyFrame* frame)

@@ -22,6 +22,9 @@ public:
     // While a drag lasts every mouse event comes here (the GUI's mouse is taken), wherever the pointer is.
     bool handleMouseEvent(GameMessage& event) override;
     bool mouseDragged(GameMessage& event) override;
+    // Clipped by the row's outer edge, not its inner one: the button of the last moment sits in the row's
+    // right border.
+    GuiRect getClipRect() const override;
 
     KeyFrame* getKeyFrame() const { return keyFrame; }
     // A key frame that replaced this one's at the same time takes over the button (named after its number).

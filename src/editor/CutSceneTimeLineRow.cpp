@@ -15,6 +15,8 @@ TimeLine::TimeLine(CutSceneTimeLine* timeLine, CutSceneEditor* editor)
 {
     caption = utf8ToWide(timeLine->caption);
     setTexture(TEXTURE);
+    // A right border of one button: the button of the last moment ends at the row's end, not beyond it.
+    setInsets(0, 0, KeyFramePanel::WIDTH, 0);
     setSize(1, HEIGHT);
 }
 

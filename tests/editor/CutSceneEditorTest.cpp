@@ -309,6 +309,9 @@ TEST_F(CutSceneEditorTest, NewShowsUnnamedAndOneRowWithButtonsAtBothEnds)
     EXPECT_EQ("CSE/KeyFramePanel/1", keys[0]->getName());
     EXPECT_EQ("CSE/KeyFramePanel/0", keys[1]->getName());
     EXPECT_EQ(std::make_pair(16, 32), keys[0]->getSize());
+    // The button of the last moment is drawn whole, inside the row.
+    EXPECT_EQ(KeyFramePanel::WIDTH, keys[1]->getClipRect().w);
+    EXPECT_LE(keys[1]->getScreenRect().x + KeyFramePanel::WIDTH, row->getScreenRect().x + row->getSize().first);
     // The frame at 0 is the current one, its button on, the slider at 0.
     EXPECT_EQ(line->findKeyFrame(0.0f), editor->getCurrentKeyFrame());
     EXPECT_TRUE(keys[0]->isToggled());

@@ -23,10 +23,10 @@ const unsigned char* at(const GameWindowRig::Picture& picture, int x, int y)
 }
 
 // The editor's panel and its preview at the reference size.
-const int PANEL[4] = {100, 50, 1080, 390};
-const int PREVIEW[4] = {816, 56, 1072, 312};
+const int PANEL[4] = {56, 74, 1036, 414};
+const int PREVIEW[4] = {772, 80, 1028, 336};
 // Below the panel, where the camera dummy shows from the editor's camera.
-const int BELOW[4] = {300, 400, 1260, 640};
+const int BELOW[4] = {300, 424, 1260, 640};
 
 int changedIn(const GameWindowRig::Picture& a, const GameWindowRig::Picture& b, const int box[4])
 {
@@ -125,15 +125,18 @@ TEST_F(CutSceneEditorWindow, TheConsoleOpensItNewPreviewsTheDummyAndTheSliderMov
         << "the editor's panel over the view";
 
     // New: the first time line, its dummy in the scene and the preview drawn from it.
-    ASSERT_TRUE(rig.moveInPlace(570, 68));
+    ASSERT_TRUE(rig.moveInPlace(526, 92));
     pause(800);
-    ASSERT_TRUE(rig.clickInPlace(570, 68));
+    ASSERT_TRUE(rig.clickInPlace(526, 92));
     GameWindowRig::Picture fresh;
-    ASSERT_TRUE(rig.waitFor([&] { fresh = rig.picture("cse-3-new"); return coloursIn(fresh, PREVIEW) > 12; }, 15))
-        << "the preview shows the scene";
     GameWindowRig::Point dummy;
     int outline = 0;
-    ASSERT_TRUE(newWhiteCentre(opened, fresh, BELOW, dummy, outline)) << "the dummy's outline below the panel";
+    ASSERT_TRUE(rig.waitFor([&] {
+        fresh = rig.picture("cse-3-new");
+        return newWhiteCentre(opened, fresh, BELOW, dummy, outline);
+    }, 15)) << "the dummy's outline below the panel";
+    EXPECT_GT(coloursIn(fresh, PREVIEW), 12u) << "the preview shows the scene";
+    EXPECT_GT(changedIn(opened, fresh, PREVIEW), 1000) << "the preview looks from the dummy";
 
     // The dummy dragged to the left in the view: its key frame at 0 takes the new place.
     ASSERT_TRUE(rig.moveInPlace(dummy.x, dummy.y));
@@ -144,9 +147,9 @@ TEST_F(CutSceneEditorWindow, TheConsoleOpensItNewPreviewsTheDummyAndTheSliderMov
     EXPECT_LT(whiteNear(dragged, dummy, 40), whiteNear(fresh, dummy, 40) / 2) << "the dummy left its place";
 
     // The slider dragged from 0 to the end: the dummy goes back to its key frame at 5.
-    ASSERT_TRUE(rig.moveInPlace(114, 158));
+    ASSERT_TRUE(rig.moveInPlace(70, 182));
     pause(1000);
-    ASSERT_TRUE(rig.dragInPlace(114, 158, 810, 158));
+    ASSERT_TRUE(rig.dragInPlace(70, 182, 766, 182));
     GameWindowRig::Picture scrubbed;
     EXPECT_TRUE(rig.waitFor([&] {
         scrubbed = rig.picture("cse-5-scrubbed");
