@@ -85,6 +85,9 @@ CutSceneEditor::CutSceneEditor(SelectionList* selection, Scene* scene, CameraCon
 CutSceneEditor::~CutSceneEditor()
 {
     giveInputBack();
+    // The slider stays with the GUI: it must not call a deleted editor when the editor opens again.
+    if (mSlider && element && guiManager && guiManager->getElement(elementName) == element)
+        mSlider->removeSliderListener(this);
     discardCutScene();
     destroyPreview();
     // The info panel may hang in the info area: it leaves it before it is deleted.
