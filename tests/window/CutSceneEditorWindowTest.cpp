@@ -125,9 +125,9 @@ TEST_F(CutSceneEditorWindow, TheConsoleOpensItNewPreviewsTheDummyAndTheSliderMov
         << "the editor's panel over the view";
 
     // New: the first time line, its dummy in the scene and the preview drawn from it.
-    ASSERT_TRUE(rig.moveInPlace(526, 92));
+    ASSERT_TRUE(rig.moveInPlace(514, 92));
     pause(800);
-    ASSERT_TRUE(rig.clickInPlace(526, 92));
+    ASSERT_TRUE(rig.clickInPlace(514, 92));
     GameWindowRig::Picture fresh;
     GameWindowRig::Point dummy;
     int outline = 0;
