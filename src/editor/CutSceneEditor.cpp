@@ -248,8 +248,12 @@ void CutSceneEditor::giveInputBack()
         input->mouseDispatcher.removeReceiver(mController->getMouseListener());
         input->keyDispatcher.removeReceiver(mController->getKeyListener());
     }
-    // Only a controller that is still the application's current one is switched back on.
-    if (mViewController && host && host->getCurrentController() == mViewController) {
+    // Only a controller that is still the application's current one, with its keys still on the input
+    // manager, is switched back on: when the view leaves its scene the application has taken its listeners
+    // off before it closes the editor, and the input then stays with the application.
+    const bool stillShown = mViewController && host && host->getCurrentController() == mViewController &&
+                            (!input || input->keyDispatcher.hasReceiver(mViewController->getKeyListener()));
+    if (stillShown) {
         mViewController->setActive(true);
         if (input && !input->mouseDispatcher.hasReceiver(mViewController->getMouseListener()))
             input->mouseDispatcher.addReceiver(mViewController->getMouseListener(), false);

@@ -161,6 +161,7 @@ protected:
         build();
         view.setScene(scene.get());
         input.mouseDispatcher.addReceiver(view.getMouseListener(), false);
+        input.keyDispatcher.addReceiver(view.getKeyListener(), false);
         host.scene = scene.get();
         host.controller = &view;
         ScreenHost::set(&host);
@@ -169,6 +170,7 @@ protected:
     {
         editor.reset();
         input.mouseDispatcher.removeReceiver(view.getMouseListener());
+        input.keyDispatcher.removeReceiver(view.getKeyListener());
         view.detachScene();
         ScreenHost::set(nullptr);
         setSceneInput(nullptr);
@@ -268,6 +270,21 @@ TEST_F(CutSceneEditorTest, OpenTakesTheViewsInputAndCloseGivesItBackSoItOpensAga
         EXPECT_EQ(nullptr, scene->findObject(dummyId));
         EXPECT_FALSE(manager->hasSceneNode("CSE/CameraDummy/Timeline1"));
     }
+}
+
+TEST_F(CutSceneEditorTest, LeavingTheSceneClosesItWithoutGivingTheInputBack)
+{
+    openWithCutScene();
+    const int32_t dummyId = timeLine(0)->dummy->getUnitId();
+    // The application takes the view's listeners off and switches it off, then the view closes the editor.
+    input.mouseDispatcher.removeReceiver(view.getMouseListener());
+    input.keyDispatcher.removeReceiver(view.getKeyListener());
+    view.setActive(false);
+    editor.reset();
+    EXPECT_FALSE(view.isActive());
+    EXPECT_FALSE(input.mouseDispatcher.hasReceiver(view.getMouseListener()));
+    EXPECT_TRUE(host.frameListeners.empty());
+    EXPECT_EQ(nullptr, scene->findObject(dummyId));
 }
 
 TEST_F(CutSceneEditorTest, BeforeNewOnlyNewCutSceneDoesAnything)
