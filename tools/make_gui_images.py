@@ -1603,6 +1603,28 @@ def transmissions(folder):
         transmission_portrait(*colours).save(os.path.join(folder, "Transmission_" + persona + ".png"))
 
 
+# The cut-scene editor: the time-line row (a dark track with a lighter middle line) and the key-frame toggle
+# button (16 x 32 cells: normal, hover, disabled, pressed down the left column, the toggled looks right).
+KEY_FRAME_ROWS = [(200, 200, 210), (240, 240, 250), (90, 90, 90), (250, 170, 60)]
+KEY_FRAME_TOGGLED_ROWS = [(250, 140, 30), (255, 190, 80), (110, 80, 40), (250, 170, 60)]
+
+
+def cut_scene_time_line():
+    picture = Picture(32, 32, (24, 30, 48, 230))
+    picture.frame(0, 0, 32, 32, 1, (80, 100, 140, 255))
+    picture.rect(0, 15, 32, 2, (70, 90, 130, 255))
+    return picture
+
+
+def cut_scene_editor(folder):
+    cut_scene_time_line().save(os.path.join(folder, "CutSceneTimeLine.png"))
+    key = state_rows(32, 128, [KEY_FRAME_ROWS, KEY_FRAME_TOGGLED_ROWS])
+    for column in range(2):
+        for row in range(4):
+            key.frame(column * 16, row * 32, 16, 32, 1, (20, 20, 30, 255))
+    key.save(os.path.join(folder, "CutSceneKeyFrame.png"))
+
+
 def main():
     initial = os.path.join(ROOT, "content", "gui", "initial")
     not_found().save(os.path.join(initial, "NotFound.png"))
@@ -1644,6 +1666,7 @@ def main():
     race_selection(os.path.join(ROOT, "content", "gui", "general"))
     starsystem_labels(os.path.join(ROOT, "content", "gui", "general"))
     transmissions(os.path.join(ROOT, "content", "gui", "general"))
+    cut_scene_editor(os.path.join(ROOT, "content", "gui", "general"))
 
 
 if __name__ == "__main__":

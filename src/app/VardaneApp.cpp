@@ -32,6 +32,7 @@
 #include "gui/GuiFont.h"
 #include "gui/GuiFontBuilder.h"
 #include "gamedata/ConsoleCommandListener.h"
+#include "editor/CutSceneEditor.h"
 #include "gamedata/DiplomacyManager.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GameData.h"
@@ -55,6 +56,7 @@
 #include "scene/MainMenuScene.h"
 #include "scene/Scene.h"
 #include "scene/SceneController.h"
+#include "starsystem/CutSceneEditorFactory.h"
 #include "core/SceneType.h"
 #include "scene/ParticleLayerSystem.h"
 #include "ships/BulletPool.h"
@@ -248,6 +250,11 @@ bool VardaneApp::initOverlay()
         return screen ? screen->getConstructionSender() : nullptr;
     });
     MissionManager::setGuiAccess(missionHud.get());
+    // The star-system view's console makes the cut-scene editor through this hook (it cannot see the editor).
+    CutSceneEditorFactory::install([](CutSceneEditorFactory::Selection& selection, Scene* scene,
+                                      CameraControl* camera) -> std::unique_ptr<ScenePanel> {
+        return std::make_unique<CutSceneEditor>(&selection, scene, camera);
+    });
     return true;
 }
 
@@ -264,6 +271,7 @@ void VardaneApp::shutdownFonts() { ResourceMananger::getSingleton()->releaseCate
 
 void VardaneApp::shutdownOverlay()
 {
+    CutSceneEditorFactory::install({});
     MissionManager::setGuiAccess(nullptr);
     missionHud.reset();
     ScreenManager::destroySingleton();

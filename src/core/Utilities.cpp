@@ -99,6 +99,12 @@ std::string formatPercent(float fraction) {
     return std::to_string(representable ? static_cast<int>(percent) : 0) + "[abbreviation_percent]";
 }
 
+std::string floatToStringPrecision(float value, int decimals) {
+    char buffer[30];
+    std::snprintf(buffer, sizeof(buffer), "%.*f", decimals, static_cast<double>(value));
+    return buffer;
+}
+
 int splitString(const std::string& text, const std::string& delimiter, std::vector<std::string>& out) {
     out.clear();
     out.push_back(text);

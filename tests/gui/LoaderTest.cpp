@@ -366,6 +366,7 @@ TEST_F(LoaderTest, TheShippedIndexFilesLoadWithoutComplaint)
                                         "guiloader: init texture bank: 'General/RaceSelection'",
                                         "guiloader: init texture bank: 'General/StarsystemLabels'",
                                         "guiloader: init texture bank: 'General/Transmissions'",
+                                        "guiloader: init texture bank: 'General/CutSceneEditor'",
                                         "guiloader: init texture bank: 'Humans/Panels'",
                                         "guiloader: init texture bank: 'SharedHumans/Emblems'",
                                         "guiloader: init texture bank: 'Xor/Panels'",
