@@ -99,6 +99,14 @@ std::string formatPercent(float fraction) {
     return std::to_string(representable ? static_cast<int>(percent) : 0) + "[abbreviation_percent]";
 }
 
+std::string floatToStringPrecision(float value, int decimals) {
+    const std::string format = "%." + std::to_string(decimals < 0 ? 0 : decimals) + "f";
+    // Thirty bytes hold 29 characters and the end; a longer text is cut there.
+    char buffer[30];
+    std::snprintf(buffer, sizeof(buffer), format.c_str(), static_cast<double>(value));
+    return buffer;
+}
+
 int splitString(const std::string& text, const std::string& delimiter, std::vector<std::string>& out) {
     out.clear();
     out.push_back(text);

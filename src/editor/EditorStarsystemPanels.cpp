@@ -128,8 +128,10 @@ void Editor::onSliderChanged(SliderEvent& event)
     } else if (command == "cmd_set_ship_hitpoints") {
         if (TextArea* label = mGuiManager ? mGuiManager->getTextArea("SpaceshipContextPanel/Hitpoints/Value") : nullptr)
             label->setTextUtf8(formatPercent(value));
+    } else {
+        // The planet rows (temperature, water, vegetation, ice, populations, size): the planet menu's.
+        onPlanetSlider(slider, value);
     }
-    // The planet rows (temperature, water, vegetation, ice, populations, size) arrive with the planet menu.
 }
 
 // ---- marker alias request ----
