@@ -13,6 +13,7 @@
 #include "gamedata/Starlane.h"
 #include "gamedata/Starsystem.h"
 #include "gui/Button.h"
+#include "gui/ContentPane.h"
 #include "gui/ContentPanel.h"
 #include "gui/Slider.h"
 #include "gui/SliderEvent.h"
