@@ -28,13 +28,13 @@ const int kWindow[] = {1280, 720};
 const int kSystemPanel[] = {300, 236};
 const int kSystemActive[] = {77, 155};
 const int kSystemCancel[] = {243, 205};
-const int kPlanetMenu[] = {340, 470};
+const int kPlanetMenu[] = {370, 490};
 // The panel over empty space and its Planet button.
 const int kEmptyPanel[] = {160, 200};
 const int kEmptyPlanet[] = {80, 25};
 // The size slider's track runs from x 126 to 276 in the menu, its row at y 372; its label right of it.
 const int kSizeSliderEnd[] = {274, 382};
-const int kSizeLabel[] = {282, 372, 332, 396};
+const int kSizeLabel[] = {282, 372, 358, 396};
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
 
