@@ -191,6 +191,12 @@ void Editor::hideMarkerAliasRequest(ActionEvent&) { showPanel(ALIAS_PANEL, false
 
 void Editor::removeHoveredMarker(ActionEvent& event)
 {
-    if (event.mText == "ok" && mStarsystemEditorController)
-        mStarsystemEditorController->deleteHoveredMarker();
+    if (event.mText != "ok" || !mStarsystemEditorController)
+        return;
+    // The marker panel lets go of a marker that is about to go.
+    if (mSelectedMarker && mStarsystemEditorController->getHoveredMarker() == mSelectedMarker) {
+        mSelectedMarker = nullptr;
+        showPanel("MarkerContextPanel", false);
+    }
+    mStarsystemEditorController->deleteHoveredMarker();
 }
