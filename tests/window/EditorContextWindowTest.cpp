@@ -23,6 +23,8 @@ const int kLoadButton[] = {570, 432};
 const int kQuit[] = {508, 24};
 const int kRequestNo[] = {640, 402};
 const int kStar[] = {640, 360};
+// The unit line of the star-system name panel: it names the hovered unit.
+const int kUnitLine[] = {656, 64, 880, 92};
 const int kWindow[] = {1280, 720};
 // The star-system panel and the planet menu: outer sizes, and where their elements lie inside.
 const int kSystemPanel[] = {300, 236};
@@ -235,11 +237,17 @@ TEST(EditorContextWindow, AStarSystemPanelOnTheMapAndThePlanetMenuBesideTheCurso
                              kStar[1] + 40, 8, body);
     }, 20)) << "no new planet right of the star";
 
-    // Hovered, then a right click on it: the menu beside the cursor, centred vertically.
+    // Hovered (the unit line above the view names it), then a right click on it: the menu beside the cursor,
+    // centred vertically.
+    settle();
+    const GameWindowRig::Picture resting = rig.picture("editor-context-6a-resting");
     ASSERT_TRUE(glide(rig, body.x, body.y));
-    settle();
-    settle();
-    const GameWindowRig::Picture hovered = rig.picture("editor-context-7-planet-hovered");
+    GameWindowRig::Picture hovered;
+    ASSERT_TRUE(rig.waitFor([&] {
+        settle();
+        hovered = rig.picture("editor-context-7-planet-hovered");
+        return changedIn(resting, hovered, kUnitLine[0], kUnitLine[1], kUnitLine[2], kUnitLine[3]) > 20;
+    }, 10)) << "the planet at (" << body.x << ", " << body.y << ") is not hovered";
     ASSERT_TRUE(xdo(rig, "click 3 sleep 0.9"));
     const int menuX = body.x + kPlanetMenu[0] > kWindow[0] ? body.x - kPlanetMenu[0] : body.x;
     const int menuY = kWindow[1] / 2 - kPlanetMenu[1] / 2;
