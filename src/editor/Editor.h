@@ -110,8 +110,8 @@ public:
     // Each open operation stores its object in the selection member of its kind, fills its panel and places
     // it at the cursor; false (nothing changed) for a null object.
     bool openSpaceshipContext(SpaceUnit* unit, int x, int y);
-    // The unit of that id in the edited game data (a missing id opens nothing).
-    bool openSpaceUnitContext(int32_t unitId, int x, int y);
+    // The unit of that id in the edited game data (a missing id opens nothing); the fleet manager's call.
+    void openSpaceUnitContext(int32_t unitId, int x, int y);
     bool openGenericUnitContext(SpaceUnit* unit, int x, int y);
     // False unless the id names a star system of the galaxy; multiple: more than one system is selected.
     bool openStarsystemContext(int32_t starsystemId, int x, int y, bool multiple);

@@ -200,9 +200,9 @@ bool Editor::openSpaceshipContext(SpaceUnit* unit, int x, int y)
     return true;
 }
 
-bool Editor::openSpaceUnitContext(int32_t unitId, int x, int y)
+void Editor::openSpaceUnitContext(int32_t unitId, int x, int y)
 {
-    return openSpaceshipContext(mGameData ? mGameData->getSpaceUnit(unitId) : nullptr, x, y);
+    openSpaceshipContext(mGameData ? mGameData->getSpaceUnit(unitId) : nullptr, x, y);
 }
 
 void Editor::applySpaceshipContext(ActionEvent&)

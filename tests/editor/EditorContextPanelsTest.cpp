@@ -104,8 +104,12 @@ TEST_F(EditorContextPanelsTest, TheShipPanelShowsFactionIdNameAliasAndTheHitPoin
     }
     EXPECT_EQ(editor->mSelectedUnit, unit);
     EXPECT_FALSE(editor->openSpaceshipContext(nullptr, 0, 0));
-    EXPECT_TRUE(editor->openSpaceUnitContext(10020, 0, 0));
-    EXPECT_FALSE(editor->openSpaceUnitContext(424242, 0, 0));
+    // The fleet manager's way in, by id; a missing id changes nothing.
+    editor->mSelectedUnit = nullptr;
+    editor->openSpaceUnitContext(424242, 0, 0);
+    EXPECT_EQ(editor->mSelectedUnit, nullptr);
+    editor->openSpaceUnitContext(10020, 0, 0);
+    EXPECT_EQ(editor->mSelectedUnit, unit);
 }
 
 TEST_F(EditorContextPanelsTest, SavingTheShipPanelWritesNameAliasFactionAndTruncatedHitPoints)
