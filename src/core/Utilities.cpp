@@ -100,8 +100,10 @@ std::string formatPercent(float fraction) {
 }
 
 std::string floatToStringPrecision(float value, int decimals) {
+    const std::string format = "%." + std::to_string(decimals < 0 ? 0 : decimals) + "f";
+    // Thirty bytes hold 29 characters and the end; a longer text is cut there.
     char buffer[30];
-    std::snprintf(buffer, sizeof(buffer), "%.*f", decimals, static_cast<double>(value));
+    std::snprintf(buffer, sizeof(buffer), format.c_str(), static_cast<double>(value));
     return buffer;
 }
 

@@ -16,7 +16,8 @@ std::string formatGrouped(int value);
 // "[abbreviation_percent]" (0.125 gives "12[abbreviation_percent]": the float 0.005 lies just below 0.005).
 // A value that is not finite, or beyond the int range, shows as 0.
 std::string formatPercent(float fraction);
-// The value with n decimals ("%.nf"), cut to at most 29 characters.
+// The value with that many decimals ("%.<decimals>f"), cut to at most 29 characters; a negative count
+// gives none.
 std::string floatToStringPrecision(float value, int decimals);
 // Returns the number of delimiters found (empty pieces are skipped but their delimiters counted).
 // Without a delimiter in the text, out holds the whole text and 0 is returned.

@@ -134,10 +134,6 @@ bool Editor::update(float)
     return true;
 }
 
-// The panels these serve (planet and ship context, marker alias, skybox, colours, faction settings, object
-// contexts) arrive with their own features.
-void Editor::hideObjectContexts() {}
-
 void Editor::showPanel(const std::string& name, bool shown)
 {
     if (Panel* panel = mGuiManager ? mGuiManager->getElement(name) : nullptr)

@@ -34,7 +34,9 @@ class ListRow;
 class MessageDialog;
 struct Marker;
 class Panel;
+class Planet;
 class ShipLayoutCategory;
+class Slider;
 class SpaceUnit;
 class SpaceshipLayout;
 class Starlane;
@@ -104,10 +106,45 @@ public:
     void removeFactionById(int32_t id);
     void openColourChooser(int32_t id);
     Faction* factionOf(int32_t id) const;
-    void hideObjectContexts();
 
     // The combo box's selected row (selected by name or picked), null for none.
     ListRow* comboSelection(ComboBox* box) const;
+
+    // ---- object context panels and the planet menu (EditorContextPanels.cpp, EditorPlanetMenu.cpp) ----
+    // Each open operation stores its object in the selection member of its kind, fills its panel and places
+    // it at the cursor; false (nothing changed) for a null object.
+    bool openSpaceshipContext(SpaceUnit* unit, int x, int y);
+    bool openGenericUnitContext(SpaceUnit* unit, int x, int y);
+    // False unless the id names a star system of the galaxy; multiple: more than one system is selected.
+    bool openStarsystemContext(int32_t starsystemId, int x, int y, bool multiple);
+    void hideStarsystemContext();
+    // A null lane hides the lane panel and answers false.
+    bool openStarlaneContext(Starlane* lane, int x, int y);
+    void hideStarlaneContext();
+    void hideGalaxyContexts();
+    // Hides the panels of the star-system editor; the generic unit, star-system and lane panels stay.
+    void hideObjectContexts();
+    void openNoObjectContext(int x, int y);
+    bool openAsteroidFieldContext(AsteroidField* field, int x, int y);
+    void openFleetSpawnContext(FleetSpawnObject* spawner, int x, int y);
+    bool openMarkerContext(Marker* marker, int x, int y);
+    // The spawn panel's faction row read as an id; -1 when no row is chosen.
+    int32_t getSpawnFactionId() const;
+    // Moved so that it ends inside the render window at the right and bottom edges (no lower bound).
+    static void placeAtCursor(Panel* panel, int x, int y);
+
+    void openPlanetContext(int32_t planetId, int x, int y);
+    void refreshPlanetSliders(Planet* planet);
+    // Left of the cursor when it would pass the viewport's right edge; centred vertically.
+    static void placePlanetContext(Panel* menu, int x);
+    void fillTechLevelCombos(const Faction* faction);
+    void refreshPlanetObject(int32_t planetId);
+    void applyHumanPopulation();
+    // The planet rows of the slider listener; false for a command that is none of them.
+    bool onPlanetSlider(Slider* slider, float value);
+    // Aliases typed into the panels are refused above this length.
+    static constexpr size_t MAX_ALIAS_LENGTH = 64;
+    // ---- end of the context panels ----
 
     // ---- the command rows after the menu's (EditorCommands.cpp) ----
     // True when a row of the table took the command (the rows that do nothing included).
@@ -144,9 +181,7 @@ public:
     void createPlanet(bool gas);
     void createSpaceUnits();
 
-    // The star-system editor's read-out of the unit under the mouse (none: null) and its context panels of
-    // fields, spawners, markers, planets, ships, other units and empty space; the panels arrive with their
-    // feature, until then the choice is only kept.
+    // The star-system editor's read-out of the unit under the mouse (none: null).
     void showSpaceUnitName(SpaceUnit* unit);
     // "SpaceUnit:" for none, else the kind, the id and the name.
     static std::wstring spaceUnitNameLine(const SpaceUnit* unit);
@@ -154,19 +189,6 @@ public:
     void setSelectedStarsystem(Starsystem* starsystem);
     // A marker alias of 1..64 characters that no marker of the galaxy has.
     bool isMarkerAliasFree(const std::wstring& alias) const;
-    void openAsteroidFieldContext(AsteroidField* field, int x, int y);
-    void openFleetSpawnContext(FleetSpawnObject* spawner, int x, int y);
-    void openMarkerContext(Marker* marker, int x, int y);
-    void openPlanetContext(int32_t planetId, int x, int y);
-    void openSpaceshipContext(SpaceUnit* unit, int x, int y);
-    void openGenericUnitContext(SpaceUnit* unit, int x, int y);
-    void openNoObjectContext(int x, int y);
-
-    // The galaxy map editor's context panels (star system and lane); the panels arrive with their feature.
-    void openStarsystemContext(int32_t starsystemId, int x, int y, bool multiple);
-    void hideStarsystemContext();
-    void openStarlaneContext(Starlane* lane, int x, int y);
-    void hideStarlaneContext();
 
     // Operations of the panels that arrive with their own features: each takes its command and, until its
     // panel exists, changes nothing.
@@ -280,8 +302,6 @@ public:
     void refreshAndRelease(std::set<SpaceUnit*> units);
     void leaveCreatingMode();
     void leaveAddingMode();
-    // The spawn panel's faction row as an id; -1 without one.
-    int32_t getSpawnFactionId() const;
 
     // The spawn panel: rebuilt whole (rebuildSpawnPanel), emptied, one category's list shown.
     void clearSpawnPanel();
@@ -309,6 +329,8 @@ public:
     // FleetEditorLink: a ship the fleet manager put into a group leaves the galaxy (not mSpaceships).
     void removeShipFromFleet(int32_t shipId) override;
     void detachShipFromFleet(SpaceUnit* ship);
+    // The fleet manager's call: the unit of that id in the edited game data, else among the editor's ships
+    // placed nowhere (a missing id opens nothing).
     void openSpaceUnitContext(int32_t unitId, int screenX, int screenY) override;
     int32_t getShownUnitId() const override;
 

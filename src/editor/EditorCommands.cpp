@@ -396,10 +396,12 @@ void Editor::setStarsystemEditMode(int mode)
 
 void Editor::hideShipPanels()
 {
+    // Without the hidden event: the panels' own hide handlers would rebuild what is being put away.
     if (mSpawnPanel)
-        mSpawnPanel->setVisible(false, true);
+        mSpawnPanel->setVisible(false, false);
     if (mFleetPanel)
-        mFleetPanel->setVisible(false, true);
+        mFleetPanel->setVisible(false, false);
+    mSpawnLayout = nullptr;
 }
 
 int32_t Editor::chooseSpawnerFaction(const GameData* data)
@@ -458,40 +460,4 @@ void Editor::createSpaceUnits()
 {
     if (mStarsystemEditorController)
         mStarsystemEditorController->createSpaceUnits();
-}
-
-void Editor::openAsteroidFieldContext(AsteroidField* field, int, int) { mSelectedAsteroidField = field; }
-
-void Editor::openFleetSpawnContext(FleetSpawnObject* spawner, int, int) { mCurrentFleetSpawner = spawner; }
-
-void Editor::openMarkerContext(Marker* marker, int, int) { mSelectedMarker = marker; }
-
-void Editor::openPlanetContext(int32_t planetId, int, int) { mSelectedPlanetId = planetId; }
-
-void Editor::openSpaceshipContext(SpaceUnit* unit, int, int) { mSelectedUnit = unit; }
-
-void Editor::openGenericUnitContext(SpaceUnit* unit, int, int) { mSelectedUnit = unit; }
-
-void Editor::openNoObjectContext(int, int) {}
-
-void Editor::openStarsystemContext(int32_t starsystemId, int, int, bool)
-{
-    GalaxyData* galaxy = mGameData ? mGameData->getGalaxy() : nullptr;
-    mSelectedStarsystem = galaxy ? galaxy->getStarsystem(starsystemId) : nullptr;
-}
-
-void Editor::hideStarsystemContext() {}
-
-void Editor::openStarlaneContext(Starlane* lane, int, int) { mSelectedStarlane = lane; }
-
-void Editor::hideStarlaneContext() {}
-
-void Editor::setSpawnerFaction(ActionEvent& event)
-{
-    if (!mCurrentFleetSpawner)
-        return;
-    if (const std::optional<int32_t> faction = comboValue(event.mSource))
-        mCurrentFleetSpawner->factionID = *faction;
-    // The layout combo follows the spawner's faction even when the source was no combo box.
-    fillShipLayoutCombo();
 }

@@ -76,8 +76,9 @@ bool Editor::handleMenuCommand(ActionEvent& event)
 {
     const std::string& c = event.mCommand;
     // A pick names its row: that row is the box's selection from now on.
+    // A row may have an empty name (the "none" rows of the spawner panel): it counts when the box has it.
     if (ComboBox* box = eventBox(event))
-        if (!event.mText.empty())
+        if (!event.mText.empty() || (box->getList() && box->getList()->findItem(event.mText)))
             mComboSelections[box->getId()] = event.mText;
     if (c == "cmd_quit_editor") {
         if (!mGalaxyOpen) {
@@ -430,8 +431,11 @@ void Editor::clearCombo(ComboBox* box)
 void Editor::selectComboRow(ComboBox* box, const std::string& name)
 {
     List* list = box->getList();
-    const bool found = list && !name.empty() && list->findItem(name);
-    mComboSelections[box->getId()] = found ? name : std::string();
+    const bool found = list && list->findItem(name);
+    if (found)
+        mComboSelections[box->getId()] = name;
+    else
+        mComboSelections.erase(box->getId());
     if (found) {
         box->selectItem(name);
         return;
@@ -449,7 +453,7 @@ ListRow* Editor::comboSelection(ComboBox* box) const
     if (!box || !box->getList())
         return nullptr;
     auto found = mComboSelections.find(box->getId());
-    if (found == mComboSelections.end() || found->second.empty())
+    if (found == mComboSelections.end())
         return nullptr;
     return dynamic_cast<ListRow*>(box->getList()->findItem(found->second));
 }

@@ -138,8 +138,10 @@ void Editor::onSliderChanged(SliderEvent& event)
     } else if (command == "cmd_set_ship_hitpoints") {
         if (TextArea* label = mGuiManager ? mGuiManager->getTextArea("SpaceshipContextPanel/Hitpoints/Value") : nullptr)
             label->setTextUtf8(formatPercent(value));
+    } else {
+        // The planet rows (temperature, water, vegetation, ice, populations, size): the planet menu's.
+        onPlanetSlider(slider, value);
     }
-    // The planet rows (temperature, water, vegetation, ice, populations, size) arrive with the planet menu.
 }
 
 // ---- marker alias request ----
@@ -215,9 +217,14 @@ void Editor::removeHoveredMarker(ActionEvent& event)
 {
     if (!mStarsystemEditorController)
         return;
-    // The marker the question named goes, not whichever is hovered when the answer comes.
-    if (event.mText == "ok")
+    // The marker the question named goes, not whichever is hovered when the answer comes; the marker panel
+    // lets go of it when it was the one shown there.
+    if (event.mText == "ok") {
+        Marker* shown = mSelectedMarker;
         mStarsystemEditorController->confirmMarkerDeletion();
-    else
+        if (shown && !mSelectedMarker)
+            showPanel("MarkerContextPanel", false);
+    } else {
         mStarsystemEditorController->forgetMarkerQuestion();
+    }
 }

@@ -781,6 +781,11 @@ bool GalaxyMapEditorController::deleteStarsystem(StarsystemMarker* marker)
     if (Editor* editor = Editor::findScreen()) {
         if (editor->mSelectedStarsystem == system)
             editor->mSelectedStarsystem = nullptr;
+        // The star-system panel lets go of the system with it.
+        if (editor->mSelectedUnit == system) {
+            editor->hideStarsystemContext();
+            editor->mSelectedUnit = nullptr;
+        }
         const Starlane* chosen = editor->mSelectedStarlane;
         if (chosen && (chosen->from == system->id || chosen->to == system->id))
             editor->mSelectedStarlane = nullptr;

@@ -135,6 +135,8 @@ public:
     static Editor* findEditorScreen();
     Scene3D* getStarsystemScene() const;
     Starsystem* getShownStarsystem() const;
+    // The context panels: a unit they destroyed must not stay the hovered one.
+    void clearHoveredObject() { setHoveredObject(nullptr); }
 
     AsteroidField* getHoveredAsteroidField() const { return mHoveredAsteroidField; }
     SelectionCircle* getAsteroidFieldCircle() const { return mAsteroidFieldCircle.get(); }

@@ -613,11 +613,12 @@ TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
 
     // A right click right of the star, inside the first orbit, then Planet: orbit 1 (1000 units out), along
     // the click's direction.
+    // The picture before the right click: the click opens the creation panel, which the tool bar hides again.
     const int clickX = kStar[0] + 200;
+    const GameWindowRig::Picture before = rig.picture("editor-system-2-before-planet");
     ASSERT_TRUE(rightClickHere(rig, clickX, kStar[1]));
     ASSERT_TRUE(glide(rig, kToolPlanet[0], kToolPlanet[1]));
     settle();
-    const GameWindowRig::Picture before = rig.picture("editor-system-2-before-planet");
     ASSERT_TRUE(clickHere(rig, kToolPlanet[0], kToolPlanet[1]));
     ASSERT_TRUE(glide(rig, 400, 620));
     GameWindowRig::Point body{}, plate{};

@@ -72,6 +72,19 @@ TEST(FormatTest, PercentOfAFractionIsTruncatedAfterTheFloatHalfPercent) {
     EXPECT_EQ(formatPercent(1e30f), "0[abbreviation_percent]");
 }
 
+TEST(FormatTest, FloatWithDecimalsRoundsAndIsCutAt29Characters) {
+    const struct {
+        float value;
+        int decimals;
+        const char* shown;
+    } cases[] = {{0.25f, 1, "0.2"}, {0.35f, 1, "0.3"}, {1.0f, 1, "1.0"}, {2.5f, 0, "2"},
+                 {-0.06f, 1, "-0.1"}, {3.14159f, 3, "3.142"}, {7.0f, -2, "7"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(floatToStringPrecision(c.value, c.decimals), c.shown) << c.value << " " << c.decimals;
+    EXPECT_EQ(floatToStringPrecision(1e30f, 2).size(), 29u);
+    EXPECT_EQ(floatToStringPrecision(0.5f, 40).size(), 29u);
+}
+
 TEST(FormatTest, ParseFloatOfNoNumberIsZero) {
     EXPECT_FLOAT_EQ(parseFloat("1.5"), 1.5f);
     EXPECT_FLOAT_EQ(parseFloat(" 2.25xyz"), 2.25f);

@@ -1,0 +1,254 @@
+// The editor's planet context menu on the shipped editor screen: the owner, focus and technology rows, the
+// sliders by consistency with both ends of the stepped ones reachable, the placement beside the cursor and
+// the populate command.
+#include <string>
+#include <vector>
+
+#include "EditorWorld.h"
+#include "gamedata/Faction.h"
+#include "gamedata/GalaxyData.h"
+#include "gamedata/GameData.h"
+#include "gamedata/Planet.h"
+#include "gamedata/PlanetDynamics.h"
+#include "gamedata/PlanetModelGas.h"
+#include "gamedata/PlanetModelSolid.h"
+#include "gamedata/PlanetTypes.h"
+#include "gamedata/Starsystem.h"
+#include "gui/Button.h"
+#include "gui/Slider.h"
+#include "gui/SliderEvent.h"
+
+namespace {
+
+class EditorPlanetMenuTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        setKey("galaxyParameters/planet/minSizeSolid", "5");
+        setKey("galaxyParameters/planet/maxSizeSolid", "12");
+        setKey("galaxyParameters/planet/minSizeGas", "20");
+        setKey("galaxyParameters/planet/maxSizeGas", "30");
+        setKey("galaxyParameters/planetCharacteristicsDistribution/nativeMaxPopulation", "40");
+        setKey("research/technologies/maxLevel", "5");
+        openSmallGalaxy();
+    }
+
+    Planet* makePlanet(int32_t id, int32_t consistency, int32_t owner)
+    {
+        Starsystem* system = editor->mGameData->getGalaxy()->getStarsystem(100);
+        PlanetModel* model = nullptr;
+        if (consistency == PLANET_SOLID) {
+            auto* solid = new PlanetModelSolid();
+            solid->water = 0.25f;
+            solid->ice = 0.5f;
+            solid->vegetation = 0.75f;
+            model = solid;
+        } else if (consistency == PLANET_GAS) {
+            model = new PlanetModelGas();
+        }
+        Planet* planet;
+        if (model) {
+            model->size = consistency == PLANET_SOLID ? 7 : 25;
+            model->temperature = 0.125f;
+            planet = new Planet(Ogre::Vector3::ZERO, id, consistency, model, 0, 0, L"World", system);
+        } else {
+            planet = new Planet();
+            planet->id = id;
+            planet->consistency = consistency;
+            planet->locationID = system->id;
+        }
+        planet->factionID = owner;
+        system->planets.push_back(planet);
+        editor->mGameData->addSpaceUnit(planet, false);
+        return planet;
+    }
+
+    std::string text(const std::string& id) const
+    {
+        TextArea* area = gui->getTextArea(id);
+        return area ? wideToUtf8(area->getSourceText()) : "<missing>";
+    }
+
+    Slider* slider(const std::string& name) const { return gui->getSlider("PlanetContextMenu/" + name + "/Slider"); }
+    std::string label(const std::string& name) const { return text("PlanetContextMenu/" + name + "/Slider/Label"); }
+
+    // The slider moved to the value, reporting as the toolkit does.
+    void slide(const std::string& name, float value)
+    {
+        Slider* moved = slider(name);
+        ASSERT_NE(moved, nullptr) << name;
+        moved->setValue(value);
+        SliderEvent event(moved, value);
+        editor->onSliderChanged(event);
+    }
+};
+
+TEST_F(EditorPlanetMenuTest, TheOwnerRowsAreThePlanetRacesAndTheTechnologyRowsFollowTheOwner)
+{
+    addFaction(*editor->mGameData, 2, L"Krogul", 4);
+    Faction* ardent = editor->mGameData->getFaction(0);
+    ardent->minTechlevel = 2;
+    ardent->maxTechlevel = 4;
+    makePlanet(30001, PLANET_SOLID, 0);
+    makePlanet(30002, PLANET_SOLID, -1);
+
+    editor->openPlanetContext(30001, 100, 100);
+    EXPECT_EQ(editor->mSelectedPlanetId, 30001);
+    EXPECT_TRUE(shown("PlanetContextMenu"));
+    EXPECT_EQ(rows("PlanetContextMenu/Faction/cb"), (std::vector<std::string>{"<none>", "Ardent", "Brood"}));
+    EXPECT_EQ(selected("PlanetContextMenu/Faction/cb"), "Ardent");
+    auto* row = dynamic_cast<ListRow*>(gui->getComboBox("PlanetContextMenu/Faction/cb")->getList()->findItem("Brood"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->mValue, 1);
+    EXPECT_EQ(rows("PlanetContextMenu/Focus/cb"),
+              (std::vector<std::string>{"auto", "mixed", "industrial", "research", "culture"}));
+    const std::vector<std::string> levels{"0", "1", "2", "3", "4", "5"};
+    EXPECT_EQ(rows("PlanetContextMenu/TechLevelMin/Cb"), levels);
+    EXPECT_EQ(rows("PlanetContextMenu/TechLevelMax/Cb"), levels);
+    // The highest level starts at the owner's start level.
+    EXPECT_EQ(selected("PlanetContextMenu/TechLevelMax/Cb"), "2");
+    EXPECT_EQ(selected("PlanetContextMenu/TechLevelMin/Cb"), "0");
+    EXPECT_EQ(text("PlanetContextMenu/FactionMinTechLevel"), "(2)");
+    EXPECT_EQ(text("PlanetContextMenu/FactionMaxTechLevel"), "(4)");
+
+    // No owner: "<none>", and the technology rows keep what they showed.
+    editor->openPlanetContext(30002, 100, 100);
+    EXPECT_EQ(selected("PlanetContextMenu/Faction/cb"), "<none>");
+    EXPECT_EQ(rows("PlanetContextMenu/TechLevelMax/Cb"), levels);
+    EXPECT_EQ(selected("PlanetContextMenu/TechLevelMax/Cb"), "2");
+    pick("PlanetContextMenu/Faction/cb", "<none>", "cmd_planetcontext_factionchanged");
+    EXPECT_TRUE(rows("PlanetContextMenu/TechLevelMax/Cb").empty());
+    EXPECT_EQ(text("PlanetContextMenu/FactionMinTechLevel"), "");
+    pick("PlanetContextMenu/Faction/cb", "Brood", "cmd_planetcontext_factionchanged");
+    EXPECT_EQ(rows("PlanetContextMenu/TechLevelMin/Cb"), levels);
+
+    // An id no planet has opens nothing.
+    editor->openPlanetContext(4242, 0, 0);
+    EXPECT_EQ(editor->mSelectedPlanetId, 30002);
+}
+
+TEST_F(EditorPlanetMenuTest, TheSlidersFollowTheConsistencyAndCarryThePlanetId)
+{
+    Planet* solid = makePlanet(30001, PLANET_SOLID, 0);
+    solid->getDynamics()->maxPopulationActual = 50;
+    solid->getDynamics()->additionalPopulation = 10;
+    solid->getDynamics()->nativePopulation = 3;
+    editor->openPlanetContext(30001, 0, 0);
+    const struct {
+        const char* name;
+        float value;
+        const char* shown;
+    } solidRows[] = {{"Water", 0.25f, "0.25"}, {"Ice", 0.5f, "0.5"}, {"Vegetation", 0.75f, "0.75"},
+                     {"Temperatur", 0.125f, "0.125"}, {"Size", 2.0f, "7"}, {"PopulationHuman", 10.0f, "10"},
+                     {"NativePopulation", 3.0f, "3"}};
+    for (const auto& row : solidRows) {
+        EXPECT_FLOAT_EQ(slider(row.name)->getValue(), row.value) << row.name;
+        EXPECT_EQ(label(row.name), row.shown) << row.name;
+        EXPECT_EQ(slider(row.name)->mActionValue, 30001) << row.name;
+    }
+    // Sizes 5 to 12 are eight choices; the free capacity 50 is reachable with 51.
+    EXPECT_EQ(slider("Size")->getSteps(), 8);
+    EXPECT_EQ(slider("PopulationHuman")->getSteps(), 51);
+    EXPECT_EQ(slider("NativePopulation")->getSteps(), 40);
+
+    // A gas planet moves only the size; the model sliders stay where they were.
+    makePlanet(30002, PLANET_GAS, -1);
+    editor->openPlanetContext(30002, 0, 0);
+    EXPECT_EQ(slider("Size")->getSteps(), 11);
+    EXPECT_FLOAT_EQ(slider("Size")->getValue(), 5.0f);
+    EXPECT_EQ(label("Size"), "25");
+    EXPECT_FLOAT_EQ(slider("Water")->getValue(), 0.25f);
+    EXPECT_EQ(slider("Water")->mActionValue, 30001);
+
+    // A consistency with no model empties the six labels.
+    makePlanet(30003, 7, -1);
+    editor->openPlanetContext(30003, 0, 0);
+    for (const char* name : {"Water", "Temperatur", "Vegetation", "Ice", "PopulationHuman", "Size"})
+        EXPECT_EQ(label(name), "") << name;
+}
+
+TEST_F(EditorPlanetMenuTest, TheSliderRowsWriteThePlanetAndBothEndsAreReachable)
+{
+    Planet* solid = makePlanet(30001, PLANET_SOLID, 0);
+    solid->getDynamics()->maxPopulationActual = 50;
+    editor->openPlanetContext(30001, 0, 0);
+    auto* model = dynamic_cast<PlanetModelSolid*>(solid->getModel());
+    const struct {
+        const char* name;
+        float value;
+        const char* shown;
+    } rows[] = {
+        {"Size", 4.0f, "9"},  {"Size", 7.0f, "12"}, {"Size", 0.0f, "5"},
+        {"Water", 0.5f, "0.5"}, {"Temperatur", 0.3f, "0.3"}, {"Ice", 0.0f, "0"}, {"Vegetation", 1.0f, "1"},
+        {"NativePopulation", 39.0f, "39"}, {"PopulationHuman", 50.0f, "50"},
+        // Past the free capacity the planet keeps the capacity; the label shows the slider.
+        {"PopulationHuman", 80.0f, "80"},
+    };
+    for (const auto& row : rows) {
+        slide(row.name, row.value);
+        EXPECT_EQ(label(row.name), row.shown) << row.name << " " << row.value;
+    }
+    EXPECT_EQ(model->size, 5);
+    EXPECT_FLOAT_EQ(model->water, 0.5f);
+    EXPECT_FLOAT_EQ(model->temperature, 0.3f);
+    EXPECT_FLOAT_EQ(model->ice, 0.0f);
+    EXPECT_FLOAT_EQ(model->vegetation, 1.0f);
+    EXPECT_EQ(solid->getDynamics()->nativePopulation, 39);
+    EXPECT_EQ(solid->getDynamics()->additionalPopulation, 50u);
+
+    slide("Fill", 0.25f);
+    EXPECT_EQ(label("Fill"), "0.2");
+
+    // A slider whose planet is gone changes nothing.
+    slider("Water")->mActionValue = 4242;
+    slide("Water", 0.9f);
+    EXPECT_FLOAT_EQ(model->water, 0.5f);
+}
+
+TEST_F(EditorPlanetMenuTest, TheMenuOpensLeftOfTheCursorNearTheRightEdgeAndIsCentredVertically)
+{
+    makePlanet(30001, PLANET_SOLID, -1);
+    Panel* menu = gui->getElement("PlanetContextMenu");
+    const Panel::IntPair outer = menu->getOuterSize();
+    const int top = 720 / 2 - outer.second / 2;
+    const struct {
+        int x, endX;
+    } cases[] = {{100, 100}, {1280 - 50, 1280 - 50 - outer.first}, {1280 - outer.first, 1280 - outer.first}};
+    for (const auto& c : cases) {
+        editor->openPlanetContext(30001, c.x, 700);
+        EXPECT_EQ(menu->getPosition(), (Panel::IntPair{c.endX, top})) << c.x;
+    }
+}
+
+TEST_F(EditorPlanetMenuTest, CreateGivesTheOwnerAndTakesTheAliasOnlyForAFaction)
+{
+    Planet* planet = makePlanet(30001, PLANET_SOLID, 0);
+    planet->aliasName = L"old";
+    editor->openPlanetContext(30001, 0, 0);
+    typeInto("PlanetContextMenu/AliasName", "new");
+    pick("PlanetContextMenu/Faction/cb", "<none>", "cmd_planetcontext_factionchanged");
+    run({"PlanetContextMenu/Create"});
+    EXPECT_EQ(planet->factionID, -1);
+    EXPECT_EQ(planet->aliasName, L"old");
+    EXPECT_TRUE(shown("PlanetContextMenu"));
+
+    // An owner without a chosen focus: owned, nothing populated, the alias stays.
+    pick("PlanetContextMenu/Faction/cb", "Brood", "cmd_planetcontext_factionchanged");
+    run({"PlanetContextMenu/Create"});
+    EXPECT_EQ(planet->factionID, 1);
+    EXPECT_EQ(planet->aliasName, L"old");
+
+    pick("PlanetContextMenu/Focus/cb", "industrial", "cmd_planetcontext_focus");
+    run({"PlanetContextMenu/Create"});
+    EXPECT_EQ(planet->factionID, 1);
+    EXPECT_EQ(planet->aliasName, L"new");
+
+    typeInto("PlanetContextMenu/AliasName", "renamed");
+    run({"cmd_planetcontext_setalias_name"});
+    EXPECT_EQ(planet->aliasName, L"renamed");
+    run({"PlanetContextMenu/Cancel"});
+    EXPECT_FALSE(shown("PlanetContextMenu"));
+}
+
+} // namespace
