@@ -73,8 +73,6 @@ ShipComponentButton::ShipComponentButton(ShipHull* shown, int buttonSize, int pi
 {
     build(hull ? hull->name : std::wstring(), hull ? hull->getIconTexture<GuiTextureInfo>() : nullptr, buttonSize,
           pictureSize, buttonSize - pictureSize, command, sourceName);
-    if (hull)
-        setTooltip(std::make_unique<PlanetComponentTooltip>(hull, race));
 }
 
 ShipComponentButton::~ShipComponentButton()
@@ -223,6 +221,12 @@ int localRace()
 
 Tooltip* ShipComponentButton::getTooltip() const
 {
+    // A hull's tooltip is made when first asked for too: a show of the designer makes hundreds of hull
+    // buttons, and few are ever hovered long enough.
+    if (!tooltipMade && hull && !Panel::getTooltip()) {
+        tooltipMade = true;
+        const_cast<ShipComponentButton*>(this)->setTooltip(std::make_unique<PlanetComponentTooltip>(hull, race));
+    }
     if (!tooltipMade && component && component->getKind() == ComponentDefinition::KIND_SHIP_COMPONENT &&
         !Panel::getTooltip()) {
         tooltipMade = true;
