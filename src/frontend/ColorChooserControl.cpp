@@ -304,7 +304,7 @@ void ColorChooserControl::aimPreviewCamera()
         return;
     const Ogre::Vector3 centre = bounds.getCenter();
     const float radius = std::max(bounds.getHalfSize().length(), 0.01f);
-    node->setPosition(centre + Ogre::Vector3(radius * 1.2f, radius * 0.9f, radius * 1.8f));
+    node->setPosition(centre + Ogre::Vector3(radius * 0.9f, radius * 0.6f, radius * 1.2f));
     node->lookAt(centre, Ogre::Node::TS_WORLD);
 }
 
