@@ -47,6 +47,8 @@ public:
     static std::string boardSizeTexture(int usedWidth, int usedHeight);
 
 private:
+    // A caption wider than the button wraps onto more lines, an overlong word broken.
+    void fitCaption(int width, int height);
     void build(const std::wstring& captionText, GuiTextureInfo* pictureTexture, int buttonSize, int pictureSize,
                int captionHeight, const std::string& command, const std::string& sourceName);
     void addBadges(int buttonSize, int pictureSize);
