@@ -23,6 +23,7 @@
 #include "gui/Panel.h"
 #include "gui/ScreenManager.h"
 #include "screens/ComponentTooltip.h"
+#include "screens/PlanetComponentTooltip.h"
 #include "shipdesigner/ShipComponentButton.h"
 #include "shipdesigner/ShipDesignerControl.h"
 #include "gamedata/PlanetComponentDefinition.h"
@@ -571,6 +572,63 @@ TEST_F(ShipDesignerTest, HullCaptionsWiderThanTheButtonWrapWithEveryLetterShown)
         if (c.lines == 1)
             EXPECT_EQ(caption->getLines().size(), 1u);
     }
+}
+
+TEST_F(ShipDesignerTest, TheWholeButtonTakesThePointerAndBecomesTheHoverElementUnlessHoverIsSuppressed)
+{
+    makeLocal(0);
+    ShipHull shown("Test/Hover");
+    Panel holder("Test/HoverHolder", "Test/HoverHolder");
+    auto* button = new ShipComponentButton(&shown, 96, 64, 0, "CreateNewLayout", shown.id);
+    holder.add(button, -1, false);
+    holder.setPosition(100, 50);
+    holder.validateTree();
+    const GuiRect rect = button->getScreenRect();
+    ASSERT_EQ(rect.w, 96);
+    MouseState state;
+    const struct {
+        int x, y;
+        bool inside;
+    } points[] = {
+        // The caption's corner, outside the picture but inside the button; the far corner; just outside.
+        {rect.x, rect.y + rect.h - 1, true},
+        {rect.x + rect.w - 1, rect.y + rect.h - 1, true},
+        {rect.x + rect.w, rect.y, false},
+        {rect.x, rect.y - 1, false},
+    };
+    for (const auto& p : points) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        gui->setHoverElement(nullptr);
+        state.x = p.x;
+        state.y = p.y;
+        MouseMessage moved(&state, 0, nullptr, 1);
+        EXPECT_EQ(button->containsPoint(moved), p.inside);
+        EXPECT_EQ(gui->getHoverElement(), p.inside ? button : nullptr);
+    }
+    // The tooltip is made when the hover element's timer asks for it.
+    EXPECT_NE(dynamic_cast<PlanetComponentTooltip*>(button->getTooltip()), nullptr);
+    // A ship component's button too becomes the hover element before its tooltip exists.
+    ShipComponent gun("Test/HoverGun", 3);
+    auto* gunButton = new ShipComponentButton(64, &gun, 96, 0, "ShipComponent", gun.id);
+    holder.add(gunButton, -1, false);
+    holder.validateTree();
+    const GuiRect gunRect = gunButton->getScreenRect();
+    gui->setHoverElement(nullptr);
+    state.x = gunRect.x + 5;
+    state.y = gunRect.y + 5;
+    MouseMessage overGun(&state, 0, nullptr, 1);
+    EXPECT_TRUE(gunButton->containsPoint(overGun));
+    EXPECT_EQ(gui->getHoverElement(), gunButton);
+    EXPECT_NE(dynamic_cast<ComponentTooltip*>(gunButton->getTooltip()), nullptr);
+    // Inside a container that suppresses hover: the pointer is taken, the hover element is not set.
+    holder.hoverSuppressed = true;
+    gui->setHoverElement(nullptr);
+    state.x = rect.x + 10;
+    state.y = rect.y + 10;
+    MouseMessage moved(&state, 0, nullptr, 1);
+    EXPECT_TRUE(button->containsPoint(moved));
+    EXPECT_EQ(gui->getHoverElement(), nullptr);
+    gui->setHoverElement(nullptr);
 }
 
 TEST(ShipDesignerBoardSize, TexturesByUsedCells)
