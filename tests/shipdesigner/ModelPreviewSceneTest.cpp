@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include <OgreCamera.h>
 #include <OgreDefaultHardwareBufferManager.h>
@@ -42,7 +43,8 @@ protected:
         model = std::make_unique<ShipModel>();
         model->setMesh("Prefab_Cube");
         for (int race = 0; race < 3; ++race) {
-            auto* hull = new ShipHull(ModelPreviewScene::previewHullOf(race));
+            hulls.push_back(std::make_unique<ShipHull>(ModelPreviewScene::previewHullOf(race)));
+            ShipHull* hull = hulls.back().get();
             hull->race = race;
             hull->hulltype = race == 1 ? 4 : race == 0 ? 0 : 6;
             hull->model = model.get();
@@ -56,6 +58,7 @@ protected:
     {
         scene.reset();
         ResourceMananger::destroySingleton();
+        hulls.clear();
         model.reset();
         root.reset();
         buffers.reset();
@@ -71,6 +74,8 @@ protected:
     std::unique_ptr<Ogre::Root> root;
     std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
     std::unique_ptr<ShipModel> model;
+    // The registry holds them without owning them.
+    std::vector<std::unique_ptr<ShipHull>> hulls;
     GameData data;
     std::unique_ptr<ModelPreviewScene> scene;
 };
@@ -134,7 +139,7 @@ TEST_F(ModelPreviewSceneTest, ARaceWithoutPreviewShipShowsNothingAndDropsTheOldO
 
 TEST_F(ModelPreviewSceneTest, AMissingPreviewHullShowsNothing)
 {
-    delete ResourceMananger::getSingleton()->removeResource<ShipHull>("ShipHulls", ModelPreviewScene::previewHullOf(1));
+    ResourceMananger::getSingleton()->removeResource<ShipHull>("ShipHulls", ModelPreviewScene::previewHullOf(1));
     scene->showRaceShip(definition(1, 1));
     EXPECT_FALSE(scene->hasModel());
     EXPECT_EQ(scene->getLayout(), nullptr);
