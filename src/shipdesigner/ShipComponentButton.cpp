@@ -87,9 +87,6 @@ ShipComponentButton::ShipComponentButton(int pictureSize, ComponentDefinition* s
     build(component ? component->name : std::wstring(), texture, buttonSize, pictureSize, buttonSize - pictureSize,
           command, sourceName);
     addBadges(buttonSize, pictureSize);
-    // A ship component has a tooltip, made when the GUI first asks for it: hovering must start its timer.
-    if (component && component->getKind() == ComponentDefinition::KIND_SHIP_COMPONENT)
-        setTooltip(nullptr);
 }
 
 ShipComponentButton::ShipComponentButton(ShipHull* shown, int buttonSize, int pictureSize, int buttonRace,

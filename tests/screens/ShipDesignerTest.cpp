@@ -607,19 +607,6 @@ TEST_F(ShipDesignerTest, TheWholeButtonTakesThePointerAndBecomesTheHoverElementU
     }
     // The tooltip is made when the hover element's timer asks for it.
     EXPECT_NE(dynamic_cast<PlanetComponentTooltip*>(button->getTooltip()), nullptr);
-    // A ship component's button too becomes the hover element before its tooltip exists.
-    ShipComponent gun("Test/HoverGun", 3);
-    auto* gunButton = new ShipComponentButton(64, &gun, 96, 0, "ShipComponent", gun.id);
-    holder.add(gunButton, -1, false);
-    holder.validateTree();
-    const GuiRect gunRect = gunButton->getScreenRect();
-    gui->setHoverElement(nullptr);
-    state.x = gunRect.x + 5;
-    state.y = gunRect.y + 5;
-    MouseMessage overGun(&state, 0, nullptr, 1);
-    EXPECT_TRUE(gunButton->containsPoint(overGun));
-    EXPECT_EQ(gui->getHoverElement(), gunButton);
-    EXPECT_NE(dynamic_cast<ComponentTooltip*>(gunButton->getTooltip()), nullptr);
     // Inside a container that suppresses hover: the pointer is taken, the hover element is not set.
     holder.hoverSuppressed = true;
     gui->setHoverElement(nullptr);
