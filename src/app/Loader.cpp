@@ -77,6 +77,7 @@
 #include "ships/ShipHullRecord.h"
 #include "ships/TechnologyLoading.h"
 #include "ships/WeaponTemplates.h"
+#include "shipdesigner/DebugStarsystemControl.h"
 #include "starsystem/MfdScheme.h"
 #include "starsystem/StrategyStarsystemController.h"
 #include "starsystem/StrategyStarsystemGui.h"
@@ -533,6 +534,8 @@ const std::map<std::string, Loader::ScreenConstructor>& Loader::screenConstructo
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new MessageTickerControl(gui, overlay); }},
         {"Tutorial",
          [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new TutorialPanelControl(gui, overlay); }},
+        {"DebugStarsystem",
+         [](GuiManager* gui, ContentPane* overlay) -> GuiControl* { return new DebugStarsystemControl(gui, overlay); }},
     };
     return table;
 }

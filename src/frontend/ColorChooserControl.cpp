@@ -1,8 +1,17 @@
 #include "frontend/ColorChooserControl.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+
+#include <OgreCamera.h>
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreRenderTexture.h>
+#include <OgreRoot.h>
+#include <OgreSceneNode.h>
+#include <OgreTextureManager.h>
+#include <OgreViewport.h>
 
 #include "client/Client.h"
 #include "client/RemoteServer.h"
@@ -18,10 +27,12 @@
 #include "gui/Button.h"
 #include "gui/ComboBox.h"
 #include "gui/GuiManager.h"
+#include "gui/GuiTextureInfo.h"
 #include "gui/ScreenManager.h"
 #include "gui/TextArea.h"
 #include "gui/ToggleButtonGroup.h"
 #include "shipdesigner/ModelPreviewScene.h"
+#include "starsystem/SpaceshipVisual.h"
 
 namespace {
 
@@ -227,19 +238,88 @@ void ColorChooserControl::release()
     destroyPreview();
 }
 
+const char* const ColorChooserControl::PREVIEW_TEXTURE = "LobbyColorChooser/RttTexModel";
+
 void ColorChooserControl::createPreview()
 {
     previewPanel = mGuiManager ? mGuiManager->getElement("Lobby/ColorChooser/ShipPreview") : nullptr;
     if (!previewPanel)
         return;
     const auto size = previewPanel->getSize();
-    previewScene = std::make_unique<ModelPreviewScene>(size.first, size.second);
-    // Without a camera there is nothing to render into a texture: the panel stays hidden.
-    previewPanel->setVisible(previewScene->getCamera() != nullptr, false);
+    const int rect[4] = {0, 0, size.first, size.second};
+    Client* client = Client::getSingleton();
+    previewScene = std::make_unique<ModelPreviewScene>(rect, Ogre::Root::getSingletonPtr(),
+                                                       client ? client->getGameData() : nullptr);
+    createPreviewTexture(size.first, size.second);
+    // Without a picture to show (no engine, no camera, no texture) the panel stays hidden.
+    previewPanel->setVisible(previewViewport != nullptr, false);
+}
+
+void ColorChooserControl::createPreviewTexture(int width, int height)
+{
+    Ogre::Root* root = Ogre::Root::getSingletonPtr();
+    if (!previewScene || !previewScene->getCamera() || !root || !root->getRenderSystem() ||
+        !Ogre::TextureManager::getSingletonPtr())
+        return;
+    if (width <= 0 || height <= 0) {
+        // The engine refuses a texture of no pixels.
+        writeLog("ColorChooser: the ship preview panel has no size; no preview", "log.txt");
+        return;
+    }
+    try {
+        previewTexture = Ogre::TextureManager::getSingleton().createManual(
+            PREVIEW_TEXTURE, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, Ogre::TEX_TYPE_2D,
+            static_cast<Ogre::uint>(width), static_cast<Ogre::uint>(height), 0, Ogre::PF_R8G8B8A8,
+            Ogre::TU_RENDERTARGET);
+    } catch (const Ogre::Exception& error) {
+        writeLog("ColorChooser: the preview texture could not be made (" + error.getDescription() + ")", "log.txt");
+        previewTexture.reset();
+        return;
+    }
+    const int border[4] = {0, 0, 0, 0};
+    previewTextureInfo =
+        std::make_unique<GuiTextureInfo>(PREVIEW_TEXTURE, PREVIEW_TEXTURE, width, height, 0, 0, width, height, border);
+    previewPanel->setTextureInfo(previewTextureInfo.get());
+    previewPanel->updateZOrder();
+    Ogre::RenderTarget* target = previewTexture->getBuffer()->getRenderTarget();
+    previewViewport = target->addViewport(previewScene->getCamera(), 0, 0.0f, 0.0f, 1.0f, 1.0f);
+    previewViewport->setClearEveryFrame(true, Ogre::FBT_COLOUR | Ogre::FBT_DEPTH);
+    previewViewport->setBackgroundColour(Ogre::ColourValue(0.0f, 0.0f, 0.0f, 0.0f));
+    previewViewport->setOverlaysEnabled(false);
+    previewViewport->setSkiesEnabled(false);
+    // GL3Plus draws only through the shader generator's techniques.
+    previewViewport->setMaterialScheme("ShaderGeneratorDefaultScheme");
+}
+
+void ColorChooserControl::aimPreviewCamera()
+{
+    // The ship seen from the front above, its whole box in the picture.
+    Ogre::SceneNode* node = previewScene ? previewScene->getCameraNode() : nullptr;
+    SpaceshipVisual* model = previewScene ? previewScene->getModel() : nullptr;
+    if (!node || !model)
+        return;
+    Ogre::AxisAlignedBox bounds;
+    model->getBoundingBox(bounds);
+    if (bounds.isNull() || bounds.isInfinite())
+        return;
+    const Ogre::Vector3 centre = bounds.getCenter();
+    const float radius = std::max(bounds.getHalfSize().length(), 0.01f);
+    node->setPosition(centre + Ogre::Vector3(radius * 0.9f, radius * 0.6f, radius * 1.2f));
+    node->lookAt(centre, Ogre::Node::TS_WORLD);
 }
 
 void ColorChooserControl::destroyPreview()
 {
+    if (previewViewport && static_cast<bool>(previewTexture))
+        previewTexture->getBuffer()->getRenderTarget()->removeAllViewports();
+    previewViewport = nullptr;
+    if (previewPanel && previewTextureInfo && previewPanel->getTextureInfo() == previewTextureInfo.get())
+        previewPanel->setTextureInfo(nullptr);
+    if (static_cast<bool>(previewTexture)) {
+        Ogre::TextureManager::getSingleton().remove(previewTexture);
+        previewTexture.reset();
+    }
+    previewTextureInfo.reset();
     previewScene.reset();
     if (previewPanel)
         previewPanel->setVisible(false, false);
@@ -277,8 +357,10 @@ void ColorChooserControl::openForFaction(int id)
     if (Button* secondary = getSecondaryButton(edited->secondary))
         secondary->click();
     refreshAvailability();
-    if (previewScene)
+    if (previewScene) {
         previewScene->showRaceShip(*edited);
+        aimPreviewCamera();
+    }
     if (Panel* emblem = getEmblemButton(edited->emblemId))
         if (auto* button = dynamic_cast<Button*>(partOf(emblem, "Lobby/EmblemBtn/Button")))
             button->click();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <OgreColourValue.h>
+#include <OgreTexture.h>
 
 #include "gui/GuiControl.h"
 
@@ -15,6 +16,7 @@ class Button;
 class ComboBox;
 class FactionDefinition;
 class GameCreationParameters;
+class GuiTextureInfo;
 class LobbyControl;
 class ModelPreviewScene;
 class Panel;
@@ -22,6 +24,8 @@ class Panel;
 class ColorChooserControl : public GuiControl {
 public:
     static constexpr int COLOUR_COUNT = 14;
+    // The render texture the ship preview is drawn into, shown by the panel "Lobby/ColorChooser/ShipPreview".
+    static const char* const PREVIEW_TEXTURE;
 
     ColorChooserControl(GuiManager* manager, ContentPane* overlay);
     ~ColorChooserControl() override;
@@ -55,6 +59,8 @@ private:
     void publish();
     void refreshPreviewColours();
     void createPreview();
+    void createPreviewTexture(int width, int height);
+    void aimPreviewCamera();
     void destroyPreview();
     // The firing element's parameter as a whole number; false (with a log line) for anything else.
     static bool readParameter(const ActionEvent& event, int& value);
@@ -72,4 +78,7 @@ private:
     ComboBox* skinBox = nullptr;
     Panel* previewPanel = nullptr;
     std::unique_ptr<ModelPreviewScene> previewScene;
+    Ogre::TexturePtr previewTexture;
+    std::unique_ptr<GuiTextureInfo> previewTextureInfo;
+    Ogre::Viewport* previewViewport = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "shipdesigner/ShipComponentButton.h"
 
+#include <algorithm>
+#include <cwctype>
+
 #include "core/Localization.h"
 #include "core/ResourceMananger.h"
 #include "gamedata/ComponentDefinition.h"
@@ -53,6 +56,25 @@ int32_t techCoreOf(const ComponentDefinition* component)
     return technology ? technology->techCore : -1;
 }
 
+// Where a word too wide for the caption is best broken: between a small letter and a capital, a letter and
+// a digit, or after a separator; the candidates from the middle outwards.
+std::vector<size_t> breakCandidates(const std::wstring& word)
+{
+    std::vector<size_t> found;
+    for (size_t i = 1; i < word.size(); ++i) {
+        const wchar_t before = word[i - 1];
+        const wchar_t at = word[i];
+        if ((std::iswlower(before) && std::iswupper(at)) || (std::iswalpha(before) && std::iswdigit(at)) ||
+            before == L'_' || before == L'-' || before == L'/')
+            found.push_back(i);
+    }
+    const size_t middle = word.size() / 2;
+    std::stable_sort(found.begin(), found.end(), [middle](size_t a, size_t b) {
+        return (a > middle ? a - middle : middle - a) < (b > middle ? b - middle : middle - b);
+    });
+    return found;
+}
+
 } // namespace
 
 ShipComponentButton::ShipComponentButton(int pictureSize, ComponentDefinition* shown, int buttonSize, int buttonRace,
@@ -73,8 +95,9 @@ ShipComponentButton::ShipComponentButton(ShipHull* shown, int buttonSize, int pi
 {
     build(hull ? hull->name : std::wstring(), hull ? hull->getIconTexture<GuiTextureInfo>() : nullptr, buttonSize,
           pictureSize, buttonSize - pictureSize, command, sourceName);
+    // The hull's tooltip is made when the GUI first asks for it: hovering must start its timer.
     if (hull)
-        setTooltip(std::make_unique<PlanetComponentTooltip>(hull, race));
+        setTooltip(nullptr);
 }
 
 ShipComponentButton::~ShipComponentButton()
@@ -114,6 +137,7 @@ void ShipComponentButton::build(const std::wstring& captionText, GuiTextureInfo*
     if (TextAreaModel* look = textModel(kCaptionLook))
         captionArea->applyModel(look);
     captionArea->setText(captionText);
+    fitCaption(buttonSize, captionHeight);
     add(captionArea, -1, true);
     captionArea->addGuiElementListener(this);
 }
@@ -223,6 +247,12 @@ int localRace()
 
 Tooltip* ShipComponentButton::getTooltip() const
 {
+    // A hull's tooltip is made when first asked for too: a show of the designer makes hundreds of hull
+    // buttons, and few are ever hovered long enough.
+    if (!tooltipMade && hull && !Panel::getTooltip()) {
+        tooltipMade = true;
+        const_cast<ShipComponentButton*>(this)->setTooltip(std::make_unique<PlanetComponentTooltip>(hull, race));
+    }
     if (!tooltipMade && component && component->getKind() == ComponentDefinition::KIND_SHIP_COMPONENT &&
         !Panel::getTooltip()) {
         tooltipMade = true;
@@ -240,4 +270,50 @@ bool ShipComponentButton::onGuiEvent(GuiElementEvent& event, int kind)
     GuiElementEvent own = event;
     own.source = this;
     return fireGuiEvent(kind, own);
+}
+
+void ShipComponentButton::fitCaption(int width, int height)
+{
+    // One line as long as it fits; else the words go onto lines of their own, a word wider than the
+    // button broken where it reads best (or where it must), so no caption is cut at the button's edge.
+    if (!captionArea || width <= 0 || captionArea->measureSingleLine() <= width)
+        return;
+    const int size = captionArea->getPreferredHeight();
+    const std::wstring shown = captionArea->getDisplayText();
+    std::vector<std::wstring> pieces;
+    size_t start = 0;
+    while (start <= shown.size()) {
+        size_t end = shown.find(L' ', start);
+        if (end == std::wstring::npos)
+            end = shown.size();
+        std::wstring word = shown.substr(start, end - start);
+        while (!word.empty() && captionArea->measureToken(word, size) > width) {
+            size_t cut = 0;
+            for (size_t candidate : breakCandidates(word))
+                if (captionArea->measureToken(word.substr(0, candidate), size) <= width &&
+                    captionArea->measureToken(word.substr(candidate), size) <= width) {
+                    cut = candidate;
+                    break;
+                }
+            if (cut == 0) {
+                // No good place: as many letters as fit (at least one).
+                cut = 1;
+                while (cut + 1 < word.size() && captionArea->measureToken(word.substr(0, cut + 1), size) <= width)
+                    ++cut;
+            }
+            pieces.push_back(word.substr(0, cut));
+            word = word.substr(cut);
+        }
+        if (!word.empty())
+            pieces.push_back(word);
+        start = end + 1;
+    }
+    std::wstring wrapped;
+    for (const std::wstring& piece : pieces)
+        wrapped += (wrapped.empty() ? L"" : L" ") + piece;
+    captionArea->mLocalize = false;
+    captionArea->mMultiLine = true;
+    captionArea->mAutoSize = false;
+    captionArea->setSize(width, height);
+    captionArea->setText(wrapped);
 }

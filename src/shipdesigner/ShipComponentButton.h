@@ -21,7 +21,7 @@ public:
     // A component button: picture of pictureSize (square), button of buttonSize, named by the component.
     ShipComponentButton(int pictureSize, ComponentDefinition* component, int buttonSize, int race,
                         const std::string& command, const std::string& sourceName);
-    // A hull or module button: the hull's display name and icon, its tooltip made at once; no badges.
+    // A hull or module button: the hull's display name and icon; no badges.
     ShipComponentButton(ShipHull* hull, int buttonSize, int pictureSize, int race, const std::string& command,
                         const std::string& sourceName);
     ~ShipComponentButton() override;
@@ -32,7 +32,7 @@ public:
 
     // Over the full rectangle (no click shape); inside, the button becomes the hover element.
     bool containsPoint(GameMessage& event) override;
-    // A ship component's tooltip is made on the first request.
+    // A ship component's or hull's tooltip is made on the first request.
     Tooltip* getTooltip() const override;
     // The picture's and caption's events go on to this button's listeners while enabled.
     bool onGuiEvent(GuiElementEvent& event, int kind) override;
@@ -47,6 +47,8 @@ public:
     static std::string boardSizeTexture(int usedWidth, int usedHeight);
 
 private:
+    // A caption wider than the button wraps onto more lines, an overlong word broken.
+    void fitCaption(int width, int height);
     void build(const std::wstring& captionText, GuiTextureInfo* pictureTexture, int buttonSize, int pictureSize,
                int captionHeight, const std::string& command, const std::string& sourceName);
     void addBadges(int buttonSize, int pictureSize);

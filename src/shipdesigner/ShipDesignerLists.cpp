@@ -77,6 +77,7 @@ std::vector<T*> resolveGroups(const char* category, bool editor, const Faction* 
     auto* groups = ResourceMananger::getSingleton()->getTable<DefinitionGroup<T>>(category);
     if (!groups || (!editor && !faction))
         return resolved;
+    resolved.reserve(groups->size());
     for (DefinitionGroup<T>* group = groups->first(); group; group = groups->next()) {
         T* best = editor ? resolveEditorGroupMember(*group, allowed, level)
                          : findBestTechnologyUpToMaxLevel(*group, *faction);
@@ -241,7 +242,9 @@ void ShipDesignerControl::buildHullList()
             board = createRasterBoard(hull->id + "/rasterBoard", *hull);
         if (mPreviewLayout && !board->getParent())
             mPreviewLayout->add(board, -1, false);
-        board->setVisible(false, false);
+        // Hiding a board walks its cells; one already hidden is left alone.
+        if (board->isVisible())
+            board->setVisible(false, false);
     }
     // Two columns row by row; a gap keeps the grid aligned. Xor lists its structures first.
     const size_t rows = std::max<size_t>(1, std::max(ships.size(), structures.size()));

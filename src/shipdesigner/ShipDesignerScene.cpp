@@ -21,7 +21,7 @@
 #include "starsystem/SpaceshipVisual.h"
 
 const char* const ShipDesignerScene::SCENE_MANAGER = "ShipDesigner";
-const char* const ShipDesignerScene::LIGHT = "CamLight";
+const char* const ShipDesignerScene::LIGHT = LayoutModel::LIGHT;
 const char* const ShipDesignerScene::GHOST_NAME = "ShipDesigner/Ghost";
 
 namespace {
@@ -91,13 +91,7 @@ ShipDesignerScene::~ShipDesignerScene()
 {
     destroyGhost();
     clearModel();
-    Ogre::SceneManager* manager = getSceneManager();
-    if (manager && manager->hasLight(LIGHT)) {
-        Ogre::Light* light = manager->getLight(LIGHT);
-        if (light->isAttached())
-            light->detachFromParent();
-        manager->destroyLight(light);
-    }
+    LayoutModel::destroyCameraLight(*this);
 }
 
 Ogre::Camera* ShipDesignerScene::createCamera()
@@ -119,31 +113,18 @@ Ogre::Camera* ShipDesignerScene::createCamera()
     return camera;
 }
 
-void ShipDesignerScene::ensureLight()
+int32_t ShipDesignerScene::modelFaction() const
 {
-    Ogre::SceneManager* manager = getSceneManager();
-    if (!manager || !getCameraNode())
-        return;
-    Ogre::Light* light = nullptr;
-    if (!manager->hasLight(LIGHT)) {
-        light = manager->createLight(LIGHT);
-        light->setType(Ogre::Light::LT_POINT);
-        light->setDiffuseColour(Ogre::ColourValue(1.0f, 1.0f, 1.0f, 1.0f));
-        getCameraNode()->attachObject(light);
-        manager->setAmbientLight(Ogre::ColourValue(0.35f, 0.35f, 0.4f));
-    } else {
-        light = manager->getLight(LIGHT);
-    }
-    light->setPowerScale(1.0f);
+    if (!editorMode)
+        if (ScreenHost* host = ScreenHost::get())
+            if (const Faction* local = host->getLocalFaction())
+                return local->id;
+    return -1;
 }
 
 std::unique_ptr<Spaceship> ShipDesignerScene::makeUnit(SpaceshipLayout* shown) const
 {
-    int32_t faction = -1;
-    if (!editorMode)
-        if (ScreenHost* host = ScreenHost::get())
-            if (const Faction* local = host->getLocalFaction())
-                faction = local->id;
+    const int32_t faction = modelFaction();
     // The visual of a unit in the designer's location stays quiet (no engine or position sounds).
     const SpaceUnit record(kDesignerUnitId, SPACEUNIT_SPACESHIP, faction, -1, LOCATION_SHIPDESIGNER,
                            Ogre::Vector3::ZERO);
@@ -156,25 +137,13 @@ std::unique_ptr<Spaceship> ShipDesignerScene::makeUnit(SpaceshipLayout* shown) c
 void ShipDesignerScene::showLayout(SpaceshipLayout* shown)
 {
     clearModel();
-    ensureLight();
+    LayoutModel::ensureCameraLight(*this);
     if (auto* controller = dynamic_cast<ShipDesignerSceneController*>(getController()))
         controller->adjustDistance(shown);
     if (shown)
         layout = shown;
-    if (layout && getSceneManager()) {
-        unit = makeUnit(layout);
-        model.reset(createSpaceshipVisual("", unit.get(), this, SHIPDESIGNER));
-        if (model) {
-            model->getBoundingBox(modelBounds);
-            // Arthrox ships grow from their head: the origin sits at the edge of the model's box.
-            if (race == 2 && !modelBounds.isNull()) {
-                const float shift = modelBounds.getHalfSize().x;
-                model->getNode()->translate(shift, 0.0f, 0.0f);
-                modelBounds.setExtents(modelBounds.getMinimum() + Ogre::Vector3(shift, 0.0f, 0.0f),
-                                       modelBounds.getMaximum() + Ogre::Vector3(shift, 0.0f, 0.0f));
-            }
-        }
-    }
+    if (layout)
+        shownModel.build(*this, layout, modelFaction(), std::wstring(), race, SHIPDESIGNER);
     if (designer)
         designer->updateModuleButtonsFromScene();
 }
@@ -190,10 +159,7 @@ void ShipDesignerScene::forgetLayout(const SpaceshipLayout* gone)
 void ShipDesignerScene::clearModel()
 {
     extraVisuals.clear();
-    // The visual goes before its unit, which it tells on going.
-    model.reset();
-    unit.reset();
-    modelBounds.setNull();
+    shownModel.clear();
 }
 
 void ShipDesignerScene::createGhost(SpaceshipLayout* placed)
@@ -211,12 +177,16 @@ void ShipDesignerScene::destroyGhost()
     ghostUnit.reset();
 }
 
-Ogre::SceneNode* ShipDesignerScene::getModelNode() const { return model ? model->getNode() : nullptr; }
+Ogre::SceneNode* ShipDesignerScene::getModelNode() const
+{
+    return shownModel.exists() ? shownModel.getVisual()->getNode() : nullptr;
+}
 
 Ogre::SceneNode* ShipDesignerScene::getGhostNode() const { return ghost ? ghost->getNode() : nullptr; }
 
 void ShipDesignerScene::showMountPoints(ShipHull* moduleHull)
 {
+    SpaceshipVisual* model = shownModel.getVisual();
     if (!model)
         return;
     model->showHoloModules(false, nullptr, nullptr, race);
@@ -225,12 +195,13 @@ void ShipDesignerScene::showMountPoints(ShipHull* moduleHull)
 
 void ShipDesignerScene::hideMountPoints()
 {
-    if (model)
+    if (SpaceshipVisual* model = shownModel.getVisual())
         model->showHoloModules(false, nullptr, nullptr, 99);
 }
 
 void ShipDesignerScene::collectMountPoints(ShipHull* moduleHull, std::vector<MountPoint>& out)
 {
+    SpaceshipVisual* model = shownModel.getVisual();
     if (!model || !layout)
         return;
     showMountPoints(moduleHull);
@@ -253,14 +224,14 @@ std::vector<int32_t> ShipDesignerScene::freeMountSizes(const SpaceshipLayout& sh
 
 void ShipDesignerScene::setHoloScheme()
 {
-    if (model)
+    if (SpaceshipVisual* model = shownModel.getVisual())
         model->setMaterialVariant("holo");
 }
 
 void ShipDesignerScene::updateModel(float seconds)
 {
     Scene::update(seconds, getGameData());
-    if (model)
+    if (SpaceshipVisual* model = shownModel.getVisual())
         model->update(seconds, getGameData());
     if (ghost)
         ghost->update(seconds, getGameData());

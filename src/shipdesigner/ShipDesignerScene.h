@@ -14,6 +14,7 @@
 #include <OgreVector.h>
 
 #include "scene/Scene.h"
+#include "shipdesigner/LayoutModel.h"
 
 class ModuleMount;
 class ShipDesignerControl;
@@ -72,14 +73,14 @@ public:
     void setHoloScheme();
 
     SpaceshipLayout* getLayout() const { return layout; }
-    bool hasModel() const { return model != nullptr; }
+    bool hasModel() const { return shownModel.exists(); }
     Ogre::SceneNode* getModelNode() const;
-    SpaceshipVisual* getModel() const { return model.get(); }
-    Spaceship* getModelUnit() const { return unit.get(); }
+    SpaceshipVisual* getModel() const { return shownModel.getVisual(); }
+    Spaceship* getModelUnit() const { return shownModel.getUnit(); }
     SpaceshipVisual* getGhost() const { return ghost.get(); }
     Ogre::SceneNode* getGhostNode() const;
     // The model's bounds in the scene, null box without a model.
-    const Ogre::AxisAlignedBox& getModelBounds() const { return modelBounds; }
+    const Ogre::AxisAlignedBox& getModelBounds() const { return shownModel.getBounds(); }
     int getRace() const { return race; }
     void setRace(int value) { race = value; }
     bool isEditorMode() const { return editorMode; }
@@ -89,18 +90,17 @@ public:
     const int* getViewportRect() const { return viewportRect; }
 
 private:
-    void ensureLight();
     // A unit of the layout that stays out of the game data (no id from its counter, location "designer").
     std::unique_ptr<Spaceship> makeUnit(SpaceshipLayout* shown) const;
+    // The faction the models wear: the local one, none in editor mode.
+    int32_t modelFaction() const;
 
     int viewportRect[4] = {0, 0, 0, 0};
     SpaceshipLayout* layout = nullptr;
-    std::unique_ptr<Spaceship> unit;
-    std::unique_ptr<SpaceshipVisual> model;
+    LayoutModel shownModel;
     std::unique_ptr<Spaceship> ghostUnit;
     std::unique_ptr<SpaceshipVisual> ghost;
     std::vector<std::unique_ptr<SpaceshipVisual>> extraVisuals;
-    Ogre::AxisAlignedBox modelBounds;
     int race = 99;
     bool editorMode = false;
     ShipDesignerControl* designer = nullptr;

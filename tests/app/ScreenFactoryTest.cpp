@@ -7,6 +7,7 @@
 
 #include "app/Loader.h"
 #include "core/ResourceMananger.h"
+#include "shipdesigner/DebugStarsystemControl.h"
 #include "frontend/LoadingScreenControl.h"
 #include "frontend/LobbyControl.h"
 #include "frontend/MainMenuControl.h"
@@ -34,6 +35,8 @@ class FactoryLoader : public Loader {
 public:
     explicit FactoryLoader(GuiManager* gui, bool recording) : Loader(nullptr), recording(recording) { guiManager = gui; }
     void run() { createScreens(); }
+    // The factory itself, for an overlay of any name.
+    void make(const std::string& name, ContentPane* description) { Loader::createScreen(name, description); }
 
 protected:
     void createScreen(const std::string& name, ContentPane* description) override
@@ -78,6 +81,8 @@ protected:
         ResourceMananger::destroySingleton();
     }
     GuiManager* gui = nullptr;
+    // Outlives the screen manager, which releases its screens from their overlays.
+    ContentPane unnamed{"Test/NoRow"};
 };
 
 TEST_F(ScreenFactory, MainMenuIsInitialisedFirstThenTheTableOrder)
@@ -100,11 +105,13 @@ TEST_F(ScreenFactory, ScreensWithARowGetTheirOwnClassTheRestAPlainControl)
     EXPECT_NE(dynamic_cast<GalaxyMapControl*>(screens->getScreen("GalaxyMap")), nullptr);
     EXPECT_NE(dynamic_cast<BattleLogControl*>(screens->getScreen("BattleLog")), nullptr);
     EXPECT_NE(dynamic_cast<MessageTickerControl*>(screens->getScreen("MessageTicker")), nullptr);
-    // A screen no row names.
-    GuiControl* debug = screens->getScreen("DebugStarsystem");
-    ASSERT_NE(debug, nullptr);
-    EXPECT_EQ(typeid(*debug), typeid(GuiControl));
+    EXPECT_NE(dynamic_cast<DebugStarsystemControl*>(screens->getScreen("DebugStarsystem")), nullptr);
     EXPECT_EQ(screens->getScreen("Tutorial"), nullptr) << "no overlay, no screen";
+    // An overlay no row names gets a plain control.
+    FactoryLoader(gui, false).make("Test/NoRow", &unnamed);
+    GuiControl* plain = screens->getScreen("Test/NoRow");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(typeid(*plain), typeid(GuiControl));
 }
 
 } // namespace

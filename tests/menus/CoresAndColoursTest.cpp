@@ -253,7 +253,7 @@ TEST_F(CoresAndColours, TheSkinBoxOffersFiveSkinsAndSelectsTheStoredOneByName)
     EXPECT_EQ(faction(1)->teamColorPatternId, -1);
     for (const char* name : {"-1", "0", "1", "3"})
         EXPECT_NE(skins->getList()->findItem(name), nullptr) << name;
-    // The stand-in preview has no camera: no picture, the panel stays hidden; the scene saw the race.
+    // Without an engine the preview has no camera: no picture, the panel stays hidden; the scene saw the race.
     ASSERT_NE(chooser->getPreviewScene(), nullptr);
     EXPECT_EQ(chooser->getPreviewScene()->getShownRace(), 0);
     EXPECT_FALSE(shown("Lobby/ColorChooser/ShipPreview"));

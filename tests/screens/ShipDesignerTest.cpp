@@ -8,6 +8,8 @@
 
 #include <tinyxml.h>
 
+#include "audio/AudioManagers.h"
+#include "audio/MusicMessage.h"
 #include "core/DefinitionGroup.h"
 #include "core/Globals.h"
 #include "core/ResourceMananger.h"
@@ -21,6 +23,7 @@
 #include "gui/Panel.h"
 #include "gui/ScreenManager.h"
 #include "screens/ComponentTooltip.h"
+#include "screens/PlanetComponentTooltip.h"
 #include "shipdesigner/ShipComponentButton.h"
 #include "shipdesigner/ShipDesignerControl.h"
 #include "gamedata/PlanetComponentDefinition.h"
@@ -264,6 +267,62 @@ TEST_F(ShipDesignerTest, CommandsShowingTwiceAndClosing)
     windowHost.controller = nullptr;
 }
 
+namespace {
+
+// What the designer tells the music and sound managers: channel, name or object, and value.
+struct AudioRecorder : MessageReceiver {
+    bool handleMessage(GameMessage& message) override
+    {
+        if (auto* music = dynamic_cast<MusicMessage*>(&message))
+            heard.push_back({message.channel, music->name, -1, 0.0f});
+        else if (auto* sound = dynamic_cast<SoundMessage*>(&message))
+            heard.push_back({message.channel, sound->cue, sound->objectId, sound->value});
+        return false;
+    }
+    struct Heard {
+        int channel;
+        std::string name;
+        int object;
+        float value;
+    };
+    std::vector<Heard> heard;
+};
+
+} // namespace
+
+TEST_F(ShipDesignerTest, ShowingPlaysTheDesignerThemeAndHidingStopsItsSoundsAndReturnsToTheRaceTheme)
+{
+    makeLocal(0);
+    AudioRecorder music;
+    AudioRecorder sounds;
+    publishMusicManagerReceiver(&music);
+    publishSoundManagerReceivers(&sounds, nullptr);
+    makeDesigner();
+    show("ShipDesigner");
+    ASSERT_FALSE(music.heard.empty());
+    EXPECT_EQ(music.heard.back().channel, 4);
+    EXPECT_EQ(music.heard.back().name, "ShipDesigner");
+    music.heard.clear();
+    sounds.heard.clear();
+
+    command("close_overlay");
+    ASSERT_EQ(music.heard.size(), 1u);
+    EXPECT_EQ(music.heard[0].channel, 8);
+    ASSERT_FALSE(sounds.heard.empty());
+    const AudioRecorder::Heard& stop = sounds.heard.back();
+    EXPECT_EQ(stop.channel, 12);
+    EXPECT_EQ(stop.object, designer->getSoundSourceId());
+    EXPECT_FLOAT_EQ(stop.value, 5.0f);
+
+    // Shown again: the theme once more, from one dispatcher entry.
+    music.heard.clear();
+    show("ShipDesigner");
+    EXPECT_EQ(music.heard.size(), 1u);
+    command("close_overlay");
+    publishMusicManagerReceiver(nullptr);
+    publishSoundManagerReceivers(nullptr, nullptr);
+}
+
 TEST_F(ShipDesignerTest, ListsPerRace)
 {
     struct Case {
@@ -485,6 +544,87 @@ TEST_F(ShipDesignerTest, PlanetComponentsGetNoBoardOrSalvoBadgeAndNoTooltipAndSq
     EXPECT_EQ(parts, (std::vector<std::string>{"Icon", "stage"})) << "equal heights: no caption";
     EXPECT_EQ(button.getCaptionArea(), nullptr);
     EXPECT_EQ(button.getTooltip(), nullptr);
+}
+
+TEST_F(ShipDesignerTest, HullCaptionsWiderThanTheButtonWrapWithEveryLetterShown)
+{
+    makeLocal(0);
+    const struct {
+        const wchar_t* name;
+        size_t lines;
+    } cases[] = {
+        {L"Corvette", 1},
+        {L"WeaponPlatform", 2},
+        {L"MilitaryStation1", 2},
+        {L"Heavy Military Station", 2},
+        // No place to break it well: broken where it must be.
+        {L"Wwwwwwwwwwwwwwwwwwww", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wideToUtf8(c.name));
+        ShipHull shown("Test/Caption");
+        shown.name = c.name;
+        ShipComponentButton button(&shown, 96, 64, 0, "CreateNewLayout", shown.id);
+        TextArea* caption = button.getCaptionArea();
+        ASSERT_NE(caption, nullptr);
+        std::wstring letters;
+        for (const TextAreaLine& line : caption->getLines()) {
+            EXPECT_LE(line.width, 96);
+            for (const std::wstring& token : line.tokens)
+                if (token != L" ")
+                    letters += token;
+        }
+        std::wstring expected(c.name);
+        expected.erase(std::remove(expected.begin(), expected.end(), L' '), expected.end());
+        EXPECT_EQ(letters, expected);
+        EXPECT_GE(caption->getLines().size(), c.lines);
+        if (c.lines == 1)
+            EXPECT_EQ(caption->getLines().size(), 1u);
+    }
+}
+
+TEST_F(ShipDesignerTest, TheWholeButtonTakesThePointerAndBecomesTheHoverElementUnlessHoverIsSuppressed)
+{
+    makeLocal(0);
+    ShipHull shown("Test/Hover");
+    Panel holder("Test/HoverHolder", "Test/HoverHolder");
+    auto* button = new ShipComponentButton(&shown, 96, 64, 0, "CreateNewLayout", shown.id);
+    holder.add(button, -1, false);
+    holder.setPosition(100, 50);
+    holder.validateTree();
+    const GuiRect rect = button->getScreenRect();
+    ASSERT_EQ(rect.w, 96);
+    MouseState state;
+    const struct {
+        int x, y;
+        bool inside;
+    } points[] = {
+        // The caption's corner, outside the picture but inside the button; the far corner; just outside.
+        {rect.x, rect.y + rect.h - 1, true},
+        {rect.x + rect.w - 1, rect.y + rect.h - 1, true},
+        {rect.x + rect.w, rect.y, false},
+        {rect.x, rect.y - 1, false},
+    };
+    for (const auto& p : points) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        gui->setHoverElement(nullptr);
+        state.x = p.x;
+        state.y = p.y;
+        MouseMessage moved(&state, 0, nullptr, 1);
+        EXPECT_EQ(button->containsPoint(moved), p.inside);
+        EXPECT_EQ(gui->getHoverElement(), p.inside ? button : nullptr);
+    }
+    // The tooltip is made when the hover element's timer asks for it.
+    EXPECT_NE(dynamic_cast<PlanetComponentTooltip*>(button->getTooltip()), nullptr);
+    // Inside a container that suppresses hover: the pointer is taken, the hover element is not set.
+    holder.hoverSuppressed = true;
+    gui->setHoverElement(nullptr);
+    state.x = rect.x + 10;
+    state.y = rect.y + 10;
+    MouseMessage moved(&state, 0, nullptr, 1);
+    EXPECT_TRUE(button->containsPoint(moved));
+    EXPECT_EQ(gui->getHoverElement(), nullptr);
+    gui->setHoverElement(nullptr);
 }
 
 TEST(ShipDesignerBoardSize, TexturesByUsedCells)

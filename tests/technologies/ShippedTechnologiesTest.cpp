@@ -125,15 +125,17 @@ TEST_F(ShippedTechnologiesTest, TheTreesLoadCleanlyAndEveryTechnologyBelongsToAT
         EXPECT_EQ(1, junctions) << race.first;
     }
     EXPECT_EQ(360, technology("HumBattlecruisers")->researchPoints);
-    // Every shipped ship record but the mission's own, the internal hulls and the ship designer's placeholder
-    // modules, and every buildable planet component, is unlocked by some technology; xeno ruins are found on
-    // planets, never researched.
+    // Every shipped ship record but the mission's own, the internal hulls, the ship designer's placeholder
+    // modules and the colour chooser's preview ships, and every buildable planet component, is unlocked by
+    // some technology; xeno ruins are found on planets, never researched.
     ASSERT_FALSE(shipComponents.empty());
     ASSERT_FALSE(hulls.empty());
     ASSERT_FALSE(planetComponents.empty());
     for (const std::string& link : unlockLinks()) {
         if (link.find("KILL_TORVEX") == std::string::npos && link.find("XenoRuin") == std::string::npos &&
-            link.find("/ShipDesigner") == std::string::npos) {
+            link.find("/ShipDesigner") == std::string::npos && link.find("Humans/ShipHull/Cruiser1") == std::string::npos &&
+            link.find("Xor/Module/Heavy_Civil_A1") == std::string::npos &&
+            link.find("Arthrox/ShipHull/Giant_Head1") == std::string::npos) {
             EXPECT_NE(0u, link.find("- <- ")) << link;
         }
     }
