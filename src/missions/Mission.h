@@ -13,7 +13,15 @@ public:
     static constexpr int DEFAULT_INIT_PHASE = 8;  // strategy_pre_refresh
 
     Mission() : MissionFlow("null") {}
-    ~Mission() override = default;
+    // The steps go while this is still a mission: a Video goal's destructor looks at its mission's video goal,
+    // which the flow's own destructor could no longer reach.
+    ~Mission() override
+    {
+        videoGoal = nullptr;
+        active.clear();
+        startFragments.clear();
+        fragments.clear();
+    }
 
     int initPhase = DEFAULT_INIT_PHASE;
     float battleFightTimeMin = 0.0f;

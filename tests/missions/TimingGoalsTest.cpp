@@ -14,6 +14,7 @@
 #include "missions/MissionGuiAccess.h"
 #include "missions/MissionHost.h"
 #include "missions/MissionManager.h"
+#include "missions/MissionStep.h"
 #include "missions/goals/GoalBoolSet.h"
 #include "missions/goals/GoalDelay.h"
 #include "missions/goals/GoalVideo.h"
@@ -264,6 +265,23 @@ TEST_F(TimingGoalsTest, AVideoGoalIsFulfilledByTheVideoEndOnceOrAtOnceWithoutThe
     GoalVideo missing("nothing");
     missing.start();
     EXPECT_TRUE(missing.check());
+}
+
+// The mission goes with its manager while its Video goal waits (the game quits during a video): the goal's
+// destructor looks at the mission that is being destroyed (the sanitizer build sees a wrong access if the
+// mission is no longer one by then).
+TEST_F(TimingGoalsTest, AMissionEndingWithItsManagerTakesItsWaitingVideoGoalAlong)
+{
+    auto* mission = new Mission();
+    auto step = std::make_unique<MissionStep>("intro_step", mission);
+    auto* video = new GoalVideo("intro");
+    step->setGoal(video);
+    mission->fragments["intro_step"] = std::move(step);
+    MissionManager::getSingleton()->setMission(mission);
+    video->start();
+    ASSERT_EQ(mission->videoGoal, video);
+    MissionManager::destroySingleton();
+    EXPECT_EQ(MissionManager::getSingleton()->getMission(), nullptr);
 }
 
 TEST_F(TimingGoalsTest, AVideoGoalRestoredFromASavegameIsFulfilledWithoutPlaying)
