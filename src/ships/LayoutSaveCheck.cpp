@@ -20,7 +20,13 @@ bool isHullAllowed(const ShipHull* hull, const Faction& faction, std::string& re
         reason = "unknown hull";
         return false;
     }
-    if (hull->getTechnology() && !faction.hasTechnology(hull->getTechnology())) {
+    // Every hull a player can build is unlocked by a technology; the designer's stand-ins and the colour
+    // chooser's preview hulls are unlocked by none and are never a peer's to build.
+    if (!hull->getTechnology()) {
+        reason = "hull " + hull->id + " unlocked by no technology";
+        return false;
+    }
+    if (!faction.hasTechnology(hull->getTechnology())) {
         reason = "hull " + hull->id + " not researched";
         return false;
     }

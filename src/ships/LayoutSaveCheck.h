@@ -20,7 +20,7 @@ const char* userCategoryFor(const SpaceshipLayout& layout);
 bool isNameAcceptable(const std::wstring& name, std::string& reason);
 
 // True when the layout may be stored under the category for the faction; otherwise the reason is set. Checks the
-// name, the category, that hull and components are registered, in play and researched, that the placements fit
+// name, the category, that hull and components are registered, in play and researched (a hull no technology unlocks is refused), that the placements fit
 // the hull's board one by one without overlap, and that modules sit on existing, free, fitting mounts of their
 // parent's hull (and pass the same hull, component and placement checks).
 bool isLayoutAllowed(const SpaceshipLayout& layout, const Faction& faction, const std::string& category,

@@ -21,6 +21,7 @@ protected:
     void SetUp() override
     {
         HandlerWorld::SetUp();
+        researchHull(hull);
         addShip(20, 0);
         addShip(30, 1, Ogre::Vector3(40, 0, 0));
         addShip(40, -1);
@@ -39,6 +40,18 @@ protected:
         kill->ingame = false;
         return kill;
     }
+    // A hull of the world that both factions have researched: a hull no technology unlocks is refused.
+    ShipHull* researchedHull(const std::string& id) { return researchHull(hullOf(id)); }
+    ShipHull* researchHull(ShipHull* made)
+    {
+        if (!frames) {
+            frames = technology("T/Frames");
+            for (int32_t faction : {0, 1})
+                match->getFaction(faction)->addTechnology(frames);
+        }
+        made->setTechnology(frames);
+        return made;
+    }
     Technology* technology(const std::string& id)
     {
         technologies.push_back(std::make_unique<Technology>(id, static_cast<int32_t>(technologies.size()) + 1));
@@ -53,6 +66,7 @@ protected:
     }
 
     std::vector<std::unique_ptr<Technology>> technologies;
+    Technology* frames = nullptr;
 };
 
 struct SelfDestructCase {
@@ -212,6 +226,8 @@ TEST_F(UnitRequestsTest, LayoutsAreCheckedBeforeTheyAreStored)
     std::unique_ptr<WeaponComponent> strayGun(new WeaponComponent("T/StrayGun"));
     ShipHull* secret = hullOf("T/Hull/Secret");
     secret->setTechnology(technology("T/Secret"));
+    ShipHull* free = hullOf("T/Hull/Free");
+    free->setTechnology(nullptr);
 
     struct Built {
         LayoutCase c;
@@ -227,6 +243,7 @@ TEST_F(UnitRequestsTest, LayoutsAreCheckedBeforeTheyAreStored)
     add({"UnknownHull", 0, "unknown hull"}, layoutWith({reactor}, stray));
     add({"UnknownComponent", 0, "unknown component T/StrayGun"}, layoutWith({strayGun.get()}));
     add({"HullNotResearched", 0, "hull T/Hull/Secret not researched"}, layoutWith({reactor}, secret));
+    add({"HullOfNoTechnology", 0, "hull T/Hull/Free unlocked by no technology"}, layoutWith({reactor}, free));
 
     for (const auto& entry : built) {
         const LayoutCase& c = entry->c;
@@ -269,12 +286,12 @@ struct GeometryCase {
 // The body of a 153 is the client's word: category, name, placements and modules are all checked again.
 TEST_F(UnitRequestsTest, CategoryNameAndGeometryOfAStoredLayoutAreChecked)
 {
-    ShipHull* moduleHull = hullOf("T/Hull/Module");
+    ShipHull* moduleHull = researchedHull("T/Hull/Module");
     moduleHull->modulesize = 3;
-    ShipHull* carrier = hullOf("T/Hull/Carrier");
+    ShipHull* carrier = researchedHull("T/Hull/Carrier");
     carrier->addModuleMount(new ModuleMount(1, 3, 0));
     carrier->addModuleMount(new ModuleMount(2, 4, 0));
-    ShipHull* station = hullOf("T/Hull/Station");
+    ShipHull* station = researchedHull("T/Hull/Station");
     station->hulltype = 2;
 
     auto withModules = [&](std::vector<ModuleMount*> mounts) {
