@@ -673,17 +673,24 @@ TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
         shot = rig.picture("editor-system-4-gas-planet");
         return changedCentre(beforeGas, shot, 10, kStar[1] - 40, kStar[0] - 220, kStar[1] + 40, 8, gas);
     }, 20)) << "no gas planet left of the star";
-    ASSERT_TRUE(glide(rig, gas.x, gas.y));
-    settle();
-    ASSERT_TRUE(rig.key("Delete"));
-    ASSERT_TRUE(glide(rig, 400, 620));
+    // On a machine drawing a frame or two a second the view can take the key before it has picked the planet
+    // under the pointer that just arrived: a Delete that found nothing hovered is given again, over the planet.
     int left = 0;
-    EXPECT_TRUE(rig.waitFor([&] {
+    bool deleted = false;
+    for (int attempt = 0; attempt < 3 && !deleted; ++attempt) {
+        ASSERT_TRUE(glide(rig, gas.x, gas.y));
         settle();
-        shot = rig.picture("editor-system-5-deleted");
-        left = changedIn(beforeGas, shot, gas.x - 20, gas.y - 20, gas.x + 20, gas.y + 20);
-        return left < 8;
-    }, 10)) << "the gas planet is still drawn: " << left << " pixels";
+        settle();
+        ASSERT_TRUE(rig.key("Delete"));
+        ASSERT_TRUE(glide(rig, 400, 620));
+        deleted = rig.waitFor([&] {
+            settle();
+            shot = rig.picture("editor-system-5-deleted");
+            left = changedIn(beforeGas, shot, gas.x - 20, gas.y - 20, gas.x + 20, gas.y + 20);
+            return left < 8;
+        }, 8);
+    }
+    EXPECT_TRUE(deleted) << "the gas planet is still drawn: " << left << " pixels";
 
     // Escape: back on the map; Save writes the planet made on orbit 1.
     ASSERT_TRUE(rig.key("Escape"));
