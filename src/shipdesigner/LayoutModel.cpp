@@ -1,5 +1,6 @@
 #include "shipdesigner/LayoutModel.h"
 
+#include <OgreCamera.h>
 #include <OgreLight.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -72,6 +73,24 @@ void LayoutModel::ensureCameraLight(Scene& scene)
         light = manager->getLight(LIGHT);
     }
     light->setPowerScale(1.0f);
+}
+
+Ogre::Camera* LayoutModel::createCamera(Scene& scene, const int (&viewportRect)[4], float nearClip, float farClip,
+                                       Ogre::SceneNode*& node)
+{
+    node = nullptr;
+    Ogre::SceneManager* manager = scene.getSceneManager();
+    if (!manager)
+        return nullptr;
+    Ogre::Camera* camera = manager->createCamera("ShipDesigner");
+    const float height = viewportRect[3] > 0 ? static_cast<float>(viewportRect[3]) : 1.0f;
+    camera->setAspectRatio(static_cast<float>(viewportRect[2] > 0 ? viewportRect[2] : 1) / height);
+    camera->setNearClipDistance(nearClip);
+    camera->setFarClipDistance(farClip);
+    camera->setQueryFlags(0);
+    node = manager->getRootSceneNode()->createChildSceneNode();
+    node->attachObject(camera);
+    return camera;
 }
 
 void LayoutModel::destroyCameraLight(Scene& scene)

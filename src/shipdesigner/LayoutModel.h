@@ -41,6 +41,10 @@ public:
     static void ensureCameraLight(Scene& scene);
     // Detaches and destroys the scene's "CamLight", when there is one.
     static void destroyCameraLight(Scene& scene);
+    // The camera "ShipDesigner" of a designer or preview scene on a node of its own under the root, its aspect
+    // from the viewport's width and height (1 where one is 0); null without a scene manager.
+    static Ogre::Camera* createCamera(Scene& scene, const int (&viewportRect)[4], float nearClip, float farClip,
+                                      Ogre::SceneNode*& node);
 
 private:
     std::unique_ptr<Spaceship> unit;

@@ -96,19 +96,10 @@ ShipDesignerScene::~ShipDesignerScene()
 
 Ogre::Camera* ShipDesignerScene::createCamera()
 {
-    Ogre::SceneManager* manager = getSceneManager();
-    if (!manager)
-        return nullptr;
     if (getCamera())
         return getCamera();
-    Ogre::Camera* camera = manager->createCamera("ShipDesigner");
-    const float height = viewportRect[3] > 0 ? static_cast<float>(viewportRect[3]) : 1.0f;
-    camera->setAspectRatio(static_cast<float>(viewportRect[2] > 0 ? viewportRect[2] : 1) / height);
-    camera->setNearClipDistance(0.1f);
-    camera->setFarClipDistance(1000.0f);
-    camera->setQueryFlags(0);
-    Ogre::SceneNode* node = manager->getRootSceneNode()->createChildSceneNode();
-    node->attachObject(camera);
+    Ogre::SceneNode* node = nullptr;
+    Ogre::Camera* camera = LayoutModel::createCamera(*this, viewportRect, 0.1f, 1000.0f, node);
     setCamera(camera, node);
     return camera;
 }
