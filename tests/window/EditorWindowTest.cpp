@@ -674,13 +674,23 @@ TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
         return changedCentre(beforeGas, shot, 10, kStar[1] - 40, kStar[0] - 220, kStar[1] + 40, 8, gas);
     }, 20)) << "no gas planet left of the star";
     // On a machine drawing a frame or two a second the view can take the key before it has picked the planet
-    // under the pointer that just arrived: a Delete that found nothing hovered is given again, over the planet.
+    // under the pointer that just arrived. As a person does, the key waits for the hovered planet's name in the
+    // tool bar's unit line (it reads "SpaceUnit:" while nothing is hovered); a Delete that found nothing hovered
+    // is given again, over the planet.
+    const GameWindowRig::Picture unhovered = shot;
     int left = 0;
-    bool deleted = false;
+    bool deleted = false, everNamed = false;
     for (int attempt = 0; attempt < 3 && !deleted; ++attempt) {
         ASSERT_TRUE(glide(rig, gas.x, gas.y));
-        settle();
-        settle();
+        const bool named = rig.waitFor([&] {
+            settle();
+            return changedColumns(unhovered, rig.picture("editor-system-4a-gas-hovered"), 650, 66, 880, 88) > 30;
+        }, 8);
+        everNamed = everNamed || named;
+        if (!named) {
+            ASSERT_TRUE(glide(rig, 400, 620));
+            continue;
+        }
         ASSERT_TRUE(rig.key("Delete"));
         ASSERT_TRUE(glide(rig, 400, 620));
         deleted = rig.waitFor([&] {
@@ -690,7 +700,8 @@ TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
             return left < 8;
         }, 8);
     }
-    EXPECT_TRUE(deleted) << "the gas planet is still drawn: " << left << " pixels";
+    EXPECT_TRUE(deleted) << "the gas planet at (" << gas.x << ", " << gas.y << ") is still drawn: " << left
+                         << " pixels" << (everNamed ? "" : "; hovering it never named it");
 
     // Escape: back on the map; Save writes the planet made on orbit 1.
     ASSERT_TRUE(rig.key("Escape"));

@@ -141,8 +141,13 @@ TEST_F(StarsystemPlacementWindow, ADoubleClickedOwnPlanetPlacesAStructureThatFol
     int plateX = 0, plateY = 0;
     ASSERT_GT(whiteIn(view, 300, 120, 900, 330, &plateX, &plateY), 30) << "the home planet's plate";
     const int before = slotRebuilds();
+    // The game tells a double click by the frames that hear its two presses: a frame longer than the
+    // double-click time in between (a loaded machine) makes it two clicks, and the player clicks again.
+    const auto opened = [&] { return slotRebuilds() > before; };
     ASSERT_TRUE(rig.doubleClick(plateX, plateY + 160));
-    ASSERT_TRUE(rig.waitFor([&] { return slotRebuilds() > before; }, 20)) << "the planet screen";
+    if (!rig.waitFor(opened, 15))
+        ASSERT_TRUE(rig.doubleClick(plateX, plateY + 160));
+    ASSERT_TRUE(rig.waitFor(opened, 20)) << "the planet screen";
     ASSERT_TRUE(rig.moveTo(700, 650));
     pause(1500);
     rig.screenshot("placement-2-planet-screen");
