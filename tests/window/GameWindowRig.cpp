@@ -1,4 +1,5 @@
 #include "GameWindowRig.h"
+#include "TestProcesses.h"
 
 #include <cmath>
 #include <cstdio>
@@ -76,6 +77,7 @@ bool GameWindowRig::open(const std::string& name)
     display = XOpenDisplay(nullptr);
     if (!display)
         return false;
+    vrwindowtest::carryOnAfterXErrors();
     shotFolder = std::filesystem::path(VR_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(shotFolder);
     return true;
@@ -91,6 +93,7 @@ void GameWindowRig::startOwnDisplay()
     int fds[2];
     if (pipe(fds) != 0)
         return;
+    const pid_t test = getpid();
     server = fork();
     if (server < 0) {
         close(fds[0]);
@@ -99,6 +102,7 @@ void GameWindowRig::startOwnDisplay()
         return;
     }
     if (server == 0) {
+        vrwindowtest::endWithTheTest(test);
         close(fds[0]);
         const std::string errors = (userFolder / "xvfb.txt").string();
         if (!std::freopen(errors.c_str(), "w", stderr))
@@ -142,10 +146,12 @@ void GameWindowRig::stopOwnDisplay()
 
 bool GameWindowRig::start(const std::vector<std::string>& switches)
 {
+    const pid_t test = getpid();
     child = fork();
     if (child < 0)
         return false;
     if (child == 0) {
+        vrwindowtest::endWithTheTest(test);
         if (chdir(workingFolder.empty() ? VR_CONTENT_DIR : workingFolder.c_str()) != 0)
             _exit(90);
         setenv("USERPROFILE", userFolder.c_str(), 1);

@@ -1,5 +1,7 @@
 // Starts the game as a player would, from content/ with a fresh per-user folder, and watches its window:
 // it must appear with the right title, render something that is not a blank colour, and close cleanly.
+#include "TestProcesses.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -116,6 +118,7 @@ protected:
             GTEST_SKIP() << "no display: run under xvfb-run";
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
+        vrwindowtest::carryOnAfterXErrors();
         home = std::filesystem::temp_directory_path() /
                ("vr-window-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -134,9 +137,11 @@ protected:
 
     void start(const std::vector<std::string>& switches, const std::string& stderrFile = "")
     {
+        const pid_t test = getpid();
         child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            vrwindowtest::endWithTheTest(test);
             if (chdir(VR_CONTENT_DIR) != 0)
                 _exit(90);
             setenv("USERPROFILE", home.c_str(), 1);
