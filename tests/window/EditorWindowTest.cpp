@@ -630,10 +630,11 @@ TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
     }, 20);
     ASSERT_TRUE(made) << "no new planet and plate right of the star";
     // The plate's text runs right from half its width left of the planet, a hundred pixels above it: a line
-    // of text over many columns there, none below the plate's two lines.
+    // of text over many columns there, none below the plate's two lines. The band below stays above the
+    // planet's marker ring (33 pixels round the centre, which the changed pixels place within a few).
     const int textColumns = changedColumns(before, shot, body.x - 150, body.y - 100, body.x + 150, body.y - 80);
     EXPECT_GT(textColumns, 80) << "no plate text above the planet at (" << body.x << ", " << body.y << ")";
-    EXPECT_LT(changedColumns(before, shot, body.x - 150, body.y - 56, body.x + 150, body.y - 36), 20);
+    EXPECT_LT(changedColumns(before, shot, body.x - 150, body.y - 64, body.x + 150, body.y - 46), 20);
     EXPECT_LT(std::abs(plate.y - (body.y - 90)), 20) << plate.y << " for a planet at " << body.y;
 
     // Hovering the planet lights its marker; a left drag takes it around its orbit, here to its lower right.

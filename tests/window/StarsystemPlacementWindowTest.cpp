@@ -134,20 +134,27 @@ TEST_F(StarsystemPlacementWindow, ADoubleClickedOwnPlanetPlacesAStructureThatFol
 {
     ASSERT_TRUE(rig.enterSkirmish()) << "the skirmish's first round";
     ASSERT_TRUE(rig.enterHomeStarsystem("placement-0-galaxy-map")) << "the home system's view";
-    pause(3000);
-    const GameWindowRig::Picture view = rig.picture("placement-1-home-view");
     // The home planet's plate (its name, white) hangs a hundred pixels above the planet's centre; the lower
-    // part of the planet is clear of the fleet.
-    int plateX = 0, plateY = 0;
-    ASSERT_GT(whiteIn(view, 300, 120, 900, 330, &plateX, &plateY), 30) << "the home planet's plate";
+    // part of the planet is clear of the fleet. The plate comes with the first frames of the view, which a
+    // loaded machine may be slow to draw.
+    int plateX = 0, plateY = 0, plateWhite = 0;
+    ASSERT_TRUE(rig.waitFor(
+        [&] {
+            plateWhite = whiteIn(rig.picture("placement-1-home-view"), 300, 120, 900, 330, &plateX, &plateY);
+            return plateWhite > 30;
+        },
+        20))
+        << "the home planet's plate: " << plateWhite << " white pixels";
     const int before = slotRebuilds();
     // The game tells a double click by the frames that hear its two presses: a frame longer than the
     // double-click time in between (a loaded machine) makes it two clicks, and the player clicks again.
     const auto opened = [&] { return slotRebuilds() > before; };
-    ASSERT_TRUE(rig.doubleClick(plateX, plateY + 160));
-    if (!rig.waitFor(opened, 15))
+    bool screenOpened = false;
+    for (int attempt = 0; attempt < 4 && !screenOpened; ++attempt) {
         ASSERT_TRUE(rig.doubleClick(plateX, plateY + 160));
-    ASSERT_TRUE(rig.waitFor(opened, 20)) << "the planet screen";
+        screenOpened = rig.waitFor(opened, 12);
+    }
+    ASSERT_TRUE(screenOpened) << "the planet screen after four double clicks";
     ASSERT_TRUE(rig.moveTo(700, 650));
     pause(1500);
     rig.screenshot("placement-2-planet-screen");
