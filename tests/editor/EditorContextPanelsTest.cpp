@@ -334,6 +334,19 @@ TEST_F(EditorContextPanelsTest, HidingTheObjectPanelsLeavesTheUnitSystemAndLaneP
     EXPECT_FALSE(shown("StarlaneContextPanel"));
 }
 
+// The empty-space panel offers what the star-system tool bar creates, by the same commands.
+TEST_F(EditorContextPanelsTest, TheEmptySpacePanelFiresEveryCreationCommandOfTheToolBar)
+{
+    for (const char* tool : {"Planet", "GasPlanet", "Marker", "FleetSpawner", "AsteroidField", "SpaceUnit"}) {
+        auto* onBar = dynamic_cast<Button*>(gui->getElement(std::string("Editor/StarsystemTools/") + tool));
+        ASSERT_NE(onBar, nullptr) << tool;
+        auto* inPanel = dynamic_cast<Button*>(gui->getElement("NoObjectContextPanel/" + onBar->mActionCommand));
+        ASSERT_NE(inPanel, nullptr) << onBar->mActionCommand;
+        EXPECT_EQ(inPanel->mActionCommand, onBar->mActionCommand);
+        EXPECT_EQ(inPanel->getParent(), gui->getElement("NoObjectContextPanel")) << onBar->mActionCommand;
+    }
+}
+
 TEST_F(EditorContextPanelsTest, PanelsNearTheRightOrBottomEdgeEndAtTheEdge)
 {
     Panel* panel = gui->getElement("NoObjectContextPanel");
