@@ -381,8 +381,10 @@ void Editor::setStarsystemsExplored(ActionEvent& event)
 {
     const std::optional<bool> on = buttonState(event.mSource);
     GalaxyMapEditorController* controller = galaxyMapEditor();
-    // Without a local faction there is nobody to have explored a system.
+    // Without a local faction there is nobody to have explored a system: the button shows that nothing changed.
     Faction* local = localFaction();
+    if (on && *on && !local)
+        setToggle(mGuiManager, SYSTEM_EXPLORED, false);
     if (!on || !controller || !local)
         return;
     for (SpaceUnitVisual* visual : controller->getSelected()) {

@@ -91,6 +91,8 @@ TEST_F(GalaxyContextPanelsTest, WithoutALocalFactionExploredShowsOffAndChangesNo
     press("StarsystemContextPanel/Buttons/Explored", "cmd_StarsystemExplored");
     for (int32_t id : {1, 2, 3})
         EXPECT_FALSE(local->hasExplored(id)) << id;
+    EXPECT_FALSE(gui->getButton("StarsystemContextPanel/Buttons/Explored")->isToggled())
+        << "the button is left pressed though nothing was explored";
 }
 
 TEST_F(GalaxyContextPanelsTest, ALaneTypeChangeRedrawsItsLine)
