@@ -251,14 +251,16 @@ void DebugStarsystemControl::reloadShader(SpaceUnitVisual* unit)
         std::cout << kMaterialNotFound << std::endl;
         return;
     }
+    // Both programs or neither: a material given one new program and one old is not what either file says,
+    // and no success line is printed for a reload that did not happen.
     Ogre::GpuProgramPtr vertexProgram = reloadedProgram(vertex);
     Ogre::GpuProgramPtr fragmentProgram = reloadedProgram(fragment);
+    if (!vertexProgram || !fragmentProgram)
+        return;
     for (Ogre::Technique* technique : material->getSupportedTechniques())
         for (Ogre::Pass* pass : technique->getPasses()) {
-            if (vertexProgram)
-                pass->setVertexProgram(vertex);
-            if (fragmentProgram)
-                pass->setFragmentProgram(fragment);
+            pass->setVertexProgram(vertex);
+            pass->setFragmentProgram(fragment);
         }
     material->reload();
     std::cout << "+ + + Shader Reloaded + + +" << std::endl;
