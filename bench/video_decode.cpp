@@ -1,11 +1,15 @@
-// Decoding and converting the shipped story videos and a full-HD clip, frame by frame on a stepped clock: the
-// time per frame should grow with the picture's pixels. Run from the checkout, or name the content folder in
+// Decoding, converting and blitting the shipped story videos and a full-HD clip, frame by frame on a stepped
+// clock: the time per frame should grow with the picture's pixels. The blit is the copy a clip makes into its
+// texture's buffer, here into memory of the 32-bit format a render system without 24-bit texels gives. Run from the checkout, or name the content folder in
 // VR_CONTENT and the test fixtures' folder (which holds the full-HD clip of tools/make_video) in VR_FIXTURES.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <OgrePixelFormat.h>
 
 #include "audio/video/TheoraDecoder.h"
 
@@ -34,11 +38,21 @@ void decodeFrames(benchmark::State& state, const std::filesystem::path& path)
     }
     benchClock = 0;
     decoder.run();
+    const auto width = static_cast<Ogre::uint32>(decoder.getWidth());
+    const auto height = static_cast<Ogre::uint32>(decoder.getHeight());
+    std::vector<uint8_t> texels(static_cast<size_t>(width) * height * 4);
+    const Ogre::PixelBox target(width, height, 1, Ogre::PF_X8R8G8B8, texels.data());
     int64_t frames = 0;
     for (auto _ : state) {
-        // One frame period further: one packet decoded, one picture converted.
+        // One frame period further: one packet decoded, one picture converted and blitted.
         benchClock += 10000000 / 15;
         decoder.update();
+        const uint8_t* frame = nullptr;
+        size_t size = 0;
+        if (decoder.currentFrame(frame, size) && size == static_cast<size_t>(width) * height * 3)
+            Ogre::PixelUtil::bulkPixelConversion(
+                Ogre::PixelBox(width, height, 1, Ogre::PF_R8G8B8, const_cast<uint8_t*>(frame)), target);
+        benchmark::DoNotOptimize(texels.data());
         if (decoder.takeEndEvent()) {
             state.PauseTiming();
             decoder.open(path.string());
