@@ -297,6 +297,7 @@ TEST_F(EditorPlanetMenuTest, ManageShowsThePlanetScreenInPlaceOfTheEditorsOverla
     EXPECT_EQ(screen->getPlanet(), planet);
     EXPECT_FALSE(overlayShown("Editor"));
     EXPECT_FALSE(overlayShown("EditorScenes"));
+    EXPECT_EQ(host.controllerListeners, std::vector<bool>{false}) << "the view hears no pointer meanwhile";
     editor->update(0.1f);
     EXPECT_FALSE(overlayShown("Editor")) << "they stay away while the screen is open";
 
@@ -307,6 +308,7 @@ TEST_F(EditorPlanetMenuTest, ManageShowsThePlanetScreenInPlaceOfTheEditorsOverla
     EXPECT_FALSE(overlayShown("PlanetManagement"));
     editor->update(0.1f);
     EXPECT_TRUE(editorOverlaysShown());
+    EXPECT_EQ(host.controllerListeners, (std::vector<bool>{false, true})) << "and hears it again";
     EXPECT_TRUE(ScreenManager::getSingleton()->isScreenActive("Editor")) << "the editor screen itself never left";
 }
 
@@ -334,6 +336,7 @@ TEST_F(EditorPlanetMenuTest, ARefusedPlanetScreenIsLoggedAndLeavesTheEditorsOver
         if (c.withScreen && !ScreenManager::getSingleton()->getScreen("PlanetManagement"))
             makePlanetScreen();
         clearLogFiles();
+        host.controllerListeners.clear();
         editor->mSelectedPlanetId = c.planet;
         editor->mSelectedStarsystem = c.shown;
         run({"cmd_open_planetgement"});
@@ -341,6 +344,8 @@ TEST_F(EditorPlanetMenuTest, ARefusedPlanetScreenIsLoggedAndLeavesTheEditorsOver
         EXPECT_FALSE(planetScreenActive()) << c.what;
         EXPECT_FALSE(overlayShown("PlanetManagement")) << c.what;
         EXPECT_TRUE(editorOverlaysShown()) << c.what;
+        // The view's input, if the screen took it, is given back.
+        EXPECT_TRUE(host.controllerListeners.empty() || host.controllerListeners.back()) << c.what;
         editor->update(0.1f);
         EXPECT_TRUE(editorOverlaysShown()) << c.what;
     }

@@ -59,6 +59,8 @@ struct EditorHost : ScreenHost {
     GameData* getServerGameData() const override { return editedData(); }
     GameData* getClientGameData() const override { return editedData(); }
     static GameData* editedData() { return Editor::findScreen() ? Editor::findScreen()->getGameData() : nullptr; }
+    // The view controller's input taken away (false) and given back (true), in order.
+    void setControllerListeners(bool attached) override { controllerListeners.push_back(attached); }
     bool writeEditorSavegame(const std::string& path) override
     {
         SaveGameRequest request;
@@ -69,6 +71,7 @@ struct EditorHost : ScreenHost {
 
     PlayerProfile profile;
     SceneRequests scenes;
+    std::vector<bool> controllerListeners;
     int quits = 0;
     int profileSaves = 0;
 };
