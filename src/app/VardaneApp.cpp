@@ -359,12 +359,12 @@ bool VardaneApp::update(float dt)
 
     GameData* sceneGameData = client ? client->getGameData() : nullptr;
 
-    if (!editor) {
-        ++guiAnimationFrames;
-        if (guiAnimationFrames > 5) {
-            GuiAnimator::getSingleton()->update(dt);
+    // The editor animates too: the planet screen it opens slides its overview panels.
+    ++guiAnimationFrames;
+    if (guiAnimationFrames > 5) {
+        GuiAnimator::getSingleton()->update(dt);
+        if (!editor)
             TutorialHighlight::getSingleton()->update(dt);
-        }
     }
     if (inputManager)
         inputManager->update();

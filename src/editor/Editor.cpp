@@ -14,6 +14,7 @@
 #include "gui/Slider.h"
 #include "gui/TextBox.h"
 #include "missions/MissionManager.h"
+#include "screens/PlanetManagementControl.h"
 #include "screens/ScreenHost.h"
 
 const char* const Editor::SCREEN_NAME = "Editor";
@@ -126,12 +127,24 @@ bool Editor::update(float)
             mSpawnPanelDirty = true;
         }
     }
+    if (mPlanetScreenOpen && !ScreenManager::getSingleton()->isScreenActive(PlanetManagementControl::SCREEN_NAME)) {
+        mPlanetScreenOpen = false;
+        setEditorOverlaysShown(true);
+    }
     if (mSpawnPanelDirty)
         rebuildSpawnPanel();
     if (mFleetPanelDirty)
         refreshFleetLists();
     // ---- end of ships and fleets ----
     return true;
+}
+
+void Editor::setEditorOverlaysShown(bool shown)
+{
+    if (!mGuiManager)
+        return;
+    for (const char* name : {SCREEN_NAME, SCENES_OVERLAY})
+        shown ? mGuiManager->show(name) : mGuiManager->hide(name);
 }
 
 void Editor::showPanel(const std::string& name, bool shown)

@@ -345,6 +345,11 @@ public:
     std::unique_ptr<Fleetmanager> mEditorFleetmanager;
     // The ship designer was opened from the spawn panel and has not been seen closed since.
     bool mShipDesignerOpen = false;
+    // The planet screen was opened from the planet menu in place of the editor's overlays and has not been
+    // seen closed since; its close brings them back.
+    bool mPlanetScreenOpen = false;
+    // The editor's overlays ("Editor" and "EditorScenes") shown or hidden together.
+    void setEditorOverlaysShown(bool shown);
     // ---- end of ships and fleets ----
 
     // Files.

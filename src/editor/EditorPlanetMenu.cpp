@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/Globals.h"
+#include "core/Logging.h"
 #include "core/Utilities.h"
 #include "editor/Editor.h"
 #include "editor/StarsystemEditorController.h"
@@ -377,18 +378,31 @@ void Editor::openPlanetManagement(ActionEvent& event)
 {
     cancelPlanetContext(event);
     Planet* planet = selectedPlanet(*this);
-    if (!planet || !mGuiManager)
+    if (!planet || !mGuiManager || !mSelectedStarsystem) {
+        writeLog("Editor: no planet of a shown star system is chosen, the planet screen does not open", "log.txt");
         return;
+    }
     if (planet->factionID == -1)
         if (const std::optional<int32_t> owner = comboValue(mGuiManager->getComboBox(OWNER)))
             if (*owner == -1 || mGameData->getFaction(*owner))
                 planet->factionID = *owner;
+    const char* const name = PlanetManagementControl::SCREEN_NAME;
     ScreenManager* screens = ScreenManager::getSingletonPtr();
-    auto* management = screens ? dynamic_cast<PlanetManagementControl*>(screens->getScreen("PlanetManagement")) : nullptr;
-    if (!management)
+    auto* management = screens ? dynamic_cast<PlanetManagementControl*>(screens->getScreen(name)) : nullptr;
+    if (!management) {
+        writeLog("Editor: no \"PlanetManagement\" screen, the planet screen cannot open", "log.txt");
         return;
-    screens->showScreen("PlanetManagement");
-    management->showPlanet(mSelectedPlanetId, mSelectedStarsystem);
+    }
+    // The planet screen takes the place of the editor's overlays until it is closed (see update).
+    setEditorOverlaysShown(false);
+    screens->showScreen(name);
+    if (!management->showPlanet(mSelectedPlanetId, mSelectedStarsystem)) {
+        writeLog("Editor: the planet screen refused planet " + std::to_string(mSelectedPlanetId), "log.txt");
+        screens->hideScreen(name);
+        setEditorOverlaysShown(true);
+        return;
+    }
+    mPlanetScreenOpen = true;
 }
 
 void Editor::alterPlanetMood(ActionEvent&)

@@ -47,7 +47,6 @@
 
 namespace {
 
-const char* const kOverlay = "PlanetManagement";
 const char* const kEditNameDialog = "EditPlanetNameDialog";
 const char* const kPlanetName = "PlanetManagement/WestPanel/PlanetInfo/Main/PlanetName/Label";
 const char* const kBackButton = "PlanetManagement/EastPanel/BackButton";
@@ -78,6 +77,7 @@ Faction* getLocalFactionOfApp()
     return host ? host->getLocalFaction() : nullptr;
 }
 
+const char* const PlanetManagementControl::SCREEN_NAME = "PlanetManagement";
 const Ogre::ColourValue PlanetManagementControl::positiveValueColour(0.56f, 0.93f, 0.56f, 1.0f);
 const Ogre::ColourValue PlanetManagementControl::negativeValueColour(0.768f, 0.266f, 0.0f, 1.0f);
 
@@ -325,7 +325,7 @@ void PlanetManagementControl::openHomePlanetOnRequest()
     if (!home)
         return;
     opened = true;
-    ScreenManager::getSingleton()->showScreen(kOverlay);
+    ScreenManager::getSingleton()->showScreen(SCREEN_NAME);
     showPlanet(home->id, homeSystem);
     logGui("PlanetManagement: opened for the home planet " + std::to_string(home->id));
 }
@@ -371,17 +371,17 @@ bool PlanetManagementControl::update(float dt)
 
 // ---- the shown planet ----
 
-void PlanetManagementControl::showPlanet(int32_t planetId, Starsystem* starsystem)
+bool PlanetManagementControl::showPlanet(int32_t planetId, Starsystem* starsystem)
 {
     Planet* planet = starsystem ? starsystem->findPlanet(planetId) : nullptr;
     if (!planet || !planet->getDynamics())
-        return;
+        return false;
     ScreenHost* host = ScreenHost::get();
     GameData* data = matchData();
     // A planet whose owner names no faction of the match is shown as nothing.
     Faction* owner = planet->factionID != -1 && data ? data->getFaction(planet->factionID) : nullptr;
     if (planet->factionID != -1 && !owner)
-        return;
+        return false;
 
     mStarsystem = starsystem;
     // The planet shown last, whether or not the view has an object of it (the component tab stays).
@@ -423,6 +423,7 @@ void PlanetManagementControl::showPlanet(int32_t planetId, Starsystem* starsyste
             previewInfoPanels();
     }
     startAmbientSounds();
+    return true;
 }
 
 void PlanetManagementControl::stepPlanet(int direction)
@@ -456,10 +457,10 @@ void PlanetManagementControl::handleAction(ActionEvent& event)
     GuiControl::handleAction(event);
     const std::string& command = event.mCommand;
     if (command == "close_overlay") {
-        if (ScreenManager::getSingleton()->isScreenActive(kOverlay)) {
+        if (ScreenManager::getSingleton()->isScreenActive(SCREEN_NAME)) {
             setActive(false);
             if (mGuiManager)
-                mGuiManager->hide(kOverlay);
+                mGuiManager->hide(SCREEN_NAME);
         }
     } else if (command == "cmd_finances_taxrateshift" || command == "cmd_culture_budgetshift" ||
                command == "cmd_research_budgetshift" || command == "cmd_industry_budgetshift" ||

@@ -46,6 +46,7 @@ Faction* getLocalFactionOfApp();
 
 class PlanetManagementControl : public GuiControl, public SliderListener, public MatchScreen {
 public:
+    static const char* const SCREEN_NAME;  // "PlanetManagement", the screen and its overlay
     static const Ogre::ColourValue positiveValueColour;
     static const Ogre::ColourValue negativeValueColour;
     // The stepped shift sliders: step 4 is no shift, each step moves it by five percent.
@@ -72,8 +73,8 @@ public:
     void markForRefresh() override { invalidate(); }
 
     // Makes the planet of the star system the shown one and rebuilds every panel; an id the system does not
-    // hold changes nothing.
-    void showPlanet(int32_t planetId, Starsystem* starsystem);
+    // hold, a planet without its state or with an owner the match lacks changes nothing and answers false.
+    bool showPlanet(int32_t planetId, Starsystem* starsystem);
     void refreshPlanetInfo();
     void refreshEconomyPanel();
     // The queue tiles show the rounds to build with the preview state.
@@ -192,6 +193,8 @@ private:
     void rebuildSlots() { buildSlotPanels(); }
     bool offers(const PlanetComponentDefinition* producible) const;
     void clearSlotViews();
+    // Editor mode has no server: what would go to it is logged instead, and the answer is true.
+    bool keptFromServer(const std::string& what) const;
     void sendOrder(NetworkCommand& command, int32_t channel);
     void playGuiSound(const std::string& cue);
     void setPlacementMode(bool on);

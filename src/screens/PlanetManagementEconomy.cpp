@@ -157,6 +157,8 @@ void PlanetManagementControl::sendShift(const std::string& command)
         Slider* slider = mGuiManager ? mGuiManager->getSlider(row.slider) : nullptr;
         if (!slider)
             return;
+        if (keptFromServer("the budget shift on channel " + std::to_string(row.channel)))
+            return;
         PlanetSliderChangeMessage change(0, sliderStepToShift(releasedStep(slider->getValue())), mPlanetId);
         mSliderSource.broadcast(change, row.channel);
         return;

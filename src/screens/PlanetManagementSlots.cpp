@@ -248,8 +248,19 @@ bool PlanetManagementControl::offers(const PlanetComponentDefinition* producible
     return false;
 }
 
+bool PlanetManagementControl::keptFromServer(const std::string& what) const
+{
+    if (!editorMode())
+        return false;
+    logGui("PlanetManagement: editor mode has no server, " + what + " for planet " + std::to_string(mPlanetId) +
+           " is not sent");
+    return true;
+}
+
 void PlanetManagementControl::sendOrder(NetworkCommand& command, int32_t channel)
 {
+    if (keptFromServer("the construction order on channel " + std::to_string(channel)))
+        return;
     command.secondId = 0;
     mCommandSource.broadcast(command, channel);
 }

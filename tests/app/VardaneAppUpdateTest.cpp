@@ -154,7 +154,8 @@ TEST_F(VardaneAppUpdate, GuiAnimationsStartOnTheSixthFrameAfterLoading)
     }
 }
 
-TEST_F(VardaneAppUpdate, EditorModeRunsNoAnimationsAndNoMissions)
+// The editor's planet screen slides its panels: the animations run there from the same frame on.
+TEST_F(VardaneAppUpdate, EditorModeRunsTheGuiAnimationsButNoMissions)
 {
     StartupOptions::getSingleton()->editor = true;
     TestApp app;
@@ -162,7 +163,8 @@ TEST_F(VardaneAppUpdate, EditorModeRunsNoAnimationsAndNoMissions)
     finishLoading(app);
     for (int frame = 0; frame < 10; ++frame)
         app.update(0.01f);
-    EXPECT_EQ(count("animations"), 0);
+    // Frames 2 to 11 after the loading frame; the animator from the sixth on.
+    EXPECT_EQ(count("animations"), 6);
     EXPECT_EQ(count("missions"), 0);
     EXPECT_EQ(count("client"), 10);
 }

@@ -16,7 +16,11 @@
 #include "gamedata/Starsystem.h"
 #include "gui/Button.h"
 #include "gui/Slider.h"
+#include "gui/ContentPane.h"
+#include "gui/ScreenManager.h"
 #include "gui/SliderEvent.h"
+#include "screens/PlanetManagementControl.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -68,6 +72,29 @@ protected:
     {
         TextArea* area = gui->getTextArea(id);
         return area ? wideToUtf8(area->getSourceText()) : "<missing>";
+    }
+
+    bool overlayShown(const std::string& name) const
+    {
+        ContentPane* overlay = gui->getOverlay(name);
+        return overlay && overlay->isVisible();
+    }
+    bool editorOverlaysShown() const { return overlayShown("Editor") && overlayShown("EditorScenes"); }
+    bool planetScreenActive() const { return ScreenManager::getSingleton()->isScreenActive("PlanetManagement"); }
+    // The planet screen as the loader makes it from the editor's GUI files; the editor shown as the loader's
+    // last step shows it.
+    PlanetManagementControl* makePlanetScreen()
+    {
+        auto* screen = new PlanetManagementControl(gui, gui->getOverlay("PlanetManagement"));
+        screen->init();
+        return screen;
+    }
+    bool logged(const std::string& line) const
+    {
+        for (const std::string& entry : logFileLines("log.txt"))
+            if (entry.find(line) != std::string::npos)
+                return true;
+        return false;
     }
 
     Slider* slider(const std::string& name) const { return gui->getSlider("PlanetContextMenu/" + name + "/Slider"); }
@@ -252,3 +279,74 @@ TEST_F(EditorPlanetMenuTest, CreateGivesTheOwnerAndTakesTheAliasOnlyForAFaction)
 }
 
 } // namespace
+
+TEST_F(EditorPlanetMenuTest, ManageShowsThePlanetScreenInPlaceOfTheEditorsOverlaysUntilItsBackButton)
+{
+    Planet* planet = makePlanet(30001, PLANET_SOLID, 0);
+    editor->mSelectedStarsystem = editor->mGameData->getGalaxy()->getStarsystem(100);
+    PlanetManagementControl* screen = makePlanetScreen();
+    ScreenManager::getSingleton()->showScreen("Editor");
+    ASSERT_EQ(ScreenManager::getSingleton()->getScreen("PlanetManagement"), screen);
+    editor->openPlanetContext(30001, 100, 100);
+    ASSERT_TRUE(editorOverlaysShown());
+
+    run({"cmd_open_planetgement"});
+    EXPECT_FALSE(shown("PlanetContextMenu"));
+    EXPECT_TRUE(planetScreenActive());
+    EXPECT_TRUE(overlayShown("PlanetManagement"));
+    EXPECT_EQ(screen->getPlanet(), planet);
+    EXPECT_FALSE(overlayShown("Editor"));
+    EXPECT_FALSE(overlayShown("EditorScenes"));
+    EXPECT_EQ(host.controllerListeners, std::vector<bool>{false}) << "the view hears no pointer meanwhile";
+    editor->update(0.1f);
+    EXPECT_FALSE(overlayShown("Editor")) << "they stay away while the screen is open";
+
+    // Its Back button: the screen goes, and at the editor's next update its overlays are back.
+    ActionEvent back("close_overlay", -1, nullptr, std::string(), std::wstring());
+    screen->handleAction(back);
+    EXPECT_FALSE(planetScreenActive());
+    EXPECT_FALSE(overlayShown("PlanetManagement"));
+    editor->update(0.1f);
+    EXPECT_TRUE(editorOverlaysShown());
+    EXPECT_EQ(host.controllerListeners, (std::vector<bool>{false, true})) << "and hears it again";
+    EXPECT_TRUE(ScreenManager::getSingleton()->isScreenActive("Editor")) << "the editor screen itself never left";
+}
+
+TEST_F(EditorPlanetMenuTest, ARefusedPlanetScreenIsLoggedAndLeavesTheEditorsOverlays)
+{
+    makePlanet(30001, PLANET_SOLID, 0);
+    // An owner the galaxy lacks: the planet screen shows nothing for it.
+    makePlanet(30002, PLANET_SOLID, 9);
+    Starsystem* system = editor->mGameData->getGalaxy()->getStarsystem(100);
+    struct Case {
+        const char* what;
+        bool withScreen;
+        int32_t planet;
+        Starsystem* shown;
+        const char* line;
+    };
+    ScreenManager::getSingleton()->showScreen("Editor");
+    const Case cases[] = {
+        {"no screen", false, 30001, system, "Editor: no \"PlanetManagement\" screen, the planet screen cannot open"},
+        {"no planet chosen", true, -1, system, "Editor: no planet of a shown star system is chosen"},
+        {"no shown system", true, 30001, nullptr, "Editor: no planet of a shown star system is chosen"},
+        {"an unknown owner", true, 30002, system, "Editor: the planet screen refused planet 30002"},
+    };
+    for (const Case& c : cases) {
+        if (c.withScreen && !ScreenManager::getSingleton()->getScreen("PlanetManagement"))
+            makePlanetScreen();
+        clearLogFiles();
+        host.controllerListeners.clear();
+        editor->mSelectedPlanetId = c.planet;
+        editor->mSelectedStarsystem = c.shown;
+        run({"cmd_open_planetgement"});
+        EXPECT_TRUE(logged(c.line)) << c.what;
+        EXPECT_FALSE(planetScreenActive()) << c.what;
+        EXPECT_FALSE(overlayShown("PlanetManagement")) << c.what;
+        EXPECT_TRUE(editorOverlaysShown()) << c.what;
+        // The view's input, if the screen took it, is given back.
+        EXPECT_TRUE(host.controllerListeners.empty() || host.controllerListeners.back()) << c.what;
+        editor->update(0.1f);
+        EXPECT_TRUE(editorOverlaysShown()) << c.what;
+    }
+}

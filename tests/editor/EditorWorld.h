@@ -55,16 +55,23 @@ struct EditorHost : ScreenHost {
     void saveUserProfile() override { ++profileSaves; }
     void changeScene(const ValueMessage&) override {}
     MessageReceiver* getSceneRequestReceiver() override { return &scenes; }
+    // As the application answers in editor mode: both copies are the edited galaxy.
+    GameData* getServerGameData() const override { return editedData(); }
+    GameData* getClientGameData() const override { return editedData(); }
+    static GameData* editedData() { return Editor::findScreen() ? Editor::findScreen()->getGameData() : nullptr; }
+    // The view controller's input taken away (false) and given back (true), in order.
+    void setControllerListeners(bool attached) override { controllerListeners.push_back(attached); }
     bool writeEditorSavegame(const std::string& path) override
     {
         SaveGameRequest request;
-        request.gameData = Editor::findScreen() ? Editor::findScreen()->getGameData() : nullptr;
+        request.gameData = editedData();
         request.name = path;
         return writeSaveGameAt(request);
     }
 
     PlayerProfile profile;
     SceneRequests scenes;
+    std::vector<bool> controllerListeners;
     int quits = 0;
     int profileSaves = 0;
 };

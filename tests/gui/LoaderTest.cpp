@@ -382,10 +382,15 @@ TEST_F(LoaderTest, TheShippedIndexFilesLoadWithoutComplaint)
                                         "guiloader: init texture bank: 'General/Fleets'",
                                         "guiloader: init texture bank: 'General/ShipDesigner'",
                                         "guiloader: init texture bank: 'General/EditorShips'",
-                                        // Both indexes list these two overlays; the game reads one index or the
+                                        // and those of the planet management screen.
+                                        "guiloader: init texture bank: 'General/MainBar'",
+                                        "guiloader: init texture bank: 'General/PlanetManagement'",
+                                        "guiloader: init texture bank: 'General/PlanetComponents'",
+                                        // Both indexes list these overlays; the game reads one index or the
                                         // other, this test reads both into one manager.
                                         "GuiLoader: overlay 'ShipDesigner' defined again in gui\\overlays\\ShipDesigner.xml",
-                                        "GuiLoader: overlay 'FleetManager' defined again in gui\\overlays\\FleetManager.xml"}));
+                                        "GuiLoader: overlay 'FleetManager' defined again in gui\\overlays\\FleetManager.xml",
+                                        "GuiLoader: overlay 'PlanetManagement' defined again in gui\\overlays\\PlanetManagement.xml"}));
     const CursorInfo* cursor = record<CursorInfo>("Gui/CursorInfos", "Default");
     ASSERT_NE(cursor, nullptr);
     ASSERT_NE(cursor->movingTexture, nullptr);
@@ -398,6 +403,34 @@ TEST_F(LoaderTest, TheShippedIndexFilesLoadWithoutComplaint)
     EXPECT_NE(record<ScrollbarModel>("Gui/ScrollbarModels", "Scrollbar01"), nullptr);
     EXPECT_EQ(record<TextAreaModel>("Gui/TextareaModels", "Default/Button")->fontSize, 12);
     EXPECT_EQ(record<TextAreaModel>("Gui/TextareaModels", "Default/Text")->fontName, "Humans/Font1");
+}
+
+// Editor mode reads only the first index and the editor's: the planet management screen its planet menu opens
+// must find there everything it draws with, or it shows "NotFound" squares and plain text.
+TEST_F(LoaderTest, TheEditorsIndexAloneCarriesThePlanetManagementScreen)
+{
+    GuiLogSandbox logs;
+    const std::filesystem::path fixtures = std::filesystem::current_path();
+    std::filesystem::current_path(VR_CONTENT_DIR);
+    const bool all = load("gui\\Gui_InitOverlay.xml", 1.0f) && load("gui\\Gui_Editor.xml", 1.0f);
+    std::filesystem::current_path(fixtures);
+    EXPECT_TRUE(all);
+    EXPECT_EQ(out, "");
+    // No texture an overlay or template names is missing: only the banks are announced.
+    for (const std::string& line : logs.lines("logGui.txt"))
+        EXPECT_EQ(line.rfind("guiloader: init texture bank: ", 0), 0u) << line;
+    for (const char* bank : {"General/MainBar", "General/PlanetManagement", "General/PlanetComponents"})
+        EXPECT_EQ(countLines(logs.lines("logGui.txt"), std::string("guiloader: init texture bank: '") + bank + "'"), 1u)
+            << bank;
+    EXPECT_EQ(overlays.count("PlanetManagement"), 1u);
+    EXPECT_NE(record<CursorInfo>("Gui/CursorInfos", "PlanetManagement/TearDown"), nullptr);
+    EXPECT_NE(record<Clickshape>("Gui/Clickshapes", "Humans/Clickshape/Planetslot"), nullptr);
+    EXPECT_NE(record<TextAreaModel>("Gui/TextareaModels", "Default/Caption3/Left"), nullptr);
+    for (const char* id : {"PlanetSlot/ContextPanel", "Tooltip/PlanetComponent"})
+        EXPECT_NE(record<Panel>("Gui/Templates", id), nullptr) << id;
+    for (const char* id : {"MainBar/Button", "PlanetManagement/Background", "Cursor/PlanetManagement/TearDown",
+                           "Icon/ShipComponentInfo/Stage2", "Tooltip/PlanetComponent/Frame"})
+        EXPECT_NE(textureRecord(id), nullptr) << id;
 }
 
 namespace {

@@ -31,6 +31,7 @@
 #include "gui/SlidingPanel.h"
 #include "gui/TextArea.h"
 #include "screens/PlanetManagementControl.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -325,6 +326,23 @@ TEST_F(PlanetManagementTest, DraggingAShiftChangesOnlyThePreviewAndReleasingSend
     PlanetSliderChangeMessage confirmed(3, 0.20f, 101);
     screen->onPlanetChanged(confirmed);
     EXPECT_EQ(text(kTaxRow).find(L"("), std::wstring::npos) << "brackets gone";
+}
+
+TEST_F(PlanetManagementTest, InTheEditorABudgetShiftIsLoggedAndNotSent)
+{
+    StartupOptions::getSingleton()->editor = true;
+    EditorHost editorHost;
+    editorHost.gameData = &data;
+    ScreenHost::set(&editorHost);
+    showPlanet(101);
+    clearLogFiles();
+    gui->getSlider(kTaxSlider)->setValue(8.0f);
+    command("cmd_finances_taxrateshift");
+    ScreenHost::set(&host);
+    EXPECT_TRUE(orders.sliders.empty());
+    EXPECT_EQ(logFileLines("logGui.txt"),
+              std::vector<std::string>{
+                  "PlanetManagement: editor mode has no server, the budget shift on channel 10 for planet 101 is not sent"});
 }
 
 TEST_F(PlanetManagementTest, OpeningAnOverviewPanelClosesTheOpenOne)

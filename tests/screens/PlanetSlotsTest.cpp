@@ -229,6 +229,14 @@ protected:
     }
 
     void showPlanet() { screen->showPlanet(kPlanet, data.getGalaxy()->getStarsystem(kSystem)); }
+    // Editor mode on the fixture's game data, as the application answers there.
+    void enterEditorMode()
+    {
+        StartupOptions::getSingleton()->editor = true;
+        editorHost.gameData = &data;
+        editorHost.localFaction = local;
+        ScreenHost::set(&editorHost);
+    }
     void command(const std::string& name, const std::string& text = std::string(), int value = -1,
                  VardaneContainer* source = nullptr)
     {
@@ -267,6 +275,7 @@ protected:
     }
 
     Faction* local = nullptr;
+    ViewHost editorHost;
     Planet* planet = nullptr;
     PlanetComponentDefinition* factory = nullptr;
     PlanetComponentDefinition* shipyard = nullptr;
@@ -392,12 +401,8 @@ TEST_F(PlanetSlotsTest, ADropOfAGoneDefinitionOrOnAGoneSlotDoesNothing)
 
 TEST_F(PlanetSlotsTest, TheEditorLinksAComponentAtOnceAndSendsNothing)
 {
-    StartupOptions::getSingleton()->editor = true;
     local->resources->resources.set(0, 0.0f);
-    ViewHost editor;
-    editor.gameData = &data;
-    editor.localFaction = local;
-    ScreenHost::set(&editor);
+    enterEditorMode();
     showPlanet();
     EXPECT_TRUE(screen->onComponentDropped(offered("T/Factory"), planet->getSlot(2)));
     const PlanetBuildingEvent* slot = planet->getSlot(2);
@@ -474,6 +479,30 @@ TEST_F(PlanetSlotsTest, TearingDownABuiltSlotSendsTheTearDownAndABuildingOneTheA
     EXPECT_EQ(orders.sent[1].mSlotId, 4);
     EXPECT_EQ(orders.sent[1].mConstructionId, entry);
     EXPECT_TRUE(orders.cues.empty()) << "no sound";
+}
+
+// Editor mode has no server: orders, tear-downs and aborts that would go to it are logged, and nothing is sent.
+TEST_F(PlanetSlotsTest, InTheEditorServerOrdersAreLoggedAndNotSent)
+{
+    enterEditorMode();
+    finishShipyard();
+    showPlanet();
+    clearLogFiles();
+    EXPECT_TRUE(screen->onComponentDropped(offered("503"), planet->getSlot(kYardSlot)));
+    EXPECT_TRUE(screen->onComponentDropped(offeredModule(), planet->getSlot(2)));
+    planet->getSlot(3)->link(-1, new PlanetComponentOrder(factory, kPlanet, 3));
+    const int32_t entry = queueFactory(4, 40.0f);
+    screen->tearDownSlot(planet->getSlot(3));
+    screen->tearDownSlot(planet->getSlot(4));
+    EXPECT_TRUE(orders.sent.empty());
+    const std::string planetLine = " for planet " + std::to_string(kPlanet) + " is not sent";
+    EXPECT_EQ(logFileLines("logGui.txt"),
+              (std::vector<std::string>{
+                  "PlanetManagement: editor mode has no server, the construction order on channel 1" + planetLine,
+                  "PlanetManagement: editor mode has no server, the construction order on channel 1" + planetLine,
+                  "PlanetManagement: editor mode has no server, the construction order on channel 6" + planetLine,
+                  "PlanetManagement: editor mode has no server, the construction order on channel 4" + planetLine}));
+    EXPECT_NE(planet->getConstructionQueue().findElement(entry), nullptr) << "nothing applied either";
 }
 
 TEST_F(PlanetSlotsTest, CancellingAsksOnlyOnceProgressWasMadeAndTheBoxAnswersLowerCase)
@@ -712,11 +741,7 @@ TEST_F(PlanetSlotsTest, ADroppedControlStaysOnTheSlotOnlyWhenTheOrderIsAccepted)
 
 TEST_F(PlanetSlotsTest, TheEditorsContextPanelChangesTheSlotKindAndGoesWithARebuild)
 {
-    StartupOptions::getSingleton()->editor = true;
-    ViewHost editor;
-    editor.gameData = &data;
-    editor.localFaction = local;
-    ScreenHost::set(&editor);
+    enterEditorMode();
     showPlanet();
     PlanetSlotPanel* panel = slotPanel(1);
     MouseMessage rightPress(nullptr, 2, nullptr, 2);
@@ -764,11 +789,7 @@ TEST_F(PlanetSlotsTest, TheEditorsContextPanelChangesTheSlotKindAndGoesWithARebu
 
 TEST_F(PlanetSlotsTest, TheEditorBuildsAPlacedStructureAtOnce)
 {
-    StartupOptions::getSingleton()->editor = true;
-    ViewHost editor;
-    editor.gameData = &data;
-    editor.localFaction = local;
-    ScreenHost::set(&editor);
+    enterEditorMode();
     screen->setActive(true);
     showPlanet();
     ASSERT_TRUE(screen->onComponentDropped(offered("T/Yard"), planet->getSlot(kFreeOrbit)));

@@ -2,7 +2,10 @@
 // on the shipped galaxy a right click on a sun opens its star-system panel at the cursor, with Active and
 // Explored; in its star system a right click on empty space offers the creation buttons, a new planet's right
 // click opens the planet menu beside the cursor, centred vertically, a click on the size slider's far end shows
-// the largest size, and a left click on empty space puts the menu away. Each stop is kept as a screenshot.
+// the largest size, and a left click on empty space puts the menu away; opened again, its manage button shows
+// the planet management screen in place of the editor's overlays (its finances panel slides open there), whose
+// Back brings the editor back as it was, the planet hovered again under the pointer. Each stop is kept as a
+// screenshot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +40,16 @@ const int kEmptyPlanet[] = {80, 25};
 // The size slider's track runs from x 126 to 276 in the menu, its row at y 372; its label right of it.
 const int kSizeSliderEnd[] = {274, 382};
 const int kSizeLabel[] = {282, 372, 358, 396};
+// The menu's manage button; on the planet management screen (gui/overlays/PlanetManagement.xml) its west
+// panel (left, top, right, bottom) and the Back button of its east panel.
+const int kManage[] = {301, 419};
+const int kPlanetWestPanel[] = {8, 40, 392, 672};
+const int kPlanetBack[] = {1042, 91};
+// The finances panel's small row, and below it the rows that its opening slides down.
+const int kFinancesSmall[] = {100, 331};
+const int kRowsBelowFinances[] = {8, 350, 392, 560};
+// The editor's menu bar, which the planet screen takes the place of.
+const int kMenuBar[] = {0, 0, 1279, 47};
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
 
@@ -276,6 +289,68 @@ TEST(EditorContextWindow, AStarSystemPanelOnTheMapAndThePlanetMenuBesideTheCurso
         return frameChange(hovered, rig.picture("editor-context-10-menu-gone"), menuX, menuY, kPlanetMenu[0],
                            kPlanetMenu[1]) < 0.3;
     }, 10)) << "the planet menu stayed";
+
+    // The menu again; its manage button shows the planet management screen in place of the editor's overlays.
+    settle();
+    const GameWindowRig::Picture editorView = rig.picture("editor-context-11-before-manage");
+    ASSERT_TRUE(glide(rig, body.x, body.y));
+    ASSERT_TRUE(rig.waitFor([&] {
+        settle();
+        hovered = rig.picture("editor-context-11a-hovered-again");
+        return changedIn(editorView, hovered, kUnitLine[0], kUnitLine[1], kUnitLine[2], kUnitLine[3]) > 20;
+    }, 10)) << "the planet is not hovered before the menu opens again";
+    ASSERT_TRUE(xdo(rig, "click 3 sleep 0.9"));
+    EXPECT_TRUE(rig.waitFor([&] {
+        settle();
+        menu = rig.picture("editor-context-11b-planet-menu");
+        return frameChange(hovered, menu, menuX, menuY, kPlanetMenu[0], kPlanetMenu[1]) > 0.6;
+    }, 15)) << "no planet menu the second time";
+    ASSERT_TRUE(clickHere(rig, menuX + kManage[0], menuY + kManage[1]));
+    int westChanged = 0;
+    int barChanged = 0;
+    const int westArea = (kPlanetWestPanel[2] - kPlanetWestPanel[0]) * (kPlanetWestPanel[3] - kPlanetWestPanel[1]);
+    const int barArea = (kMenuBar[2] - kMenuBar[0]) * (kMenuBar[3] - kMenuBar[1]);
+    EXPECT_TRUE(rig.waitFor([&] {
+        settle();
+        const GameWindowRig::Picture screen = rig.picture("editor-context-12-planet-screen");
+        westChanged = changedIn(editorView, screen, kPlanetWestPanel[0], kPlanetWestPanel[1], kPlanetWestPanel[2],
+                                kPlanetWestPanel[3]);
+        barChanged = changedIn(editorView, screen, kMenuBar[0], kMenuBar[1], kMenuBar[2], kMenuBar[3]);
+        return westChanged > westArea / 3 && barChanged > barArea / 10;
+    }, 20)) << "no planet screen over the editor: " << westChanged << " of the west panel's pixels and "
+            << barChanged << " of the menu bar's changed" << rig.log("log.txt");
+    // The finances panel slides open: the GUI animator runs in the editor too.
+    const GameWindowRig::Picture closed = rig.picture("editor-context-12a-finances-closed");
+    ASSERT_TRUE(clickHere(rig, kFinancesSmall[0], kFinancesSmall[1]));
+    ASSERT_TRUE(glide(rig, 700, 600));
+    int slid = 0;
+    EXPECT_TRUE(rig.waitFor([&] {
+        settle();
+        slid = changedIn(closed, rig.picture("editor-context-12b-finances-open"), kRowsBelowFinances[0],
+                         kRowsBelowFinances[1], kRowsBelowFinances[2], kRowsBelowFinances[3]);
+        return slid > 2000;
+    }, 15)) << "the finances panel did not open: " << slid << " pixels below it changed";
+
+    // Back: the editor's overlays return over the view as it stood, and the view hears the pointer again.
+    ASSERT_TRUE(clickHere(rig, kPlanetBack[0], kPlanetBack[1]));
+    ASSERT_TRUE(glide(rig, emptyX, 620));
+    GameWindowRig::Picture returned;
+    EXPECT_TRUE(rig.waitFor([&] {
+        settle();
+        returned = rig.picture("editor-context-13-back-in-the-editor");
+        westChanged = changedIn(editorView, returned, kPlanetWestPanel[0], kPlanetWestPanel[1], kPlanetWestPanel[2],
+                                kPlanetWestPanel[3]);
+        barChanged = changedIn(editorView, returned, kMenuBar[0], kMenuBar[1], kMenuBar[2], kMenuBar[3]);
+        return westChanged < westArea / 50 && barChanged < barArea / 50;
+    }, 20)) << "the editor did not come back as it was: " << westChanged << " of the west panel's pixels and "
+            << barChanged << " of the menu bar's differ";
+    ASSERT_TRUE(glide(rig, body.x, body.y));
+    EXPECT_TRUE(rig.waitFor([&] {
+        settle();
+        return changedIn(returned, rig.picture("editor-context-14-hovered-after-back"), kUnitLine[0], kUnitLine[1],
+                         kUnitLine[2], kUnitLine[3]) > 20;
+    }, 10)) << "after the planet screen the planet at (" << body.x << ", " << body.y << ") is not hovered";
+    ASSERT_TRUE(glide(rig, emptyX, 620));
 
     ASSERT_TRUE(clickHere(rig, kQuit[0], kQuit[1]));
     settle();
