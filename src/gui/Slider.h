@@ -61,13 +61,20 @@ public:
 
 private:
     // The slider as a mouse receiver: its own element routing first, then the release and drag that end
-    // or continue a capture when the mouse is outside the slider.
+    // or continue a capture when the mouse is outside the slider. Without a capture those belong to other
+    // elements: as an exclusive receiver this part sees every event of the screen.
     class CapturePart : public MouseEventListener {
     public:
         explicit CapturePart(Slider& owner) : owner(owner) {}
         bool filterMouseEvent(GameMessage& message) override { return owner.handleMouseEvent(message); }
-        bool mouseUp(GameMessage& message) override { return !owner.locked && owner.mouseReleased(message); }
-        bool mouseDrag(GameMessage& message) override { return !owner.locked && owner.mouseDragged(message); }
+        bool mouseUp(GameMessage& message) override
+        {
+            return owner.grabbed && !owner.locked && owner.mouseReleased(message);
+        }
+        bool mouseDrag(GameMessage& message) override
+        {
+            return owner.grabbed && !owner.locked && owner.mouseDragged(message);
+        }
 
     private:
         Slider& owner;

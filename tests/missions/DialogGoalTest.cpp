@@ -196,6 +196,28 @@ TEST_F(DialogGoalTest, UnreadableFileWritesItsPathToTheConsoleAndRegistersNothin
     EXPECT_EQ(DialogTemplates::find("1"), nullptr);
 }
 
+// The file grows to its size by a sparse tail of zero bytes (the document ends at the first): read at the cap,
+// refused one byte over it.
+TEST_F(DialogGoalTest, AFileOver16MiBIsNotRead)
+{
+    struct Case {
+        std::uintmax_t size;
+        int registered;
+    };
+    for (const Case& c : {Case{DialogTemplates::MAX_FILE_BYTES, 3}, Case{DialogTemplates::MAX_FILE_BYTES + 1, 0}}) {
+        SCOPED_TRACE(c.size);
+        const std::string path = write(kDialogs);
+        std::filesystem::resize_file(path, c.size);
+        clearLogFile("log.txt");
+        EXPECT_EQ(DialogTemplates::load(path), c.registered);
+        EXPECT_EQ(DialogTemplates::find("1") != nullptr, c.registered > 0);
+        const std::vector<std::string> log = logFileLines("log.txt");
+        const std::string refused = "ERROR: dialogs file '" + path + "' is larger than 16 MiB: not read";
+        EXPECT_EQ(std::find(log.begin(), log.end(), refused) != log.end(), c.registered == 0);
+        DialogTemplates::release();
+    }
+}
+
 TEST_F(DialogGoalTest, ADialogKeepsAtMost256Sentences)
 {
     std::string text = "<dialogs><dialog id=\"9\">";

@@ -1,6 +1,7 @@
 // The tutorial on the shipped overlays: a page goal in the "Tutorial" panel (Next and Escape complete it once,
 // a second page waits), the button goal's blinking of the round button (a hidden overlay completes at once, a
-// click completes it and stops the blinking), the validation lines, the overlay wait and the camera wait on
+// click completes it and stops the blinking), the slider goal on the Empire screen's tax slider (only that
+// slider takes the mouse until it is moved), the validation lines, the overlay wait and the camera wait on
 // the test clock.
 #include <gtest/gtest.h>
 
@@ -11,18 +12,23 @@
 #include "core/Globals.h"
 #include "core/HighResTimer.h"
 #include "core/KeyMessage.h"
+#include "core/KeyboardState.h"
 #include "core/MessageDispatcher.h"
+#include "core/MouseMessage.h"
+#include "core/MouseState.h"
 #include "core/Utilities.h"
 #include "gui/ActionEvent.h"
 #include "gui/Button.h"
 #include "gui/ContentPane.h"
 #include "gui/Panel.h"
+#include "gui/Slider.h"
 #include "gui/TextArea.h"
 #include "missions/LabelValues.h"
 #include "missions/MissionHost.h"
 #include "missions/MissionManager.h"
 #include "missions/goals/GoalButtonTutorial.h"
 #include "missions/goals/GoalCameraTutorial.h"
+#include "missions/goals/GoalSliderTutorial.h"
 #include "missions/goals/GoalTutorial.h"
 #include "missions/goals/GoalWaitForOrbitManagementActive.h"
 #include "missions/goals/GoalWaitForOverlay.h"
@@ -83,6 +89,32 @@ protected:
         KeyMessage key(nullptr, code, 2);
         return panel->handleMessage(key);
     }
+    // The receivers that alone get the GUI's mouse (this GUI has no cursor, so none of its own).
+    const std::vector<MessageReceiver*>& mouseTakers() const
+    {
+        return gui->getMouseDispatcher().getExclusiveReceivers();
+    }
+    // A move onto the element's centre, then a press and a drag to the given fraction of its width and a
+    // release there, routed into the GUI as the input core does.
+    void drag(Panel* element, float toFraction)
+    {
+        const Panel::IntPair at = element->getScreenPixelPosition();
+        const Panel::IntPair size = element->getSize();
+        mouse.x = at.first + size.first / 2;
+        mouse.y = at.second + size.second / 2;
+        sendMouse(1);
+        mouse.buttons = 1;
+        sendMouse(2);
+        mouse.x = at.first + static_cast<int>(static_cast<float>(size.first) * toFraction);
+        sendMouse(4);
+        mouse.buttons = 0;
+        sendMouse(3);
+    }
+    void sendMouse(int channel)
+    {
+        MouseMessage message(&mouse, channel == 1 ? 0 : 1, &keys, channel);
+        gui->filterMouseEvent(message);
+    }
 
     MissionLogSandbox logs;
     std::filesystem::path previousFolder;
@@ -90,6 +122,8 @@ protected:
     TutorialPanelControl* panel = nullptr;
     std::unique_ptr<MissionHud> hud;
     CameraHost host;
+    MouseState mouse;
+    KeyboardState keys;
 };
 
 TEST_F(TutorialTest, APageShowsUntilNextAndTheFollowingPageWaitsForIt)
@@ -143,6 +177,8 @@ TEST_F(TutorialTest, TheRoundButtonBlinksUntilClickedAndAHiddenBarCompletesAtOnc
     Button* button = roundButton();
     ASSERT_NE(button, nullptr);
     EXPECT_NE(TutorialHighlight::getSingleton()->findRunning(TutorialHighlight::ANIMATION, button), nullptr);
+    EXPECT_EQ(mouseTakers(), (std::vector<MessageReceiver*>{button->getMouseListener()}))
+        << "while it blinks only the round button takes the mouse";
     const size_t listeners = button->getActionListeners().size();
 
     ActionEvent click("mainbar/round", 0, button);
@@ -150,6 +186,64 @@ TEST_F(TutorialTest, TheRoundButtonBlinksUntilClickedAndAHiddenBarCompletesAtOnc
     EXPECT_TRUE(press.completed);
     EXPECT_EQ(TutorialHighlight::getSingleton()->findRunning(TutorialHighlight::ANIMATION, button), nullptr);
     EXPECT_EQ(button->getActionListeners().size(), listeners - 1);
+    EXPECT_TRUE(mouseTakers().empty()) << "the whole screen takes the mouse again";
+}
+
+TEST_F(TutorialTest, TheTaxSliderAloneTakesTheMouseUntilItIsMoved)
+{
+    gui->show("Empire");
+    Slider* tax = gui->getSlider("Empire/Income/Tax/Slider");
+    Slider* trade = gui->getSlider("Empire/Income/Trade/Slider");
+    ASSERT_NE(tax, nullptr);
+    ASSERT_NE(trade, nullptr);
+    GoalSliderTutorial move("move");
+    move.overlayID = "Empire";
+    move.sliderID = tax->getName();
+    move.start();
+    ASSERT_FALSE(move.completed);
+    EXPECT_NE(TutorialHighlight::getSingleton()->findRunning(TutorialHighlight::ANIMATION, tax), nullptr);
+    EXPECT_EQ(mouseTakers(), (std::vector<MessageReceiver*>{tax->getMouseListener()}));
+    const size_t listeners = tax->getActionListeners().size();
+
+    drag(trade, 0.9f);
+    EXPECT_FALSE(move.completed) << "another slider of the screen ignores the mouse";
+    EXPECT_FLOAT_EQ(trade->getValue(), 0.0f);
+    EXPECT_FLOAT_EQ(tax->getValue(), 0.0f) << "a drag elsewhere does not move the highlighted slider";
+
+    drag(tax, 0.9f);
+    EXPECT_TRUE(move.completed);
+    EXPECT_GT(tax->getValue(), 0.5f);
+    EXPECT_EQ(TutorialHighlight::getSingleton()->findRunning(TutorialHighlight::ANIMATION, tax), nullptr);
+    EXPECT_EQ(tax->getActionListeners().size(), listeners - 1);
+    EXPECT_TRUE(mouseTakers().empty());
+    drag(trade, 0.9f);
+    EXPECT_GT(trade->getValue(), 0.5f) << "the rest of the screen takes the mouse again";
+}
+
+// Nothing to move (the screen closed, or no such slider in it): the goal completes at once, without blinking.
+TEST_F(TutorialTest, ASliderGoalWithoutAVisibleSliderCompletesAtOnce)
+{
+    struct Case {
+        const char* name;
+        bool shown;
+        const char* slider;
+    };
+    for (const Case& c : {Case{"screen closed", false, "Empire/Income/Tax/Slider"},
+                          Case{"no such slider", true, "Empire/Income/Nothing/Slider"}}) {
+        SCOPED_TRACE(c.name);
+        if (c.shown)
+            gui->show("Empire");
+        GoalSliderTutorial move("move");
+        move.overlayID = "Empire";
+        move.sliderID = c.slider;
+        FinishRecorder finished;
+        move.addReceiver(&finished, false);
+        move.start();
+        EXPECT_TRUE(move.completed);
+        EXPECT_EQ(finished.heard.size(), 1u);
+        EXPECT_EQ(TutorialHighlight::getSingleton()->runningCount(), 0u);
+        EXPECT_TRUE(mouseTakers().empty());
+    }
 }
 
 TEST_F(TutorialTest, ValidationNamesTheMissingOverlayControlAndDescription)
@@ -175,6 +269,35 @@ TEST_F(TutorialTest, ValidationNamesTheMissingOverlayControlAndDescription)
                                 "ERROR: can't find Button 'Tutorial/Header' for GoalButtonTutorial 'b'",
                                 "ERROR: can't find Overlay 'Nowhere' for GoalWaitForOverlay 'd'",
                                 "ERROR: missing Description for GoalTutorial 'e'"}));
+}
+
+TEST_F(TutorialTest, SliderValidationWantsTheScreenAndASliderOfThatName)
+{
+    struct Case {
+        const char* overlay;
+        const char* slider;
+        bool valid;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Empire", "Empire/Income/Tax/Slider", true, nullptr},
+        {"Nowhere", "Empire/Income/Tax/Slider", false,
+         "ERROR: can't find Overlay 'Nowhere' for GoalSliderTutorial 'g'"},
+        {"Empire", "Empire/Income/Nothing/Slider", false,
+         "ERROR: can't find Slider 'Empire/Income/Nothing/Slider' for GoalSliderTutorial 'g'"},
+        {"Empire", "Empire/WorkPlane/Close", false,  // a button, not a slider
+         "ERROR: can't find Slider 'Empire/WorkPlane/Close' for GoalSliderTutorial 'g'"},
+        {"Empire", "", false, "ERROR: can't find Slider '' for GoalSliderTutorial 'g'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.overlay) + " / " + c.slider);
+        logs.clear();
+        GoalSliderTutorial goal("g");
+        goal.overlayID = c.overlay;
+        goal.sliderID = c.slider;
+        EXPECT_EQ(goal.validate(nullptr), c.valid);
+        EXPECT_EQ(logs.lines(), c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+    }
 }
 
 TEST_F(TutorialTest, WaitForOverlayFollowsTheScreenAndNotItsAbsence)

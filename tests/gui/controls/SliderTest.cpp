@@ -125,6 +125,30 @@ TEST_F(SliderTest, ALockedSliderIgnoresTheMouse)
     EXPECT_TRUE(actions.commands.empty());
 }
 
+// As the one exclusive receiver (a control the player is to use) it sees every event of the screen, but takes
+// only those of its own drags.
+TEST_F(SliderTest, AnExclusiveSliderIgnoresDragsElsewhereAndKeepsItsOwnCapture)
+{
+    Slider* s = slider(0.0f);
+    manager->addExclusiveMouseReceiver(s->getMouseListener());
+    moveTo(500, 500);
+    press();
+    moveTo(700, 500);
+    release();
+    EXPECT_FLOAT_EQ(s->getValue(), 0.0f);
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_TRUE(actions.commands.empty());
+
+    moveTo(110, 110);
+    press();
+    moveTo(700, 400);  // the capture keeps the drag outside the slider
+    release();
+    EXPECT_FLOAT_EQ(s->getValue(), 1.0f);
+    EXPECT_FALSE(s->isGrabbed());
+    EXPECT_EQ(actions.commands.size(), 1u);
+    manager->clearExclusiveMouseReceivers();
+}
+
 TEST_F(SliderTest, ASliderDeletedWhileCapturingLeavesTheDispatcher)
 {
     Slider* s = slider(0.0f);
