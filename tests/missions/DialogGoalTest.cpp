@@ -305,6 +305,20 @@ INSTANTIATE_TEST_SUITE_P(Events, DialogSpeechEnd,
                          ::testing::Values(int(MissionSpeechListener::FINISHED), int(MissionSpeechListener::DROPPED),
                                            int(MissionSpeechListener::STOPPED)));
 
+TEST_F(DialogGoalTest, ADialogStoppedInMidSentenceTakesTheMarkOffItsSpeaker)
+{
+    load();
+    GoalDialog& dialog = startGoal("1");
+    checkAfter(1);
+    host.report(MissionSpeechListener::FINISHED, "s1");
+    checkAfter(0);
+    checkAfter(800);
+    checkAfter(1);  // s2, spoken from ship 10020
+    ASSERT_EQ(host.marks, std::vector<std::string>{"10020 on"});
+    dialog.finish();
+    EXPECT_EQ(host.marks, (std::vector<std::string>{"10020 on", "10020 off"}));
+}
+
 TEST_F(DialogGoalTest, EscapeInThePauseEndsTheDialogWithoutTheNextSentence)
 {
     load();

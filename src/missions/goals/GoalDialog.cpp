@@ -147,6 +147,10 @@ void GoalDialog::stop()
     MissionGuiAccess* gui = MissionManager::getGuiAccess();
     if (gui)
         gui->hideTransmission();
+    // A dialog ended from outside in mid-sentence: its speaker's mark would otherwise stay on the ship.
+    if (speaking)
+        markSpeaker(speakerShip, false);
+    speaking = false;
     if (cinemaMood) {
         MissionHost* host = MissionHost::get();
         if (gui && host && host->getCurrentSceneType() == STARSYSTEM)
