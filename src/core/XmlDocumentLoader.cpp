@@ -14,56 +14,60 @@
 
 namespace {
 
-bool startsWith(const std::string& text, std::size_t pos, const char* literal)
+// The position just past the first terminator at or after from, or end when there is none.
+const char* skipPast(const char* from, const char* end, const char* terminator, std::size_t length)
 {
-    return text.compare(pos, std::strlen(literal), literal) == 0;
+    const char* found = std::search(from, end, terminator, terminator + length);
+    return found == end ? end : found + length;
 }
 
-std::size_t skipPast(const std::string& text, std::size_t pos, const char* terminator)
+const char* skipPastChar(const char* from, const char* end, char terminator)
 {
-    const std::size_t found = text.find(terminator, pos);
-    return found == std::string::npos ? text.size() : found + std::strlen(terminator);
+    const void* found = std::memchr(from, terminator, static_cast<std::size_t>(end - from));
+    return found ? static_cast<const char*>(found) + 1 : end;
 }
+
+bool startsWith(const char* at, const char* end, const char* literal, std::size_t length)
+{
+    return static_cast<std::size_t>(end - at) >= length && std::memcmp(at, literal, length) == 0;
+}
+
+// isspace of the C locale without a call per character.
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // TinyXML opens an element at '<' followed by a letter or '_'; in UTF-8 mode every byte from 127 up counts
 // as a letter. Counting more than TinyXML would only ever refuse a document, never let a deep one through.
-bool opensElement(const std::string& text, std::size_t pos)
-{
-    if (pos + 1 >= text.size())
-        return false;
-    const unsigned char c = static_cast<unsigned char>(text[pos + 1]);
-    return c >= 127 || c == '_' || std::isalpha(c);
-}
+bool opensElement(unsigned char c) { return c >= 127 || c == '_' || std::isalpha(c); }
 
-// pos is just after "<name". Returns the position after the start tag. A quote starts a value only after
-// '=', as in TinyXML's attribute reader, so a stray quote cannot hide the tags behind it.
-std::size_t scanStartTag(const std::string& text, std::size_t pos, bool& selfClosing)
+// at is just after the '<' of a start tag. Returns the position after the tag. A quote starts a value only
+// after '=', as in TinyXML's attribute reader, so a stray quote cannot hide the tags behind it.
+const char* scanStartTag(const char* at, const char* end, bool& selfClosing)
 {
     bool afterEquals = false;
-    for (; pos < text.size(); ++pos) {
-        const char c = text[pos];
+    for (; at < end; ++at) {
+        const char c = *at;
         if (c == '>') {
             selfClosing = false;
-            return pos + 1;
+            return at + 1;
         }
-        if (c == '/' && pos + 1 < text.size() && text[pos + 1] == '>') {
+        if (c == '/' && at + 1 < end && at[1] == '>') {
             selfClosing = true;
-            return pos + 2;
+            return at + 2;
         }
         if ((c == '"' || c == '\'') && afterEquals) {
-            const std::size_t close = text.find(c, pos + 1);
-            if (close == std::string::npos)
+            const void* close = std::memchr(at + 1, c, static_cast<std::size_t>(end - at - 1));
+            if (!close)
                 break;
-            pos = close;
+            at = static_cast<const char*>(close);
             afterEquals = false;
         } else if (c == '=') {
             afterEquals = true;
-        } else if (!std::isspace(static_cast<unsigned char>(c))) {
+        } else if (!isSpace(c)) {
             afterEquals = false;
         }
     }
     selfClosing = true; // an unterminated tag has no content
-    return text.size();
+    return end;
 }
 
 void normaliseLineEnds(std::string& text)
@@ -92,25 +96,30 @@ int XmlDocumentLoader::measureNesting(const std::string& text, int limit)
 {
     int depth = 0;
     int deepest = 0;
-    std::size_t pos = 0;
-    while ((pos = text.find('<', pos)) != std::string::npos) {
-        if (startsWith(text, pos, "<!--")) {
-            pos = skipPast(text, pos + 4, "-->");
-        } else if (startsWith(text, pos, "<![CDATA[")) {
-            pos = skipPast(text, pos + 9, "]]>");
-        } else if (startsWith(text, pos, "</")) {
+    const char* const end = text.data() + text.size();
+    const char* at = text.data();
+    while (at < end) {
+        const void* open = std::memchr(at, '<', static_cast<std::size_t>(end - at));
+        if (!open)
+            break;
+        at = static_cast<const char*>(open);
+        if (startsWith(at, end, "<!--", 4)) {
+            at = skipPast(at + 4, end, "-->", 3);
+        } else if (startsWith(at, end, "<![CDATA[", 9)) {
+            at = skipPast(at + 9, end, "]]>", 3);
+        } else if (startsWith(at, end, "</", 2)) {
             depth = std::max(0, depth - 1);
-            pos = skipPast(text, pos + 2, ">");
-        } else if (opensElement(text, pos)) {
+            at = skipPastChar(at + 2, end, '>');
+        } else if (at + 1 < end && opensElement(static_cast<unsigned char>(at[1]))) {
             bool selfClosing = false;
-            pos = scanStartTag(text, pos + 1, selfClosing);
+            at = scanStartTag(at + 1, end, selfClosing);
             if (!selfClosing && ++depth > deepest) {
                 deepest = depth;
                 if (deepest > limit)
                     return deepest;
             }
         } else {
-            pos = skipPast(text, pos + 1, ">"); // declarations, DOCTYPE and the like end at the first '>'
+            at = skipPastChar(at + 1, end, '>'); // declarations, DOCTYPE and the like end at the first '>'
         }
     }
     return deepest;
@@ -130,8 +139,15 @@ bool XmlDocumentLoader::parseText(TiXmlDocument& document, const std::string& te
                  "log.txt");
         return false;
     }
+    // Row and column stamps cost a fifth of TinyXML's parse and only a broken document's log line reads
+    // them: the text is parsed without, and parsed again with them when it turns out broken.
+    const int tabSize = document.TabSize();
+    document.SetTabSize(0);
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    document.SetTabSize(tabSize);
     if (document.Error()) {
+        document.Clear();
+        document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
         writeLog("XML parse error in " + sourceName + ": " + document.ErrorDesc() + " (row " +
                      std::to_string(document.ErrorRow()) + ", column " + std::to_string(document.ErrorCol()) + ")",
                  "log.txt");

@@ -1,9 +1,11 @@
 #include "core/XmlExchange.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "core/Utilities.h"
@@ -55,18 +57,82 @@ bool parseFloatText(const std::string& text, float& out)
     return true;
 }
 
-std::string formatUnsigned(unsigned long value)
+std::string formatUnsigned(unsigned long value) { return std::to_string(value); }
+
+// The decimal digits of value written backwards, ending at end; returns the first digit.
+char* writeDigitsBackwards(unsigned __int128 value, char* end)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%lu", value);
-    return buffer;
+    const uint64_t chunk = 10000000000000000000ull; // 10^19: floats above 1.8e19 pass 64 bits
+    while (value >= chunk) {
+        uint64_t low = static_cast<uint64_t>(value % chunk);
+        value /= chunk;
+        for (int i = 0; i < 19; ++i) {
+            *--end = static_cast<char>('0' + low % 10u);
+            low /= 10u;
+        }
+    }
+    uint64_t rest = static_cast<uint64_t>(value);
+    do {
+        *--end = static_cast<char>('0' + rest % 10u);
+        rest /= 10u;
+    } while (rest != 0);
+    return end;
 }
 
+// "%f" of the float as a double, byte for byte, without printf (a savegame writes some million of them):
+// a finite float is m * 2^e with m below 2^24, so its exact value times 10^6 is rounded in integers, half to
+// even as printf rounds. NaN and infinity keep printf's own spelling.
 std::string formatFloat(float value)
 {
+    if (!std::isfinite(value)) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
+        return buffer;
+    }
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const bool negative = (bits >> 31) != 0;
+    const uint32_t biased = (bits >> 23) & 0xffu;
+    uint32_t mantissa = bits & 0x7fffffu;
+    int exponent = -149; // subnormal
+    if (biased != 0) {
+        mantissa |= 0x800000u;
+        exponent = static_cast<int>(biased) - 150;
+    }
+    unsigned __int128 whole = 0;
+    uint64_t micros = 0;
+    if (exponent >= 0) {
+        whole = static_cast<unsigned __int128>(mantissa) << exponent;
+    } else {
+        const int shift = -exponent; // 1..149
+        const uint64_t fraction = shift >= 24 ? mantissa : mantissa & ((1u << shift) - 1u);
+        whole = shift >= 24 ? 0u : mantissa >> shift;
+        const uint64_t scaled = fraction * 1000000u; // below 2^44
+        // Past 2^45 even the largest fraction is under half a millionth: it rounds to zero.
+        if (shift < 46) {
+            micros = scaled >> shift;
+            const uint64_t rest = scaled & ((uint64_t(1) << shift) - 1u);
+            const uint64_t half = uint64_t(1) << (shift - 1);
+            if (rest > half || (rest == half && (micros & 1u) != 0))
+                ++micros;
+            if (micros == 1000000u) {
+                micros = 0;
+                ++whole;
+            }
+        }
+    }
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
-    return buffer;
+    char* const end = buffer + sizeof buffer;
+    char* first = end - 7;
+    first[0] = '.';
+    for (int i = 6; i >= 1; --i) {
+        first[i] = static_cast<char>('0' + micros % 10u);
+        micros /= 10u;
+    }
+    first = writeDigitsBackwards(whole, first);
+    if (negative)
+        *--first = '-';
+    return std::string(first, end);
 }
 
 // The text of the first child element of that name, when it has a non-empty text node first.
@@ -277,6 +343,13 @@ int32_t getXmlAttributeInt(const TiXmlElement* element, const char* name)
     if (value < std::numeric_limits<int32_t>::min())
         return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(value);
+}
+
+void setXmlAttributeInt(TiXmlElement* element, const char* name, int value)
+{
+    char text[16];
+    *std::to_chars(text, text + sizeof text - 1, value).ptr = '\0';
+    element->SetAttribute(name, text);
 }
 
 std::string getElementText(const TiXmlElement* element)

@@ -49,5 +49,7 @@ bool xmlExchangeVector3Child(TiXmlNode* parent, const std::string& name, Ogre::V
 int getXmlElementInt(const TiXmlElement* element);
 // The attribute's leading decimal number, as atoi reads it, held inside 32 bits (clamped); 0 when missing.
 int32_t getXmlAttributeInt(const TiXmlElement* element, const char* name);
+// element->SetAttribute(name, value) with the same text, without TinyXML's snprintf per number.
+void setXmlAttributeInt(TiXmlElement* element, const char* name, int value);
 // The text of the element's first child node when that is a text node; else empty.
 std::string getElementText(const TiXmlElement* element);

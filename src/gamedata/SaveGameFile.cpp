@@ -1,9 +1,9 @@
 #include "gamedata/SaveGameFile.h"
 
-#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 
 #include <tinyxml.h>
@@ -58,35 +58,78 @@ void buildDocument(TiXmlDocument& document, const SaveGameRequest& request, cons
     FleetSpawnManager::getSingleton()->exchange(spawning, true, request.gameData);
 }
 
-// Prints the document. A savegame of many megabytes grown by doubling is copied again and again into fresh
-// memory, so the printer starts with room for the last savegame this process printed.
-void printDocument(const TiXmlDocument& document, TiXmlPrinter& printer)
-{
-    static std::atomic<size_t> lastSize{0};
-    const size_t hint = lastSize.load();
-    if (hint > 0)
-        const_cast<std::string&>(printer.Str()).reserve(hint + hint / 16);
-    document.Accept(&printer);
-    lastSize.store(printer.Size());
-}
+// TinyXML's printer, its text handed to the file a megabyte at a time: a savegame of many megabytes never
+// sits whole in memory beside its document. The bytes are the printer's own, since its indentation and
+// line breaks follow the tree, never the text printed so far.
+class FilePrinter : public TiXmlPrinter {
+public:
+    explicit FilePrinter(std::FILE* file) : file(file) {}
 
-} // namespace
+    using TiXmlPrinter::VisitExit;
+    bool VisitExit(const TiXmlElement& element) override
+    {
+        const bool more = TiXmlPrinter::VisitExit(element);
+        if (Size() >= CHUNK_BYTES)
+            drain();
+        return more;
+    }
+
+    // False when any part failed to reach the file.
+    bool finish()
+    {
+        drain();
+        return written;
+    }
+
+private:
+    static const size_t CHUNK_BYTES = 1u << 20;
+
+    void drain()
+    {
+        // The buffer is the printer's own member; only Str() reaches it.
+        std::string& buffer = const_cast<std::string&>(Str());
+        if (written && std::fwrite(buffer.data(), 1, buffer.size(), file) != buffer.size())
+            written = false;
+        buffer.clear();
+    }
+
+    std::FILE* file;
+    bool written = true;
+};
 
 // The whole text reaches the disk before the old file is replaced, so a failed or interrupted write never
-// costs the previous save.
-bool writeFileReplacing(const std::string& posixPath, const std::string& text)
+// costs the previous save. write puts the text into the open temporary file.
+bool replaceFileWith(const std::string& posixPath, const std::function<bool(std::FILE*)>& write)
 {
     const std::string temporary = posixPath + ".tmp";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file)
         return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool written = write(file);
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), posixPath.c_str()) != 0) {
         std::remove(temporary.c_str());
         return false;
     }
     return true;
+}
+
+bool printDocumentReplacing(const std::string& posixPath, const TiXmlDocument& document)
+{
+    return replaceFileWith(posixPath, [&document](std::FILE* file) {
+        FilePrinter printer(file);
+        document.Accept(&printer);
+        return printer.finish();
+    });
+}
+
+} // namespace
+
+bool writeFileReplacing(const std::string& posixPath, const std::string& text)
+{
+    return replaceFileWith(posixPath, [&text](std::FILE* file) {
+        return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    });
 }
 
 std::string saveGameFileName(const std::string& path)
@@ -136,9 +179,7 @@ bool writeSaveGame(const SaveGameRequest& request)
     const std::string file = saveGameFileName(path);
     TiXmlDocument document;
     buildDocument(document, request, path);
-    TiXmlPrinter printer;
-    printDocument(document, printer);
-    if (!writeFileReplacing(toPosixPath(file), printer.Str())) {
+    if (!printDocumentReplacing(toPosixPath(file), document)) {
         logSaveGame("writeSaveGame: could not write " + file);
         return false;
     }
@@ -159,9 +200,7 @@ bool writeSaveGameAt(const SaveGameRequest& request)
     }
     TiXmlDocument document;
     buildDocument(document, request, std::string());
-    TiXmlPrinter printer;
-    printDocument(document, printer);
-    if (!writeFileReplacing(posix, printer.Str())) {
+    if (!printDocumentReplacing(posix, document)) {
         logSaveGame("writeSaveGameAt: could not write " + file);
         return false;
     }

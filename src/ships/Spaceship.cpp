@@ -879,10 +879,8 @@ void Spaceship::exchange(GameData* gameData, TiXmlElement* element, bool write)
     experience = points;
     initLevel();
     if (write) {
-        TiXmlElement child("layout");
-        TiXmlNode* written = element ? element->InsertEndChild(child) : nullptr;
-        if (written && written->ToElement())
-            layout->exchange(written->ToElement(), true, true);
+        if (TiXmlElement* written = xmlExchangeChild(element, "layout", true))
+            layout->exchange(written, true, true);
     } else {
         group = nullptr;
         auto* readLayout = new SpaceshipLayout();
@@ -919,11 +917,8 @@ void Spaceship::exchangeCarried(TiXmlElement* element, bool write)
     if (write) {
         for (std::string component : carriedComponents)
             xmlExchangeString(element, "component", component, true, "");
-        if (structureLayout) {
-            TiXmlElement child("structureLayout");
-            if (TiXmlNode* written = element->InsertEndChild(child))
-                structureLayout->exchange(written->ToElement(), true, true);
-        }
+        if (structureLayout)
+            structureLayout->exchange(xmlExchangeChild(element, "structureLayout", true), true, true);
         return;
     }
     carriedComponents.clear();
@@ -945,15 +940,14 @@ void Spaceship::writeCondition(TiXmlElement* element) const
 {
     if (!element)
         return;
-    TiXmlElement condition("condition");
-    condition.SetAttribute("hitpoints", hitpoints);
+    // Built in place: a subtree built aside and inserted would be copied whole.
+    TiXmlElement* condition = xmlExchangeChild(element, "condition", true);
+    setXmlAttributeInt(condition, "hitpoints", hitpoints);
     for (const auto& entry : instances) {
-        TiXmlElement instance("instance");
-        instance.SetAttribute("id", entry.first);
-        instance.SetAttribute("hitpoints", entry.second->hitpoints);
-        condition.InsertEndChild(instance);
+        TiXmlElement* instance = xmlExchangeChild(condition, "instance", true);
+        setXmlAttributeInt(instance, "id", entry.first);
+        setXmlAttributeInt(instance, "hitpoints", entry.second->hitpoints);
     }
-    element->InsertEndChild(condition);
 }
 
 void Spaceship::readCondition(const TiXmlElement* element, const Faction* faction)

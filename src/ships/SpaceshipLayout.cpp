@@ -71,9 +71,9 @@ SpaceshipLayout::SpaceshipLayout(const SpaceshipLayout& source, int32_t newId)
         modules.emplace_back(new LayoutHullBinding(*binding, this));
     for (const auto& placement : source.components) {
         if (placement->holdsOwnComponent())
-            addComponent(placement->x, placement->y, placement->getOwnComponent(), placement->orientation);
+            appendPlacement(placement->x, placement->y, placement->getOwnComponent(), placement->orientation);
         else
-            addComponent(placement->x, placement->y, placement->component, placement->orientation);
+            appendPlacement(placement->x, placement->y, placement->component, placement->orientation);
     }
     rebuildBoard();
     recomputeCosts();
@@ -150,24 +150,42 @@ void SpaceshipLayout::setHull(ShipHull* newHull)
 ComponentPlacement* SpaceshipLayout::addComponent(int32_t x, int32_t y, ShipComponent* component,
                                                   int32_t orientation)
 {
-    if (!component)
-        return nullptr;
-    if (component->type == SHIP_COMPONENT_DEEPSPACESTRUCTURE)
-        return addComponent(x, y, makeOwnStructureComponent(component->id, component), orientation);
-    components.emplace_back(new ComponentPlacement(component, x, y, orientation, this));
-    rebuildBoard();
-    recomputeCosts();
-    return components.back().get();
+    return rebuiltAfter(appendPlacement(x, y, component, orientation));
 }
 
 ComponentPlacement* SpaceshipLayout::addComponent(int32_t x, int32_t y, const std::shared_ptr<ShipComponent>& component,
                                                   int32_t orientation)
 {
+    return rebuiltAfter(appendPlacement(x, y, component, orientation));
+}
+
+ComponentPlacement* SpaceshipLayout::rebuiltAfter(ComponentPlacement* placed)
+{
+    if (placed) {
+        rebuildBoard();
+        recomputeCosts();
+    }
+    return placed;
+}
+
+ComponentPlacement* SpaceshipLayout::appendPlacement(int32_t x, int32_t y, ShipComponent* component,
+                                                     int32_t orientation)
+{
+    if (!component)
+        return nullptr;
+    if (component->type == SHIP_COMPONENT_DEEPSPACESTRUCTURE)
+        return appendPlacement(x, y, makeOwnStructureComponent(component->id, component), orientation);
+    components.emplace_back(new ComponentPlacement(component, x, y, orientation, this));
+    return components.back().get();
+}
+
+ComponentPlacement* SpaceshipLayout::appendPlacement(int32_t x, int32_t y,
+                                                     const std::shared_ptr<ShipComponent>& component,
+                                                     int32_t orientation)
+{
     if (!component)
         return nullptr;
     components.emplace_back(new ComponentPlacement(component, x, y, orientation, this));
-    rebuildBoard();
-    recomputeCosts();
     return components.back().get();
 }
 

@@ -182,6 +182,13 @@ private:
     bool readStreamModule(BitStream& stream, int depth);
     void adoptReadId();
 
+    // addComponent without the board and cost rebuild: a layout read or copied whole places every component
+    // first and rebuilds once (the rebuild walks all placements, so one per component grew with their square).
+    ComponentPlacement* appendPlacement(int32_t x, int32_t y, ShipComponent* component, int32_t orientation);
+    ComponentPlacement* appendPlacement(int32_t x, int32_t y, const std::shared_ptr<ShipComponent>& component,
+                                        int32_t orientation);
+    // Board and costs rebuilt when something was placed; returns the placement.
+    ComponentPlacement* rebuiltAfter(ComponentPlacement* placed);
     void initBoard();
     void rebuildBoard();
     void recomputeCosts();

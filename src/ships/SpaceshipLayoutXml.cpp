@@ -101,8 +101,8 @@ void SpaceshipLayout::writeXmlBody(TiXmlElement* element) const
         std::string componentId = placement->component->id;
         xmlExchangeString(entry, "componentId", componentId, true, std::string());
         TiXmlElement* position = xmlExchangeChild(entry, "layoutPosition", true);
-        position->SetAttribute("x", placement->x);
-        position->SetAttribute("y", placement->y);
+        setXmlAttributeInt(position, "x", placement->x);
+        setXmlAttributeInt(position, "y", placement->y);
         position->SetAttribute("orientation", componentOrientationName(placement->orientation));
         const auto* structure = dynamic_cast<const DeepSpaceStructureComponent*>(placement->component);
         if (!structure || componentId != STRUCTURE_COMPONENT_ID)
@@ -130,8 +130,9 @@ void SpaceshipLayout::readXmlBody(TiXmlElement* element, int depth)
     std::string hullId;
     xmlExchangeString(element, "hull", hullId, false, std::string());
     ShipHull* found = ResourceMananger::getSingleton()->getResource<ShipHull>("ShipHulls", hullId);
+    // Board and costs are rebuilt once, after the last component.
     if (found)
-        setHull(found);
+        hull = found;
     else
         writeLog("HullData '" + hullId + "' not found in exchange of SpaceshipLayout '" + wideToUtf8(name) + "'",
                  "log.txt");
@@ -160,6 +161,7 @@ void SpaceshipLayout::readXmlBody(TiXmlElement* element, int depth)
             readXmlModule(entry, depth);
         }
     }
+    rebuildBoard();
     recomputeCosts();
 }
 
@@ -200,9 +202,9 @@ void SpaceshipLayout::readXmlComponent(TiXmlElement* entry, int depth)
     const char* orientationName = position ? position->Attribute("orientation") : nullptr;
     const int32_t orientation = orientationName ? componentOrientationFromName(orientationName) : ORIENTATION_HORIZONTAL;
     if (own)
-        addComponent(x, y, own, orientation);
+        appendPlacement(x, y, own, orientation);
     else
-        addComponent(x, y, registered, orientation);
+        appendPlacement(x, y, registered, orientation);
 }
 
 void SpaceshipLayout::readXmlModule(TiXmlElement* entry, int depth)

@@ -125,3 +125,27 @@ TEST(XmlDocumentLoader, LineEndsOfEveryKindReadAsOneNewline)
     }
     TiXmlBase::SetCondenseWhiteSpace(condensed);
 }
+
+// Documents are parsed without row and column stamps; a broken one still logs where TinyXML found the fault.
+TEST(XmlDocumentLoader, BrokenDocumentLogsTheRowAndColumnOfTheFault)
+{
+    TempProfile profile(true);
+    const std::string text = "<root>\n  <a>1</a>\n  <b x=\"2\">\n    <c></b>\n</root>\n";
+    TiXmlDocument reference;
+    reference.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ASSERT_TRUE(reference.Error());
+    ASSERT_GT(reference.ErrorRow(), 1) << "the fault lies past the first line";
+    TiXmlDocument document;
+    EXPECT_FALSE(parseXmlDocument(document, text, "broken peer file"));
+    EXPECT_EQ(document.FirstChildElement(), nullptr);
+    const auto lines = TempProfile::logLines("log.txt");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "XML parse error in broken peer file: " + std::string(reference.ErrorDesc()) + " (row " +
+                            std::to_string(reference.ErrorRow()) + ", column " +
+                            std::to_string(reference.ErrorCol()) + ")");
+
+    // A good document read afterwards parses whole, the document's tab size as it was.
+    EXPECT_TRUE(parseXmlDocument(document, "<root><a>1</a></root>", "good"));
+    EXPECT_EQ(document.TabSize(), reference.TabSize());
+    EXPECT_STREQ(document.FirstChildElement("root")->FirstChildElement("a")->GetText(), "1");
+}

@@ -1,4 +1,7 @@
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +135,63 @@ TEST(XmlExchange, WritesUseTheCFormatsAndAlwaysAppend)
     xmlExchangeString(&parent, "s", s, true, "");
     EXPECT_EQ(printed(parent), "<record><f>1.500000</f><i>-26</i><u>4000000000</u><b>255</b><t>true</t>"
                                "<s>text</s><s>text</s></record>");
+}
+
+// Floats are formatted without printf; the text must be printf's "%f" to the byte, or savegames change.
+TEST(XmlExchange, FloatTextIsPrintfsToTheByte)
+{
+    const auto viaPrintf = [](float value) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+        return std::string(text);
+    };
+    const auto written = [](float value) {
+        TiXmlElement parent("record");
+        xmlExchangeFloat(&parent, "f", value, true, 0.0f);
+        return getElementText(parent.FirstChildElement("f"));
+    };
+    const float cases[] = {
+        0.0f, -0.0f, 1.0f, -1.0f, 0.1f, 2000.0f, 1234.5678f, -98765.4321f,
+        // exact halves of the sixth decimal round to the even digit, as printf does
+        0.0078125f, 0.0234375f, -0.0078125f, 0.00000050000002f, 0.0000005f, 0.0000015f,
+        // carries through every digit
+        0.9999995f, 9.9999995f, 999999.94f, -0.99999994f,
+        // below half a millionth, subnormal, the smallest and largest float, past 2^64
+        0.00000049f, 1e-30f, std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::min(),
+        std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), 1.8446744e19f, 3.0e25f, 16777217.0f,
+        std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+        std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN()};
+    for (const float value : cases)
+        EXPECT_EQ(written(value), viaPrintf(value)) << viaPrintf(value);
+    // A spread over every exponent: random bit patterns of the whole float range.
+    std::mt19937 random(20261217u);
+    int differing = 0;
+    for (int i = 0; i < 200000 && differing < 5; ++i) {
+        const uint32_t bits = static_cast<uint32_t>(random());
+        float value = 0.0f;
+        std::memcpy(&value, &bits, sizeof value);
+        if (written(value) != viaPrintf(value)) {
+            ++differing;
+            ADD_FAILURE() << "bits " << bits << ": " << written(value) << " instead of " << viaPrintf(value);
+        }
+    }
+}
+
+// Integer attributes are formatted without TinyXML's snprintf; the text must be TinyXML's own.
+TEST(XmlExchange, IntAttributeTextIsTinyXmlsOwn)
+{
+    const int cases[] = {0, 7, -7, 10, 123456, -2147483647 - 1, 2147483647};
+    for (const int value : cases) {
+        TiXmlElement ours("v");
+        TiXmlElement theirs("v");
+        setXmlAttributeInt(&ours, "id", value);
+        theirs.SetAttribute("id", value);
+        EXPECT_EQ(printed(ours), printed(theirs)) << value;
+    }
+    TiXmlElement again("v");
+    setXmlAttributeInt(&again, "id", 1);
+    setXmlAttributeInt(&again, "id", 2);
+    EXPECT_EQ(printed(again), "<v id=\"2\" />");
 }
 
 TEST(XmlExchange, MissingParentOrChildGivesTheDefault)
