@@ -7,6 +7,7 @@
 #include "gamedata/SaveGameFile.h"
 #include "persistence/PersistenceWorld.h"
 #include "platform/Paths.h"
+#include "ships/SpaceshipLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -172,6 +173,9 @@ TEST_F(SaveGameFileTest, ShippedSmallMatchIsWrittenBackByteForByte)
     };
     const std::string expected =
         TempProfile::readFile(std::string(VR_FIXTURES_DIR) + "/savegames/small-match-written.xml");
+    // The layouts read get ids from the process's counter, as in a game just started; the tests before this
+    // one in the same process moved it on.
+    resetSpaceshipLayoutIds();
     std::unique_ptr<GameData> read(loadSaveGameFile(std::string(VR_FIXTURES_DIR) + "/savegames/small-match.xml", false));
     ASSERT_NE(read, nullptr);
     ASSERT_TRUE(writeSaveGame(read.get(), "again"));
