@@ -23,6 +23,8 @@
 #include "shipdesigner/ShipDesignerScene.h"
 #include "shipdesigner/ShipDesignerSceneController.h"
 
+#include <unordered_set>
+
 namespace {
 
 const char* const kSlotTemplates[] = {"ShipDesigner/LayoutBoard/Slot/Unavailable", "ShipDesigner/LayoutBoard/Slot/Normal",
@@ -55,20 +57,9 @@ void insertByTier(std::vector<ShipComponentButton*>& list, ShipComponentButton* 
     list.insert(at, button);
 }
 
-// The editor's member of a group: the highest entry whose technology is of an allowed tree and not above
-// the level.
-template <class T>
-T* resolveEditorGroupMember(const DefinitionGroup<T>& group, const std::set<int32_t>& allowed, int level)
-{
-    T* best = nullptr;
-    for (const auto& entry : group.getItems()) {
-        const Technology* technology = entry.second ? entry.second->getTechnology() : nullptr;
-        if (technology && allowed.count(technology->techCore) && technology->level <= level)
-            best = entry.second;
-    }
-    return best;
-}
-
+// The editor's member of a group is the highest entry whose technology is of an allowed tree and not above
+// the level; a faction's, the highest it owns up to the research limit. The faction's technologies are looked
+// up in a set made once: searching its list for every group would grow with groups times technologies.
 template <class T>
 std::vector<T*> resolveGroups(const char* category, bool editor, const Faction* faction,
                               const std::set<int32_t>& allowed, int level)
@@ -77,10 +68,17 @@ std::vector<T*> resolveGroups(const char* category, bool editor, const Faction* 
     auto* groups = ResourceMananger::getSingleton()->getTable<DefinitionGroup<T>>(category);
     if (!groups || (!editor && !faction))
         return resolved;
+    std::unordered_set<const Technology*> owned;
+    if (!editor) {
+        owned.insert(faction->technologies.begin(), faction->technologies.end());
+        level = researchMaxLevel();
+    }
+    auto isOwned = [&owned](const Technology* technology) { return owned.count(technology) > 0; };
+    auto isAllowed = [&allowed](const Technology* technology) { return allowed.count(technology->techCore) > 0; };
     resolved.reserve(groups->size());
     for (DefinitionGroup<T>* group = groups->first(); group; group = groups->next()) {
-        T* best = editor ? resolveEditorGroupMember(*group, allowed, level)
-                         : findBestTechnologyUpToMaxLevel(*group, *faction);
+        T* best = editor ? findBestMemberUpToLevel(*group, level, isAllowed)
+                         : findBestMemberUpToLevel(*group, level, isOwned);
         if (best)
             resolved.push_back(best);
     }
