@@ -351,7 +351,7 @@ ShipComponentButton* ShipDesignerControl::keptButton(const void* shown,
     ShipComponentButton*& button = mKeptButtons[shown];
     if (!button)
         button = make();
-    else
+    else if (!button->isEnabled() || (button->getPicture() && button->getPicture()->getState() != Button::NORMAL))
         button->setEnabled(true);  // as a new one starts: the look of a hover or press left at the last hide goes
     return button;
 }
