@@ -5,7 +5,7 @@
 #include "core/GameMessage.h"
 
 #include <cstddef>
-#include <deque>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -30,7 +30,7 @@ public:
     size_t getQueuedCount() const;
 
 protected:
-    std::deque<std::unique_ptr<GameMessage>> queue;
+    std::list<std::unique_ptr<GameMessage>> queue;
     mutable std::mutex queueLock;
 
 private:

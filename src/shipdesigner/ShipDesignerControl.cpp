@@ -418,6 +418,8 @@ void ShipDesignerControl::release()
     }
     mHullBoards.clear();
     mUnplacedBoards.clear();
+    deleteKeptButtons();
+    mKeptButtonsRace = NO_RACE;
     mInitialised = false;
     detachSceneController();
     for (Panel* list : {mHulls, mModules})

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <OgreTexture.h>
@@ -88,6 +89,12 @@ public:
     void clearHullList();
     void clearModuleList();
     void clearComponentTabs();
+    // A list's button for a hull, module or component, made on its first show and kept across the shows
+    // after (making them all again each time cost most of a show); made by make when there is none yet.
+    ShipComponentButton* keptButton(const void* shown, const std::function<ShipComponentButton*()>& make);
+    // Takes a kept button out of its list; the GUI lets go of it as it would of a deleted one.
+    void detachKeptButton(ShipComponentButton* button);
+    void deleteKeptButtons();
     // The three lists and the auto-create dialog emptied together, laid out once.
     void clearLists();
     // mounts: the module sizes of the free mounts, null without a list.
@@ -351,6 +358,9 @@ private:
     std::vector<ShipComponentButton*> mHullButtons;
     std::vector<ShipComponentButton*> mModuleButtons;
     std::vector<ShipComponentButton*> mComponentButtons;
+    // Hull, module or component -> its button, for the race they were made for.
+    std::unordered_map<const void*, ShipComponentButton*> mKeptButtons;
+    int mKeptButtonsRace = NO_RACE;
 
     bool mEditorMode = false;
     std::set<int32_t> mEditorTechnologies;

@@ -9,9 +9,11 @@
 #include "gamedata/Technology.h"
 #include "gui/Button.h"
 #include "gui/GridLayout.h"
+#include "gui/GuiAnimator.h"
 #include "gui/GuiManager.h"
 #include "gui/ScrollPane.h"
 #include "gui/TabbedPanel.h"
+#include "gui/Tooltip.h"
 #include "ships/BestTechnology.h"
 #include "ships/LayoutHullBinding.h"
 #include "ships/ComponentPlacement.h"
@@ -22,6 +24,8 @@
 #include "shipdesigner/ShipComponentButton.h"
 #include "shipdesigner/ShipDesignerScene.h"
 #include "shipdesigner/ShipDesignerSceneController.h"
+
+#include <unordered_set>
 
 namespace {
 
@@ -55,20 +59,9 @@ void insertByTier(std::vector<ShipComponentButton*>& list, ShipComponentButton* 
     list.insert(at, button);
 }
 
-// The editor's member of a group: the highest entry whose technology is of an allowed tree and not above
-// the level.
-template <class T>
-T* resolveEditorGroupMember(const DefinitionGroup<T>& group, const std::set<int32_t>& allowed, int level)
-{
-    T* best = nullptr;
-    for (const auto& entry : group.getItems()) {
-        const Technology* technology = entry.second ? entry.second->getTechnology() : nullptr;
-        if (technology && allowed.count(technology->techCore) && technology->level <= level)
-            best = entry.second;
-    }
-    return best;
-}
-
+// The editor's member of a group is the highest entry whose technology is of an allowed tree and not above
+// the level; a faction's, the highest it owns up to the research limit. The faction's technologies are looked
+// up in a set made once: searching its list for every group would grow with groups times technologies.
 template <class T>
 std::vector<T*> resolveGroups(const char* category, bool editor, const Faction* faction,
                               const std::set<int32_t>& allowed, int level)
@@ -77,10 +70,17 @@ std::vector<T*> resolveGroups(const char* category, bool editor, const Faction* 
     auto* groups = ResourceMananger::getSingleton()->getTable<DefinitionGroup<T>>(category);
     if (!groups || (!editor && !faction))
         return resolved;
+    std::unordered_set<const Technology*> owned;
+    if (!editor) {
+        owned.insert(faction->technologies.begin(), faction->technologies.end());
+        level = researchMaxLevel();
+    }
+    auto isOwned = [&owned](const Technology* technology) { return owned.count(technology) > 0; };
+    auto isAllowed = [&allowed](const Technology* technology) { return allowed.count(technology->techCore) > 0; };
     resolved.reserve(groups->size());
     for (DefinitionGroup<T>* group = groups->first(); group; group = groups->next()) {
-        T* best = editor ? resolveEditorGroupMember(*group, allowed, level)
-                         : findBestTechnologyUpToMaxLevel(*group, *faction);
+        T* best = editor ? findBestMemberUpToLevel(*group, level, isAllowed)
+                         : findBestMemberUpToLevel(*group, level, isOwned);
         if (best)
             resolved.push_back(best);
     }
@@ -158,6 +158,14 @@ void ShipDesignerControl::buildLists()
 {
     {
         ListBatch batch(mGuiManager);
+        // A button shows its race's pictures: another race's are made afresh.
+        if (mKeptButtonsRace != mRace) {
+            clearHullList();
+            clearModuleList();
+            clearComponentTabs();
+            deleteKeptButtons();
+            mKeptButtonsRace = mRace;
+        }
         buildHullList();
         buildComponentTabs();
         buildModuleList();
@@ -205,19 +213,19 @@ void ShipDesignerControl::buildModuleList()
     for (ShipHull* hull : resolvedHulls()) {
         if (hull->internal || hull->hulltype != moduleHullType(mRace))
             continue;
-        auto* button = new ShipComponentButton(hull, BUTTON_SIZE, PICTURE_SIZE, mRace, "", "");
-        button->addGuiElementListener(this);
+        ShipComponentButton* button = keptButton(hull, [&] {
+            auto* made = new ShipComponentButton(hull, BUTTON_SIZE, PICTURE_SIZE, mRace, "", "");
+            made->addGuiElementListener(this);
+            return made;
+        });
         insertByTier(buttons, button);
         if (!mHullBoards.count(hull->id))
             mHullBoards[hull->id] = createRasterBoard(hull->id + "/rasterBoard", *hull);
     }
     mModuleButtons = buttons;
-    for (ShipComponentButton* button : buttons) {
+    for (ShipComponentButton* button : buttons)
         if (mModules)
             mModules->add(button, -1, true);
-        else
-            delete button;
-    }
     if (!mModules)
         mModuleButtons.clear();
     updateModuleButtons(nullptr);
@@ -234,8 +242,11 @@ void ShipDesignerControl::buildHullList()
         const bool ship = isShipHullOfRace(*hull, mRace);
         if (!ship && !isStructureOfRace(*hull, mRace))
             continue;
-        auto* button = new ShipComponentButton(hull, BUTTON_SIZE, PICTURE_SIZE, mRace, "CreateNewLayout", hull->id);
-        button->addGuiElementListener(this);
+        ShipComponentButton* button = keptButton(hull, [&] {
+            auto* made = new ShipComponentButton(hull, BUTTON_SIZE, PICTURE_SIZE, mRace, "CreateNewLayout", hull->id);
+            made->addGuiElementListener(this);
+            return made;
+        });
         insertByTier(ship ? ships : structures, button);
         Panel*& board = mHullBoards[hull->id];
         if (!board)
@@ -255,10 +266,8 @@ void ShipDesignerControl::buildHullList()
             std::swap(first, second);
         bool placeholderInRow = false;
         for (ShipComponentButton* button : {first, second}) {
-            if (!mHulls) {
-                delete button;
+            if (!mHulls)
                 continue;
-            }
             if (button) {
                 mHulls->add(button, -1, true);
                 mHullButtons.push_back(button);
@@ -289,12 +298,15 @@ void ShipDesignerControl::buildComponentTabs()
         Panel* content = tabContent(shipComponentClassName(component->componentClass));
         if (!content)
             continue;
-        auto* button =
-            new ShipComponentButton(PICTURE_SIZE, component, BUTTON_SIZE, mRace, "ShipComponent", component->id);
-        button->addGuiElementListener(this);
-        button->addActionListener(this);
-        if (button->getPicture())
-            button->getPicture()->setSound(1, "list_over");
+        ShipComponentButton* button = keptButton(component, [&] {
+            auto* made =
+                new ShipComponentButton(PICTURE_SIZE, component, BUTTON_SIZE, mRace, "ShipComponent", component->id);
+            made->addGuiElementListener(this);
+            made->addActionListener(this);
+            if (made->getPicture())
+                made->getPicture()->setSound(1, "list_over");
+            return made;
+        });
         content->add(button, -1, true);
         mComponentButtons.push_back(button);
     }
@@ -306,6 +318,9 @@ void ShipDesignerControl::clearHullList()
     for (auto& entry : mHullBoards)
         if (mPreviewLayout && entry.second->getParent() == mPreviewLayout)
             mPreviewLayout->removeChild(entry.second, false);
+    for (ShipComponentButton* button : mHullButtons)
+        detachKeptButton(button);
+    // What is left are the gaps.
     if (mHulls)
         mHulls->removeAllChildren(true);
     mHullButtons.clear();
@@ -316,6 +331,8 @@ void ShipDesignerControl::clearModuleList()
     for (auto& entry : mHullBoards)
         if (mPreviewLayout && entry.second->getParent() == mPreviewLayout)
             mPreviewLayout->removeChild(entry.second, false);
+    for (ShipComponentButton* button : mModuleButtons)
+        detachKeptButton(button);
     if (mModules)
         mModules->removeAllChildren(true);
     mModuleButtons.clear();
@@ -324,9 +341,51 @@ void ShipDesignerControl::clearModuleList()
 void ShipDesignerControl::clearComponentTabs()
 {
     for (ShipComponentButton* button : mComponentButtons)
-        if (VardaneContainer* parent = button->getParent())
-            parent->removeChild(button, true);
+        detachKeptButton(button);
     mComponentButtons.clear();
+}
+
+ShipComponentButton* ShipDesignerControl::keptButton(const void* shown,
+                                                     const std::function<ShipComponentButton*()>& make)
+{
+    ShipComponentButton*& button = mKeptButtons[shown];
+    if (!button)
+        button = make();
+    else if (!button->isEnabled() || (button->getPicture() && button->getPicture()->getState() != Button::NORMAL))
+        button->setEnabled(true);  // as a new one starts: the look of a hover or press left at the last hide goes
+    return button;
+}
+
+void ShipDesignerControl::detachKeptButton(ShipComponentButton* button)
+{
+    if (VardaneContainer* parent = button->getParent())
+        parent->removeChild(button, false);
+    // A shown tooltip of the button goes with the list, and nothing of the GUI's points at the button (or
+    // its picture and caption) while it waits for the next show.
+    button->clearHover();
+    if (GuiManager* manager = GuiManager::getSingletonPtr())
+        if (Tooltip* tooltip = button->Panel::getTooltip())
+            manager->hideTooltip(tooltip);
+    std::function<void(Panel*)> forget = [&forget](Panel* panel) {
+        if (GuiManager* manager = GuiManager::getSingletonPtr())
+            manager->forgetElement(panel);
+        if (GuiAnimator* animator = GuiAnimator::getSingletonPtr())
+            animator->stopAnimations(panel);
+        for (VardaneContainer* child : panel->getChildren())
+            if (Panel* part = child->asPanel())
+                forget(part);
+    };
+    forget(button);
+}
+
+void ShipDesignerControl::deleteKeptButtons()
+{
+    for (auto& entry : mKeptButtons) {
+        if (VardaneContainer* parent = entry.second->getParent())
+            parent->removeChild(entry.second, false);
+        delete entry.second;
+    }
+    mKeptButtons.clear();
 }
 
 void ShipDesignerControl::updateModuleButtons(const std::vector<int32_t>* mountSizes)

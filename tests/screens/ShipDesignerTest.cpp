@@ -473,6 +473,35 @@ TEST_F(ShipDesignerTest, HoveringAHullPreviewsItAndLeavingDropsThePreview)
     EXPECT_EQ(designer->getPendingLayout(), nullptr);
 }
 
+// The lists' buttons outlive a close: the one under the pointer then must come back as a new one would.
+TEST_F(ShipDesignerTest, AButtonHoveredAtClosingComesBackUnlitAndTheGuiHoldsNothingOfItMeanwhile)
+{
+    makeLocal(0);
+    hull("H/Ship", 0, 0, 1);
+    makeDesigner();
+    show("ShipDesigner");
+    ASSERT_EQ(designer->getHullButtons().size(), 1u);
+    ShipComponentButton* button = designer->getHullButtons().front();
+    const GuiRect rect = button->getPicture()->getScreenRect();
+    MouseState state;
+    state.x = rect.x + rect.w / 2;
+    state.y = rect.y + rect.h / 2;
+    MouseMessage over(&state, 0, nullptr, 1);
+    button->handleMouseEvent(over);
+    ASSERT_TRUE(button->getPicture()->isHovered());
+    ASSERT_EQ(gui->getHoverElement(), button);
+
+    command("close_overlay");
+    EXPECT_EQ(gui->getHoverElement(), nullptr);
+    show("ShipDesigner");
+    ASSERT_EQ(designer->getHullButtons().size(), 1u);
+    ShipComponentButton* again = designer->getHullButtons().front();
+    EXPECT_FALSE(again->isHovered());
+    EXPECT_FALSE(again->getPicture()->isHovered());
+    EXPECT_EQ(again->getPicture()->getState(), Button::NORMAL);
+    EXPECT_TRUE(again->isEnabled());
+}
+
 TEST_F(ShipDesignerTest, BadgesByTheComponentsStageBoardSalvoAndCore)
 {
     makeLocal(0);
