@@ -145,15 +145,17 @@ void ShipInfoPanel::updateFor(SpaceUnitVisual& visual, CameraControl* cameraCont
 void ShipInfoPanel::placeBar(Panel* background, Panel* bar, const Fill& fill, int top, const BarGeometry& geometry,
                              bool backgroundShown)
 {
+    // The bars sit at fixed places in a panel that lays nothing out: a resized bar validates itself, not the
+    // panel and all its siblings six times over.
     if (background) {
         background->setVisible(backgroundShown, false);
         background->setPosition(geometry.left, top);
-        background->setSize(geometry.width, geometry.height);
+        background->setSize(geometry.width, geometry.height, background->getParent());
     }
     if (bar) {
         bar->setVisible(backgroundShown && fill.filled, false);
         bar->setPosition(geometry.left, top);
-        bar->setSize(fill.width, geometry.height);
+        bar->setSize(fill.width, geometry.height, bar->getParent());
     }
 }
 
