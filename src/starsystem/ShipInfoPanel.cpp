@@ -185,7 +185,7 @@ void ShipInfoPanel::show(const SpaceUnitVisual& visual, float distance)
     // The shown name is made from the unit's name, or its layout's when it has none.
     const bool nameChanged = unit->name != shownUnitName || layout != shownLayout ||
                              (unit->name.empty() && layout && layout->name != shownLayoutName);
-    if (nameText && nameChanged) {
+    if (nameChanged && nameText) {
         shownUnitName = unit->name;
         shownLayout = layout;
         shownLayoutName = layout ? layout->name : std::wstring();
@@ -194,7 +194,7 @@ void ShipInfoPanel::show(const SpaceUnitVisual& visual, float distance)
             nameText->setText(name);
     }
     const int level = ship ? ship->level : -1;
-    if (levelText && (!levelShown || level != shownLevel)) {
+    if ((!levelShown || level != shownLevel) && levelText) {
         levelShown = true;
         shownLevel = level;
         const std::wstring text = ship ? std::to_wstring(level) : std::wstring();
