@@ -145,15 +145,17 @@ void ShipInfoPanel::updateFor(SpaceUnitVisual& visual, CameraControl* cameraCont
 void ShipInfoPanel::placeBar(Panel* background, Panel* bar, const Fill& fill, int top, const BarGeometry& geometry,
                              bool backgroundShown)
 {
+    // The bars sit at fixed places in a panel that lays nothing out: a resized bar validates itself, not the
+    // panel and all its siblings six times over.
     if (background) {
         background->setVisible(backgroundShown, false);
         background->setPosition(geometry.left, top);
-        background->setSize(geometry.width, geometry.height);
+        background->setSize(geometry.width, geometry.height, background->getParent());
     }
     if (bar) {
         bar->setVisible(backgroundShown && fill.filled, false);
         bar->setPosition(geometry.left, top);
-        bar->setSize(fill.width, geometry.height);
+        bar->setSize(fill.width, geometry.height, bar->getParent());
     }
 }
 
@@ -183,7 +185,7 @@ void ShipInfoPanel::show(const SpaceUnitVisual& visual, float distance)
     // The shown name is made from the unit's name, or its layout's when it has none.
     const bool nameChanged = unit->name != shownUnitName || layout != shownLayout ||
                              (unit->name.empty() && layout && layout->name != shownLayoutName);
-    if (nameText && nameChanged) {
+    if (nameChanged && nameText) {
         shownUnitName = unit->name;
         shownLayout = layout;
         shownLayoutName = layout ? layout->name : std::wstring();
@@ -192,7 +194,7 @@ void ShipInfoPanel::show(const SpaceUnitVisual& visual, float distance)
             nameText->setText(name);
     }
     const int level = ship ? ship->level : -1;
-    if (levelText && (!levelShown || level != shownLevel)) {
+    if ((!levelShown || level != shownLevel) && levelText) {
         levelShown = true;
         shownLevel = level;
         const std::wstring text = ship ? std::to_wstring(level) : std::wstring();

@@ -87,6 +87,15 @@ private:
 
     int32_t unitId;
     Scene* scene;
+    // What each frame compares comes first, together: with thousands of panels every cache line a frame reads
+    // per panel counts.
+    Shown shown;
+    // The name and level last given to the texts, with what the name was made from.
+    int shownLevel = -1;
+    bool levelShown = false;
+    const SpaceshipLayout* shownLayout = nullptr;
+    std::wstring shownUnitName;
+    std::wstring shownLayoutName;
     Panel* content = nullptr;
     TextArea* nameText = nullptr;
     TextArea* levelText = nullptr;
@@ -96,11 +105,4 @@ private:
     Panel* shieldsBar = nullptr;
     Panel* healthBackground = nullptr;
     Panel* healthBar = nullptr;
-    Shown shown;
-    // The name and level last given to the texts, with what the name was made from.
-    std::wstring shownUnitName;
-    const SpaceshipLayout* shownLayout = nullptr;
-    std::wstring shownLayoutName;
-    int shownLevel = -1;
-    bool levelShown = false;
 };

@@ -160,6 +160,7 @@ void StarsystemScenePanel::init()
 
 void StarsystemScenePanel::clear()
 {
+    unitLabelsStale = true;
     if (starsystemScene)
         starsystemScene->getSceneEventDispatcher().removeReceiver(&objectEventPart);
     std::vector<SpaceUnitVisual*> stored;
@@ -190,6 +191,7 @@ void StarsystemScenePanel::visualAdded(SpaceUnitVisual* visual)
 {
     if (!visual || !element)
         return;
+    unitLabelsStale = true;
     const int32_t kind = visual->getUnitKind();
     if (hasShipPanel(kind))
         addShipPanel(visual);
@@ -221,6 +223,7 @@ void StarsystemScenePanel::visualRemoved(SpaceUnitVisual* visual)
     auto stored = visuals.find(id);
     if (stored == visuals.end() || stored->second != visual)
         return;
+    unitLabelsStale = true;
     if (hasShipPanel(visual->getUnitKind())) {
         auto panel = shipPanels.find(id);
         if (panel != shipPanels.end()) {
@@ -243,6 +246,7 @@ void StarsystemScenePanel::removeFromSelection(SpaceUnitVisual* object)
 
 void StarsystemScenePanel::addShipPanel(SpaceUnitVisual* visual)
 {
+    unitLabelsStale = true;
     const int32_t id = visual->getUnitId();
     auto old = shipPanels.find(id);
     if (old != shipPanels.end()) {
@@ -381,8 +385,7 @@ void StarsystemScenePanel::update()
 
 void StarsystemScenePanel::place()
 {
-    placeIcons();
-    placeShipPanels();
+    placeUnitLabels(true);
     placeStargatePlates();
     placePlanetPlates();
 }
@@ -406,45 +409,79 @@ bool StarsystemScenePanel::cameraSees(const Ogre::Vector3& point) const
     return camera && camera->isVisible(point);
 }
 
-void StarsystemScenePanel::placeIcons()
+const std::vector<StarsystemScenePanel::UnitLabels>& StarsystemScenePanel::currentUnitLabels()
 {
-    for (auto& entry : icons) {
-        TacticalIconPanel* icon = entry.second;
-        // An icon is stored and dropped with its visual, so the icon's own visual is the stored one.
-        SpaceUnitVisual* visual = icon->getVisual();
-        if (!visual || visual->isDead()) {
-            icon->setVisible(false, false);
-            continue;
-        }
-        // A ship the distance rule hid keeps its icon: the icon is what stands for it then.
-        icon->setVisible(icon->getUnitKind() == SPACEUNIT_SPACESHIP || visual->isVisible(), false);
-        if (icon->needsUpdate())
-            icon->update();
+    if (!unitLabelsStale)
+        return unitLabels;
+    unitLabelsStale = false;
+    unitLabels.clear();
+    for (auto& entry : visuals) {
+        auto icon = icons.find(entry.first);
+        auto panel = shipPanels.find(entry.first);
+        UnitLabels labels;
+        labels.icon = icon != icons.end() ? icon->second : nullptr;
+        labels.panel = panel != shipPanels.end() ? panel->second : nullptr;
+        labels.visual = entry.second;
+        if (labels.icon || labels.panel)
+            unitLabels.push_back(labels);
+    }
+    // Labels are stored and dropped with their visual; any left without one are still placed (hidden).
+    for (auto& entry : icons)
+        if (!visuals.count(entry.first))
+            unitLabels.push_back({entry.second, nullptr, nullptr});
+    for (auto& entry : shipPanels)
+        if (!visuals.count(entry.first))
+            unitLabels.push_back({nullptr, entry.second, nullptr});
+    return unitLabels;
+}
+
+// One pass over the units, from a list instead of the maps, placing a unit's icon and panel together: with
+// thousands of units the labels and visuals no longer fit the caches, and walking hash nodes and each unit's
+// visual and scene node twice a frame made the frame grow faster than the units.
+void StarsystemScenePanel::placeUnitLabels(bool withPanels)
+{
+    for (const UnitLabels& labels : currentUnitLabels()) {
+        if (labels.icon)
+            placeIcon(labels.icon);
+        if (withPanels && labels.panel)
+            placeShipPanel(labels.panel, labels.visual);
     }
     for (auto& entry : asteroidIcons)
         if (entry.second->needsUpdate())
             entry.second->update();
 }
 
-void StarsystemScenePanel::placeShipPanels()
+void StarsystemScenePanel::placeIcons() { placeUnitLabels(false); }
+
+void StarsystemScenePanel::placeIcon(TacticalIconPanel* icon)
 {
-    for (auto& entry : shipPanels) {
-        auto visual = visuals.find(entry.first);
-        ShipInfoPanel* panel = entry.second;
-        if (visual == visuals.end() || visual->second->isDead()) {
-            show(panel, false);
-            continue;
-        }
-        const Ogre::Vector3 at = visual->second->getPosition();
-        if (!visual->second->isVisible() || !cameraSees(at)) {
-            show(panel, false);
-            continue;
-        }
-        const std::pair<int, int> screen = projectToScreen(at);
-        moveTo(panel, screen.first - SHIP_PANEL_OFFSET_X, screen.second - SHIP_PANEL_OFFSET_Y);
-        panel->updateFor(*visual->second, cameraControl);
-        show(panel, true);
+    // An icon is stored and dropped with its visual, so the icon's own visual is the stored one.
+    SpaceUnitVisual* visual = icon->getVisual();
+    if (!visual || visual->isDead()) {
+        icon->setVisible(false, false);
+        return;
     }
+    // A ship the distance rule hid keeps its icon: the icon is what stands for it then.
+    icon->setVisible(icon->getUnitKind() == SPACEUNIT_SPACESHIP || visual->isVisible(), false);
+    if (icon->needsUpdate())
+        icon->update();
+}
+
+void StarsystemScenePanel::placeShipPanel(ShipInfoPanel* panel, SpaceUnitVisual* visual)
+{
+    if (!visual || visual->isDead()) {
+        show(panel, false);
+        return;
+    }
+    const Ogre::Vector3 at = visual->getPosition();
+    if (!visual->isVisible() || !cameraSees(at)) {
+        show(panel, false);
+        return;
+    }
+    const std::pair<int, int> screen = projectToScreen(at);
+    moveTo(panel, screen.first - SHIP_PANEL_OFFSET_X, screen.second - SHIP_PANEL_OFFSET_Y);
+    panel->updateFor(*visual, cameraControl);
+    show(panel, true);
 }
 
 void StarsystemScenePanel::placeCentred(Panel* plate, const Ogre::Vector3& point)

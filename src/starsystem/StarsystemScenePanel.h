@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/InterObjectListener.h"
 #include "gui/GuiElementListener.h"
@@ -107,8 +108,17 @@ private:
     void addStargatePlate(SpaceUnitVisual* visual);
     void addPlanetPlate(SpaceUnitVisual* visual);
     void addAsteroidIcons();
+    // A unit's icon and ship panel with the visual the panel follows, gathered from the maps once they change.
+    struct UnitLabels {
+        TacticalIconPanel* icon = nullptr;
+        ShipInfoPanel* panel = nullptr;
+        SpaceUnitVisual* visual = nullptr;
+    };
+    const std::vector<UnitLabels>& currentUnitLabels();
+    void placeUnitLabels(bool withPanels);
+    void placeIcon(TacticalIconPanel* icon);
+    void placeShipPanel(ShipInfoPanel* panel, SpaceUnitVisual* visual);
     void placeIcons();
-    void placeShipPanels();
     void placeStargatePlates();
     void placePlanetPlates();
     void placeCentred(Panel* plate, const Ogre::Vector3& point);
@@ -126,6 +136,8 @@ private:
     ById<SpaceUnitVisual> visuals;
     ById<TacticalIconPanel> icons;
     ById<TacticalIconPanel> asteroidIcons;
+    std::vector<UnitLabels> unitLabels;
+    bool unitLabelsStale = true;
     Panel* asteroidInfo = nullptr;
     Ogre::SceneNode* movementChainNode = nullptr;
 };

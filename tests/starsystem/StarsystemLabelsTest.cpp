@@ -441,4 +441,32 @@ TEST_F(StarsystemLabelsTest, RemovedVisualsTakeTheirPanelAndIconAlong)
     EXPECT_EQ(container->getChildCount(), 0u) << "everything goes with the scene";
 }
 
+// The frame places the labels from a list it gathers again when units come and go or a panel is replaced.
+TEST_F(StarsystemLabelsTest, UnitsThatComeOrGoOrGetANewPanelWhileTheViewRunsArePlacedInTheNextFrame)
+{
+    ship(60, 0);
+    attach();
+    labels()->update();
+    scene->removeObjectById(60);
+    ship(61, 0, Ogre::Vector3(20.0f, 0.0f, 0.0f));
+    labels()->visualAdded(scene->findObject(61));  // as the scene's factory announces it
+    labels()->update();
+    ASSERT_EQ(labels()->getShipPanels().size(), 1u);
+    ShipInfoPanel* panel = panelOf(61);
+    TacticalIconPanel* icon = iconOf(61);
+    EXPECT_TRUE(panel->isVisible()) << "a panel is made hidden and shown by the frame";
+    const std::pair<int, int> screen = labels()->projectToScreen(Ogre::Vector3(20.0f, 0.0f, 0.0f));
+    EXPECT_EQ(panel->getPosition(), std::make_pair(screen.first - StarsystemScenePanel::SHIP_PANEL_OFFSET_X,
+                                                   screen.second - StarsystemScenePanel::SHIP_PANEL_OFFSET_Y));
+    EXPECT_EQ(icon->getPosition().first + icon->getSize().first / 2, screen.first);
+    const std::pair<int, int> placed = panel->getPosition();
+    labels()->replaceShipPanel(scene->findObject(61));
+    ShipInfoPanel* replaced = panelOf(61);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_FALSE(replaced->isVisible());
+    labels()->update();
+    EXPECT_TRUE(replaced->isVisible());
+    EXPECT_EQ(replaced->getPosition(), placed);
+}
+
 } // namespace
