@@ -677,12 +677,14 @@ TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
     // On a machine drawing a frame or two a second the view can take the key before it has picked the planet
     // under the pointer that just arrived. As a person does, the key waits for the hovered planet's name in the
     // tool bar's unit line (it reads "SpaceUnit:" while nothing is hovered); a Delete that found nothing hovered
-    // is given again, over the planet.
+    // is given again, over the planet. The centre of the changed pixels can lie a little beside the small
+    // planet: at the window's edge its marker ring is cut off on one side. The pointer tries beside it too.
     const GameWindowRig::Picture unhovered = shot;
+    const int besides[] = {0, -8, 8, -14};
     int left = 0;
     bool deleted = false, everNamed = false;
-    for (int attempt = 0; attempt < 3 && !deleted; ++attempt) {
-        ASSERT_TRUE(glide(rig, gas.x, gas.y));
+    for (int attempt = 0; attempt < 4 && !deleted; ++attempt) {
+        ASSERT_TRUE(glide(rig, gas.x + besides[attempt], gas.y));
         const bool named = rig.waitFor([&] {
             settle();
             return changedColumns(unhovered, rig.picture("editor-system-4a-gas-hovered"), 650, 66, 880, 88) > 30;
