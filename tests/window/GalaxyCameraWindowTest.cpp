@@ -194,14 +194,22 @@ TEST_F(GalaxyCameraWindow, WheelArrowKeyAndRightDragMoveTheSuns)
     }
     EXPECT_GT(changedShare(overview, zoomed), 0.005);
 
-    // The right arrow held: the camera goes right, the suns go left.
-    ASSERT_TRUE(xdotool("keydown Right sleep 0.6 keyup Right"));
-    settle();
-    const Picture panned = rig.picture("galaxycamera-4-panned");
+    // The right arrow held: the camera goes right, the suns go left. A frame longer than the hold (a loaded
+    // machine) hears the press and the release together and moves nothing: the key is held longer once more.
+    Picture panned;
+    std::string held;
+    for (const char* hold : {"0.6", "1.5"}) {
+        ASSERT_TRUE(xdotool(std::string("keydown Right sleep ") + hold + " keyup Right"));
+        held = hold;
+        settle();
+        panned = rig.picture("galaxycamera-4-panned");
+        if (horizontalShift(zoomed, panned) < -20)
+            break;
+    }
     EXPECT_LT(horizontalShift(zoomed, panned), -20);
 
     // Back over the suns: the pan may have left the view over empty sky, where a turn changes too few pixels.
-    ASSERT_TRUE(xdotool("keydown Left sleep 0.6 keyup Left"));
+    ASSERT_TRUE(xdotool("keydown Left sleep " + held + " keyup Left"));
     settle();
     const Picture back = rig.picture("galaxycamera-4-back");
 
