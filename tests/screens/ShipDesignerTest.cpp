@@ -116,6 +116,17 @@ protected:
         return designer;
     }
 
+    // The designer shown for a human faction with one ship hull: that hull's button, or null.
+    ShipComponentButton* showWithOneShipHull()
+    {
+        makeLocal(0);
+        hull("H/Ship", 0, 0, 1);
+        makeDesigner();
+        show("ShipDesigner");
+        EXPECT_EQ(designer->getHullButtons().size(), 1u);
+        return designer->getHullButtons().size() == 1 ? designer->getHullButtons().front() : nullptr;
+    }
+
     Technology* technology(const std::string& id, bool known)
     {
         technologies.push_back(std::make_unique<Technology>(id, static_cast<int32_t>(technologies.size())));
@@ -450,12 +461,8 @@ TEST_F(ShipDesignerTest, ComponentRulesFollowTheEditedLayout)
 
 TEST_F(ShipDesignerTest, HoveringAHullPreviewsItAndLeavingDropsThePreview)
 {
-    makeLocal(0);
-    hull("H/Ship", 0, 0, 1);
-    makeDesigner();
-    show("ShipDesigner");
-    ASSERT_EQ(designer->getHullButtons().size(), 1u);
-    ShipComponentButton* button = designer->getHullButtons().front();
+    ShipComponentButton* button = showWithOneShipHull();
+    ASSERT_NE(button, nullptr);
     GuiElementEvent event;
     event.source = button->getPicture();
     button->onGuiEvent(event, GUI_EVENT_ENTERED);
@@ -476,12 +483,8 @@ TEST_F(ShipDesignerTest, HoveringAHullPreviewsItAndLeavingDropsThePreview)
 // The lists' buttons outlive a close: the one under the pointer then must come back as a new one would.
 TEST_F(ShipDesignerTest, AButtonHoveredAtClosingComesBackUnlitAndTheGuiHoldsNothingOfItMeanwhile)
 {
-    makeLocal(0);
-    hull("H/Ship", 0, 0, 1);
-    makeDesigner();
-    show("ShipDesigner");
-    ASSERT_EQ(designer->getHullButtons().size(), 1u);
-    ShipComponentButton* button = designer->getHullButtons().front();
+    ShipComponentButton* button = showWithOneShipHull();
+    ASSERT_NE(button, nullptr);
     const GuiRect rect = button->getPicture()->getScreenRect();
     MouseState state;
     state.x = rect.x + rect.w / 2;
