@@ -1,15 +1,16 @@
 // The two shipped scenarios as the menus start them, on the shipped content: each reaches strategy_main with
 // its mission enabled and its briefing running, and the briefing gives way to the next steps after six
-// seconds of test clock, or once mission-01's briefing dialog is over; once an escort ordered to Kelvar IV has made the approach, a save made a round later,
-// loaded by a fresh host, goes on with the running steps and their turn count instead of starting the mission
-// over. Frames are counted and the clock
-// stepped, never timed.
+// seconds of test clock, or once mission-01's briefing dialog is over; the approach that follows sends the
+// raiders in Kelvar to their orbit marker; once an escort ordered to Kelvar IV has made the approach, a save
+// made a round later, loaded by a fresh host, goes on with the running steps and their turn count instead of
+// starting the mission over. Frames are counted and the clock stepped, never timed.
 #include <gtest/gtest.h>
 
 #include "e2e/E2eMatchTest.h"
 #include "e2e/support/PlayerScript.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <functional>
 
@@ -17,10 +18,12 @@
 #include "client/RemoteServer.h"
 #include "core/MessageDispatcher.h"
 #include "gamedata/GalaxyData.h"
+#include "gamedata/Marker.h"
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/SpaceUnitType.h"
 #include "gamedata/Stargate.h"
 #include "gamedata/Starsystem.h"
+#include "gamedata/UnitCommand.h"
 #include "gamedata/UnitCommandType.h"
 #include "ships/MoveUnitsMessage.h"
 #include "ships/UnitCommandListener.h"
@@ -81,6 +84,15 @@ protected:
         ASSERT_TRUE(host->runUntilPhase(PHASE_PREGAME_LOBBY, PHASE_BUDGET)) << "phases: " << host->describePhases();
         host->pressReadyButton();
         ASSERT_TRUE(host->runUntilPhase(PHASE_STRATEGY_MAIN, PHASE_BUDGET)) << "phases: " << host->describePhases();
+    }
+    // Mission-01 past its briefing, its approach step begun.
+    void startApproach()
+    {
+        startScenario("", "mission-01");
+        if (HasFatalFailure())
+            return;
+        passStep("m01_briefing");
+        ASSERT_EQ(activeIds(), (std::vector<std::string>{"FF_m01_clear", "FF_m01_lost", "m01_approach"}));
     }
     // Escort1 through the gate to Kelvar and on beside Kelvar IV, as the views order it; rounds are ended until
     // the approach step is done.
@@ -198,13 +210,43 @@ TEST_P(ScenarioMissionMatch, TheScenarioRunsItsBriefingThenTheNextSteps)
     EXPECT_EQ(activeIds(), c.next);
 }
 
-TEST_F(ScenarioClockTest, ASecondRoundSaveLoadedByAFreshHostGoesOnWithItsStepsAndTurnCount)
+// The approach step's start sends the raiders waiting in Kelvar to the orbit marker: each ship of theirs there
+// holds moves only, the last to the marker with the ship's place in the pair kept.
+TEST_F(ScenarioClockTest, TheApproachSendsTheRaidersInKelvarToTheOrbitMarker)
 {
-    startScenario("", "mission-01");
+    startApproach();
     if (HasFatalFailure())
         return;
-    passStep("m01_briefing");
-    ASSERT_EQ(activeIds(), (std::vector<std::string>{"FF_m01_clear", "FF_m01_lost", "m01_approach"}));
+    const GameData& match = *host->getServerGameData();
+    const Marker* marker = match.getGalaxy()->findMarkerByAlias(L"KelvarOrbit");
+    ASSERT_NE(marker, nullptr);
+    const Ogre::Vector3 orbit(marker->x, marker->y, marker->z);
+    const Starsystem* kelvar = match.getGalaxy()->getStarsystem(marker->starsystemID);
+    ASSERT_NE(kelvar, nullptr);
+    EXPECT_EQ(kelvar->aliasName, L"Kelvar");
+    GameData::UnitMap inKelvar;
+    match.getFactionShipsInStarsystem(inKelvar, 1, kelvar->id);
+    ASSERT_EQ(inKelvar.size(), 2u) << "Raider1 and Raider2";
+    Ogre::Vector3 centre = Ogre::Vector3::ZERO;
+    for (const auto& entry : inKelvar)
+        centre += entry.second->position / static_cast<float>(inKelvar.size());
+    for (const auto& entry : inKelvar) {
+        const SpaceUnit& raider = *entry.second;
+        const std::deque<UnitCommand>& commands = raider.getCommands();
+        ASSERT_FALSE(commands.empty()) << raider.id << " has no order";
+        for (const UnitCommand& command : commands)
+            EXPECT_EQ(command.type, UNITCOMMAND_MOVE) << raider.id << ": a move in the marker's own system";
+        const Ogre::Vector3 place = orbit + (raider.position - centre);
+        EXPECT_LT(commands.back().position.distance(place), 0.5f)
+            << raider.id << " ends at " << commands.back().position << ", its place at the marker " << place;
+    }
+}
+
+TEST_F(ScenarioClockTest, ASecondRoundSaveLoadedByAFreshHostGoesOnWithItsStepsAndTurnCount)
+{
+    startApproach();
+    if (HasFatalFailure())
+        return;
     // The approach first: an escort ordered through the gate to Kelvar and on to Kelvar IV's far side.
     approachKelvarIV();
     if (HasFatalFailure())
