@@ -14,7 +14,6 @@
 #include "audio/AudioSystem.h"
 #include "audio/video/SubTitles.h"
 #include "audio/video/VideoManager.h"
-#include "audio/video/VideoPanel.h"
 #include "audio/sound/SoundManager.h"
 #include "ships/SoundRunningTime.h"
 #include "core/AppFrameListener.h"
@@ -191,15 +190,7 @@ bool VardaneApp::init()
         videoManager = VideoManager::getSingleton();
         videoManager->setVideoFolder("media//videos//");
         videoManager->loadSubtitleOverview();
-        // A running video moves onto the viewport of a new scene.
-        Scene::setViewportHook([this](Ogre::Viewport* viewport, bool shown) {
-            if (!videoClip || !videoClip->getPanel())
-                return;
-            if (shown)
-                videoClip->setViewport(viewport);
-            else if (videoClip->getPanel()->getViewport() == viewport)
-                videoClip->setViewport(nullptr);
-        });
+        installVideoViewportHook();
         loadAlphabetsAndRaceRelations("data//alphabets//Alphabets.xml");
         SpeechCommandTable::getSingleton()->load("media//audio//speech//commands.xml");
         StatisticsManager::getSingleton()->init(steamRunning, steamStatsDisabled);

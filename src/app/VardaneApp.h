@@ -208,6 +208,8 @@ protected:
     bool keyUp(GameMessage& message) override;
     // The video part of the update: fade, end, subtitles.
     void updateVideo();
+    // A running video moves onto the viewport of each new scene and off a viewport that goes.
+    void installVideoViewportHook();
 
     // Match start and return to the main menu, carried out by the next update.
     virtual void returnToMainMenu();

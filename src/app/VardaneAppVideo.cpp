@@ -13,6 +13,7 @@
 #include "audio/video/SubTitles.h"
 #include "audio/video/VideoClip.h"
 #include "audio/video/VideoManager.h"
+#include "audio/video/VideoPanel.h"
 #include "core/KeyEventListener.h"
 #include "core/KeyMessage.h"
 #include "app/InputManager.h"
@@ -33,6 +34,18 @@ const int32_t kStopSpeech = 5;
 const int32_t kEscapeKey = 49;
 
 } // namespace
+
+void VardaneApp::installVideoViewportHook()
+{
+    Scene::setViewportHook([this](Ogre::Viewport* viewport, bool shown) {
+        if (!videoClip || !videoClip->getPanel())
+            return;
+        if (shown)
+            videoClip->setViewport(viewport);
+        else if (videoClip->getPanel()->getViewport() == viewport)
+            videoClip->setViewport(nullptr);
+    });
+}
 
 bool VardaneApp::playVideo(const std::string& file, const std::string& voiceOverKey, int fadeTime, int theme)
 {

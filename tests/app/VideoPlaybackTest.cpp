@@ -1,5 +1,5 @@
-// Full-screen videos: the fade over the last milliseconds, the messages at start, end and skip, and the
-// ESC release consumed only while a video plays.
+// Full-screen videos: the fade over the last milliseconds, the messages at start, end and skip, the ESC
+// release consumed only while a video plays, and a playing video following the viewports of new scenes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,11 @@
 #include "audio/MusicMessage.h"
 #include "audio/SpeechMessage.h"
 #include "audio/video/VideoClip.h"
+#include "audio/video/VideoPanel.h"
+#include "gui/RenderWindowSize.h"
+#include "scene/SceneWorld.h"
+#include "support/FakeRenderWindow.h"
+#include "support/HeadlessEngine.h"
 #include "core/KeyMessage.h"
 #include "core/MessageReceiver.h"
 
@@ -17,8 +22,12 @@ namespace {
 
 const int64_t kSecond = 10000000;  // 100-nanosecond units
 
+// On the viewport it is given, so a test can see it move; without a decoder it plays as told.
 struct ScriptedClip : VideoClip {
-    explicit ScriptedClip(bool opens) : VideoClip("VideoControl"), opens(opens) {}
+    ScriptedClip(bool opens, Ogre::Viewport* viewport)
+        : VideoClip("VideoControl", viewport, 1280, 720, 0, 0, 50, nullptr, std::string()), opens(opens)
+    {
+    }
     bool open(const std::string&) override { return opens; }
     int64_t getDuration() const override { return 10 * kSecond; }
     int64_t getPosition() const override { return position; }
@@ -28,11 +37,11 @@ struct ScriptedClip : VideoClip {
 
 struct ScriptedVideo : VideoManager {
     explicit ScriptedVideo(bool opens) : opens(opens) {}
-    VideoClip* createClip(const std::string& name, Ogre::Viewport*, int, int, int, int) override
+    VideoClip* createClip(const std::string& name, Ogre::Viewport* viewport, int, int, int, int) override
     {
         if (clips.count(name))
             return nullptr;
-        auto* clip = new ScriptedClip(opens);
+        auto* clip = new ScriptedClip(opens, viewport);
         clips[name] = clip;
         return clip;
     }
@@ -84,6 +93,7 @@ public:
     void setVideoAlpha(float alpha) override { alphas.push_back(alpha); }
     ScriptedClip* clip() { return static_cast<ScriptedClip*>(getVideoClip()); }
     void tick() { updateVideo(); }
+    using VardaneApp::installVideoViewportHook;
     bool release(int key)
     {
         KeyboardState keys{};
@@ -168,6 +178,39 @@ TEST(VideoPlayback, ASecondVideoLeavesThePlayingOneAlone)
     EXPECT_EQ(app.getVideoClip(), first);
     EXPECT_TRUE(first->isRunning());
     EXPECT_TRUE(Listener::messages().empty()) << "no second start's messages";
+}
+
+TEST(VideoPlayback, APlayingVideoMovesOntoEachNewSceneViewportAndOffOnlyItsOwn)
+{
+    FakeRenderSystem renderSystem;
+    HeadlessEngine engine;
+    engine.root->setRenderSystem(&renderSystem);
+    FakeRenderWindow window;
+    setGuiRenderWindow(&window);
+    VideoApp app(true);
+    app.installVideoViewportHook();
+    // Without a video a new viewport has nothing to take.
+    TestScene menu(engine.root.get(), 0, false, "menu");
+    menu.createViewport(0, 0.0f, 0.0f, 1.0f, 1.0f);
+    ASSERT_NE(menu.getViewport(), nullptr);
+    ASSERT_TRUE(app.playVideo("intro.ogv", "voice_intro", 2000, -1));
+    VideoPanel* panel = app.clip()->getPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->setViewport(menu.getViewport());
+
+    // The new view's viewport takes it; the old one going afterwards leaves it there.
+    TestScene map(engine.root.get(), 1, false, "map");
+    map.createViewport(1, 0.0f, 0.0f, 1.0f, 1.0f);
+    ASSERT_NE(map.getViewport(), nullptr);
+    EXPECT_EQ(panel->getViewport(), map.getViewport());
+    menu.removeViewport();
+    EXPECT_EQ(panel->getViewport(), map.getViewport());
+    // Its own viewport going takes it off every viewport.
+    map.removeViewport();
+    EXPECT_EQ(panel->getViewport(), nullptr);
+
+    Scene::setViewportHook(nullptr);
+    setGuiRenderWindow(nullptr);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/Marker.h"
+#include "gamedata/SpaceUnit.h"
 #include "gamedata/Starsystem.h"
 #include "gui/Button.h"
 #include "gui/Slider.h"
@@ -106,6 +107,39 @@ TEST_F(EditorStarsystemPanelsTest, TheSlidersInTheirOrder)
         EXPECT_EQ(text("PlanetContextMenu/Fill/Slider/Label"), "0.5");
     slide("some_other_slider", 3.0f);  // ignored
     EXPECT_EQ(editor->mGameCreationParameters.galaxyCreationParameters.arms, 5);
+}
+
+TEST_F(EditorStarsystemPanelsTest, TheHitPointSliderRewritesItsShareLabelAndLeavesTheShipAlone)
+{
+    openSmallGalaxy();
+    SpaceUnit* ship = editor->mGameData->getSpaceUnit(10020);
+    ASSERT_NE(ship, nullptr);
+    ship->hitpoints = 80;
+    ship->hitpointsmax = 100;
+    ASSERT_TRUE(editor->openSpaceshipContext(ship, 0, 0));
+    Slider* slider = gui->getSlider("SpaceshipContextPanel/Hitpoints/Slider");
+    ASSERT_NE(slider, nullptr);
+    ASSERT_EQ(slider->mActionCommand, "cmd_set_ship_hitpoints");
+    const int arms = editor->mGameCreationParameters.galaxyCreationParameters.arms;
+    // The slider's two ends and the rounding at the last half percent.
+    const struct {
+        float value;
+        const char* shown;
+    } cases[] = {{0.0f, "0"}, {1.0f, "100"}, {0.5f, "50"}, {0.004f, "0"}, {0.994f, "99"}, {0.996f, "100"}};
+    for (const auto& c : cases) {
+        SliderEvent event(slider, c.value);
+        editor->onSliderChanged(event);
+        EXPECT_EQ(text("SpaceshipContextPanel/Hitpoints/Value"), std::string(c.shown) + "[abbreviation_percent]")
+            << c.value;
+    }
+    // Only the label: the ship keeps its hit points until the panel is saved, the other rows keep theirs.
+    EXPECT_EQ(ship->hitpoints, 80);
+    EXPECT_EQ(ship->hitpointsmax, 100);
+    EXPECT_EQ(editor->mGameCreationParameters.galaxyCreationParameters.arms, arms);
+    EXPECT_TRUE(shown("SpaceshipContextPanel"));
+    // The row is matched by its command, whatever slider reports it.
+    slide("cmd_set_ship_hitpoints", 0.25f);
+    EXPECT_EQ(text("SpaceshipContextPanel/Hitpoints/Value"), "25[abbreviation_percent]");
 }
 
 TEST_F(EditorStarsystemPanelsTest, TheAliasOkIsEnabledExactlyForAFreeAlias)

@@ -55,6 +55,7 @@ struct EditorHost : ScreenHost {
     void saveUserProfile() override { ++profileSaves; }
     void changeScene(const ValueMessage&) override {}
     MessageReceiver* getSceneRequestReceiver() override { return &scenes; }
+    Scene* getCurrentScene() const override { return currentScene; }
     // As the application answers in editor mode: both copies are the edited galaxy.
     GameData* getServerGameData() const override { return editedData(); }
     GameData* getClientGameData() const override { return editedData(); }
@@ -71,6 +72,7 @@ struct EditorHost : ScreenHost {
 
     PlayerProfile profile;
     SceneRequests scenes;
+    Scene* currentScene = nullptr;
     std::vector<bool> controllerListeners;
     int quits = 0;
     int profileSaves = 0;

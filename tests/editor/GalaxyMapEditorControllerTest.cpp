@@ -1,19 +1,23 @@
 // The galaxy map editor on a headless root with a fixed camera: hovering suns by their projected square,
 // lanes picked only without a hovered sun, the keys (new systems, home systems, groups, deletion), lane
 // drags, system drags of the selection, the double click's request, and the labels panel's names, texts,
-// placements and visibility, and the labels leaving the pointer to the map.
+// placements and visibility, the labels leaving the pointer to the map, and the editor's galaxy size slider
+// rescaling the shown map's background.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <limits>
 
+#include "EditorWorld.h"
 #include "GalaxyMapEditorWorld.h"
 #include "core/ValueMessage.h"
 #include "gamedata/SaveGameFile.h"
 #include "gamedata/SpaceUnitIDManager.h"
 #include "scene/galaxymap/StarsystemInfoPanel.h"
 #include "gui/GuiTextureInfo.h"
+#include "gui/Slider.h"
+#include "gui/SliderEvent.h"
 #include "gui/TextArea.h"
 #include "starsystem/MarkerBillboard.h"
 #include "starsystem/StarsystemGroupPanel.h"
@@ -553,6 +557,44 @@ TEST_F(GalaxyMapEditorTest, LabelsAndMarkersLeaveThePointerToTheMapAndTheGroupNa
     controller->setEditMode(GalaxyMapEditorController::MODE_GROUPS);
     ASSERT_TRUE(panel().getGroupLabel(group)->isVisible());
     EXPECT_TRUE(overIt(panel().getGroupLabel(group)->getTextBox()));
+}
+
+TEST_F(GalaxyMapEditorTest, TheGalaxySizeSliderRescalesTheBackgroundOnlyOfTheShownMap)
+{
+    provideSpiralMesh();
+    open();
+    ASSERT_TRUE(manager()->hasSceneNode("BakgroundNebukarEntityNode"));
+    Ogre::SceneNode* node = manager()->getSceneNode("BakgroundNebukarEntityNode");
+    ASSERT_EQ(node->getScale(), Ogre::Vector3(10.0f));
+    // The screen manager owns the screen, as it owns the game's.
+    auto* editor = new Editor(gui, gui->getOverlay("Editor"));
+    editor->mGameData = &data;
+    EditorHost host;
+    ScreenHost::set(&host);
+    Slider* slider = gui->getSlider("Editor/GalaxySize/Slider");
+    ASSERT_NE(slider, nullptr);
+    auto slide = [&](float value) {
+        SliderEvent event(slider, value);
+        editor->onSliderChanged(event);
+    };
+    // Another view on screen: the galaxy grows, the map's background waits for its next build.
+    slide(0.5f);
+    EXPECT_FLOAT_EQ(galaxy->galaxyRadius, 2500.0f);
+    EXPECT_EQ(node->getScale(), Ogre::Vector3(10.0f));
+    // The map on screen follows each move, larger and smaller.
+    host.currentScene = scene.get();
+    slide(1.0f);
+    EXPECT_FLOAT_EQ(galaxy->galaxyRadius, 5000.0f);
+    EXPECT_EQ(node->getScale(), Ogre::Vector3(50.0f));
+    slide(0.1f);
+    EXPECT_FLOAT_EQ(galaxy->galaxyRadius, 500.0f);
+    EXPECT_EQ(node->getScale(), Ogre::Vector3(5.0f));
+    // A broken value changes neither.
+    slide(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(galaxy->galaxyRadius, 500.0f);
+    EXPECT_EQ(node->getScale(), Ogre::Vector3(5.0f));
+    ScreenHost::set(nullptr);
+    editor->mGameData = nullptr;
 }
 
 } // namespace

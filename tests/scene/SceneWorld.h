@@ -3,6 +3,7 @@
 // manager and camera, space units made in the test, and a visual that counts its deletions.
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <OgreCamera.h>
@@ -18,9 +19,10 @@
 // A scene with a scene manager and a camera but no window (so no viewport).
 class TestScene : public Scene {
 public:
-    TestScene(Ogre::Root* root, int type = 2, bool battle = false) : Scene(root, nullptr, type), battle(battle)
+    TestScene(Ogre::Root* root, int type = 2, bool battle = false, const std::string& name = "TestScene")
+        : Scene(root, nullptr, type), battle(battle)
     {
-        makeSceneManager("TestScene");
+        makeSceneManager(name);
         createCamera();
     }
     Ogre::Camera* createCamera() override
