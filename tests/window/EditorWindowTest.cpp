@@ -286,8 +286,9 @@ TEST(EditorWindow, NewGalaxySaveOpenAndQuit)
     ASSERT_TRUE(rig.waitFor([&] { return litPoints(rig) > litBefore + 10; }, 20)) << "no suns drawn";
     rig.screenshot("editor-2-galaxy");
 
-    // The cursor away from the window's edges (they pan the camera), and the view at rest.
-    ASSERT_TRUE(rig.moveTo(640, 400));
+    // The cursor away from the window's edges (they pan the camera), and the view at rest. It moves in place:
+    // pinning it in the window's corners first would pan the map, on a slow frame by more than it pans back.
+    ASSERT_TRUE(glide(rig, 640, 400));
     int lastLit = -1, stillFor = 0;
     ASSERT_TRUE(rig.waitFor([&] {
         settle();
@@ -382,7 +383,7 @@ TEST(EditorWindow, ASunALaneAndAHomeSystemOnTheShippedGalaxy)
     ASSERT_TRUE(rig.click(kLoadButton[0], kLoadButton[1]));
     ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to GALAXY_MAP"); }, 30)) << rig.log("log.txt");
     const int park[] = {640, 400};
-    ASSERT_TRUE(rig.moveTo(park[0], park[1]));
+    ASSERT_TRUE(glide(rig, park[0], park[1]));
     // The view at rest: the same suns in two pictures in a row.
     std::vector<GameWindowRig::Point> suns;
     GameWindowRig::Picture shot;
@@ -588,7 +589,7 @@ TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
     settle();
     ASSERT_TRUE(rig.click(kLoadButton[0], kLoadButton[1]));
     ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to GALAXY_MAP"); }, 30)) << rig.log("log.txt");
-    ASSERT_TRUE(rig.moveTo(640, 400));
+    ASSERT_TRUE(glide(rig, 640, 400));
     std::vector<GameWindowRig::Point> suns;
     ASSERT_TRUE(rig.waitFor([&] {
         settle();
