@@ -527,11 +527,14 @@ bool GameWindowRig::enterHomeStarsystem(const std::string& galaxyShot)
     if (!still)
         return false;
     const auto opened = [&] { return logHas("log.txt", "SceneChange from GALAXY_MAP to STARSYSTEM"); };
-    if (!doubleClick(sun.x, sun.y))
-        return false;
-    if (!waitFor(opened, 15) && !doubleClick(sun.x, sun.y))
-        return false;
-    return waitFor(opened, 20) && moveTo(away[0], away[1]);
+    // A frame longer than the double-click time (a loaded machine) hears the two clicks as two: click again.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (!doubleClick(sun.x, sun.y))
+            return false;
+        if (waitFor(opened, 12))
+            return moveTo(away[0], away[1]);
+    }
+    return false;
 }
 
 void GameWindowRig::keepLogs(const std::string& name) const
