@@ -1,5 +1,7 @@
 #include "gui/GuiAnimator.h"
 
+#include "gui/Panel.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -190,6 +192,18 @@ void GuiAnimator::stopAnimations(VardaneContainer* element)
 {
     for (auto& run : running) {
         if (run->element == element)
+            run->done = true;
+    }
+    if (!walking)
+        removeDone();
+}
+
+void GuiAnimator::stopAnimationsWithin(const std::unordered_set<const Panel*>& roots)
+{
+    if (roots.empty())
+        return;
+    for (auto& run : running) {
+        if (run->element && isWithinElements(run->element, roots))
             run->done = true;
     }
     if (!walking)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "gui/GuiAnimation.h"
 #include "gui/RunningGuiAnimation.h"
 
+class Panel;
 class TiXmlElement;
 class VardaneContainer;
 
@@ -39,6 +41,8 @@ public:
     bool stopAnimation(const std::string& name, VardaneContainer* element);
     // Drops every run of an element that goes away, applying nothing more.
     virtual void stopAnimations(VardaneContainer* element);
+    // The same for every element of the roots' subtrees, in one pass over the runs.
+    void stopAnimationsWithin(const std::unordered_set<const Panel*>& roots);
     virtual void update(float dt);
     RunningGuiAnimation* findRunning(const std::string& name, VardaneContainer* element) const;
     size_t runningCount() const;

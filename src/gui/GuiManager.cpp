@@ -405,6 +405,23 @@ void GuiManager::forgetElement(Panel* element)
         mElements.erase(registered);
 }
 
+void GuiManager::forgetHeldWithin(const std::unordered_set<const Panel*>& roots)
+{
+    if (roots.empty())
+        return;
+    auto held = [&roots](const VardaneContainer* element) { return element && isWithinElements(element, roots); };
+    if (held(mHoverElement))
+        mHoverElement = nullptr;
+    if (held(mPointerElement))
+        mPointerElement = nullptr;
+    if (held(mMovePointerElement))
+        mMovePointerElement = nullptr;
+    if (held(mShownTooltip))
+        mShownTooltip = nullptr;
+    for (std::vector<Panel*>* list : {&mViewElements, &mPopups, &mUpdateList, &mRemovalQueue})
+        list->erase(std::remove_if(list->begin(), list->end(), held), list->end());
+}
+
 void GuiManager::setHoverElement(Panel* element)
 {
     mHoverTime = 0.0f;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -118,6 +119,10 @@ public:
     virtual void update(float dt);
     // An element that is being destroyed leaves every list that borrows it.
     void forgetElement(Panel* element);
+    // What forgetElement does for each element of the roots' subtrees, in one pass over the manager's own lists,
+    // but the element registry: for subtrees built in code, which the registry never holds, that are set aside
+    // to be shown again.
+    void forgetHeldWithin(const std::unordered_set<const Panel*>& roots);
 
     // Null: the mouse is over no element. An element without tooltip leaves the previous hover element.
     virtual void setHoverElement(Panel* element);

@@ -20,6 +20,14 @@ int Panel::nextSerialNumber = 0;
 
 namespace {
 bool bulkLoading() { return GuiManager::getSingleton()->isBulkLoading(); }
+
+// The elements whose hover flag is set: a handful at any time (the pointer's element and its parents), so
+// clearing the hover below an element that is hidden or taken away asks these instead of walking its subtree.
+std::vector<Panel*>& hoveredPanels()
+{
+    static std::vector<Panel*> list;
+    return list;
+}
 }  // namespace
 
 Panel::Panel() : Panel(std::string(), std::string()) {}
@@ -60,6 +68,8 @@ Panel::Panel(const std::string& id, const std::string& name, const GuiRect& rect
 
 Panel::~Panel()
 {
+    if (hovered)
+        setHoveredFlag(false);
     if (renderOperation) {
         if (VardaneContainer* root = getRenderRoot()) {
             root->retireRenderOperation(renderOperation);
@@ -449,12 +459,14 @@ void Panel::removeChild(VardaneContainer* child, bool deleteChild)
 
 void Panel::removeAllChildren(bool deleteChildren)
 {
+    // Every child leaves the layout, as removeChild takes it out: add gave the layout each one, whatever its
+    // z-order, and one left behind would be laid out after it was deleted.
     for (VardaneContainer* child : children) {
         Panel* panel = child->asPanel();
         if (!panel)
             continue;
         inputPart.removeReceiver(panel->getKeyListener());
-        if (layout && std::find(orderedChildren.begin(), orderedChildren.end(), child) != orderedChildren.end())
+        if (layout)
             layout->remove(panel);
     }
     VardaneContainer::removeAllChildren(deleteChildren);
@@ -579,15 +591,56 @@ Panel* Panel::asPanel() { return this; }
 
 void Panel::invalidateRender() { setDirty(true); }
 
+void Panel::setHoveredFlag(bool value)
+{
+    if (value == hovered)
+        return;
+    hovered = value;
+    std::vector<Panel*>& list = hoveredPanels();
+    if (value) {
+        list.push_back(this);
+    } else {
+        auto found = std::find(list.begin(), list.end(), this);
+        if (found != list.end())
+            list.erase(found);
+    }
+}
+
+bool Panel::isWithinElementsOf(const Panel* root) const
+{
+    for (const VardaneContainer* at = this; at; at = at->getParent()) {
+        if (at == root)
+            return true;
+        if (!const_cast<VardaneContainer*>(at)->asPanel())
+            return false;
+    }
+    return false;
+}
+
+bool isWithinElements(const VardaneContainer* container, const std::unordered_set<const Panel*>& roots)
+{
+    for (const VardaneContainer* at = container; at; at = at->getParent()) {
+        const Panel* panel = const_cast<VardaneContainer*>(at)->asPanel();
+        if (!panel)
+            return false;
+        if (roots.count(panel))
+            return true;
+    }
+    return false;
+}
+
 void Panel::clearHover()
 {
-    if (hovered) {
-        hovered = false;
+    // The same as clearing every element of the subtree, looking only at the few hovered ones.
+    std::vector<Panel*>& list = hoveredPanels();
+    for (size_t i = 0; i < list.size();) {
+        Panel* panel = list[i];
+        if (!panel->isWithinElementsOf(this)) {
+            ++i;
+            continue;
+        }
+        panel->setHoveredFlag(false);
         GuiManager::getSingleton()->setHoverElement(nullptr);
-    }
-    for (VardaneContainer* child : children) {
-        if (Panel* panel = child->asPanel())
-            panel->clearHover();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -138,6 +139,8 @@ public:
     MessageDispatcher& getMusicDispatcher() { return musicDispatcher; }
     int getSerialNumber() const { return serialNumber; }
     bool isHovered() const { return hovered; }
+    // Whether this is root or lies below it through elements only, as a walk over elements' children finds it.
+    bool isWithinElementsOf(const Panel* root) const;
     // Follows the pointer across the element's edge: inside is whether it is over the element now; on a
     // crossing the hover flag changes and the enter or exit handler runs. Returns what that handler returned.
     bool trackHover(GameMessage& event, bool& inside);
@@ -175,7 +178,7 @@ public:
 
 protected:
     // For widgets that track the pointer or build their render operations themselves.
-    void setHovered(bool value) { hovered = value; }
+    void setHovered(bool value) { setHoveredFlag(value); }
     void clearGeometryDirty() { geometryDirty = false; }
 
 private:
@@ -199,6 +202,9 @@ private:
     };
 
     void applyHoverTexture();
+    // Every write of the hover flag: the hovered elements are also listed, so clearing a subtree's hover looks at
+    // those few instead of walking the subtree.
+    void setHoveredFlag(bool value);
     bool dispatchOwnHandler(GameMessage& event);
     bool fireMouseEvent(int kind, GameMessage& event);
     void copyGeometryInto(Panel* target) const;
@@ -238,3 +244,7 @@ private:
 
     static int nextSerialNumber;
 };
+
+// Whether the container is an element that is one of roots or lies below one through elements only: what
+// walking each root's subtree over its elements would reach.
+bool isWithinElements(const VardaneContainer* container, const std::unordered_set<const Panel*>& roots);

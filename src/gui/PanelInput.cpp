@@ -39,7 +39,7 @@ bool Panel::trackHover(GameMessage& event, bool& inside)
     inside = containsPoint(event);
     if (inside == hovered)
         return false;
-    hovered = inside;
+    setHoveredFlag(inside);
     return inside ? mouseEntered(event) : mouseExited(event);
 }
 
@@ -184,7 +184,7 @@ bool Panel::elementDropped(Panel* dropped, GameMessage& event, IntPair)
 bool Panel::parentExited(GameMessage& event)
 {
     if (hovered) {
-        hovered = false;
+        setHoveredFlag(false);
         mouseExited(event);
         applyHoverTexture();
     }

@@ -39,6 +39,10 @@ void ShipDesignerControl::buildAutoCreateDialog()
         return;
     clearAutoCreateDialog();
     const float scale = mGuiManager ? mGuiManager->getScale() : 1.0f;
+    // One walk over the components for all the rows, not one per row.
+    const std::vector<ShipComponent*> granting = mLocalFaction
+                                                     ? findBestComponentsForCommands(AUTO_CREATE_LAST_COMMAND, *mLocalFaction)
+                                                     : std::vector<ShipComponent*>();
     for (int type = 0; type <= AUTO_CREATE_LAST_COMMAND; ++type) {
         Panel* column = type % 2 == 0 ? left : right;
         const UnitCommandDefinition* definition = UnitCommands::getCommand(type);
@@ -50,7 +54,7 @@ void ShipDesignerControl::buildAutoCreateDialog()
         row->setSize(scaled(200, scale), scaled(32, scale));
 
         const Panel::IntPair boxSize{scaled(25, scale), scaled(25, scale)};
-        if (mLocalFaction && findBestComponentForCommand(type, *mLocalFaction)) {
+        if (static_cast<size_t>(type) < granting.size() && granting[static_cast<size_t>(type)]) {
             auto* box = new CheckBox(row->getId() + "/cb", "cb", std::wstring(), boxSize, false);
             mAutoCreateBoxes[box] = type;
             row->add(box, -1, true);

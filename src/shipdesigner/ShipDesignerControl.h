@@ -92,8 +92,8 @@ public:
     // A list's button for a hull, module or component, made on its first show and kept across the shows
     // after (making them all again each time cost most of a show); made by make when there is none yet.
     ShipComponentButton* keptButton(const void* shown, const std::function<ShipComponentButton*()>& make);
-    // Takes a kept button out of its list; the GUI lets go of it as it would of a deleted one.
-    void detachKeptButton(ShipComponentButton* button);
+    // Takes kept buttons out of their lists; the GUI lets go of them as it would of deleted ones.
+    void detachKeptButtons(const std::vector<ShipComponentButton*>& buttons);
     void deleteKeptButtons();
     // The three lists and the auto-create dialog emptied together, laid out once.
     void clearLists();

@@ -25,6 +25,8 @@
 #include "shipdesigner/ShipDesignerScene.h"
 #include "shipdesigner/ShipDesignerSceneController.h"
 
+#include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -49,19 +51,24 @@ bool isStructureOfRace(const ShipHull& hull, int race)
                               (race == 2 && hull.hulltype == 8));
 }
 
-// Before the first button of a greater tier; equal tiers keep the order they came in.
-void insertByTier(std::vector<ShipComponentButton*>& list, ShipComponentButton* button)
+// In tier order; equal tiers keep the order they came in (as inserting each before the first button of a
+// greater tier would, without walking the list for every button).
+void sortByTier(std::vector<ShipComponentButton*>& list)
 {
-    const int32_t tier = button->getHull() ? button->getHull()->tier : 0;
-    auto at = list.begin();
-    while (at != list.end() && !((*at)->getHull() && (*at)->getHull()->tier > tier))
-        ++at;
-    list.insert(at, button);
+    auto tierOf = [](const ShipComponentButton* button) { return button->getHull() ? button->getHull()->tier : 0; };
+    std::vector<std::pair<int32_t, ShipComponentButton*>> keyed;
+    keyed.reserve(list.size());
+    for (ShipComponentButton* button : list)
+        keyed.emplace_back(tierOf(button), button);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& left, const auto& right) { return left.first < right.first; });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        list[i] = keyed[i].second;
 }
 
 // The editor's member of a group is the highest entry whose technology is of an allowed tree and not above
 // the level; a faction's, the highest it owns up to the research limit. The faction's technologies are looked
-// up in a set made once: searching its list for every group would grow with groups times technologies.
+// up in a sorted copy made once: searching its list for every group would grow with groups times technologies.
 template <class T>
 std::vector<T*> resolveGroups(const char* category, bool editor, const Faction* faction,
                               const std::set<int32_t>& allowed, int level)
@@ -70,12 +77,16 @@ std::vector<T*> resolveGroups(const char* category, bool editor, const Faction* 
     auto* groups = ResourceMananger::getSingleton()->getTable<DefinitionGroup<T>>(category);
     if (!groups || (!editor && !faction))
         return resolved;
-    std::unordered_set<const Technology*> owned;
+    // A sorted copy searched by halves: one allocation, where a hash set made a node per technology.
+    std::vector<const Technology*> owned;
     if (!editor) {
-        owned.insert(faction->technologies.begin(), faction->technologies.end());
+        owned.assign(faction->technologies.begin(), faction->technologies.end());
+        std::sort(owned.begin(), owned.end(), std::less<const Technology*>());
         level = researchMaxLevel();
     }
-    auto isOwned = [&owned](const Technology* technology) { return owned.count(technology) > 0; };
+    auto isOwned = [&owned](const Technology* technology) {
+        return std::binary_search(owned.begin(), owned.end(), technology, std::less<const Technology*>());
+    };
     auto isAllowed = [&allowed](const Technology* technology) { return allowed.count(technology->techCore) > 0; };
     resolved.reserve(groups->size());
     for (DefinitionGroup<T>* group = groups->first(); group; group = groups->next()) {
@@ -218,10 +229,11 @@ void ShipDesignerControl::buildModuleList()
             made->addGuiElementListener(this);
             return made;
         });
-        insertByTier(buttons, button);
+        buttons.push_back(button);
         if (!mHullBoards.count(hull->id))
             mHullBoards[hull->id] = createRasterBoard(hull->id + "/rasterBoard", *hull);
     }
+    sortByTier(buttons);
     mModuleButtons = buttons;
     for (ShipComponentButton* button : buttons)
         if (mModules)
@@ -247,7 +259,7 @@ void ShipDesignerControl::buildHullList()
             made->addGuiElementListener(this);
             return made;
         });
-        insertByTier(ship ? ships : structures, button);
+        (ship ? ships : structures).push_back(button);
         Panel*& board = mHullBoards[hull->id];
         if (!board)
             board = createRasterBoard(hull->id + "/rasterBoard", *hull);
@@ -257,6 +269,8 @@ void ShipDesignerControl::buildHullList()
         if (board->isVisible())
             board->setVisible(false, false);
     }
+    sortByTier(ships);
+    sortByTier(structures);
     // Two columns row by row; a gap keeps the grid aligned. Xor lists its structures first.
     const size_t rows = std::max<size_t>(1, std::max(ships.size(), structures.size()));
     for (size_t i = 0; i < rows; ++i) {
@@ -293,9 +307,15 @@ void ShipDesignerControl::buildComponentTabs()
     clearComponentTabs();
     if (mRace < 0 || mRace > 2)
         return;
+    // Each tab's content looked up once, not once per component.
+    std::unordered_map<int32_t, Panel*> contents;
     for (ShipComponent* component : resolveGroups<ShipComponent>("ShipComponentGroups", mEditorMode, mLocalFaction,
                                                                  mEditorTechnologies, mEditorTechLevel)) {
-        Panel* content = tabContent(shipComponentClassName(component->componentClass));
+        auto known = contents.find(component->componentClass);
+        if (known == contents.end())
+            known = contents.emplace(component->componentClass,
+                                     tabContent(shipComponentClassName(component->componentClass))).first;
+        Panel* content = known->second;
         if (!content)
             continue;
         ShipComponentButton* button = keptButton(component, [&] {
@@ -318,11 +338,18 @@ void ShipDesignerControl::clearHullList()
     for (auto& entry : mHullBoards)
         if (mPreviewLayout && entry.second->getParent() == mPreviewLayout)
             mPreviewLayout->removeChild(entry.second, false);
-    for (ShipComponentButton* button : mHullButtons)
-        detachKeptButton(button);
-    // What is left are the gaps.
-    if (mHulls)
-        mHulls->removeAllChildren(true);
+    // The list is emptied at once; the gaps among its buttons go.
+    std::vector<VardaneContainer*> gaps;
+    if (mHulls) {
+        const std::unordered_set<const VardaneContainer*> buttons(mHullButtons.begin(), mHullButtons.end());
+        for (VardaneContainer* child : mHulls->getChildren())
+            if (!buttons.count(child))
+                gaps.push_back(child);
+        mHulls->removeAllChildren(false);
+    }
+    detachKeptButtons(mHullButtons);
+    for (VardaneContainer* gap : gaps)
+        delete gap;
     mHullButtons.clear();
 }
 
@@ -331,8 +358,7 @@ void ShipDesignerControl::clearModuleList()
     for (auto& entry : mHullBoards)
         if (mPreviewLayout && entry.second->getParent() == mPreviewLayout)
             mPreviewLayout->removeChild(entry.second, false);
-    for (ShipComponentButton* button : mModuleButtons)
-        detachKeptButton(button);
+    detachKeptButtons(mModuleButtons);
     if (mModules)
         mModules->removeAllChildren(true);
     mModuleButtons.clear();
@@ -340,8 +366,7 @@ void ShipDesignerControl::clearModuleList()
 
 void ShipDesignerControl::clearComponentTabs()
 {
-    for (ShipComponentButton* button : mComponentButtons)
-        detachKeptButton(button);
+    detachKeptButtons(mComponentButtons);
     mComponentButtons.clear();
 }
 
@@ -356,26 +381,39 @@ ShipComponentButton* ShipDesignerControl::keptButton(const void* shown,
     return button;
 }
 
-void ShipDesignerControl::detachKeptButton(ShipComponentButton* button)
+void ShipDesignerControl::detachKeptButtons(const std::vector<ShipComponentButton*>& buttons)
 {
-    if (VardaneContainer* parent = button->getParent())
-        parent->removeChild(button, false);
-    // A shown tooltip of the button goes with the list, and nothing of the GUI's points at the button (or
-    // its picture and caption) while it waits for the next show.
-    button->clearHover();
-    if (GuiManager* manager = GuiManager::getSingletonPtr())
-        if (Tooltip* tooltip = button->Panel::getTooltip())
-            manager->hideTooltip(tooltip);
-    std::function<void(Panel*)> forget = [&forget](Panel* panel) {
+    if (buttons.empty())
+        return;
+    std::unordered_set<const Panel*> roots(buttons.begin(), buttons.end());
+    // A list that holds nothing but these buttons is emptied at once; taking them out one by one searched its
+    // child lists for each.
+    std::unordered_map<VardaneContainer*, size_t> perParent;
+    for (ShipComponentButton* button : buttons)
+        if (VardaneContainer* parent = button->getParent())
+            ++perParent[parent];
+    for (auto& entry : perParent) {
+        VardaneContainer* parent = entry.first;
+        if (parent->getChildCount() == entry.second &&
+            std::all_of(parent->getChildren().begin(), parent->getChildren().end(),
+                        [&roots](VardaneContainer* child) { return child->asPanel() && roots.count(child->asPanel()); }))
+            parent->removeAllChildren(false);
+    }
+    for (ShipComponentButton* button : buttons) {
+        if (VardaneContainer* parent = button->getParent())
+            parent->removeChild(button, false);
+        // A shown tooltip of the button goes with the list.
+        button->clearHover();
         if (GuiManager* manager = GuiManager::getSingletonPtr())
-            manager->forgetElement(panel);
-        if (GuiAnimator* animator = GuiAnimator::getSingletonPtr())
-            animator->stopAnimations(panel);
-        for (VardaneContainer* child : panel->getChildren())
-            if (Panel* part = child->asPanel())
-                forget(part);
-    };
-    forget(button);
+            if (Tooltip* tooltip = button->Panel::getTooltip())
+                manager->hideTooltip(tooltip);
+    }
+    // Nothing of the GUI points at the buttons (or their pictures and captions) while they wait for the next
+    // show.
+    if (GuiManager* manager = GuiManager::getSingletonPtr())
+        manager->forgetHeldWithin(roots);
+    if (GuiAnimator* animator = GuiAnimator::getSingletonPtr())
+        animator->stopAnimationsWithin(roots);
 }
 
 void ShipDesignerControl::deleteKeptButtons()

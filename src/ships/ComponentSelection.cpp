@@ -27,3 +27,31 @@ ShipComponent* findBestComponentForCommand(int32_t commandKind, const Faction& f
     }
     return nullptr;
 }
+
+std::vector<ShipComponent*> findBestComponentsForCommands(int32_t lastKind, const Faction& faction)
+{
+    const int32_t kinds = lastKind < 0 ? 0 : lastKind > 31 ? 32 : lastKind + 1;
+    std::vector<ShipComponent*> best(static_cast<size_t>(kinds), nullptr);
+    ResourceMananger* registry = ResourceMananger::getSingleton();
+    ResourceTable<ShipComponent>* components = registry->getTable<ShipComponent>("ShipComponents");
+    if (!components || kinds == 0)
+        return best;
+    std::vector<std::vector<ShipComponent*>> granting(static_cast<size_t>(kinds));
+    for (ShipComponent* component = components->first(); component; component = components->next())
+        for (int32_t kind = 0; kind < kinds; ++kind)
+            if (component->hasUnitCommand(kind))
+                granting[static_cast<size_t>(kind)].push_back(component);
+    for (int32_t kind = 0; kind < kinds; ++kind) {
+        for (ShipComponent* component : granting[static_cast<size_t>(kind)]) {
+            auto* group =
+                registry->getResource<DefinitionGroup<ShipComponent>>("ShipComponentGroups", component->groupid);
+            if (!group)
+                continue;
+            if (ShipComponent* found = findBestTechnologyUpToMaxLevel(*group, faction)) {
+                best[static_cast<size_t>(kind)] = found;
+                break;
+            }
+        }
+    }
+    return best;
+}

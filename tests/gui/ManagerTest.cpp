@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "gui/DnDOverlay.h"
 #include "gui/GuiControl.h"
+#include "gui/GuiFadeInAnimation.h"
 #include "gui/GuiElementListener.h"
 #include "gui/GuiRenderHook.h"
 #include "gui/MouseCursor.h"
@@ -199,6 +200,47 @@ TEST_F(GuiManagerTest, ADeletedElementLeavesThePopupsTheUpdateListAndTheRegistry
     moveTo(5, 5);
     click();
     EXPECT_EQ(view.channels, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(GuiManagerTest, ElementsSetAsideLeaveTheManagersListsAndTheirAnimationsButNotWhatLiesOutside)
+{
+    Panel* kept = nullptr;
+    files["a.xml"] = [&](GuiLoader::ElementRegistry& elements, GuiLoader::OverlayRegistry& overlays) {
+        ContentPane* pane = overlay(overlays, "Pane", 1);
+        kept = place(elements, pane->getContentPanel(), "kept", {40, 0, 10, 10});
+    };
+    manager->loadGuiFile("a.xml");
+    GuiAnimator* animator = GuiAnimator::getSingleton();
+    animator->addAnimation(new GuiFadeInAnimation("fade", 1.0f));
+    // A button built in code with a part, and a part under a plain container (which a walk over elements
+    // does not reach).
+    Panel button("button", "button");
+    auto* part = new Panel("part", "part");
+    button.add(part);
+    auto* plain = new VardaneContainer("plain", "plain");
+    button.addChild(plain);
+    Panel* hidden = new Panel("hidden", "hidden");
+    plain->addChild(hidden);
+    part->showAsPopup(false);
+    kept->showAsPopup(false);
+    manager->addToUpdateList(part);
+    manager->addToUpdateList(hidden);
+    manager->addToUpdateList(kept);
+    manager->addViewElement(&button);
+    manager->setHoverElement(part);
+    ASSERT_TRUE(animator->startAnimation("fade", part, false, false));
+    ASSERT_TRUE(animator->startAnimation("fade", kept, false, false));
+
+    const std::unordered_set<const Panel*> roots{&button};
+    manager->forgetHeldWithin(roots);
+    animator->stopAnimationsWithin(roots);
+    EXPECT_EQ(manager->getPopups(), (std::vector<Panel*>{kept}));
+    EXPECT_EQ(manager->getUpdateList(), (std::vector<Panel*>{hidden, kept}));
+    EXPECT_EQ(manager->getHoverElement(), nullptr);
+    EXPECT_EQ(animator->findRunning("fade", part), nullptr);
+    EXPECT_NE(animator->findRunning("fade", kept), nullptr);
+    EXPECT_EQ(manager->getElement("kept"), kept);
+    manager->removeFromUpdateList(hidden);
 }
 
 TEST_F(GuiManagerTest, AReloadUnderAnOpenPopupAndATickingElementLeavesNoPointerToTheOldOnes)

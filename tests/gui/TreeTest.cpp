@@ -4,6 +4,7 @@
 #include "core/MouseMessage.h"
 #include "gui/Clickshape.h"
 #include "gui/DnDOverlay.h"
+#include "gui/FlowLayout.h"
 #include "gui/GuiFadeInAnimation.h"
 #include "gui/GuiRenderOperation.h"
 #include "gui/Tooltip.h"
@@ -57,6 +58,70 @@ TEST_F(TreeTest, ZorderRunsKeepOrderOfAddition)
     for (VardaneContainer* child : root.getOrderedChildren())
         order += child->getName();
     EXPECT_EQ(order, "bdac");
+}
+
+struct HoverPanel : Panel {
+    using Panel::Panel;
+    using Panel::setHovered;
+};
+
+TEST_F(TreeTest, ClearingTheHoverReachesTheSubtreeThroughElementsOnlyAndADeletedHoveredElementIsForgotten)
+{
+    Panel root("root", "root");
+    auto* list = new HoverPanel("list", "list");
+    auto* button = new HoverPanel("button", "button");
+    auto* picture = new HoverPanel("picture", "picture");
+    auto* plain = new VardaneContainer("plain", "plain");
+    auto* underPlain = new HoverPanel("underPlain", "underPlain");
+    auto* beside = new HoverPanel("beside", "beside");
+    root.add(list);
+    list->add(button);
+    button->add(picture);
+    list->addChild(plain);
+    plain->addChild(underPlain);
+    root.add(beside);
+    for (HoverPanel* panel : {list, button, picture, underPlain, beside})
+        panel->setHovered(true);
+
+    button->clearHover();
+    EXPECT_FALSE(button->isHovered());
+    EXPECT_FALSE(picture->isHovered());
+    EXPECT_TRUE(list->isHovered());  // above the cleared element
+    EXPECT_TRUE(underPlain->isHovered());
+    EXPECT_TRUE(beside->isHovered());
+
+    list->clearHover();
+    EXPECT_FALSE(list->isHovered());
+    EXPECT_TRUE(underPlain->isHovered());  // below a plain container: not reached
+    EXPECT_TRUE(beside->isHovered());
+
+    // A hovered element that goes away leaves nothing behind for the next clear to look at.
+    root.removeChild(beside, true);
+    root.clearHover();
+    EXPECT_TRUE(underPlain->isHovered());
+    underPlain->setHovered(false);
+    plain->removeAllChildren(true);
+}
+
+TEST_F(TreeTest, RemovingAllChildrenTakesTheLaidOutOnesFromTheLayoutAndTheOthersStay)
+{
+    Panel root("root", "root", GuiRect{0, 0, 400, 100}, nullptr);
+    root.setLayout(std::make_unique<FlowLayout>(0, 0, false, false, false, 0.0f));
+    std::vector<Panel*> made;
+    for (int i = 0; i < 4; ++i) {
+        made.push_back(new Panel("c" + std::to_string(i), "c" + std::to_string(i), GuiRect{0, 0, 50, 50}, nullptr));
+        if (i == 2)
+            made.back()->setZOrder(5);  // in the name table only: the layout never had it
+        root.add(made.back());
+    }
+    root.removeAllChildren(false);
+    EXPECT_EQ(root.getChildCount(), 0u);
+    // Added again, the first is placed where a fresh layout places its first child.
+    root.add(made[1]);
+    root.validateTree();
+    EXPECT_EQ(made[1]->getPosition(), (Panel::IntPair{0, 0}));
+    for (Panel* panel : {made[0], made[2], made[3]})
+        delete panel;
 }
 
 struct NoCopyContainer : VardaneContainer {

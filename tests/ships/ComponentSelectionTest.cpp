@@ -84,3 +84,18 @@ TEST_F(ComponentSelectionTest, ACommandFindsTheBestResearchedComponentThatGrants
     EXPECT_EQ(nullptr, findBestComponentForCommand(4, faction));
     EXPECT_EQ(nullptr, findBestComponentForCommand(40, faction));
 }
+
+TEST_F(ComponentSelectionTest, AllCommandsInOneWalkGiveWhatEachCommandAloneGives)
+{
+    research("E1");
+    research("E3");
+    research("S1");
+    const std::vector<ShipComponent*> all = findBestComponentsForCommands(40, faction);
+    ASSERT_EQ(all.size(), 32u);  // kinds above 31 grant nothing and are not listed
+    for (int32_t kind = 0; kind < 32; ++kind)
+        EXPECT_EQ(all[static_cast<size_t>(kind)], findBestComponentForCommand(kind, faction)) << "kind " << kind;
+    EXPECT_EQ(all[1], find("E3"));
+    EXPECT_EQ(all[10], find("S1"));
+    EXPECT_EQ(findBestComponentsForCommands(4, faction).size(), 5u);
+    EXPECT_TRUE(findBestComponentsForCommands(-1, faction).empty());
+}
