@@ -10,7 +10,7 @@
 
 class MainMenuControl;
 class Panel;
-struct PlayerProfile;
+class PlayerProfile;
 
 class CampaignControl : public GuiControl, public MatchScreen {
 public:

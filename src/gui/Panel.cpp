@@ -150,8 +150,14 @@ void Panel::validateTree()
     const std::vector<VardaneContainer*> ordered = orderedChildren;
     for (VardaneContainer* child : ordered) {
         if (Panel* panel = child->asPanel())
-            panel->validateTree();
+            validateChild(panel);
     }
+}
+
+void Panel::validateChild(Panel* child)
+{
+    if (!child->layoutSettled)
+        child->validateTree();
 }
 
 void Panel::validateFromParent()

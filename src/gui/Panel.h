@@ -25,6 +25,16 @@ class GuiTextureInfo;
 class Tooltip;
 
 class Panel : public VardaneContainer {
+    // What a frame reads and compares of every element placed over the 3-D view, together and first.
+    bool hovered = false;
+    bool geometryDirty = true;
+    // Moved since its children were last marked for drawing.
+    bool childrenMoved = false;
+    bool layoutSettled = false;
+    int position[2] = {0, 0};
+    int size[2] = {0, 0};
+    Ogre::ColourValue colour = Ogre::ColourValue::White;
+
 public:
     using IntPair = std::pair<int, int>;
 
@@ -45,6 +55,13 @@ public:
     virtual void setBounds(int x, int y, int w, int h);
     virtual void invalidateLayout();
     virtual void validateTree();
+    // While set, an ancestor's validation places the element but leaves its parts as they were laid out; a
+    // validation of the element itself (which a layout giving it a new size runs) still lays them out. For a
+    // subtree known to be unchanged.
+    void setLayoutSettled(bool value) { layoutSettled = value; }
+    bool isLayoutSettled() const { return layoutSettled; }
+    // A validation's step into a child: a settled one is passed over.
+    static void validateChild(Panel* child);
     virtual bool containsPoint(GameMessage& event);
     virtual void addAt(Panel* child, IntPair point, bool registerInput);
     virtual void add(Panel* child, int constraint = -1, bool registerInput = true);
@@ -218,14 +235,7 @@ private:
     KeyInputDispatcher inputPart;
     MousePart mousePart;
 
-    bool hovered = false;
-    bool geometryDirty = true;
-    // Moved since its children were last marked for drawing.
-    bool childrenMoved = false;
     std::unique_ptr<Layout> layout;
-    int position[2] = {0, 0};
-    int size[2] = {0, 0};
-    Ogre::ColourValue colour = Ogre::ColourValue::White;
     Ogre::ColourValue baseColour = Ogre::ColourValue::White;
     GuiTextureInfo* texture = nullptr;
     GuiTextureInfo* hoverTexture = nullptr;

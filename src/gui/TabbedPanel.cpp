@@ -239,7 +239,7 @@ void TabbedPanel::invalidateLayout()
     const std::vector<VardaneContainer*> ordered = orderedChildren;
     for (VardaneContainer* child : ordered) {
         if (Panel* panel = child->asPanel())
-            panel->validateTree();
+            validateChild(panel);
     }
     auto current = subPanels.find(currentTab);
     if (current == subPanels.end() || !current->second)

@@ -11,7 +11,7 @@ int VardaneContainer::nextSerial = 1;
 VardaneContainer::VardaneContainer() : VardaneContainer(std::string(), std::string()) {}
 
 VardaneContainer::VardaneContainer(std::string id, std::string name, bool visible, bool dirty, int zorder)
-    : serial(nextSerial++), id(std::move(id)), name(std::move(name)), visible(visible), dirty(dirty), zorder(zorder)
+    : visible(visible), dirty(dirty), zorder(zorder), serial(nextSerial++), id(std::move(id)), name(std::move(name))
 {
     nameTable.max_load_factor(1.0f);
 }

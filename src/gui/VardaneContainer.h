@@ -20,6 +20,15 @@ class MouseEventListener;
 class Panel;
 
 class VardaneContainer : public CContainer, public ChangeListener {
+protected:
+    // What a frame reads of every element, beside the virtual tables in the object's first cache line: the
+    // labels over the star system are thousands of elements placed each frame.
+    bool visible = true;
+    bool dirty = false;
+    bool ordered = true;
+    int zorder = 1;
+    VardaneContainer* parent = nullptr;
+
 public:
     using CopyMapping = std::map<VardaneContainer*, VardaneContainer*>;
 
@@ -121,12 +130,7 @@ protected:
     std::vector<VardaneContainer*> orderedChildren;
     std::string id;
     std::string name;
-    bool visible = true;
-    bool dirty = false;
-    bool ordered = true;
-    int zorder = 1;
     std::vector<std::unique_ptr<ClickAction>> clickActions;
-    VardaneContainer* parent = nullptr;
     std::vector<ChangeListener*> observers;
 
 private:

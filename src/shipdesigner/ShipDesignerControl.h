@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <OgreTexture.h>
@@ -83,8 +84,9 @@ public:
 
     // ---- lists (ShipDesignerLists.cpp) ----
     void buildLists();
-    void buildHullList();
-    void buildModuleList();
+    // hulls: the resolved hulls, shared by both lists.
+    void buildHullList(const std::vector<ShipHull*>& hulls);
+    void buildModuleList(const std::vector<ShipHull*>& hulls);
     void buildComponentTabs();
     void clearHullList();
     void clearModuleList();
@@ -360,6 +362,8 @@ private:
     std::vector<ShipComponentButton*> mComponentButtons;
     // Hull, module or component -> its button, for the race they were made for.
     std::unordered_map<const void*, ShipComponentButton*> mKeptButtons;
+    // Kept buttons made since the lists were last laid out: the only ones whose parts are laid out then.
+    std::unordered_set<const ShipComponentButton*> mNewButtons;
     int mKeptButtonsRace = NO_RACE;
 
     bool mEditorMode = false;

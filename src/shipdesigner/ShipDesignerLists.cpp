@@ -138,9 +138,21 @@ void ShipDesignerControl::layOutLists()
 {
     if (mGuiManager && mGuiManager->isBulkLoading())
         return;
+    // A kept button laid out at an earlier show is only placed: its parts stand as they were (a list giving it
+    // a new size would lay them out), and walking them all again was much of a show's time.
+    std::vector<ShipComponentButton*> settled;
+    for (const std::vector<ShipComponentButton*>* list : {&mHullButtons, &mModuleButtons, &mComponentButtons})
+        for (ShipComponentButton* button : *list)
+            if (!mNewButtons.count(button)) {
+                button->setLayoutSettled(true);
+                settled.push_back(button);
+            }
+    mNewButtons.clear();
     for (Panel* list : {mHulls, mModules, static_cast<Panel*>(mComponents), mPreviewLayout, mAutoCreateDialog})
         if (list)
             list->validateTree();
+    for (ShipComponentButton* button : settled)
+        button->setLayoutSettled(false);
     // The boards made in this pass, whether or not a preview panel holds them.
     for (Panel* board : mUnplacedBoards)
         board->validateTree();
@@ -177,9 +189,11 @@ void ShipDesignerControl::buildLists()
             deleteKeptButtons();
             mKeptButtonsRace = mRace;
         }
-        buildHullList();
+        // Resolving walks every hull group: once for both lists.
+        const std::vector<ShipHull*> hulls = resolvedHulls();
+        buildHullList(hulls);
         buildComponentTabs();
-        buildModuleList();
+        buildModuleList(hulls);
         buildAutoCreateDialog();
     }
     layOutLists();
@@ -215,13 +229,13 @@ Panel* ShipDesignerControl::createRasterBoard(const std::string& name, const Shi
     return board;
 }
 
-void ShipDesignerControl::buildModuleList()
+void ShipDesignerControl::buildModuleList(const std::vector<ShipHull*>& hulls)
 {
     clearModuleList();
     if (mRace < 0 || mRace > 2)
         return;
     std::vector<ShipComponentButton*> buttons;
-    for (ShipHull* hull : resolvedHulls()) {
+    for (ShipHull* hull : hulls) {
         if (hull->internal || hull->hulltype != moduleHullType(mRace))
             continue;
         ShipComponentButton* button = keptButton(hull, [&] {
@@ -243,14 +257,14 @@ void ShipDesignerControl::buildModuleList()
     updateModuleButtons(nullptr);
 }
 
-void ShipDesignerControl::buildHullList()
+void ShipDesignerControl::buildHullList(const std::vector<ShipHull*>& hulls)
 {
     clearHullList();
     if (mRace < 0 || mRace > 2)
         return;
     std::vector<ShipComponentButton*> ships;
     std::vector<ShipComponentButton*> structures;
-    for (ShipHull* hull : resolvedHulls()) {
+    for (ShipHull* hull : hulls) {
         const bool ship = isShipHullOfRace(*hull, mRace);
         if (!ship && !isStructureOfRace(*hull, mRace))
             continue;
@@ -374,9 +388,10 @@ ShipComponentButton* ShipDesignerControl::keptButton(const void* shown,
                                                      const std::function<ShipComponentButton*()>& make)
 {
     ShipComponentButton*& button = mKeptButtons[shown];
-    if (!button)
+    if (!button) {
         button = make();
-    else if (!button->isEnabled() || (button->getPicture() && button->getPicture()->getState() != Button::NORMAL))
+        mNewButtons.insert(button);
+    } else if (!button->isEnabled() || (button->getPicture() && button->getPicture()->getState() != Button::NORMAL))
         button->setEnabled(true);  // as a new one starts: the look of a hover or press left at the last hide goes
     return button;
 }
@@ -424,6 +439,7 @@ void ShipDesignerControl::deleteKeptButtons()
         delete entry.second;
     }
     mKeptButtons.clear();
+    mNewButtons.clear();
 }
 
 void ShipDesignerControl::updateModuleButtons(const std::vector<int32_t>* mountSizes)

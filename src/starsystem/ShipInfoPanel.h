@@ -85,10 +85,10 @@ private:
     static void placeBar(Panel* background, Panel* bar, const Fill& fill, int top, const BarGeometry& geometry,
                          bool backgroundShown);
 
+    // What each frame reads and compares comes first, together: with thousands of panels every cache line a
+    // frame reads per panel counts.
     int32_t unitId;
     Scene* scene;
-    // What each frame compares comes first, together: with thousands of panels every cache line a frame reads
-    // per panel counts.
     Shown shown;
     // The name and level last given to the texts, with what the name was made from.
     int shownLevel = -1;

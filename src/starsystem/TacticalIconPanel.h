@@ -73,6 +73,7 @@ private:
     void chooseTexture();
     void applyColour(const Ogre::ColourValue& colour);
 
+    // What each frame reads of the icon, together: thousands of icons are placed a frame.
     SpaceUnitVisual* visual = nullptr;
     Ogre::SceneNode* node = nullptr;
     Ogre::Camera* camera;
@@ -83,9 +84,9 @@ private:
     bool updateFlag = true;
     int minimumSize = MIN_SIZE;
     int maximumSize = MAX_SIZE;
+    Ogre::ColourValue normalColour = Ogre::ColourValue::White;
     std::string relationKey;
     std::string textureId;
-    Ogre::ColourValue normalColour = Ogre::ColourValue::White;
     Ogre::ColourValue hoverColour = Ogre::ColourValue::White;
     Panel* buildingIcon = nullptr;
 };

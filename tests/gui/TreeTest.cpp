@@ -124,6 +124,40 @@ TEST_F(TreeTest, RemovingAllChildrenTakesTheLaidOutOnesFromTheLayoutAndTheOthers
         delete panel;
 }
 
+TEST_F(TreeTest, ASettledElementIsPlacedByItsParentButLaysItsPartsOutOnlyWhenValidatedItself)
+{
+    Panel root("root", "root", GuiRect{0, 0, 400, 100}, nullptr);
+    root.setLayout(std::make_unique<FlowLayout>(0, 0, false, false, false, 0.0f));
+    auto* before = new Panel("before", "before", GuiRect{0, 0, 30, 50}, nullptr);
+    auto* holder = new Panel("holder", "holder", GuiRect{0, 0, 200, 50}, nullptr);
+    holder->setLayout(std::make_unique<FlowLayout>(0, 0, false, false, false, 0.0f));
+    auto* first = new Panel("first", "first", GuiRect{0, 0, 50, 50}, nullptr);
+    auto* second = new Panel("second", "second", GuiRect{0, 0, 50, 50}, nullptr);
+    holder->add(first);
+    holder->add(second);
+    root.add(before);
+    root.add(holder);
+    root.validateTree();
+    ASSERT_EQ(second->getPosition(), (Panel::IntPair{50, 0}));
+
+    // The first part grows while nothing is laid out (as in a bulk load).
+    GuiManager::getSingleton()->setBulkLoading(true);
+    first->setSize(80, 50);
+    before->setSize(40, 50);
+    GuiManager::getSingleton()->setBulkLoading(false);
+    holder->setLayoutSettled(true);
+    root.validateTree();
+    EXPECT_EQ(holder->getPosition(), (Panel::IntPair{40, 0}));  // placed
+    EXPECT_EQ(second->getPosition(), (Panel::IntPair{50, 0}));  // its parts left as they were
+    holder->validateTree();
+    EXPECT_EQ(second->getPosition(), (Panel::IntPair{80, 0}));
+
+    // A new size from its parent's layout validates the element itself.
+    first->setSize(60, 50, holder);
+    holder->setSize(210, 50, &root);
+    EXPECT_EQ(second->getPosition(), (Panel::IntPair{60, 0}));
+}
+
 struct NoCopyContainer : VardaneContainer {
     using VardaneContainer::VardaneContainer;
     VardaneContainer* createCopy(const std::string&, const std::string&) override { return nullptr; }

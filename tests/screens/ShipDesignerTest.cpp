@@ -505,6 +505,36 @@ TEST_F(ShipDesignerTest, AButtonHoveredAtClosingComesBackUnlitAndTheGuiHoldsNoth
     EXPECT_TRUE(again->isEnabled());
 }
 
+TEST_F(ShipDesignerTest, AHullLearnedBetweenShowsTakesItsPlaceAndTheKeptButtonsMoveWithTheirPartsInPlace)
+{
+    makeLocal(0);
+    hull("H/Ship/1", 0, 0, 1);
+    ShipHull* later = hull("H/Ship/2", 0, 0, 2, false, false);
+    hull("H/Ship/3", 0, 0, 3);
+    makeDesigner();
+    show("ShipDesigner");
+    auto place = [this](const std::string& name) {
+        VardaneContainer* found = element(ShipDesignerControl::HULLS)->findChild(name, false);
+        return found ? found->asPanel()->getPosition() : Panel::IntPair{-1, -1};
+    };
+    ShipComponentButton* third = designer->getHullButtons().back();
+    const Panel::IntPair thirdBefore = place("H/Ship/3");
+    const Panel::IntPair pictureInside = third->getPicture()->getPosition();
+    const GuiRect pictureOnScreen = third->getPicture()->getScreenRect();
+    command("close_overlay");
+
+    windowHost.localFaction->addTechnology(later->getTechnology());
+    show("ShipDesigner");
+    EXPECT_EQ(hullListNames(), (std::vector<std::string>{"H/Ship/1", "dummy0", "H/Ship/2", "dummy1", "H/Ship/3",
+                                                         "dummy2"}));
+    EXPECT_EQ(designer->getHullButtons().back(), third);  // the same button, a row further down
+    EXPECT_EQ(place("H/Ship/2"), thirdBefore);
+    EXPECT_GT(place("H/Ship/3").second, thirdBefore.second);
+    EXPECT_EQ(third->getPicture()->getPosition(), pictureInside);
+    EXPECT_EQ(third->getPicture()->getScreenRect().y - pictureOnScreen.y, place("H/Ship/3").second - thirdBefore.second);
+    EXPECT_FALSE(third->isLayoutSettled());
+}
+
 TEST_F(ShipDesignerTest, BadgesByTheComponentsStageBoardSalvoAndCore)
 {
     makeLocal(0);
