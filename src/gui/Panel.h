@@ -62,6 +62,12 @@ public:
     bool isLayoutSettled() const { return layoutSettled; }
     // A validation's step into a child: a settled one is passed over.
     static void validateChild(Panel* child);
+    // Asks the processor ahead for what a frame reads of the element (its first line and the fields above).
+    void prefetchFrameFields() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&position);
+    }
     virtual bool containsPoint(GameMessage& event);
     virtual void addAt(Panel* child, IntPair point, bool registerInput);
     virtual void add(Panel* child, int constraint = -1, bool registerInput = true);

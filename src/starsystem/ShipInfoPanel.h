@@ -46,6 +46,14 @@ public:
     void updateFor(SpaceUnitVisual& visual, CameraControl* cameraControl);
 
     int32_t getUnitId() const { return unitId; }
+    void prefetchFrameFields() const
+    {
+        Panel::prefetchFrameFields();
+        __builtin_prefetch(&unitId);
+        __builtin_prefetch(&shownUnitName);
+    }
+    // The text of the name last shown, which each frame compares.
+    void prefetchShownName() const { __builtin_prefetch(shownUnitName.data()); }
     Panel* getContent() const { return content; }
     TextArea* getNameText() const { return nameText; }
     TextArea* getLevelText() const { return levelText; }

@@ -440,7 +440,10 @@ const std::vector<StarsystemScenePanel::UnitLabels>& StarsystemScenePanel::curre
 // visual and scene node twice a frame made the frame grow faster than the units.
 void StarsystemScenePanel::placeUnitLabels(bool withPanels)
 {
-    for (const UnitLabels& labels : currentUnitLabels()) {
+    const std::vector<UnitLabels>& all = currentUnitLabels();
+    for (size_t i = 0; i < all.size(); ++i) {
+        prefetchUnitLabels(all, i, withPanels);
+        const UnitLabels& labels = all[i];
         if (labels.icon)
             placeIcon(labels.icon);
         if (withPanels && labels.panel)
@@ -449,6 +452,44 @@ void StarsystemScenePanel::placeUnitLabels(bool withPanels)
     for (auto& entry : asteroidIcons)
         if (entry.second->needsUpdate())
             entry.second->update();
+}
+
+// With thousands of units their labels, visuals, scene nodes and units lie far apart in memory, and placing
+// them waited for each in turn: the processor is asked for the labels and visuals some units ahead, for the
+// nodes and units (read from the visuals asked for before) a few ahead, and for the names just ahead.
+void StarsystemScenePanel::prefetchUnitLabels(const std::vector<UnitLabels>& all, size_t at, bool withPanels)
+{
+    constexpr size_t LABELS_AHEAD = 8;
+    constexpr size_t NODES_AHEAD = 4;
+    if (at + LABELS_AHEAD < all.size()) {
+        const UnitLabels& ahead = all[at + LABELS_AHEAD];
+        if (ahead.icon)
+            ahead.icon->prefetchFrameFields();
+        if (withPanels && ahead.panel)
+            ahead.panel->prefetchFrameFields();
+        if (ahead.visual)
+            __builtin_prefetch(ahead.visual);
+    }
+    if (at + NODES_AHEAD < all.size()) {
+        const UnitLabels& ahead = all[at + NODES_AHEAD];
+        if (ahead.visual) {
+            if (const Ogre::SceneNode* node = ahead.visual->getNode()) {
+                for (int line = 0; line < 4; ++line)
+                    __builtin_prefetch(reinterpret_cast<const char*>(node) + 64 * line);
+            }
+            if (withPanels && ahead.visual->getSpaceUnit())
+                __builtin_prefetch(ahead.visual->getSpaceUnit());
+        }
+    }
+    // The names a ship panel compares, from the panel and unit asked for before.
+    constexpr size_t NAMES_AHEAD = 2;
+    if (withPanels && at + NAMES_AHEAD < all.size()) {
+        const UnitLabels& ahead = all[at + NAMES_AHEAD];
+        if (ahead.panel && ahead.visual && ahead.visual->getSpaceUnit()) {
+            ahead.panel->prefetchShownName();
+            __builtin_prefetch(ahead.visual->getSpaceUnit()->name.data());
+        }
+    }
 }
 
 void StarsystemScenePanel::placeIcons() { placeUnitLabels(false); }

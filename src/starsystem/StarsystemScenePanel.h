@@ -116,6 +116,7 @@ private:
     };
     const std::vector<UnitLabels>& currentUnitLabels();
     void placeUnitLabels(bool withPanels);
+    static void prefetchUnitLabels(const std::vector<UnitLabels>& all, size_t at, bool withPanels);
     void placeIcon(TacticalIconPanel* icon);
     void placeShipPanel(ShipInfoPanel* panel, SpaceUnitVisual* visual);
     void placeIcons();

@@ -67,6 +67,12 @@ public:
     std::pair<int, int> getMaximumSize() const { return {maximumSize, maximumSize}; }
     const std::string& getTextureId() const { return textureId; }
     Panel* getBuildingIcon() const { return buildingIcon; }
+    void prefetchFrameFields() const
+    {
+        Panel::prefetchFrameFields();
+        __builtin_prefetch(&visual);
+        __builtin_prefetch(&normalColour);
+    }
 
 private:
     void build(GameData* gameData, int32_t factionId);
