@@ -30,6 +30,7 @@ class GuiTextureInfo;
 class LayoutBoard;
 class MessageDialog;
 class Panel;
+class ShipComponent;
 class ShipComponentButton;
 class ShipDesignerScene;
 class ShipDesignerSceneController;
@@ -38,6 +39,7 @@ class ShipLayoutCategory;
 class ServerBase;
 class SpaceshipLayout;
 class TabbedPanel;
+class Technology;
 
 namespace Ogre {
 class Viewport;
@@ -87,6 +89,7 @@ public:
     // hulls: the resolved hulls, shared by both lists.
     void buildHullList(const std::vector<ShipHull*>& hulls);
     void buildModuleList(const std::vector<ShipHull*>& hulls);
+    // After sortOwnedTechnologies, as buildLists calls it.
     void buildComponentTabs();
     void clearHullList();
     void clearModuleList();
@@ -280,7 +283,10 @@ private:
                   ShipComponentButton*& button) const;
     void leavePreview(bool showNothing);
     ShipHull* resolveHull(void* group) const;
-    std::vector<ShipHull*> resolvedHulls() const;
+    // The local faction's technologies, sorted, for the lists' group resolution (nothing in editor mode).
+    void sortOwnedTechnologies();
+    // The best member of each hull group, into a buffer kept across shows.
+    const std::vector<ShipHull*>& resolveHulls();
     Panel* tabContent(const std::string& tab) const;
     void layOutLists();
     void deleteLayout(std::unique_ptr<SpaceshipLayout>& layout);
@@ -364,6 +370,10 @@ private:
     std::unordered_map<const void*, ShipComponentButton*> mKeptButtons;
     // Kept buttons made since the lists were last laid out: the only ones whose parts are laid out then.
     std::unordered_set<const ShipComponentButton*> mNewButtons;
+    // Kept across shows, so that a show allocates none of them anew.
+    std::vector<const Technology*> mOwnedTechnologies;
+    std::vector<ShipHull*> mResolvedHulls;
+    std::vector<ShipComponent*> mResolvedComponents;
     int mKeptButtonsRace = NO_RACE;
 
     bool mEditorMode = false;

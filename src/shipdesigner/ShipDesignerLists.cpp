@@ -67,23 +67,21 @@ void sortByTier(std::vector<ShipComponentButton*>& list)
 }
 
 // The editor's member of a group is the highest entry whose technology is of an allowed tree and not above
-// the level; a faction's, the highest it owns up to the research limit. The faction's technologies are looked
-// up in a sorted copy made once: searching its list for every group would grow with groups times technologies.
+// the level; a faction's, the highest it owns (owned: its technologies, sorted) up to the research limit.
+// Searching the faction's list for every group would grow with groups times technologies. The result goes into
+// a buffer the screen keeps: a new one of thousands of entries each show made the allocator sort through
+// everything the last hide freed.
 template <class T>
-std::vector<T*> resolveGroups(const char* category, bool editor, const Faction* faction,
-                              const std::set<int32_t>& allowed, int level)
+void resolveGroups(const char* category, bool editor, const Faction* faction,
+                   const std::vector<const Technology*>& owned, const std::set<int32_t>& allowed, int level,
+                   std::vector<T*>& resolved)
 {
-    std::vector<T*> resolved;
+    resolved.clear();
     auto* groups = ResourceMananger::getSingleton()->getTable<DefinitionGroup<T>>(category);
     if (!groups || (!editor && !faction))
-        return resolved;
-    // A sorted copy searched by halves: one allocation, where a hash set made a node per technology.
-    std::vector<const Technology*> owned;
-    if (!editor) {
-        owned.assign(faction->technologies.begin(), faction->technologies.end());
-        std::sort(owned.begin(), owned.end(), std::less<const Technology*>());
+        return;
+    if (!editor)
         level = researchMaxLevel();
-    }
     auto isOwned = [&owned](const Technology* technology) {
         return std::binary_search(owned.begin(), owned.end(), technology, std::less<const Technology*>());
     };
@@ -95,7 +93,6 @@ std::vector<T*> resolveGroups(const char* category, bool editor, const Faction* 
         if (best)
             resolved.push_back(best);
     }
-    return resolved;
 }
 
 void collectUniqueGroups(const SpaceshipLayout& layout, std::set<std::string>& groups, int depth)
@@ -171,10 +168,20 @@ void ShipDesignerControl::clearLists()
     layOutLists();
 }
 
-std::vector<ShipHull*> ShipDesignerControl::resolvedHulls() const
+void ShipDesignerControl::sortOwnedTechnologies()
 {
-    return resolveGroups<ShipHull>("ShipHullGroups", mEditorMode, mLocalFaction, mEditorTechnologies,
-                                   mEditorTechLevel);
+    mOwnedTechnologies.clear();
+    if (mEditorMode || !mLocalFaction)
+        return;
+    mOwnedTechnologies.assign(mLocalFaction->technologies.begin(), mLocalFaction->technologies.end());
+    std::sort(mOwnedTechnologies.begin(), mOwnedTechnologies.end(), std::less<const Technology*>());
+}
+
+const std::vector<ShipHull*>& ShipDesignerControl::resolveHulls()
+{
+    resolveGroups<ShipHull>("ShipHullGroups", mEditorMode, mLocalFaction, mOwnedTechnologies, mEditorTechnologies,
+                            mEditorTechLevel, mResolvedHulls);
+    return mResolvedHulls;
 }
 
 void ShipDesignerControl::buildLists()
@@ -190,7 +197,8 @@ void ShipDesignerControl::buildLists()
             mKeptButtonsRace = mRace;
         }
         // Resolving walks every hull group: once for both lists.
-        const std::vector<ShipHull*> hulls = resolvedHulls();
+        sortOwnedTechnologies();
+        const std::vector<ShipHull*>& hulls = resolveHulls();
         buildHullList(hulls);
         buildComponentTabs();
         buildModuleList(hulls);
@@ -323,8 +331,9 @@ void ShipDesignerControl::buildComponentTabs()
         return;
     // Each tab's content looked up once, not once per component.
     std::unordered_map<int32_t, Panel*> contents;
-    for (ShipComponent* component : resolveGroups<ShipComponent>("ShipComponentGroups", mEditorMode, mLocalFaction,
-                                                                 mEditorTechnologies, mEditorTechLevel)) {
+    resolveGroups<ShipComponent>("ShipComponentGroups", mEditorMode, mLocalFaction, mOwnedTechnologies,
+                                 mEditorTechnologies, mEditorTechLevel, mResolvedComponents);
+    for (ShipComponent* component : mResolvedComponents) {
         auto known = contents.find(component->componentClass);
         if (known == contents.end())
             known = contents.emplace(component->componentClass,

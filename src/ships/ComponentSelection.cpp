@@ -37,10 +37,12 @@ std::vector<ShipComponent*> findBestComponentsForCommands(int32_t lastKind, cons
     if (!components || kinds == 0)
         return best;
     std::vector<std::vector<ShipComponent*>> granting(static_cast<size_t>(kinds));
-    for (ShipComponent* component = components->first(); component; component = components->next())
-        for (int32_t kind = 0; kind < kinds; ++kind)
-            if (component->hasUnitCommand(kind))
-                granting[static_cast<size_t>(kind)].push_back(component);
+    const uint32_t asked = kinds >= 32 ? ~0u : (1u << static_cast<uint32_t>(kinds)) - 1u;
+    for (ShipComponent* component = components->first(); component; component = components->next()) {
+        // Only the kinds the component grants, by their bits.
+        for (uint32_t bits = component->unitCommands & asked; bits != 0; bits &= bits - 1)
+            granting[static_cast<size_t>(__builtin_ctz(bits))].push_back(component);
+    }
     for (int32_t kind = 0; kind < kinds; ++kind) {
         for (ShipComponent* component : granting[static_cast<size_t>(kind)]) {
             auto* group =
