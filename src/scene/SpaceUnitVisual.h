@@ -96,6 +96,13 @@ public:
     Ogre::SceneNode* getSecondNode() const { return secondNode; }
     Ogre::Entity* getEntity() const { return entity; }
     bool isVisible() const { return visible; }
+    // Asks the processor ahead for what the labels read of the visual each frame.
+    void prefetchFrameFields() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&unit);
+        __builtin_prefetch(&visible);
+    }
     const std::set<std::string>& getPlayingAnimations() const { return playingAnimations; }
     // 1.5 x the largest corner of the local bounds of the first object on the second node; 0 without.
     float getBoundingRadius() const;

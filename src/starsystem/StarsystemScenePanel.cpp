@@ -468,7 +468,7 @@ void StarsystemScenePanel::prefetchUnitLabels(const std::vector<UnitLabels>& all
         if (withPanels && ahead.panel)
             ahead.panel->prefetchFrameFields();
         if (ahead.visual)
-            __builtin_prefetch(ahead.visual);
+            ahead.visual->prefetchFrameFields();
     }
     if (at + NODES_AHEAD < all.size()) {
         const UnitLabels& ahead = all[at + NODES_AHEAD];
@@ -477,8 +477,11 @@ void StarsystemScenePanel::prefetchUnitLabels(const std::vector<UnitLabels>& all
                 for (int line = 0; line < 4; ++line)
                     __builtin_prefetch(reinterpret_cast<const char*>(node) + 64 * line);
             }
-            if (withPanels && ahead.visual->getSpaceUnit())
-                __builtin_prefetch(ahead.visual->getSpaceUnit());
+            if (const SpaceUnit* unit = withPanels ? ahead.visual->getSpaceUnit() : nullptr) {
+                __builtin_prefetch(unit);
+                __builtin_prefetch(&unit->name);
+                __builtin_prefetch(&unit->hitpoints);
+            }
         }
     }
     // The names a ship panel compares, from the panel and unit asked for before.
