@@ -160,10 +160,12 @@ void ShipDesignerControl::clearLists()
 {
     {
         ListBatch batch(mGuiManager);
+        // The dialog's rows are deleted first: freeing them after the lists' thousands of small pieces made
+        // the allocator merge all of those at once.
+        clearAutoCreateDialog();
         clearHullList();
         clearModuleList();
         clearComponentTabs();
-        clearAutoCreateDialog();
     }
     layOutLists();
 }
