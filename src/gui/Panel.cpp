@@ -25,8 +25,9 @@ bool bulkLoading() { return GuiManager::getSingleton()->isBulkLoading(); }
 // clearing the hover below an element that is hidden or taken away asks these instead of walking its subtree.
 std::vector<Panel*>& hoveredPanels()
 {
-    static std::vector<Panel*> list;
-    return list;
+    // Never destroyed: an element that lives in static storage may still leave the list at exit.
+    static auto* list = new std::vector<Panel*>();
+    return *list;
 }
 }  // namespace
 
