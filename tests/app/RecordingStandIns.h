@@ -58,8 +58,9 @@ struct RecordingLoader : Loader {
     int stepsToEnd;
 };
 
+// Takes the match it is given: the client's proxy owns its match as in a game, and deletes it with the client.
 struct RecordingClient : Client {
-    explicit RecordingClient(GameData* data) : Client(L"Player") { getRemoteServer()->setGameData(data, false); }
+    explicit RecordingClient(GameData* data) : Client(L"Player") { getRemoteServer()->setGameData(data); }
     void update(float dt) override { record("client", dt); }
 };
 
