@@ -1,6 +1,8 @@
 #include "starsystem/StarsystemScenePanel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <OgreCamera.h>
 #include <OgreSceneManager.h>
@@ -432,6 +434,14 @@ const std::vector<StarsystemScenePanel::UnitLabels>& StarsystemScenePanel::curre
     for (auto& entry : shipPanels)
         if (!visuals.count(entry.first))
             unitLabels.push_back({nullptr, entry.second, nullptr});
+    // In the order the labels lie in memory (about the order they were made), not the maps' hash order: the
+    // walk then moves forward through memory, as the processor's own fetching ahead expects. Each unit's
+    // labels are placed apart from the others', so the order changes nothing else.
+    std::sort(unitLabels.begin(), unitLabels.end(), [](const UnitLabels& left, const UnitLabels& right) {
+        const void* a = left.icon ? static_cast<const void*>(left.icon) : static_cast<const void*>(left.panel);
+        const void* b = right.icon ? static_cast<const void*>(right.icon) : static_cast<const void*>(right.panel);
+        return std::less<const void*>()(a, b);
+    });
     return unitLabels;
 }
 
@@ -473,9 +483,10 @@ void StarsystemScenePanel::prefetchUnitLabels(const std::vector<UnitLabels>& all
     if (at + NODES_AHEAD < all.size()) {
         const UnitLabels& ahead = all[at + NODES_AHEAD];
         if (ahead.visual) {
+            // The node's update flags and derived position (the second and fourth lines of OGRE 1.12's node).
             if (const Ogre::SceneNode* node = ahead.visual->getNode()) {
-                for (int line = 0; line < 4; ++line)
-                    __builtin_prefetch(reinterpret_cast<const char*>(node) + 64 * line);
+                __builtin_prefetch(reinterpret_cast<const char*>(node) + 64);
+                __builtin_prefetch(reinterpret_cast<const char*>(node) + 192);
             }
             if (const SpaceUnit* unit = withPanels ? ahead.visual->getSpaceUnit() : nullptr) {
                 __builtin_prefetch(unit);
