@@ -241,6 +241,7 @@ TEST_F(GuiManagerTest, ElementsSetAsideLeaveTheManagersListsAndTheirAnimationsBu
     EXPECT_NE(animator->findRunning("fade", kept), nullptr);
     EXPECT_EQ(manager->getElement("kept"), kept);
     manager->removeFromUpdateList(hidden);
+    plain->removeChild(hidden, true);  // a plain container does not own its children
 }
 
 TEST_F(GuiManagerTest, AReloadUnderAnOpenPopupAndATickingElementLeavesNoPointerToTheOldOnes)
