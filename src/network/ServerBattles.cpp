@@ -205,6 +205,10 @@ void Server::sendUnknownUnits(const BattleRecord& battle)
 void Server::endBattle(BattleRecord& battle)
 {
     const int battleId = battle.id;
+    // A unit hit to death in the last step leaves the battle in the step after, which an ended battle never
+    // runs: the match would keep the hulk, at the pose of that step's update, which its sync did not send.
+    if (battle.physics)
+        battle.physics->removeDestroyedUnits();
     battle.onBattleEnd();
     sendStatistics();
     sendToBattleClients(battleId, CHANNEL_END);

@@ -115,6 +115,8 @@ public:
 
     // Takes a unit out of this world; a ship kind also leaves the match (its wrecks stay, 140 is sent).
     void removeUnit(SpaceUnit* unit);
+    // Takes out every unit marked destroyed, as the next step's update would.
+    void removeDestroyedUnits();
 
 private:
     void buildWorld();

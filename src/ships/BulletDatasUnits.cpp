@@ -132,6 +132,17 @@ void BulletDatas::removeUnit(SpaceUnit* unit)
     }
 }
 
+void BulletDatas::removeDestroyedUnits()
+{
+    // Collected first: the wrecks they leave join the world meanwhile and wait for a next step, as in a step.
+    std::vector<SpaceUnit*> destroyed;
+    for (const auto& entry : units)
+        if (entry.second->destroyed)
+            destroyed.push_back(entry.second);
+    for (SpaceUnit* unit : destroyed)
+        removeUnit(unit);
+}
+
 void BulletDatas::spawnWrecks(SpaceUnit* ship)
 {
     std::vector<SpaceUnit*> wrecks;

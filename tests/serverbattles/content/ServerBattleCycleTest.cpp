@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "core/PhaseMessage.h"
@@ -102,6 +103,9 @@ public:
         return false;
     }
 
+    // Done with the battle (channel 3), as a player who sees no enemy left reports it.
+    void declareDone(int battleId) { request(3, battleId); }
+
     std::vector<int> phases;
     std::set<int> battles;
     int initialised = 0;
@@ -136,6 +140,34 @@ protected:
     {
         FactionDefinition definition(id, id, L"Faction", race, 0, 1, -1, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO);
         ASSERT_TRUE(match.addFaction(new Faction(definition, &match)));
+    }
+
+    // The server's match: the initial ships of two factions at war, facing each other in one star system.
+    static GameData* twoFleetsAtWar()
+    {
+        auto* match = new GameData("Server");
+        match->setGalaxy(new GalaxyData());
+        match->getGalaxy()->addStarsystem(new Starsystem(match, SYSTEM, L"battlefield"));
+        addFaction(*match, 0, 0);
+        addFaction(*match, 1, 1);
+        MatchFounder(*match).loadInitialSpaceships();
+        match->setDiplomacyStatus(0, 1, DIPLOMACY_WAR);
+        deploy(*match, 0, -200.0f);
+        deploy(*match, 1, 200.0f);
+        return match;
+    }
+    // The front end given (the server's from here on, when not null), both participants attached, the server in
+    // the update phase with their ready answers.
+    static void enterUpdate(CycleServer& server, ServerNetwork* network, FightingPlayer& humans,
+                            FightingPlayer& xor_)
+    {
+        if (network)
+            server.setNetwork(network);
+        attachPlayer(server, humans, 0, 0);
+        attachPlayer(server, xor_, 1, 1);
+        server.forcePhase(PHASE_UPDATE);
+        humans.sayReady();
+        xor_.sayReady();
     }
 
     static void deploy(GameData& match, int32_t faction, float x) { FleetPlacement::deploy(match, faction, SYSTEM, x); }
@@ -195,26 +227,14 @@ std::vector<int> withoutRepeats(const std::vector<int>& values)
 
 TEST_F(ServerBattleCycleTest, TwoFleetsAtWarFightOutTheirBattleThroughTheBattlePhases)
 {
-    auto* match = new GameData("Server");
-    match->setGalaxy(new GalaxyData());
-    match->getGalaxy()->addStarsystem(new Starsystem(match, SYSTEM, L"battlefield"));
-    addFaction(*match, 0, 0);
-    addFaction(*match, 1, 1);
-    MatchFounder(*match).loadInitialSpaceships();
-    match->setDiplomacyStatus(0, 1, DIPLOMACY_WAR);
-    deploy(*match, 0, -200.0f);
-    deploy(*match, 1, 200.0f);
+    GameData* match = twoFleetsAtWar();
     ASSERT_GE(shipsOf(*match, 0), 2);
     ASSERT_GE(shipsOf(*match, 1), 2);
 
     CycleServer server(match, true);
     FightingPlayer humans;
     FightingPlayer xor_;
-    attachPlayer(server, humans, 0, 0);
-    attachPlayer(server, xor_, 1, 1);
-    server.forcePhase(PHASE_UPDATE);
-    humans.sayReady();
-    xor_.sayReady();
+    enterUpdate(server, nullptr, humans, xor_);
 
     std::vector<int> phases{server.getPhase()};
     size_t mostBattles = 0;
@@ -245,15 +265,7 @@ TEST_F(ServerBattleCycleTest, TwoFleetsAtWarFightOutTheirBattleThroughTheBattleP
 // whose losses are exactly the ships that faction lost and whose start strength is that of its fleet.
 TEST_F(ServerBattleCycleTest, TheBattleReportsCountTheShipsDestroyedAndTheStartStrength)
 {
-    auto* match = new GameData("Server");
-    match->setGalaxy(new GalaxyData());
-    match->getGalaxy()->addStarsystem(new Starsystem(match, SYSTEM, L"battlefield"));
-    addFaction(*match, 0, 0);
-    addFaction(*match, 1, 1);
-    MatchFounder(*match).loadInitialSpaceships();
-    match->setDiplomacyStatus(0, 1, DIPLOMACY_WAR);
-    deploy(*match, 0, -200.0f);
-    deploy(*match, 1, 200.0f);
+    GameData* match = twoFleetsAtWar();
     for (int32_t faction : {0, 1})
         StatisticsManager::getSingleton()->createFactionStatistics(faction, L"Faction", faction);
     const int shipsBefore[] = {shipsOf(*match, 0), shipsOf(*match, 1)};
@@ -261,15 +273,10 @@ TEST_F(ServerBattleCycleTest, TheBattleReportsCountTheShipsDestroyedAndTheStartS
     ASSERT_GT(strengthBefore[0], 0.0f);
 
     CycleServer server(match, true);
-    auto* network = new ReportingNetwork(); // the server's from here on
-    server.setNetwork(network);
+    auto* network = new ReportingNetwork();
     FightingPlayer humans;
     FightingPlayer xor_;
-    attachPlayer(server, humans, 0, 0);
-    attachPlayer(server, xor_, 1, 1);
-    server.forcePhase(PHASE_UPDATE);
-    humans.sayReady();
-    xor_.sayReady();
+    enterUpdate(server, network, humans, xor_);
     for (int tick = 0; tick < 4000 && server.getPhase() != PHASE_BATTLE_POST; ++tick)
         server.update(0.1f);
     ASSERT_TRUE(humans.ended && xor_.ended);
@@ -294,4 +301,46 @@ TEST_F(ServerBattleCycleTest, TheBattleReportsCountTheShipsDestroyedAndTheStartS
         EXPECT_GT(kills, 0);
         EXPECT_LE(kills, lost[0] + lost[1]) << "a kill is always some faction's loss";
     }
+}
+
+// The players report the battle done right after a step in which a ship was destroyed, so the battle ends before
+// the step that would take the hulk out: it leaves the match with the battle's end all the same, the clients
+// told (140), and nothing destroyed stays behind.
+TEST_F(ServerBattleCycleTest, AShipDestroyedInTheLastStepLeavesTheMatchWithTheBattlesEnd)
+{
+    GameData* match = twoFleetsAtWar();
+
+    CycleServer server(match, true);
+    auto* network = new RecordingNetwork();
+    FightingPlayer humans;
+    FightingPlayer xor_;
+    enterUpdate(server, network, humans, xor_);
+
+    auto destroyedShip = [&] {
+        for (const auto& entry : match->getSpaceUnits())
+            if (entry.second->unitType == SPACEUNIT_SPACESHIP && entry.second->destroyed)
+                return entry.first;
+        return -1;
+    };
+    int32_t hulk = -1;
+    for (int tick = 0; tick < 4000 && hulk == -1 && server.getPhase() != PHASE_BATTLE_POST; ++tick) {
+        server.update(0.1f);
+        hulk = destroyedShip();
+    }
+    ASSERT_NE(hulk, -1) << "no ship was destroyed";
+    ASSERT_EQ(server.getBattles().size(), 1u);
+    const int battleId = server.getBattles().begin()->first;
+    ASSERT_EQ(server.getBattles().begin()->second->state, BattleRecord::STATE_RUNNING);
+    network->takeSends();
+    humans.declareDone(battleId);
+    xor_.declareDone(battleId);
+    for (int tick = 0; tick < 100 && server.getPhase() != PHASE_BATTLE_POST; ++tick)
+        server.update(0.1f);
+    ASSERT_TRUE(humans.ended && xor_.ended);
+
+    EXPECT_EQ(match->getSpaceUnit(hulk), nullptr) << "ship " << hulk << " kept after the battle";
+    EXPECT_EQ(destroyedShip(), -1);
+    const std::vector<std::string> sends = network->takeSends();
+    EXPECT_TRUE(std::find(sends.begin(), sends.end(), "140 u" + std::to_string(hulk) + " 1") != sends.end())
+        << "the clients were not told";
 }
