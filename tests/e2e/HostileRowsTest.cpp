@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "client/Client.h"
+#include "client/RemoteServer.h"
 #include "core/Logging.h"
 #include "e2e/support/E2eEnvironment.h"
 #include "e2e/support/E2eHost.h"
@@ -35,11 +36,13 @@
 #include "support/TestFiles.h"
 #include "transport/BitStream.h"
 #include "transport/TransportPacket.h"
+#include "transport/TransportPeer.h"
 
 namespace {
 
 constexpr int PHASE_BUDGET = 400;                       // frames a phase may stay unchanged (20 simulated seconds)
 constexpr ConnectionId PEER_CONNECTION = 0x7fff0001u;  // far above the ids the transport hands out
+constexpr uint32_t ROWS_TIME_OUT_MS = 300000;           // the test's own time limit
 
 // Where two XML texts part, with a little of each around it.
 std::string firstDifference(const std::string& before, const std::string& after)
@@ -139,6 +142,14 @@ protected:
         ASSERT_TRUE(runAnswering([&] { return host->getClient()->mPhase == PHASE_STRATEGY_MAIN; })) << where();
         ASSERT_EQ(server()->getPhase(), PHASE_STRATEGY_MAIN) << where();
         ASSERT_NE(peerFaction, server()->getFactionOfClient(host->getClient()->mClientId)) << where();
+        // The rows go in between two frames, and the transport is serviced only in frames: under a sanitizer on
+        // a loaded machine they can outlast the connections' time-out, and the next frame would drop the host's
+        // own client, its acknowledgements still unread. Nobody here can be gone for real.
+        TransportPeer* serverPeer = frontEnd()->getPeer();
+        TransportPeer* clientPeer = host->getClient()->getRemoteServer()->getPeer();
+        ASSERT_TRUE(serverPeer && clientPeer);
+        serverPeer->setTimeout(ROWS_TIME_OUT_MS);
+        clientPeer->setTimeout(ROWS_TIME_OUT_MS);
         rows = hostileRows(*server()->getGameData(), peerFaction);
         matchBefore = matchXml();
         ASSERT_FALSE(matchBefore.empty());
