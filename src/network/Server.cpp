@@ -422,8 +422,11 @@ void Server::restartRoundTimer()
 
 void Server::clearBattles()
 {
-    for (auto& entry : mBattles)
+    for (auto& entry : mBattles) {
+        // A battle still running when its phase closes never gets the step that takes its hulks out.
+        removeBattleHulks(*entry.second);
         delete entry.second;
+    }
     mBattles.clear();
     if (mGameData)
         ++mGameData->round;

@@ -144,6 +144,9 @@ protected:
     virtual void initBattle(BattleRecord& battle);
     virtual void startBattle(BattleRecord& battle);
     virtual void endBattle(BattleRecord& battle);
+    // A unit hit to death leaves a battle in the step after; a battle that ends or goes before that step would
+    // leave the hulk in the match, at a pose its clients were never sent. Takes them out as that step would.
+    static void removeBattleHulks(BattleRecord& battle);
 
     // The battle events the participants send, by channel.
     bool BattleListenerReadyToRumble(ValueMessage& message) override;       // 2

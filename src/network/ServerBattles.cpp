@@ -202,13 +202,16 @@ void Server::sendUnknownUnits(const BattleRecord& battle)
         mNetwork->sendUnitVisibility(entry.first, entry.second);
 }
 
+void Server::removeBattleHulks(BattleRecord& battle)
+{
+    if (battle.physics)
+        battle.physics->removeDestroyedUnits();
+}
+
 void Server::endBattle(BattleRecord& battle)
 {
     const int battleId = battle.id;
-    // A unit hit to death in the last step leaves the battle in the step after, which an ended battle never
-    // runs: the match would keep the hulk, at the pose of that step's update, which its sync did not send.
-    if (battle.physics)
-        battle.physics->removeDestroyedUnits();
+    removeBattleHulks(battle);
     battle.onBattleEnd();
     sendStatistics();
     sendToBattleClients(battleId, CHANNEL_END);
@@ -406,6 +409,7 @@ void Server::onBattleRemoved(ValueMessage& message)
     // Out of the map before anybody is told: an answer on channel 6 finds no battle to remove again.
     std::unique_ptr<BattleRecord> battle(found->second);
     mBattles.erase(found);
+    removeBattleHulks(*battle);
     ValueMessage event = battleEvent(-1, battleId, -1);
     battleSource.broadcast(event, CHANNEL_END);
     for (int clientId : battle->clients)

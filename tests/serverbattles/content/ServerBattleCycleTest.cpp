@@ -105,6 +105,8 @@ public:
 
     // Done with the battle (channel 3), as a player who sees no enemy left reports it.
     void declareDone(int battleId) { request(3, battleId); }
+    // Takes the battle away (channel 6) while it still runs.
+    void takeAway(int battleId) { request(6, battleId); }
 
     std::vector<int> phases;
     std::set<int> battles;
@@ -303,44 +305,59 @@ TEST_F(ServerBattleCycleTest, TheBattleReportsCountTheShipsDestroyedAndTheStartS
     }
 }
 
-// The players report the battle done right after a step in which a ship was destroyed, so the battle ends before
-// the step that would take the hulk out: it leaves the match with the battle's end all the same, the clients
-// told (140), and nothing destroyed stays behind.
-TEST_F(ServerBattleCycleTest, AShipDestroyedInTheLastStepLeavesTheMatchWithTheBattlesEnd)
+// A battle that ends or goes right after a step in which a ship was destroyed, before the step that would take
+// the hulk out: the players report it done, a player takes it away, or both say ready so that the battle phase
+// closes on the running battle. Each way the hulk leaves the match, the clients told (140), and nothing
+// destroyed stays behind.
+TEST_F(ServerBattleCycleTest, AShipDestroyedInTheLastStepLeavesTheMatchHoweverTheBattleGoes)
 {
-    GameData* match = twoFleetsAtWar();
+    enum class Way { BothDone, TakenAway, PhaseCloses };
+    for (Way way : {Way::BothDone, Way::TakenAway, Way::PhaseCloses}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        GameData* match = twoFleetsAtWar();
+        CycleServer server(match, true);
+        auto* network = new RecordingNetwork();
+        FightingPlayer humans;
+        FightingPlayer xor_;
+        enterUpdate(server, network, humans, xor_);
 
-    CycleServer server(match, true);
-    auto* network = new RecordingNetwork();
-    FightingPlayer humans;
-    FightingPlayer xor_;
-    enterUpdate(server, network, humans, xor_);
+        auto destroyedShip = [&] {
+            for (const auto& entry : match->getSpaceUnits())
+                if (entry.second->unitType == SPACEUNIT_SPACESHIP && entry.second->destroyed)
+                    return entry.first;
+            return -1;
+        };
+        int32_t hulk = -1;
+        for (int tick = 0; tick < 4000 && hulk == -1 && server.getPhase() != PHASE_BATTLE_POST; ++tick) {
+            server.update(0.1f);
+            hulk = destroyedShip();
+        }
+        ASSERT_NE(hulk, -1) << "no ship was destroyed";
+        ASSERT_EQ(server.getBattles().size(), 1u);
+        const int battleId = server.getBattles().begin()->first;
+        ASSERT_EQ(server.getBattles().begin()->second->state, BattleRecord::STATE_RUNNING);
+        network->takeSends();
+        switch (way) {
+        case Way::BothDone:
+            humans.declareDone(battleId);
+            xor_.declareDone(battleId);
+            break;
+        case Way::TakenAway: humans.takeAway(battleId); break;
+        case Way::PhaseCloses:
+            humans.sayReady();
+            xor_.sayReady();
+            break;
+        }
+        for (int tick = 0; tick < 100 && server.getPhase() != PHASE_BATTLE_POST && !server.getBattles().empty();
+             ++tick)
+            server.update(0.1f);
+        ASSERT_TRUE(server.getBattles().empty() || server.getBattles().begin()->second->state != BattleRecord::STATE_RUNNING)
+            << "the battle still runs";
 
-    auto destroyedShip = [&] {
-        for (const auto& entry : match->getSpaceUnits())
-            if (entry.second->unitType == SPACEUNIT_SPACESHIP && entry.second->destroyed)
-                return entry.first;
-        return -1;
-    };
-    int32_t hulk = -1;
-    for (int tick = 0; tick < 4000 && hulk == -1 && server.getPhase() != PHASE_BATTLE_POST; ++tick) {
-        server.update(0.1f);
-        hulk = destroyedShip();
+        EXPECT_EQ(match->getSpaceUnit(hulk), nullptr) << "ship " << hulk << " kept after the battle";
+        EXPECT_EQ(destroyedShip(), -1);
+        const std::vector<std::string> sends = network->takeSends();
+        EXPECT_TRUE(std::find(sends.begin(), sends.end(), "140 u" + std::to_string(hulk) + " 1") != sends.end())
+            << "the clients were not told";
     }
-    ASSERT_NE(hulk, -1) << "no ship was destroyed";
-    ASSERT_EQ(server.getBattles().size(), 1u);
-    const int battleId = server.getBattles().begin()->first;
-    ASSERT_EQ(server.getBattles().begin()->second->state, BattleRecord::STATE_RUNNING);
-    network->takeSends();
-    humans.declareDone(battleId);
-    xor_.declareDone(battleId);
-    for (int tick = 0; tick < 100 && server.getPhase() != PHASE_BATTLE_POST; ++tick)
-        server.update(0.1f);
-    ASSERT_TRUE(humans.ended && xor_.ended);
-
-    EXPECT_EQ(match->getSpaceUnit(hulk), nullptr) << "ship " << hulk << " kept after the battle";
-    EXPECT_EQ(destroyedShip(), -1);
-    const std::vector<std::string> sends = network->takeSends();
-    EXPECT_TRUE(std::find(sends.begin(), sends.end(), "140 u" + std::to_string(hulk) + " 1") != sends.end())
-        << "the clients were not told";
 }
