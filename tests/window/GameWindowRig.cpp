@@ -524,17 +524,31 @@ bool GameWindowRig::enterHomeStarsystem(const std::string& galaxyShot)
         before = sun = now;
         return stillFor >= 2;
     }, 40);
-    if (!still)
+    // A failed road says where it stopped and keeps what it last saw: the retry of a flaky run overwrites
+    // the screenshots of the same name.
+    const auto failed = [&](const std::string& why) {
+        std::fprintf(stderr, "enterHomeStarsystem: %s; its picture and the game's logs are kept as %s-failed\n",
+                     why.c_str(), galaxyShot.c_str());
+        std::error_code ignored;
+        std::filesystem::copy_file(shotFolder / (galaxyShot + ".ppm"), shotFolder / (galaxyShot + "-failed.ppm"),
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+        keepLogs(galaxyShot + "-failed");
         return false;
+    };
+    if (!still)
+        return failed(sun.x < 0 ? "the home sun's ship icon was not found in the last picture"
+                                : "the home sun did not stand still for 40 s (last at " + std::to_string(sun.x) +
+                                      ", " + std::to_string(sun.y) + ")");
     const auto opened = [&] { return logHas("log.txt", "SceneChange from GALAXY_MAP to STARSYSTEM"); };
     // A frame longer than the double-click time (a loaded machine) hears the two clicks as two: click again.
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (!doubleClick(sun.x, sun.y))
-            return false;
+            return failed("xdotool could not double-click");
         if (waitFor(opened, 12))
             return moveTo(away[0], away[1]);
     }
-    return false;
+    return failed("four double clicks on the home sun at " + std::to_string(sun.x) + ", " + std::to_string(sun.y) +
+                  " opened no system view");
 }
 
 void GameWindowRig::keepLogs(const std::string& name) const

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "ContentCopy.h"
 #include "GameWindowRig.h"
 
 namespace {
@@ -118,6 +119,9 @@ protected:
     {
         if (!rig.open(::testing::UnitTest::GetInstance()->current_test_info()->name()))
             GTEST_SKIP() << "no display: run under xvfb-run";
+        // One galaxy every run: in a new one a neighbour's plate can cover the home sun and take its clicks.
+        ASSERT_TRUE(content.fixGalaxySeed(4711));
+        rig.setWorkingFolder(content.root);
         ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
         settle();
     }
@@ -129,6 +133,7 @@ protected:
     }
 
     GameWindowRig rig;
+    ContentCopy content;
 };
 
 TEST_F(ReportLogWindow, TheAvoidToggleAndTheRoundsNewsFromDiplomacyToTheNextRound)

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "ContentCopy.h"
 #include "GameWindowRig.h"
 #include "WaveCapture.h"
 
@@ -25,6 +26,10 @@ TEST(ShipVoiceWindow, SelectingOwnShipsInTheStarsystemViewMakesTheirPilotsAnswer
     std::ofstream(profile / "User.xml") << "<?xml version=\"1.0\" ?>\n<playerdata><name>windowtest</name>"
                                            "<musicVolume>0</musicVolume><soundVolume>0</soundVolume>"
                                            "<speechVolume>1</speechVolume></playerdata>\n";
+    // One galaxy every run: in a new one a neighbour's plate can cover the home sun and take its clicks.
+    ContentCopy content;
+    ASSERT_TRUE(content.fixGalaxySeed(4711));
+    rig.setWorkingFolder(content.root);
     ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
     ASSERT_TRUE(rig.enterSkirmish()) << rig.log("logNetwork.txt");
     ASSERT_TRUE(rig.enterHomeStarsystem("ship-voice-0-galaxy-map")) << "the home system's view";
