@@ -613,27 +613,30 @@ void Panel::setHoveredFlag(bool value)
     }
 }
 
-bool Panel::isWithinElementsOf(const Panel* root) const
-{
-    for (const VardaneContainer* at = this; at; at = at->getParent()) {
-        if (at == root)
-            return true;
-        if (!const_cast<VardaneContainer*>(at)->asPanel())
-            return false;
-    }
-    return false;
-}
-
-bool isWithinElements(const VardaneContainer* container, const std::unordered_set<const Panel*>& roots)
+namespace {
+// Up the parents through elements only, until one is a root.
+template <class IsRoot>
+bool withinElements(const VardaneContainer* container, const IsRoot& isRoot)
 {
     for (const VardaneContainer* at = container; at; at = at->getParent()) {
         const Panel* panel = const_cast<VardaneContainer*>(at)->asPanel();
         if (!panel)
             return false;
-        if (roots.count(panel))
+        if (isRoot(panel))
             return true;
     }
     return false;
+}
+}  // namespace
+
+bool Panel::isWithinElementsOf(const Panel* root) const
+{
+    return withinElements(this, [root](const Panel* panel) { return panel == root; });
+}
+
+bool isWithinElements(const VardaneContainer* container, const std::unordered_set<const Panel*>& roots)
+{
+    return withinElements(container, [&roots](const Panel* panel) { return roots.count(panel) != 0; });
 }
 
 void Panel::clearHover()

@@ -412,19 +412,15 @@ void ShipDesignerControl::detachKeptButtons(const std::vector<ShipComponentButto
     if (buttons.empty())
         return;
     std::unordered_set<const Panel*> roots(buttons.begin(), buttons.end());
-    // A list that holds nothing but these buttons is emptied at once; taking them out one by one searched its
-    // child lists for each.
+    // A list that holds nothing but these buttons (as many of them as it has children) is emptied at once;
+    // taking them out one by one searched its child lists for each.
     std::unordered_map<VardaneContainer*, size_t> perParent;
-    for (ShipComponentButton* button : buttons)
+    for (const Panel* button : roots)
         if (VardaneContainer* parent = button->getParent())
             ++perParent[parent];
-    for (auto& entry : perParent) {
-        VardaneContainer* parent = entry.first;
-        if (parent->getChildCount() == entry.second &&
-            std::all_of(parent->getChildren().begin(), parent->getChildren().end(),
-                        [&roots](VardaneContainer* child) { return child->asPanel() && roots.count(child->asPanel()); }))
-            parent->removeAllChildren(false);
-    }
+    for (auto& entry : perParent)
+        if (entry.first->getChildCount() == entry.second)
+            entry.first->removeAllChildren(false);
     for (ShipComponentButton* button : buttons) {
         if (VardaneContainer* parent = button->getParent())
             parent->removeChild(button, false);

@@ -6,6 +6,24 @@
 
 #include "ships/ShipComponent.h"
 
+namespace {
+
+// For the first of the granting components whose group has a researched best member, that member.
+ShipComponent* bestOfFirstGroup(ResourceMananger* registry, const std::vector<ShipComponent*>& granting,
+                                const Faction& faction)
+{
+    for (ShipComponent* component : granting) {
+        auto* group = registry->getResource<DefinitionGroup<ShipComponent>>("ShipComponentGroups", component->groupid);
+        if (!group)
+            continue;
+        if (ShipComponent* best = findBestTechnologyUpToMaxLevel(*group, faction))
+            return best;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 ShipComponent* findBestComponentForCommand(int32_t commandKind, const Faction& faction)
 {
     ResourceMananger* registry = ResourceMananger::getSingleton();
@@ -18,14 +36,7 @@ ShipComponent* findBestComponentForCommand(int32_t commandKind, const Faction& f
         if (component->hasUnitCommand(commandKind))
             granting.push_back(component);
     }
-    for (ShipComponent* component : granting) {
-        auto* group = registry->getResource<DefinitionGroup<ShipComponent>>("ShipComponentGroups", component->groupid);
-        if (!group)
-            continue;
-        if (ShipComponent* best = findBestTechnologyUpToMaxLevel(*group, faction))
-            return best;
-    }
-    return nullptr;
+    return bestOfFirstGroup(registry, granting, faction);
 }
 
 std::vector<ShipComponent*> findBestComponentsForCommands(int32_t lastKind, const Faction& faction)
@@ -43,17 +54,7 @@ std::vector<ShipComponent*> findBestComponentsForCommands(int32_t lastKind, cons
         for (uint32_t bits = component->unitCommands & asked; bits != 0; bits &= bits - 1)
             granting[static_cast<size_t>(__builtin_ctz(bits))].push_back(component);
     }
-    for (int32_t kind = 0; kind < kinds; ++kind) {
-        for (ShipComponent* component : granting[static_cast<size_t>(kind)]) {
-            auto* group =
-                registry->getResource<DefinitionGroup<ShipComponent>>("ShipComponentGroups", component->groupid);
-            if (!group)
-                continue;
-            if (ShipComponent* found = findBestTechnologyUpToMaxLevel(*group, faction)) {
-                best[static_cast<size_t>(kind)] = found;
-                break;
-            }
-        }
-    }
+    for (size_t kind = 0; kind < granting.size(); ++kind)
+        best[kind] = bestOfFirstGroup(registry, granting[kind], faction);
     return best;
 }
