@@ -153,6 +153,9 @@ void TabbedPanel::selectTab(const std::string& name)
         chosen->toggle(false);
     chosen->setState(Button::TOGGLED);
     currentTab = name;
+    // A hidden tab is outside the tree, so no validation reached what was added to it meanwhile: it is laid
+    // out as it is shown (nothing while the GUI manager bulk-loads).
+    invalidateLayout();
 }
 
 Panel* TabbedPanel::getSubPanel(const std::string& name) const

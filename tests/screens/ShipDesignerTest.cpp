@@ -48,6 +48,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <unistd.h>
 
 #include "gamedata/ConsoleSink.h"
@@ -1868,4 +1869,27 @@ TEST_F(ShipDesignerAutoCreateTest, TheAutoButtonIsOnOnlyWhileALayoutIsEdited)
     EXPECT_TRUE(button->isEnabled());
     command("ClearEditor");
     EXPECT_FALSE(button->isEnabled());
+}
+
+// The component tabs are filled while only the first is shown: another tab's buttons lie in their own cells
+// once it is picked.
+TEST_F(ShipDesignerTest, TheButtonsOfAComponentTabPickedAfterTheShowLieSideBySide)
+{
+    makeLocal(0);
+    hull("H/Ship", 0, 0, 1);
+    component("Gun", 0, 0);
+    ShipComponent* small = component("Small", 3, 0);
+    ShipComponent* large = component("Large", 3, 0);
+    makeDesigner();
+    show("ShipDesigner");
+    auto* tabs = gui->getTabbedPanel(ShipDesignerControl::COMPONENTS);
+    ASSERT_NE(tabs, nullptr);
+    ActionEvent pick("energy", -1, nullptr, std::string(), std::wstring());
+    tabs->handleAction(pick);
+    std::map<const ComponentDefinition*, Panel::IntPair> at;
+    for (ShipComponentButton* button : designer->getComponentButtons())
+        at[button->getComponent()] = button->getPosition();
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_NE(at[small], at[large]);
+    EXPECT_EQ(at[small].second, at[large].second);  // one row
 }

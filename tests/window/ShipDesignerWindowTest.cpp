@@ -187,6 +187,9 @@ const int kComponents[] = {1160, 206};
 const int kDetails[] = {331, 137};
 const int kEnergyTab[] = {644, 414};
 const int kEngineTab[] = {714, 414};
+// The energy tab's second component, the small reactor (its 100-pixel cells are 104 apart): the large one
+// before it does not fit the reactor's slot.
+const int kSmallReactor[] = {kFirstWeapon[0] + 104, kFirstWeapon[1]};
 // Free slots of the Corvette's board beside the first one: (8, 5) for the engine, (8, 4) for the reactor;
 // points their icons cover once they snapped there.
 const int kEngineSlot[] = {633, 230};
@@ -250,7 +253,7 @@ TEST_F(ShipDesignerSaveWindow, ASavedLayoutAppearsInTheBrowserUnderItsHullGroup)
     ASSERT_TRUE(rig.waitFor([&] { return iconAt(kEngineIcon); }, 10)) << "the engine's icon on the board";
     ASSERT_TRUE(rig.click(kEnergyTab[0], kEnergyTab[1]));
     settle();
-    ASSERT_TRUE(rig.drag(kFirstWeapon[0], kFirstWeapon[1], kReactorSlot[0], kReactorSlot[1]));
+    ASSERT_TRUE(rig.drag(kSmallReactor[0], kSmallReactor[1], kReactorSlot[0], kReactorSlot[1]));
     ASSERT_TRUE(rig.waitFor([&] { return iconAt(kReactorIcon); }, 10)) << "the reactor's icon on the board";
     ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
     settle();

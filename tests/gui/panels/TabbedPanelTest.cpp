@@ -192,3 +192,37 @@ TEST_F(TabbedPanelTest, DetachedSubPanelsGoWithTheTabbedPanel)
     root()->removeChild(tabs, true);
     SUCCEED();
 }
+
+// Elements added to a hidden tab in a batch that lays nothing out (as the ship designer fills every component
+// tab on each show) are laid out when that tab is shown, not left on top of each other where they were added.
+TEST_F(TabbedPanelTest, AShownTabLaysOutWhatWasAddedWhileItWasHidden)
+{
+    const std::string grid = "<subPanel><name>a</name><panel><id>Content/a</id><name>a</name>"
+                             "<size width='300' height='150'/><gridLayout><cols>3</cols><spacing>0</spacing>"
+                             "<cellSize width='50' height='50'/><cellBehaviour>fixed</cellBehaviour></gridLayout>"
+                             "</panel></subPanel>";
+    auto* tabs = read<TabbedPanel>(tabbed(grid + subPanel("b"), "<cols>2</cols>"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->getCurrentTab(), "b");
+    Panel* hidden = tabs->getSubPanel("a");
+    std::vector<Panel*> added;
+    GuiManager::getSingleton()->setBulkLoading(true);
+    for (int i = 0; i < 2; ++i) {
+        added.push_back(new Panel("item" + std::to_string(i), "item" + std::to_string(i), GuiRect{0, 0, 40, 40}, nullptr));
+        hidden->add(added.back());
+    }
+    GuiManager::getSingleton()->setBulkLoading(false);
+    tabs->validateTree();  // what a layout of the tree reaches: the shown tab only
+    ASSERT_EQ(added[1]->getPosition(), (Panel::IntPair{0, 0}));
+    clickOn(tabs->getTabButton("a"));
+    EXPECT_EQ(added[0]->getPosition(), (Panel::IntPair{0, 0}));
+    EXPECT_EQ(added[1]->getPosition(), (Panel::IntPair{50, 0}));
+    // From code too.
+    auto* third = new Panel("item2", "item2", GuiRect{0, 0, 40, 40}, nullptr);
+    tabs->selectTab("b");
+    GuiManager::getSingleton()->setBulkLoading(true);
+    hidden->add(third);
+    GuiManager::getSingleton()->setBulkLoading(false);
+    tabs->selectTab("a");
+    EXPECT_EQ(third->getPosition(), (Panel::IntPair{100, 0}));
+}
