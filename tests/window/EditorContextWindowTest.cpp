@@ -182,7 +182,9 @@ TEST(EditorContextWindow, AStarSystemPanelOnTheMapAndThePlanetMenuBesideTheCurso
     settle();
     ASSERT_TRUE(rig.click(kLoadButton[0], kLoadButton[1]));
     ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to GALAXY_MAP"); }, 30)) << rig.log("log.txt");
-    ASSERT_TRUE(rig.moveTo(640, 400));
+    // In place: pinning the pointer in the window's corners would pan the map, on a slow frame by more than
+    // it pans back, and take suns out of the picture.
+    ASSERT_TRUE(rig.moveInPlace(640, 400));
     std::vector<GameWindowRig::Point> suns;
     ASSERT_TRUE(rig.waitFor([&] {
         settle();
