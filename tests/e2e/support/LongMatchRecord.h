@@ -65,7 +65,8 @@ public:
 
     // The match's combat turn in seconds (the lobby's setting).
     float combatTurnSeconds() const;
-    // A faction the victory monitor declared won (it still owns a planet), -1 while none.
+    // A faction the victory monitor declared won, -1 while none: under total annihilation (the lobby's
+    // condition, which this match keeps) the only decided faction that still owns a planet.
     int32_t winner() const;
 
     // " [move 10023 (12,0,-40)] [jump 10142]": a ship's queue as the signature held from round to round.
