@@ -27,6 +27,8 @@ constexpr int MOVING_ROUNDS = 20;   // ships change system in this many last rou
 constexpr int HOLD_ROUNDS = 10;     // no queue held longer
 constexpr int RESEARCH_ROUND = 15;  // research goes on after this round
 constexpr int DEEP_TREE_ROUND = 80; // the trees hold something to research until here
+// A round is its phases, each within the harness's budget; one battle_main at most takes a whole budget.
+constexpr int ROUND_FRAME_LIMIT = 3 * ComputerMatch::BATTLE_BUDGET;
 
 using FactionRound = LongMatchRecord::FactionRound;
 
@@ -91,21 +93,24 @@ TEST_F(ComputerLongMatch, ThreeComputersPlayAWholeMatchOnTheTinyCluster)
     ASSERT_EQ(computers.size(), 3u);
     record = std::make_unique<LongMatchRecord>(*match->host().getServer(), computers);
 
-    // The match itself: every round reaches the next one's strategy_main within the frame budget.
+    // The match itself: every round reaches the next one's strategy_main, no phase staying longer than the
+    // frame budget and no round longer than a few budgets (phases going round without the round ending).
     long frames = 0;
     int stalledAt = 0;
     int32_t winner = -1;
-    record->recordRound(match->script().round());
+    ASSERT_EQ(match->script().round(), 1);
+    record->recordRound(1);
     while (match->script().round() < LAST_ROUND && winner == -1) {
         const int round = match->script().round();
+        int roundFrames = 0;
         const bool next = match->runUntil(
             [&] {
                 ++frames;
                 record->recordFrame();
-                return match->script().round() > round;
+                return match->script().round() > round || ++roundFrames > ROUND_FRAME_LIMIT;
             },
             ComputerMatch::BATTLE_BUDGET);
-        if (!next) {
+        if (!next || match->script().round() == round) {
             stalledAt = round;
             break;
         }
@@ -123,19 +128,21 @@ TEST_F(ComputerLongMatch, ThreeComputersPlayAWholeMatchOnTheTinyCluster)
     // Colonies after round 30: planets gained from nobody in rounds 31 on. Colony ships left frozen in enemy
     // homes (stale orders after battles) stop colonisation: AI behaviour, 106.
     {
+        const auto founded = [](const FactionRound& r) { return r.founded; };
+        const auto taken = [](const FactionRound& r) { return r.taken; };
         std::ostringstream figures;
-        int founded = 0;
+        int late = 0;
         for (int32_t faction : computers) {
-            const int late = sum(faction, COLONY_ROUND + 1, LAST_ROUND, [](const FactionRound& r) { return r.founded; });
-            figures << " faction " << faction << ": " << sum(faction, 1, COLONY_ROUND, [](const FactionRound& r) {
-                return r.founded;
-            }) << " founded by round " << COLONY_ROUND << ", " << late << " after, "
-                    << sum(faction, 1, LAST_ROUND, [](const FactionRound& r) { return r.taken; }) << " taken;";
-            founded += late;
+            const int after = sum(faction, COLONY_ROUND + 1, LAST_ROUND, founded);
+            figures << " faction " << faction << ": " << sum(faction, 1, COLONY_ROUND, founded) << " founded by round "
+                    << COLONY_ROUND << ", " << after << " after, " << sum(faction, 1, LAST_ROUND, taken) << " taken;";
+            late += after;
         }
-        figures << " unowned planets at round " << COLONY_ROUND << ": " << record->unownedPlanetsAt(COLONY_ROUND);
+        const int unowned = record->unownedPlanetsAt(COLONY_ROUND);
+        figures << " unowned planets at round " << COLONY_ROUND << ": " << unowned;
         std::cout << "  colonies:" << figures.str() << "\n";
-        repair_status::step(founded > 0 || record->unownedPlanetsAt(COLONY_ROUND) == 0, 106,
+        // (A match won by round 30, or a galaxy with every planet taken, has nothing left to found.)
+        repair_status::step(late > 0 || played() <= COLONY_ROUND || unowned == 0, 106,
                             "no colony founded after round " + std::to_string(COLONY_ROUND) + ";" + figures.str());
     }
 
@@ -165,7 +172,8 @@ TEST_F(ComputerLongMatch, ThreeComputersPlayAWholeMatchOnTheTinyCluster)
         for (int32_t faction : computers) {
             figures << " faction " << faction << ":";
             for (int goal = 1; goal < AI_GOAL_COUNT; ++goal) {
-                const int held = sum(faction, 1, played(), [goal](const FactionRound& r) { return r.plansByGoal[goal]; });
+                const int held =
+                    sum(faction, 1, played(), [goal](const FactionRound& r) { return r.plansByGoal[goal]; });
                 figures << " " << LongMatchRecord::goalName(goal) << " " << held;
                 attacks += goal == AI_GOAL_ATTACK ? held : 0;
             }
