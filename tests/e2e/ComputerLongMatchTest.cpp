@@ -9,6 +9,7 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "E2eMatchTest.h"
@@ -206,6 +207,7 @@ TEST_F(ComputerLongMatch, ThreeComputersPlayAWholeMatchOnTheTinyCluster)
         const float turn = record->combatTurnSeconds();
         int ran = 0, full = 0, idle = 0;
         size_t hits = 0;
+        std::set<int> fullRounds;
         std::string example;
         for (const LongMatchRecord::Battle& battle : record->battles()) {
             if (!battle.running)
@@ -214,14 +216,17 @@ TEST_F(ComputerLongMatch, ThreeComputersPlayAWholeMatchOnTheTinyCluster)
             hits += battle.hits;
             const bool wholeTurn = turn > 0.0f && battle.elapsed >= turn - 1.0f;
             full += wholeTurn ? 1 : 0;
+            if (wholeTurn)
+                fullRounds.insert(battle.round);
             if (wholeTurn && battle.hits == 0 && ++idle == 1)
                 example = " first: round " + std::to_string(battle.round) + ", system " +
                           std::to_string(battle.starsystem) + ", " + std::to_string(battle.factions.size()) +
                           " factions";
         }
         std::ostringstream figures;
-        figures << " " << ran << " battles ran, " << full << " for the whole " << turn << " s turn, " << idle
-                << " of them without a hit; " << hits << " hits in all;" << example;
+        figures << " " << ran << " battles ran, " << full << " for the whole " << turn << " s turn (in "
+                << fullRounds.size() << " rounds), " << idle << " of them without a hit; " << hits << " hits in all;"
+                << example;
         std::cout << "  battles:" << figures.str() << "\n";
         repair_status::step(idle == 0, 103, "battles ran their whole turn without a hit;" + figures.str());
     }
