@@ -28,6 +28,10 @@
 #include <OgreBillboardChain.h>
 #include <OgreCamera.h>
 #include <OgreFrameListener.h>
+#include <OgreMaterialManager.h>
+#include <OgreParticleSystem.h>
+#include <OgrePass.h>
+#include <OgreTechnique.h>
 #include <OgreRoot.h>
 #include <OgreSceneNode.h>
 
@@ -47,6 +51,8 @@
 #include "core/ValueMessage.h"
 #include "gamedata/DiplomacyStatus.h"
 #include "gamedata/Faction.h"
+#include "gamedata/GameCreationParameters.h"
+#include "network/Server.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SpaceUnit.h"
@@ -71,7 +77,9 @@
 #include "screens/ScreenHost.h"
 #include "scene/CameraControl.h"
 #include "scene/EffectSpawn.h"
+#include "scene/ParticleLayerSystem.h"
 #include "scene/SceneController.h"
+#include "scene/StargateVisual.h"
 #include "scene/ScreenProjection.h"
 #include "ships/BattleRecord.h"
 #include "ships/SoundRunningTime.h"
@@ -523,7 +531,11 @@ TEST_F(BattleScreensRoadWindowTest, FromTheRoundsEndThroughReadyAndTheRunningHud
     ASSERT_TRUE(runUntil([&] { return record->elapsed >= 3.0f; }));
     frame();
     EXPECT_NE(headline(), early) << "the clock advances";
-    EXPECT_NE(headline().find(L" (00:03)"), std::wstring::npos) << headline();
+    // The clock counts the match's combat turn down.
+    const GameCreationParameters* parameters = host().getServer()->getGameCreationParameters();
+    ASSERT_NE(parameters, nullptr);
+    const int32_t left = parameters->gameSettings.combatTurnLength - 4;
+    EXPECT_NE(headline().find(BattleControl::formatTimePart(left)), std::wstring::npos) << headline();
     rig.moveMouse(1200, 700);
     rig.renderAndRead("battle-screens-window-test-road-hud.png");
 
@@ -1184,4 +1196,58 @@ TEST_F(BattleScreensRoadWindowTest, AfterABattleTheTintedLogButtonOpensTheBattle
     EXPECT_TRUE(log->getSystemPanel(system)->isVisible());
     clickOn(logButton);
     EXPECT_FALSE(screens->isScreenActive("BattleLog")) << "the main bar's button closes it too";
+}
+
+// The stargate's idle effect in the battle view adds light and never darkens: with additive blending a pixel
+// the effect covers is at least as bright as without it, so no black square hides the fight behind the gate.
+// The picture: "battle-view-window-test-stargate.png".
+TEST_F(BattleScreensRoadWindowTest, TheStargatesIdleEffectOnlyAddsLightInTheBattleView)
+{
+    enterTheFight();
+    if (HasFatalFailure())
+        return;
+    StargateVisual* gate = nullptr;
+    for (const auto& entry : view->getObjectsById())
+        if (auto* found = dynamic_cast<StargateVisual*>(entry.second))
+            if (found->getParticleSystem() && found->getSoundNode()) {
+                gate = found;
+                break;
+            }
+    ASSERT_NE(gate, nullptr) << "no stargate with its effect in the battle's system";
+    Ogre::ParticleSystem* effect = gate->getParticleSystem()->getSystem();
+    for (int i = 0; i < 60; ++i)
+        frame();  // the effect fills its ring
+    const Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(
+        effect->getMaterialName(), effect->getResourceGroupName());
+    ASSERT_TRUE(material) << effect->getMaterialName();
+    for (Ogre::Technique* technique : material->getTechniques())
+        for (Ogre::Pass* pass : technique->getPasses())
+            std::cout << "  technique '" << technique->getSchemeName() << "' blend " << pass->getSourceBlendFactor()
+                      << "/" << pass->getDestBlendFactor() << " depth write " << pass->getDepthWriteEnabled() << "\n";
+    const Ogre::Vector3 at = gate->getSoundNode()->_getDerivedPosition();
+    camera->setPositionAndLookAt(at + Ogre::Vector3(0.0f, 150.0f, 300.0f), at);
+    std::pair<int, int> centre;
+    ASSERT_TRUE(onScreen(at, view->getCamera(), centre));
+    rig.renderAndRead("battle-view-window-test-stargate.png");
+    const int half = 120;
+    std::vector<std::vector<int>> shown;
+    for (int y = centre.second - half; y < centre.second + half; y += 2)
+        for (int x = centre.first - half; x < centre.first + half; x += 2)
+            shown.push_back(rig.at(std::clamp(x, 0, 1279), std::clamp(y, 0, 719)));
+    effect->setVisible(false);
+    rig.renderAndRead();
+    effect->setVisible(true);
+    int darkened = 0, brightened = 0;
+    size_t i = 0;
+    for (int y = centre.second - half; y < centre.second + half; y += 2)
+        for (int x = centre.first - half; x < centre.first + half; x += 2) {
+            const std::vector<int>& with = shown[i++];
+            const std::vector<int> without = rig.at(std::clamp(x, 0, 1279), std::clamp(y, 0, 719));
+            const int change = (with[0] + with[1] + with[2]) - (without[0] + without[1] + without[2]);
+            darkened += change < -30 ? 1 : 0;
+            brightened += change > 30 ? 1 : 0;
+        }
+    std::cout << "  the effect brightened " << brightened << " and darkened " << darkened << " points\n";
+    EXPECT_GT(brightened, 20) << "the effect does not show";
+    EXPECT_LE(darkened, brightened / 50) << "the effect draws dark squares";
 }
