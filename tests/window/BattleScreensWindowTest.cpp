@@ -1200,7 +1200,8 @@ TEST_F(BattleScreensRoadWindowTest, AfterABattleTheTintedLogButtonOpensTheBattle
 
 // The stargate's idle effect in the battle view adds light and never darkens: with additive blending a pixel
 // the effect covers is at least as bright as without it, so no black square hides the fight behind the gate.
-// The picture: "battle-view-window-test-stargate.png".
+// The picture: "battle-view-window-test-stargate.png". It shows the motes in this window as flat white
+// squares: what the effect draws is not yet right, only that it hides nothing.
 TEST_F(BattleScreensRoadWindowTest, TheStargatesIdleEffectOnlyAddsLightInTheBattleView)
 {
     enterTheFight();
@@ -1225,7 +1226,11 @@ TEST_F(BattleScreensRoadWindowTest, TheStargatesIdleEffectOnlyAddsLightInTheBatt
             std::cout << "  technique '" << technique->getSchemeName() << "' blend " << pass->getSourceBlendFactor()
                       << "/" << pass->getDestBlendFactor() << " depth write " << pass->getDepthWriteEnabled() << "\n";
     const Ogre::Vector3 at = gate->getSoundNode()->_getDerivedPosition();
-    camera->setPositionAndLookAt(at + Ogre::Vector3(0.0f, 150.0f, 300.0f), at);
+    // From the sun's side, looking out past the gate: the sun's glow stays behind the camera.
+    Ogre::Vector3 outward = at;
+    outward.y = 0.0f;
+    outward = outward.isZeroLength() ? Ogre::Vector3::UNIT_Z : outward.normalisedCopy();
+    camera->setPositionAndLookAt(at - outward * 300.0f + Ogre::Vector3(0.0f, 120.0f, 0.0f), at);
     std::pair<int, int> centre;
     ASSERT_TRUE(onScreen(at, view->getCamera(), centre));
     rig.renderAndRead("battle-view-window-test-stargate.png");
