@@ -27,6 +27,7 @@
 
 #include <OgreBillboardChain.h>
 #include <OgreCamera.h>
+#include <OgreEntity.h>
 #include <OgreFrameListener.h>
 #include <OgreMaterialManager.h>
 #include <OgreParticleSystem.h>
@@ -1198,11 +1199,11 @@ TEST_F(BattleScreensRoadWindowTest, AfterABattleTheTintedLogButtonOpensTheBattle
     EXPECT_FALSE(screens->isScreenActive("BattleLog")) << "the main bar's button closes it too";
 }
 
-// The stargate's idle effect in the battle view adds light and never darkens: with additive blending a pixel
-// the effect covers is at least as bright as without it, so no black square hides the fight behind the gate.
-// The picture: "battle-view-window-test-stargate.png". It shows the motes in this window as flat white
-// squares: what the effect draws is not yet right, only that it hides nothing.
-TEST_F(BattleScreensRoadWindowTest, TheStargatesIdleEffectOnlyAddsLightInTheBattleView)
+// The stargate in the battle view: its ring is seen from the side the sun lights and from the side away from
+// it, from above so the sun itself stays out of the picture. On both sides the blocks read as metal, not as
+// black squares (the mesh's plain white showed black away from the sun), and the idle effect only adds light
+// where it is drawn. The pictures: "battle-view-window-test-stargate-lit.png" and "-away.png".
+TEST_F(BattleScreensRoadWindowTest, TheStargateReadsFromBothSidesAndItsIdleEffectOnlyAddsLight)
 {
     enterTheFight();
     if (HasFatalFailure())
@@ -1210,49 +1211,63 @@ TEST_F(BattleScreensRoadWindowTest, TheStargatesIdleEffectOnlyAddsLightInTheBatt
     StargateVisual* gate = nullptr;
     for (const auto& entry : view->getObjectsById())
         if (auto* found = dynamic_cast<StargateVisual*>(entry.second))
-            if (found->getParticleSystem() && found->getSoundNode()) {
+            if (found->getParticleSystem() && found->getSoundNode() && found->getGateEntity()) {
                 gate = found;
                 break;
             }
-    ASSERT_NE(gate, nullptr) << "no stargate with its effect in the battle's system";
-    Ogre::ParticleSystem* effect = gate->getParticleSystem()->getSystem();
+    ASSERT_NE(gate, nullptr) << "no stargate with its model and effect in the battle's system";
     for (int i = 0; i < 60; ++i)
         frame();  // the effect fills its ring
-    const Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(
-        effect->getMaterialName(), effect->getResourceGroupName());
-    ASSERT_TRUE(material) << effect->getMaterialName();
-    for (Ogre::Technique* technique : material->getTechniques())
-        for (Ogre::Pass* pass : technique->getPasses())
-            std::cout << "  technique '" << technique->getSchemeName() << "' blend " << pass->getSourceBlendFactor()
-                      << "/" << pass->getDestBlendFactor() << " depth write " << pass->getDepthWriteEnabled() << "\n";
     const Ogre::Vector3 at = gate->getSoundNode()->_getDerivedPosition();
-    // From the sun's side, looking out past the gate: the sun's glow stays behind the camera.
-    Ogre::Vector3 outward = at;
-    outward.y = 0.0f;
+    Ogre::Vector3 outward(at.x, 0.0f, at.z);
     outward = outward.isZeroLength() ? Ogre::Vector3::UNIT_Z : outward.normalisedCopy();
-    camera->setPositionAndLookAt(at - outward * 300.0f + Ogre::Vector3(0.0f, 120.0f, 0.0f), at);
-    std::pair<int, int> centre;
-    ASSERT_TRUE(onScreen(at, view->getCamera(), centre));
-    rig.renderAndRead("battle-view-window-test-stargate.png");
-    const int half = 120;
-    std::vector<std::vector<int>> shown;
-    for (int y = centre.second - half; y < centre.second + half; y += 2)
-        for (int x = centre.first - half; x < centre.first + half; x += 2)
-            shown.push_back(rig.at(std::clamp(x, 0, 1279), std::clamp(y, 0, 719)));
-    effect->setVisible(false);
-    rig.renderAndRead();
-    effect->setVisible(true);
-    int darkened = 0, brightened = 0;
-    size_t i = 0;
-    for (int y = centre.second - half; y < centre.second + half; y += 2)
-        for (int x = centre.first - half; x < centre.first + half; x += 2) {
-            const std::vector<int>& with = shown[i++];
-            const std::vector<int> without = rig.at(std::clamp(x, 0, 1279), std::clamp(y, 0, 719));
-            const int change = (with[0] + with[1] + with[2]) - (without[0] + without[1] + without[2]);
-            darkened += change < -30 ? 1 : 0;
-            brightened += change > 30 ? 1 : 0;
+    // The gate's ring faces along its node's z axis: each side is looked at along that axis.
+    Ogre::Vector3 facing = gate->getSoundNode()->_getDerivedOrientation() * Ogre::Vector3::UNIT_Z;
+    facing.y = 0.0f;
+    facing = facing.isZeroLength() ? outward : facing.normalisedCopy();
+    if (facing.dotProduct(outward) < 0.0f)
+        facing = -facing;  // now pointing away from the sun
+    struct Side {
+        const char* file;
+        float along;
+    };
+    const int half = 110;
+    for (const Side side : {Side{"battle-view-window-test-stargate-lit.png", -1.0f},
+                            Side{"battle-view-window-test-stargate-away.png", 1.0f}}) {
+        SCOPED_TRACE(side.file);
+        camera->setPositionAndLookAt(at + facing * (side.along * 180.0f) + Ogre::Vector3(0.0f, 160.0f, 0.0f), at);
+        std::pair<int, int> centre;
+        ASSERT_TRUE(onScreen(at, view->getCamera(), centre));
+        const auto grab = [&](const std::string& file) {
+            rig.renderAndRead(file);
+            std::vector<int> sums;
+            for (int y = centre.second - half; y < centre.second + half; y += 2)
+                for (int x = centre.first - half; x < centre.first + half; x += 2) {
+                    const std::vector<int> rgb = rig.at(std::clamp(x, 0, 1279), std::clamp(y, 0, 719));
+                    sums.push_back(rgb[0] + rgb[1] + rgb[2]);
+                }
+            return sums;
+        };
+        const std::vector<int> all = grab(side.file);
+        gate->getParticleSystem()->getSystem()->setVisible(false);
+        const std::vector<int> modelOnly = grab("");
+        gate->getGateEntity()->setVisible(false);
+        const std::vector<int> nothing = grab("");
+        gate->getGateEntity()->setVisible(true);
+        gate->getParticleSystem()->getSystem()->setVisible(true);
+        // The model's own pixels: those it changes; their brightness, against the sky they cover.
+        int modelPixels = 0, darkModelPixels = 0, darkened = 0;
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (std::abs(modelOnly[i] - nothing[i]) > 30) {
+                ++modelPixels;
+                darkModelPixels += modelOnly[i] < 60 ? 1 : 0;
+            }
+            darkened += all[i] - modelOnly[i] < -30 ? 1 : 0;
         }
-    std::cout << "  the effect brightened " << brightened << " and darkened " << darkened << " points\n";
-    EXPECT_GT(brightened, 20) << "the effect does not show";
-    EXPECT_LE(darkened, brightened / 50) << "the effect draws dark squares";
+        std::cout << "  " << side.file << ": the model draws " << modelPixels << " points, " << darkModelPixels
+                  << " of them near black; the effect darkens " << darkened << "\n";
+        EXPECT_GT(modelPixels, 100) << "the gate is not in the picture";
+        EXPECT_LT(darkModelPixels * 5, modelPixels) << "the gate's blocks are black squares";
+        EXPECT_EQ(darkened, 0) << "the idle effect draws dark squares";
+    }
 }
