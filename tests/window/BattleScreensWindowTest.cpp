@@ -3,8 +3,8 @@
 // xdotool on the second panel's Ready sends that battle's ready message, and the HUD's headline carries
 // the system and the clock. Then the road of a whole match in this process on the same window: the fleets
 // meet and the round ends, the pre-battle screen darkens the view, a click on Ready takes the player into
-// the battle, whose HUD alone lets it run and counts its time; the menu button opens the in-game menu over
-// it, and once the battle is done the round goes on. Last, a battle the e2e harness's script fights, seen in
+// the battle, whose HUD alone lets it run and counts its combat turn down; the menu button opens the in-game
+// menu over it, shots fly and the battle ends by itself once the raiders are gone, and the round goes on. Last, a battle the e2e harness's script fights, seen in
 // the battle view: shots, beams, hits, a ship's burst, its hull's explosion and its wreck. The pictures are kept in the build folder
 // ("battle-screens-window-test-*.png", "battle-view-window-test-*.png"). Needs a display (xvfb-run).
 #include <gtest/gtest.h>
@@ -291,9 +291,6 @@ TEST_F(BattleScreensWindowTest, ThePanelsLieOnTheMatteAndReadyAndTheHeadlineAreD
 namespace {
 
 constexpr int ROAD_BUDGET = 800;  // frames a phase may stay unchanged
-// "Done" as the battle view sends it: a faction-ready battle event from this client.
-const int32_t kFactionReadyChannel = 3;
-const int32_t kSentByClient = 5;
 
 // A whole match in this process on the window: the host's own client against one computer faction, the
 // screens from the loading steps' factory table on the shipped GUI, nothing acting for the player but the
@@ -396,7 +393,7 @@ protected:
         screens->updateScreens(E2eHost::FRAME_SECONDS);
         manager->update(E2eHost::FRAME_SECONDS);
     }
-    bool runUntil(const std::function<bool()>& done)
+    bool runUntil(const std::function<bool()>& done, int budget = ROAD_BUDGET)
     {
         int unchanged = 0;
         int phase = client().mPhase;
@@ -406,7 +403,7 @@ protected:
                 return false;
             unchanged = client().mPhase == phase ? unchanged + 1 : 0;
             phase = client().mPhase;
-            if (unchanged > ROAD_BUDGET)
+            if (unchanged > budget)
                 return false;
         }
         return true;
@@ -478,6 +475,10 @@ TEST_F(BattleScreensRoadWindowTest, FromTheRoundsEndThroughReadyAndTheRunningHud
     const int ownShips = match->shipsOf(own);
     ASSERT_GT(ownShips, 0);
     ASSERT_TRUE(match->bringTogether(computer, own));
+    // The raiders come in badly damaged, so the fight is over within a part of the combat turn.
+    for (const auto& entry : match->serverMatch().getSpaceUnits())
+        if (entry.second->unitType == SPACEUNIT_SPACESHIP && entry.second->factionID == computer)
+            entry.second->hitpoints = std::max(1, entry.second->hitpointsmax / 20);
     learnOwnPlaces(own);
 
     frame();
@@ -555,9 +556,20 @@ TEST_F(BattleScreensRoadWindowTest, FromTheRoundsEndThroughReadyAndTheRunningHud
     EXPECT_FALSE(screens->isScreenActive("IngameMainMenu"));
     EXPECT_TRUE(screens->isScreenActive("Battle"));
 
-    // "Done" as the battle view sends it once a side is gone: the HUD goes and the next round comes.
-    ValueMessage done(MSG_BATTLE_VALUE, client().getClientId(), kSentByClient, own, battleId);
-    client().getBattleSender().broadcast(done, kFactionReadyChannel);
+    // Nobody sends "done": shots fly, the raiders go, the battle ends by itself, the HUD goes and the next
+    // round comes.
+    size_t mostShots = 0;
+    const std::string ended = "SERVER: END_BATTLE event fired for battle " + std::to_string(battleId);
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (auto* shown = dynamic_cast<Scene3D*>(host().getCurrentScene()))
+                mostShots = std::max(mostShots, shown->getBeams().size());
+            return linesWith(ended) >= 1;
+        },
+        4000))
+        << host().describePhases();
+    EXPECT_GT(mostShots, 0u) << "no shot was drawn";
+    EXPECT_EQ(match->shipsOf(computer), 0) << "the battle ended with both sides left, before its turn was over";
     ASSERT_TRUE(runUntil([&] { return client().mPhase == PHASE_STRATEGY_MAIN; })) << host().describePhases();
     EXPECT_FALSE(screens->isScreenActive("Battle"));
     EXPECT_EQ(preBattle->getBattlePanelCount(), 0u);
