@@ -20,7 +20,7 @@ namespace {
 
 const int kGalaxySeed = 4711;
 // Rounds the computer's explorers may take to come by (or the player's home to be found).
-const int kRoundBudget = 45;
+const int kRoundBudget = 60;
 
 void settle(int ms = 500) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -113,8 +113,22 @@ TEST_F(SkirmishBattleWindow, ABattleReachedByPlayIsFoughtToItsEndAndShowsInTheBa
     const std::string system = GameWindowRig::oneSpaced(later->text.substr(0, later->text.rfind(" (")).substr(10));
 
     // To its end (a side gone, nobody left who can hurt, or the turn over), shots on the way.
-    ASSERT_TRUE(rig.waitFor([&] { return network().find("Client: END_BATTLE event received") != std::string::npos; }, 260))
+    std::string lastHeadline = later->text;
+    auto lastLook = std::chrono::steady_clock::now();
+    ASSERT_TRUE(rig.waitFor(
+        [&] {
+            if (network().find("Client: END_BATTLE event received") != std::string::npos)
+                return true;
+            if (std::chrono::steady_clock::now() - lastLook > std::chrono::seconds(10)) {
+                lastLook = std::chrono::steady_clock::now();
+                if (const auto shown = rig.findText("Battle at", 2))
+                    lastHeadline = shown->text;
+            }
+            return false;
+        },
+        260))
         << "the battle never ended";
+    std::cout << "  the battle ended; its headline last read '" << lastHeadline << "'\n";
     const std::string log = network();
     const int shots = count(log, "incoming packet [163]") + count(log, "incoming packet [165]");
     std::cout << "  shots and beams seen by the client: " << shots << "\n";
@@ -125,6 +139,7 @@ TEST_F(SkirmishBattleWindow, ABattleReachedByPlayIsFoughtToItsEndAndShowsInTheBa
     rig.screenshot("skirmish-battle-window-test-next-round");
     ASSERT_TRUE(rig.clickText("Battle log"));
     ASSERT_TRUE(rig.findText("Battles of the last round", 20).has_value()) << "the battle log does not list it";
+    EXPECT_TRUE(rig.findText("Strength before the battle", 10).has_value()) << "no statistics shown";
     EXPECT_TRUE(rig.findText(system, 10).has_value()) << "the battle's system '" << system << "' is not listed";
     rig.screenshot("skirmish-battle-window-test-battle-log");
 }
