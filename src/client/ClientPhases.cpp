@@ -256,6 +256,10 @@ bool Client::phaseBattleMain(PhaseMessage&)
         return false;
     }
     hideStrategyScreens();
+    // The screens that lie over the pre-battle screen or over the battle view would keep the player from
+    // both: a menu left open when the round ended covered the battle, which then waited for a Ready.
+    for (const char* name : {"IngameMainMenu", "ReportLog", "BattleLog"})
+        ClientScreens::hide(name);
     for (int32_t battleId : std::vector<int32_t>(mPendingBattles)) {
         const BattleRecord* record = nullptr;
         if (mServer) {

@@ -382,6 +382,11 @@ TEST_F(StrategyStarsystemGuiTest, TheWayBackToTheGalaxyFollowsTheSceneAndTheMiss
         controller.backs = 0;
         command("cmd_starsystem_back_to_galaxy");
         EXPECT_EQ(controller.backs, c.backs) << c.name;
+        // The button is there only where it takes the player back: in a battle it did nothing, shown.
+        hud->update(0.1f);
+        Panel* button = gui->getElement("StrategyStarsystem/BackToGalaxy");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isVisible(), c.backs == 1) << c.name;
     }
     host.scene = scene.get();
 }
