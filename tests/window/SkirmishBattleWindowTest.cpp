@@ -53,6 +53,10 @@ protected:
         if (!rig.open(::testing::UnitTest::GetInstance()->current_test_info()->name()))
             GTEST_SKIP() << "no display: run under xvfb-run";
         ASSERT_TRUE(content.fixGalaxySeed(kGalaxySeed));
+        // A one-minute combat turn (the lobby's shortest): a battle nobody wins ends at its turn in a minute,
+        // not three, and the road stays inside a test's time.
+        ASSERT_TRUE(content.replace("data/VardaneGlobals.xml", "<roundTimeCombat value=\"3\"/>",
+                                    "<roundTimeCombat value=\"1\"/>"));
         rig.setWorkingFolder(content.root);
         ASSERT_TRUE(rig.startToMainMenu({"-log"}));
     }
