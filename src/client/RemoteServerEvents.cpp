@@ -60,17 +60,16 @@ void markScreenForRefresh(const char* name)
 
 // ---- 131 ----
 
-// The cost of the planet's queue entry at the index; false (nothing to apply) when there is no such entry,
-// with the log line when the entry has nothing to pay.
-bool queuedCost(const Planet* planet, int32_t index, ResourceSet& cost)
+// The cost of the planet's queue entry with the construction id the server's answer names; false (nothing
+// to apply) when there is no such entry, with the log line when the entry has nothing to pay.
+bool queuedCost(const Planet* planet, int32_t constructionId, ResourceSet& cost)
 {
-    if (!planet || index < 0)
+    if (!planet || constructionId < 0)
         return false;
-    const auto& elements = planet->getConstructionQueue().getElements();
-    if (static_cast<size_t>(index) >= elements.size())
+    const ConstructionQueueElement* element = planet->getConstructionQueue().findElement(constructionId);
+    if (!element)
         return false;
-    const ConstructionQueueElement* element = elements[static_cast<size_t>(index)].get();
-    if (!element || !element->order || element->order->getCosts().empty()) {
+    if (!element->order || element->order->getCosts().empty()) {
         logNetwork("RESPONSE_CONSTRUCTION_OK: Unable to update economy resources");
         return false;
     }
@@ -111,16 +110,21 @@ PacketResult handleConstructionCommand(RemoteServer& server, BitStream& in)
         return PacketResult::Malformed;
     GameData* data = server.getGameData();
     Planet* planet = findPlanet(data, command.mPlanetId);
+    Faction* faction = localFaction(data, server.getLocalClient());
+    // The server pays and refunds the ordering faction's stock as it answers; the client's copy follows,
+    // so the bar, the planet screen and the build list's "can afford" see the stock the server holds.
+    const bool ours = faction && command.firstId == faction->id;
+    // A cancel (channel 4) refunds the entry the client's queue still holds before the planet's new state.
     ResourceSet credit;
-    const bool credits = command.channel == 4 && (command.mResultCode == 5 || command.mResultCode == 7) &&
-                         queuedCost(planet, command.mTargetIndex, credit);
+    const bool credits = ours && command.channel == 4 && queuedCost(planet, command.mConstructionId, credit);
     if (planet && !readPlanetState(data, *planet, in))
         return PacketResult::Malformed;
-    Faction* faction = localFaction(data, server.getLocalClient());
     if (credits)
         applyCost(faction, credit, true);
+    // An accepted order (channel 0) charges the entry the planet's new state holds.
+    const bool ordered = command.mResultCode == 1 || command.mResultCode == 3 || command.mResultCode == 6;
     ResourceSet charge;
-    if (command.channel == 0 && queuedCost(planet, command.mTargetIndex, charge))
+    if (ours && command.channel == 0 && ordered && queuedCost(planet, command.mConstructionId, charge))
         applyCost(faction, charge, false);
     if (Client* client = server.getLocalClient())
         client->networkCommandHook(command);
