@@ -20,6 +20,8 @@
 #include "gamedata/GameData.h"
 #include "gamedata/NetworkCommand.h"
 #include "gamedata/Planet.h"
+#include "gamedata/PlanetComponentDefinition.h"
+#include "gamedata/PlanetComponentOrder.h"
 #include "gamedata/PlanetSliderChangeMessage.h"
 #include "gamedata/ProductionOrder.h"
 #include "gamedata/TechnologyMessage.h"
@@ -60,8 +62,9 @@ void markScreenForRefresh(const char* name)
 
 // ---- 131 ----
 
-// The cost of the planet's queue entry with the construction id the server's answer names; false (nothing
-// to apply) when there is no such entry, with the log line when the entry has nothing to pay.
+// What the server paid for the planet's queue entry with the construction id its answer names: the costs of
+// the entry's definition (the order itself holds only the production work). False (nothing to apply) when
+// there is no such entry, with the log line when the entry has nothing to pay.
 bool queuedCost(const Planet* planet, int32_t constructionId, ResourceSet& cost)
 {
     if (!planet || constructionId < 0)
@@ -69,11 +72,12 @@ bool queuedCost(const Planet* planet, int32_t constructionId, ResourceSet& cost)
     const ConstructionQueueElement* element = planet->getConstructionQueue().findElement(constructionId);
     if (!element)
         return false;
-    if (!element->order || element->order->getCosts().empty()) {
+    const auto* order = dynamic_cast<const PlanetComponentOrder*>(element->order);
+    if (!order || !order->component || order->component->getCosts().empty()) {
         logNetwork("RESPONSE_CONSTRUCTION_OK: Unable to update economy resources");
         return false;
     }
-    cost = element->order->getCosts();
+    cost = order->component->getCosts();
     return true;
 }
 

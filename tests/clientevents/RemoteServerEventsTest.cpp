@@ -10,6 +10,8 @@
 #include "gamedata/ConstructionQueue.h"
 #include "gamedata/NetworkCommand.h"
 #include "gamedata/Planet.h"
+#include "gamedata/PlanetComponentDefinition.h"
+#include "gamedata/PlanetComponentOrder.h"
 #include "gamedata/PlanetSliderChangeMessage.h"
 #include "gamedata/ProductionOrder.h"
 #include "network/ChatPayloads.h"
@@ -328,8 +330,10 @@ protected:
         planet->factionID = ClientRig::LOCAL_FACTION;
         planet->name = L"Old name";
         rig.match()->addSpaceUnit(planet, false);
-        order.setCost(0, 40.0f);
-        order.setCost(3, 15.0f);
+        // The price is the definition's: the order holds only the production work.
+        definition.setCost(0, 40.0f);
+        definition.setCost(3, 15.0f);
+        definition.setCost(6, 30.0f);
         rig.faction(1)->resources->resources.set(0, 100.0f);
         rig.faction(1)->resources->resources.set(3, 10.0f);
     }
@@ -356,7 +360,8 @@ protected:
 
     ClientRig rig;
     Planet* planet = nullptr;
-    ProductionOrder order;
+    PlanetComponentDefinition definition{"Humans/Industrial/Factory1"};
+    PlanetComponentOrder order{&definition, 40, 2};
 };
 
 TEST_F(ConstructionResults, AnAbortCreditsTheQueuedCostBeforeThePlanetReadsItsState)
