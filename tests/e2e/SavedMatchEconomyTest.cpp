@@ -38,6 +38,7 @@
 #include "gamedata/PlanetBuildingEvent.h"
 #include "gamedata/PlanetComponentDefinition.h"
 #include "gamedata/PlanetComponentOrder.h"
+#include "gamedata/PlanetConstructionManager.h"
 #include "gamedata/PlanetDynamics.h"
 #include "gamedata/PlanetSliderChangeMessage.h"
 #include "gamedata/PlanetTypes.h"
@@ -50,6 +51,7 @@
 #include "network/Server.h"
 #include "ships/SpaceshipFleet.h"
 #include "ships/SpaceshipGroup.h"
+#include "ships/SpaceshipLayout.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -402,6 +404,41 @@ TEST_F(SavedMatchEconomy, TheClientsStockFollowsADropACancelAndASecondDropItNoLo
     ASSERT_TRUE(framesUntil([&] { return !copy->getConstructionQueue().getElements().empty(); })) << refusals();
     EXPECT_TRUE(sameStock());
     EXPECT_FALSE(mine->resources->resources.covers(cost)) << "the charged stock does not cover a second factory";
+}
+
+TEST_F(SavedMatchEconomy, AShipyardBuiltIsTheServersUnitOnceAndBuiltOnTheClient)
+{
+    ASSERT_NO_FATAL_FAILURE(startMatch(0));
+    Planet* copy = homePlanet(client());
+    Planet* served = homePlanet(server());
+    ASSERT_NE(copy, nullptr);
+    int32_t orbit = -1;
+    for (const auto& entry : copy->getSlots())
+        if (entry.second && entry.second->type == SLOT_ORBIT && !entry.second->getOrder())
+            orbit = entry.second->id;
+    ASSERT_NE(orbit, -1) << "a free orbit slot";
+    const SpaceshipLayout* yard = client().getFaction(own())->findLayoutByName(L"_Shipyard");
+    ASSERT_NE(yard, nullptr);
+    // The test's treasury pays for the yard.
+    for (Faction* faction : {server().getFaction(own()), client().getFaction(own())})
+        for (int type = 0; type <= 4; ++type)
+            faction->resources->resources.add(static_cast<ResourceType>(type), 100000.0f);
+    NetworkCommand order(PlanetConstructionManager::KIND_STRUCTURE, copy->id, 0, orbit);
+    order.mLayoutId = yard->id;
+    order.mDefinitionName = raceComponent("Orbital/Shipyard1");
+    order.mPosition[0] = copy->position.x + 400.0f;
+    order.mPosition[2] = copy->position.z;
+    sendConstruction(order, PLACE_ORDER);
+    ASSERT_TRUE(framesUntil([&] { return served->getSlot(orbit)->getOrder() != nullptr; })) << refusals();
+    for (int round = 0; round < 12 && !served->getSlot(orbit)->buildingFinished; ++round)
+        ASSERT_TRUE(endRound()) << host->describePhases();
+    ASSERT_TRUE(served->getSlot(orbit)->buildingFinished) << "the yard was built";
+    EXPECT_TRUE(copy->getSlot(orbit)->buildingFinished) << "the client's copy shows it built";
+    std::string doubles;
+    for (const std::string& line : logFileLines("log.txt"))
+        if (line.find("Double ID ERROR") != std::string::npos)
+            doubles += "\n  " + line;
+    EXPECT_EQ(doubles, "") << "every new unit reaches the client once";
 }
 
 TEST_F(SavedMatchEconomy, ALoadedMatchGoesOnAsTheMatchThatWentOn)
