@@ -87,6 +87,18 @@ protected:
             BUDGET);
     }
 
+    // A new skirmish from the main menu, into its first strategy_main.
+    void startSkirmish()
+    {
+        GuiControl* menu = screens->getScreen("MainMenu");
+        command(menu, "mainmenu_singleplayer");
+        command(menu, "singleplayer_new_skirmish");
+        ASSERT_TRUE(app->getClient());
+        ASSERT_TRUE(app->runUntilPhase(PHASE_PREGAME_LOBBY, BUDGET)) << app->describePhases();
+        command(screens->getScreen("Lobby"), "ready");
+        ASSERT_TRUE(app->runUntilPhase(PHASE_STRATEGY_MAIN, BUDGET)) << app->describePhases();
+    }
+
     // The log's line of that id, null when there is none.
     TextArea* line(const std::string& id) const
     {
@@ -105,13 +117,7 @@ protected:
 
 TEST_F(ReportLogRoad, AWarDeclarationIsTheRoundsNewsUntilTheNextRefresh)
 {
-    GuiControl* menu = screens->getScreen("MainMenu");
-    command(menu, "mainmenu_singleplayer");
-    command(menu, "singleplayer_new_skirmish");
-    ASSERT_TRUE(app->getClient());
-    ASSERT_TRUE(app->runUntilPhase(PHASE_PREGAME_LOBBY, BUDGET)) << app->describePhases();
-    command(screens->getScreen("Lobby"), "ready");
-    ASSERT_TRUE(app->runUntilPhase(PHASE_STRATEGY_MAIN, BUDGET)) << app->describePhases();
+    ASSERT_NO_FATAL_FAILURE(startSkirmish());
 
     Faction* local = app->getLocalFaction();
     ASSERT_NE(local, nullptr);
@@ -160,13 +166,7 @@ TEST_F(ReportLogRoad, AWarDeclarationIsTheRoundsNewsUntilTheNextRefresh)
 
 TEST_F(ReportLogRoad, AResearchFinishedAtTheRoundsEndIsTheNextRoundsNews)
 {
-    GuiControl* menu = screens->getScreen("MainMenu");
-    command(menu, "mainmenu_singleplayer");
-    command(menu, "singleplayer_new_skirmish");
-    ASSERT_TRUE(app->getClient());
-    ASSERT_TRUE(app->runUntilPhase(PHASE_PREGAME_LOBBY, BUDGET)) << app->describePhases();
-    command(screens->getScreen("Lobby"), "ready");
-    ASSERT_TRUE(app->runUntilPhase(PHASE_STRATEGY_MAIN, BUDGET)) << app->describePhases();
+    ASSERT_NO_FATAL_FAILURE(startSkirmish());
     Faction* served = app->getServerGameData()->getFaction(app->getLocalFaction()->id);
     ASSERT_NE(served, nullptr);
     std::vector<Technology*> open;

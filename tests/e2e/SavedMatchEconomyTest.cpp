@@ -326,6 +326,17 @@ protected:
                 return technology;
         return nullptr;
     }
+    // The figures of the server's match and of the client's copy now and after each of the next round ends.
+    void recordRounds(int32_t left, std::vector<std::string>& match, std::vector<std::string>& copy)
+    {
+        match.push_back(matchFigures(server(), left));
+        copy.push_back(clientFigures(left));
+        for (int round = 0; round < COMPARED_ROUNDS; ++round) {
+            ASSERT_TRUE(endRound()) << host->describePhases();
+            match.push_back(matchFigures(server(), left));
+            copy.push_back(clientFigures(left));
+        }
+    }
     // The client's copy as the comparison reads it. Its stock at the round's start is the client's own
     // bookkeeping (the server does not send it) and starts afresh at a load: left out here.
     std::string clientFigures(int32_t left)
@@ -487,26 +498,16 @@ TEST_F(SavedMatchEconomy, ALoadedMatchGoesOnAsTheMatchThatWentOn)
     // The match that goes on: the round it opens and the next three round ends. The computer opponent's plans
     // are no part of the savegame: it thinks afresh on entering the loaded round and may build elsewhere, so
     // its own figures are left out (the autosave test holds the loaded match to the file as a whole).
-    std::vector<std::string> wentOn{matchFigures(server(), computer)};
-    std::vector<std::string> wentOnClient{clientFigures(computer)};
-    for (int round = 0; round < COMPARED_ROUNDS; ++round) {
-        ASSERT_TRUE(endRound()) << host->describePhases();
-        wentOn.push_back(matchFigures(server(), computer));
-        wentOnClient.push_back(clientFigures(computer));
-    }
+    std::vector<std::string> wentOn, wentOnClient;
+    ASSERT_NO_FATAL_FAILURE(recordRounds(computer, wentOn, wentOnClient));
 
     // The same from the savegame, loaded as a player loads it.
     const SinglePlayerRestart restart = restartSinglePlayer(*host, kept, PHASE_BUDGET);
     ASSERT_TRUE(restart.reachedRound) << restart.error;
     ASSERT_EQ(restart.factionId, player) << "the load gives the player the saved faction";
     drain();
-    std::vector<std::string> loaded{matchFigures(server(), computer)};
-    std::vector<std::string> loadedClient{clientFigures(computer)};
-    for (int round = 0; round < COMPARED_ROUNDS; ++round) {
-        ASSERT_TRUE(endRound()) << host->describePhases();
-        loaded.push_back(matchFigures(server(), computer));
-        loadedClient.push_back(clientFigures(computer));
-    }
+    std::vector<std::string> loaded, loadedClient;
+    ASSERT_NO_FATAL_FAILURE(recordRounds(computer, loaded, loadedClient));
     for (size_t i = 0; i < wentOn.size(); ++i) {
         EXPECT_EQ(describeFigureDifferences(wentOn[i], loaded[i]), "") << "the server's match, round end " << i;
         EXPECT_EQ(describeFigureDifferences(wentOnClient[i], loadedClient[i]), "")
