@@ -1,6 +1,6 @@
 // The economy through the real client and server: the client's copy of the stock follows every accepted order
-// and cancel at once, as the server's does; and a match saved after rounds of building, research, taxes and
-// diplomacy, loaded back through the application's load flow, goes on as the same match — every faction's and
+// and cancel at once, as the server's does; and a match saved after rounds of building, research, taxes,
+// diplomacy and a battle, loaded back through the application's load flow, goes on as the same match — every faction's and
 // planet's figures (also those the savegame does not hold but the round reads) and the next three round ends,
 // field by field, equal to the match that went on.
 #include <gtest/gtest.h>
@@ -24,11 +24,15 @@
 #include "core/MessageDispatcher.h"
 #include "core/ResourceMananger.h"
 #include "e2e/support/AutosaveCheck.h"
+#include "e2e/support/BattleScript.h"
+#include "e2e/support/ComputerMatch.h"
 #include "e2e/support/E2eEnvironment.h"
 #include "e2e/support/E2eHost.h"
+#include "e2e/support/PlayerScript.h"
 #include "e2e/support/ViewDigest.h"
 #include "gamedata/ConstructionQueue.h"
 #include "gamedata/ConstructionQueueElement.h"
+#include "gamedata/DiplomacyStatus.h"
 #include "gamedata/Economy.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GalaxyData.h"
@@ -216,6 +220,7 @@ std::string describeFigureDifferences(const std::string& expected, const std::st
 
 class SavedMatchEconomy : public E2eMatchTest {
 protected:
+    void releaseMatch() override { script.reset(); }
     void startMatch(int computers)
     {
         host = std::make_unique<E2eHost>(environment);
@@ -225,19 +230,37 @@ protected:
         ASSERT_TRUE(host->runUntilPhase(PHASE_PREGAME_LOBBY, PHASE_BUDGET)) << host->describePhases();
         host->pressReadyButton();
         ASSERT_TRUE(host->runUntilPhase(PHASE_STRATEGY_MAIN, PHASE_BUDGET)) << host->describePhases();
+        actForThePlayer();
         drain();
+    }
+    // The player's round button and battles from now on (the screens' part a test does not drive itself).
+    void actForThePlayer()
+    {
+        script = std::make_unique<PlayerScript>(*host->getClient());
+        script->strategyMain = [this](int) { return roundButton; };
+    }
+    void act()
+    {
+        if (script)
+            script->act(E2eHost::FRAME_SECONDS);
     }
     void drain(int frames = 20)
     {
         for (int i = 0; i < frames; ++i)
             host->frame();
     }
-    // The round button, then frames until the next round's strategy_main.
+    // The round button, then frames (the player's battles fought) until the next round's strategy_main.
     bool endRound()
     {
         const int before = host->timesSeen(PHASE_STRATEGY_MAIN);
-        host->pressReadyButton();
-        const bool reached = host->runUntil([&] { return host->timesSeen(PHASE_STRATEGY_MAIN) > before; }, ROUND_BUDGET);
+        roundButton = true;
+        const bool reached = host->runUntil(
+            [&] {
+                act();
+                return host->timesSeen(PHASE_STRATEGY_MAIN) > before;
+            },
+            ROUND_BUDGET);
+        roundButton = false;
         drain();
         return reached;
     }
@@ -253,6 +276,9 @@ protected:
 
     GameData& client() { return *host->getClientGameData(); }
     int32_t own() const { return host->getClient()->getFactionId(); }
+
+    std::unique_ptr<PlayerScript> script;
+    bool roundButton = false;
 
     // The planet screen's orders, the research screen's choice, the empire screen's tax slider and the
     // diplomacy screen's request, as those screens hand them to the client.
@@ -477,22 +503,44 @@ TEST_F(SavedMatchEconomy, ALoadedMatchGoesOnAsTheMatchThatWentOn)
     requestAlliance(computer);
     ASSERT_TRUE(framesUntil([&] { return server().getFaction(own())->actualResearch == technology; }));
     ASSERT_TRUE(endRound()) << host->describePhases();
-    // Round 2: a second building; then the round that is saved.
+    // Round 2: a second building, and the computer's ships at war in the home system: a battle at the round's
+    // end, fought out; a cease-fire then keeps the next rounds free of battles (their shots are chance).
     if (const PlanetBuildingEvent* second = freeSlot(*home)) {
         drop(home->id, second->id, raceComponent("Research/Laboratory1"));
         framesUntil([&] { return home->getConstructionQueue().getElements().size() >= 2; });
     }
+    ASSERT_TRUE(bringFleetsTogether(server(), player, computer)) << "both have ships";
+    const auto hullPoints = [&] {
+        double sum = 0.0;
+        for (const auto& entry : server().getSpaceUnits())
+            if (entry.second && entry.second->unitType == SPACEUNIT_SPACESHIP && !entry.second->destroyed)
+                sum += entry.second->hitpoints;
+        return sum;
+    };
+    const double hullBefore = hullPoints();
     ASSERT_TRUE(endRound()) << host->describePhases();
+    EXPECT_GT(script->battles().attackOrders(), 0) << "the player fought";
+    EXPECT_LT(hullPoints(), hullBefore) << "the battle cost hull points";
+    for (GameData* copy : {&server(), &client()}) {
+        copy->setDiplomacyStatus(player, computer, DIPLOMACY_CEASEFIRE);
+        copy->setDiplomacyStatus(computer, player, DIPLOMACY_CEASEFIRE);
+    }
 
     // The round end's autosave, kept aside: the next round end writes over it.
     const std::string autosave = skirmishAutosavePath();
-    host->pressReadyButton();
+    roundButton = true;
     std::vector<int> phases;
-    ASSERT_TRUE(runUntilAutosave(*host, autosave, ROUND_BUDGET, phases)) << describePhaseList(phases);
+    ASSERT_TRUE(runUntilAutosave(*host, autosave, ROUND_BUDGET, phases, [&] { act(); })) << describePhaseList(phases);
+    roundButton = false;
     const std::string kept = std::filesystem::path(autosave).parent_path().string() + "/economy-kept.xml";
     std::filesystem::copy_file(autosave, kept, std::filesystem::copy_options::overwrite_existing);
     const int before = host->timesSeen(PHASE_STRATEGY_MAIN);
-    ASSERT_TRUE(host->runUntil([&] { return host->timesSeen(PHASE_STRATEGY_MAIN) > before; }, ROUND_BUDGET));
+    ASSERT_TRUE(host->runUntil(
+        [&] {
+            act();
+            return host->timesSeen(PHASE_STRATEGY_MAIN) > before;
+        },
+        ROUND_BUDGET));
     drain();
 
     // The match that goes on: the round it opens and the next three round ends. The computer opponent's plans
@@ -502,8 +550,10 @@ TEST_F(SavedMatchEconomy, ALoadedMatchGoesOnAsTheMatchThatWentOn)
     ASSERT_NO_FATAL_FAILURE(recordRounds(computer, wentOn, wentOnClient));
 
     // The same from the savegame, loaded as a player loads it.
+    script.reset();
     const SinglePlayerRestart restart = restartSinglePlayer(*host, kept, PHASE_BUDGET);
     ASSERT_TRUE(restart.reachedRound) << restart.error;
+    actForThePlayer();
     ASSERT_EQ(restart.factionId, player) << "the load gives the player the saved faction";
     drain();
     std::vector<std::string> loaded, loadedClient;
