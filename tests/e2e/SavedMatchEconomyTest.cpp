@@ -39,6 +39,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/NetworkCommand.h"
 #include "gamedata/Planet.h"
+#include "gamedata/OrbitalStructureOrder.h"
 #include "gamedata/PlanetBuildingEvent.h"
 #include "gamedata/PlanetComponentDefinition.h"
 #include "gamedata/PlanetComponentOrder.h"
@@ -471,6 +472,12 @@ TEST_F(SavedMatchEconomy, AShipyardBuiltIsTheServersUnitOnceAndBuiltOnTheClient)
         ASSERT_TRUE(endRound()) << host->describePhases();
     ASSERT_TRUE(served->getSlot(orbit)->buildingFinished) << "the yard was built";
     EXPECT_TRUE(copy->getSlot(orbit)->buildingFinished) << "the client's copy shows it built";
+    const auto* yardOrder = dynamic_cast<const OrbitalStructureOrder*>(served->getSlot(orbit)->getOrder());
+    ASSERT_NE(yardOrder, nullptr);
+    const SpaceUnit* shown = client().getSpaceUnit(yardOrder->orbitalStructureID);
+    ASSERT_NE(shown, nullptr) << "the client holds the server's unit under the server's id";
+    EXPECT_EQ(shown->unitType, SPACEUNIT_STRUCTURE);
+    EXPECT_FLOAT_EQ(shown->getCompletion(), 1.0f) << "drawn built, not as a wireframe";
     std::string doubles;
     for (const std::string& line : logFileLines("log.txt"))
         if (line.find("Double ID ERROR") != std::string::npos)
