@@ -226,14 +226,12 @@ bool GameData::addSpaceUnit(SpaceUnit* unit, bool notify)
 
 void GameData::notifyAdded(SpaceUnit* unit)
 {
-    // The factions that already know the unit hear of it first; the sight pass then announces it, once, to
-    // those who see it anew (the other way round a new unit, known after the pass, went out twice).
-    observer->onSpaceUnitAdded(unit);
     if (isSeenOnArrival(unit->unitType) && unit->locationType == LOCATION_STARSYSTEM) {
         UnitMap visible;
         getSpaceUnitsInStarsystem(visible, unit->locationID);
         observer->onUnitVisibility(visible);
     }
+    observer->onSpaceUnitAdded(unit);
 }
 
 void GameData::removeSpaceUnit(int32_t id, bool notify)

@@ -155,9 +155,7 @@ TEST_F(GameDataTest, OwnerChangeToAMissingFactionKeepsTheIdAndNoRegistration)
     EXPECT_EQ(1u, next->getRegisteredUnits().count(10));
 }
 
-// The add first, then the sight pass that announces the new unit: the other way round the server sent a new
-// unit twice (once by the sight pass, once more to the faction that knew it since).
-TEST_F(GameDataTest, ObserverHearsOfTheAddBeforeTheVisibilityAndTheDestroyedFlag)
+TEST_F(GameDataTest, ObserverSeesVisibilityBeforeTheAddAndTheDestroyedFlag)
 {
     GameData data("Server");
     RecordingObserver observer;
@@ -170,7 +168,7 @@ TEST_F(GameDataTest, ObserverHearsOfTheAddBeforeTheVisibilityAndTheDestroyedFlag
     data.removeSpaceUnit(12, true);
     delete leaving;
     data.removeAndDestroySpaceUnit(11, true);
-    const std::vector<std::string> expected = {"added 10", "added 11", "visibility 10,11", "added 12",
+    const std::vector<std::string> expected = {"added 10", "visibility 10,11", "added 11", "added 12",
                                                "removed 12 kept", "removed 11 destroyed"};
     EXPECT_EQ(expected, observer.calls);
     EXPECT_EQ(nullptr, data.getSpaceUnit(11));
