@@ -235,8 +235,12 @@ bool Client::phaseStrategyMain(PhaseMessage&)
 
 bool Client::phaseStrategyPost(PhaseMessage&)
 {
-    if (enterPhase(mPhase, PHASE_STRATEGY_POST))
-        sendReady();
+    if (!enterPhase(mPhase, PHASE_STRATEGY_POST))
+        return false;
+    // What the battles and the round's end report belongs to the next round's News.
+    if (MatchScreen* log = ClientScreens::find("ReportLog"))
+        log->closeRound();
+    sendReady();
     return false;
 }
 
