@@ -141,14 +141,60 @@ void StarsystemInfoPanel::clearIcons()
             row->removeAllChildren(true);
 }
 
+std::vector<int32_t> StarsystemInfoPanel::shownState() const
+{
+    std::vector<int32_t> state;
+    if (!gameData || !starsystem)
+        return state;
+    const Faction* viewer = gameData->getFaction(viewingFactionId);
+    const bool explored = !viewer || viewer->hasExplored(starsystem->id);
+    state.push_back(explored ? 1 : 0);
+    if (!explored)
+        return state;
+    GameData::UnitMap ships;
+    gameData->getSpaceUnitsInStarsystemOfType(ships, starsystem->id, SPACEUNIT_SPACESHIP);
+    std::set<int32_t> shipOwners;
+    for (const auto& entry : ships)
+        if (entry.second)
+            shipOwners.insert(entry.second->factionID);
+    state.insert(state.end(), shipOwners.begin(), shipOwners.end());
+    // Faction ids are never below -1: -2 parts the ship owners from the planets.
+    state.push_back(-2);
+    GameData::UnitMap planetUnits;
+    gameData->getSpaceUnitsInStarsystemOfType(planetUnits, starsystem->id, SPACEUNIT_PLANET);
+    for (const auto& entry : planetUnits)
+        if (entry.second) {
+            state.push_back(entry.second->id);
+            state.push_back(entry.second->factionID);
+        }
+    return state;
+}
+
 void StarsystemInfoPanel::refresh()
+{
+    std::vector<int32_t> state = shownState();
+    if (!iconsBuilt || state != iconsState) {
+        iconsState = std::move(state);
+        buildIcons();
+        iconsBuilt = true;
+    }
+    if (!gameData || !starsystem || iconsState.empty() || iconsState.front() == 0)
+        return;
+    std::set<int32_t> owners;
+    starsystem->collectPlanetOwners(owners);
+    fillOwnerFlags(owners);
+}
+
+void StarsystemInfoPanel::buildIcons()
 {
     clearIcons();
     if (!gameData || !starsystem)
         return;
     const Faction* viewer = gameData->getFaction(viewingFactionId);
-    if (viewer && !viewer->hasExplored(starsystem->id))
+    if (viewer && !viewer->hasExplored(starsystem->id)) {
+        flagNames.clear();
         return;
+    }
     const int icon = scaled(ICON_SIZE);
 
     GameData::UnitMap ships;
@@ -183,32 +229,34 @@ void StarsystemInfoPanel::refresh()
                 mark->setColour(getFactionColourValue(owner->primary), true);
         planets->add(mark, -1, true);
     }
-
-    std::set<int32_t> owners;
-    starsystem->collectPlanetOwners(owners);
-    fillOwnerFlags(owners);
 }
 
 void StarsystemInfoPanel::fillOwnerFlags(const std::set<int32_t>& owners)
 {
     if (!ownerFlags)
         return;
-    ownerFlags->removeAllChildren(true);
-    if (!gameData || !starsystem)
-        return;
-    const int flag = scaled(FLAG_SIZE);
+    std::vector<std::pair<const Faction*, std::string>> flags;
     const bool viewerOwns = owners.count(viewingFactionId) != 0;
-    for (int32_t factionId : owners) {
-        const Faction* faction = gameData->getFaction(factionId);
-        if (!faction)
-            continue;
-        std::string name;
-        if (starsystem->isHomeSystemOf(*faction))
-            name = "homesystemIconFaction" + decimal(factionId);
-        else if (viewerOwns)
-            name = "settledIconFaction" + decimal(factionId);
-        else
-            continue;
+    if (gameData && starsystem)
+        for (int32_t factionId : owners) {
+            const Faction* faction = gameData->getFaction(factionId);
+            if (!faction)
+                continue;
+            if (starsystem->isHomeSystemOf(*faction))
+                flags.emplace_back(faction, "homesystemIconFaction" + decimal(factionId));
+            else if (viewerOwns)
+                flags.emplace_back(faction, "settledIconFaction" + decimal(factionId));
+        }
+    std::vector<std::string> names;
+    for (const auto& entry : flags)
+        names.push_back(entry.second);
+    // The same flags as shown: nothing to make again.
+    if (names == flagNames && ownerFlags->getChildCount() == names.size())
+        return;
+    flagNames = std::move(names);
+    ownerFlags->removeAllChildren(true);
+    const int flag = scaled(FLAG_SIZE);
+    for (const auto& [faction, name] : flags) {
         auto* mark = new Panel("", name);
         mark->setSize(flag, flag);
         mark->setTexture(faction->emblemId);

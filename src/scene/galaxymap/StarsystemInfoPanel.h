@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "gui/ActionListener.h"
 #include "gui/ActionSource.h"
@@ -34,6 +35,7 @@ public:
                         VardaneContainer* owner = nullptr);
     ~StarsystemInfoPanel() override;
 
+    // Every round: the icons and flags are made anew only when what they show changed.
     void refresh();
     void setName(const std::wstring& name);
     void setAlias(const std::string& alias);
@@ -54,6 +56,9 @@ public:
 private:
     void build();
     static int scaled(int value);
+    // What the icons and flags show, as numbers: explored, the ship owners, the planets and their owners.
+    std::vector<int32_t> shownState() const;
+    void buildIcons();
 
     Panel* nameLabel = nullptr;
     Panel* shipIcons = nullptr;
@@ -65,4 +70,7 @@ private:
     int32_t viewingFactionId;
     VardaneContainer* owner;
     bool editor;
+    bool iconsBuilt = false;
+    std::vector<int32_t> iconsState;
+    std::vector<std::string> flagNames;
 };
