@@ -702,6 +702,11 @@ TEST_F(GalaxyMapOrdersMatch, TheMapFollowsTheShipRoundByRoundAndItIsSentOnFromWh
     for (size_t i = 1; i < iconPlaces.size(); ++i)
         EXPECT_NE(iconPlaces[i], iconPlaces[i - 1]) << "the icon stood still in round " << i;
     EXPECT_EQ(panel.getShipIcons().count(ship), 0u);
+    // Nothing of the finished move is drawn: no route line on the lane, no planned route left highlighted.
+    std::set<int32_t> routeLanes;
+    scene->collectMovementLaneIds(routeLanes);
+    EXPECT_EQ(routeLanes.count(lane->id), 0u);
+    EXPECT_TRUE(scene->getRouteHighlight().empty());
 
     // Arrived: the plate is the explored system's, with the own ship icon; the systems beyond have plates.
     const auto& panels = panel.getInfoPanels();

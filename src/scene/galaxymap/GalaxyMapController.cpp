@@ -215,8 +215,12 @@ void GalaxyMapController::setActive(bool on)
 
 void GalaxyMapController::refresh()
 {
-    // The lane's traffic shown is the last round's.
+    // The lane's traffic and the route planned are the last round's.
     clearHoveredLane();
+    if (galaxyScene)
+        galaxyScene->clearRouteHighlight();
+    RouteFinder::getSingleton()->clear();
+    RouteFinder::getSingleton()->selectedSystem = nullptr;
     SceneController::refresh();
     orderUnitIds.clear();
 }
