@@ -594,8 +594,8 @@ TEST_F(GalaxyMapOrdersMatch, HoverDoubleClickHomeKeyAvoidSwitchAndPanelsOnTheMat
     EXPECT_LT(controller->getCameraControl()->getPosition().distance(controller->getSavedCameraPosition()), 0.5f);
     EXPECT_LT(controller->getCameraControl()->getLookAtPoint().distance(controller->getSavedLookAtPoint()), 0.5f);
 
-    // The home key flies the camera back over the camera system (300 above it and 100 towards the viewer; a
-    // flight stops its closest zoom short of its goal); without a camera system it goes to the fallback point.
+    // The home key flies the camera back over the camera system (300 above it and 100 towards the viewer),
+    // to that very place; without a camera system it goes to the fallback point.
     int32_t homeKey = translateKeyCode(OIS_HOME);
     KeyConfig::getSingleton()->general.push_back({GalaxyMapController::HOME_ACTION, homeKey});
     overlook({near, far});
@@ -604,9 +604,15 @@ TEST_F(GalaxyMapOrdersMatch, HoverDoubleClickHomeKeyAvoidSwitchAndPanelsOnTheMat
     settleCamera();
     const Ogre::Vector3 goal = galaxy->getStarsystem(local->cameraStarsystemID)->position * scene->getSceneScale() +
                                Ogre::Vector3(0.0f, 300.0f, 100.0f);
-    EXPECT_LT(controller->getCameraControl()->getPosition().distance(goal),
-              controller->getCameraControl()->getParameters().minZoomDistance + 1.0f)
+    EXPECT_LT(controller->getCameraControl()->getPosition().distance(goal), 1.0f)
         << "camera system " << local->cameraStarsystemID;
+    // A little beside that place (a short pan), the key still brings it back.
+    controller->getCameraControl()->setPositionAndLookAt(goal + Ogre::Vector3(40.0f, 0.0f, 0.0f),
+                                                         goal - Ogre::Vector3(-40.0f, 300.0f, 100.0f));
+    input->keyPressed(OIS_HOME);
+    input->keyReleased(OIS_HOME);
+    settleCamera();
+    EXPECT_LT(controller->getCameraControl()->getPosition().distance(goal), 1.0f);
     const int32_t cameraSystem = local->cameraStarsystemID;
     local->cameraStarsystemID = -1;
     input->keyPressed(OIS_HOME);

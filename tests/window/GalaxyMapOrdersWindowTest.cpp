@@ -146,6 +146,24 @@ int stretchBrightness(const GameWindowRig::Picture& shot, const Point& a, const 
     return count ? static_cast<int>(sum / count) : 0;
 }
 
+// The middle of a sun's white core near a point: the mean of its brightest pixels (a channel sum of 690 and
+// more) within 16 pixels.
+Point sunCentre(const GameWindowRig::Picture& shot, const Point& near)
+{
+    long sx = 0, sy = 0;
+    int count = 0;
+    for (int y = std::max(0, near.y - 16); y <= near.y + 16 && y < shot.height; ++y)
+        for (int x = std::max(0, near.x - 16); x <= near.x + 16 && x < shot.width; ++x) {
+            const size_t at = (static_cast<size_t>(y) * shot.width + x) * 3;
+            if (shot.rgb[at] + shot.rgb[at + 1] + shot.rgb[at + 2] >= 690) {
+                sx += x;
+                sy += y;
+                ++count;
+            }
+        }
+    return count ? Point{static_cast<int>(sx / count), static_cast<int>(sy / count)} : near;
+}
+
 // Neighbours of a system on the galaxy the match got: the suns at the far ends of lanes from its sun, the one
 // on the brightest stretch first. Suns are the bright blobs of the map (a white core three pixels across,
 // where a plate's text is thinner); those under the top bars, the panel, the list or the main bar, and the
@@ -183,12 +201,18 @@ std::vector<Point> findNeighbours(const GameWindowRig::Picture& shot, const Poin
     for (const Point& candidate : suns) {
         const int brightness = stretchBrightness(shot, sun, candidate);
         if (brightness > 160)
-            lit.push_back({brightness, brightest(shot, candidate, 12)});
+            lit.push_back({brightness, sunCentre(shot, brightest(shot, candidate, 12))});
     }
     std::sort(lit.begin(), lit.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    // A core cut by a plate's text may be found twice: one sun each.
     std::vector<Point> out;
-    for (const auto& entry : lit)
-        out.push_back(entry.second);
+    for (const auto& entry : lit) {
+        bool same = false;
+        for (const Point& other : out)
+            same = same || (std::abs(other.x - entry.second.x) < 30 && std::abs(other.y - entry.second.y) < 30);
+        if (!same)
+            out.push_back(entry.second);
+    }
     return out;
 }
 
@@ -340,7 +364,7 @@ TEST_F(GalaxyMapOrdersWindow, TheShipIconOpensTheListAndARightClickGivesTheOrder
             << " brightened by " << gain;
 
     // The right click once more when a loaded machine lost the first.
-    const auto taken = [this] { return rig.logHas("logNetwork.txt", "taken: command 0, 1 units"); };
+    const auto taken = [this] { return rig.logHas("logNetwork.txt", "order of client 0 for faction 0 taken: command 0, 1 units"); };
     ASSERT_TRUE(rig.clickInPlace(sun.x, sun.y, 3));
     if (!rig.waitFor(taken, 10))
         ASSERT_TRUE(rig.clickInPlace(sun.x, sun.y, 3));
@@ -391,14 +415,25 @@ bool findHullIcon(const GameWindowRig::Picture& shot, const Point& a, const Poin
     return true;
 }
 
-// White pixels of an own ship icon in the top row of a sun's panel.
-int shipIconPixels(const GameWindowRig::Picture& shot, const Point& sun)
+// The own ship icon (a white triangle: a narrow tip, a body about 13 pixels to each side, sky beside it) in
+// the top row of a sun's panel, within a few pixels of its place.
+bool shipIconAt(const GameWindowRig::Picture& shot, const Point& sun)
 {
-    int count = 0;
-    for (int y = sun.y + kShipIcon[1] - 8; y <= sun.y + kShipIcon[1] + 8; ++y)
+    const auto white = [&shot](int x, int y) {
+        return x >= 0 && y >= 0 && x < shot.width && y < shot.height && shot.white(x, y);
+    };
+    for (int y = sun.y + kShipIcon[1] - 18; y <= sun.y + kShipIcon[1] - 2; ++y)
         for (int x = sun.x + kShipIcon[0] - 8; x <= sun.x + kShipIcon[0] + 8; ++x)
-            count += x >= 0 && y >= 0 && x < shot.width && y < shot.height && shot.white(x, y);
-    return count;
+            if (white(x, y) && !white(x - 4, y) && !white(x + 4, y) && white(x - 5, y + 10) && white(x + 5, y + 10) &&
+                !white(x - 17, y + 10) && !white(x + 17, y + 10) && white(x - 10, y + 18) && white(x + 10, y + 18))
+                return true;
+    return false;
+}
+
+// Whether the panels beside two suns overlap (one lies over the other's icons).
+bool panelsOverlap(const Point& a, const Point& b)
+{
+    return std::abs(a.x - b.x) < kPanelSize[0] && std::abs(a.y - b.y) < kPanelSize[1];
 }
 
 // The player's road of a move over the rounds: the first ship of the home list sent to a neighbour, End
@@ -416,15 +451,25 @@ TEST_F(GalaxyMapOrdersWindow, AShipSentOnALaneShowsThereArrivesAndIsSentOnFromIt
         return;
     const GameWindowRig::Picture start = rig.picture("galaxymap-rounds-1-home");
     // Home's neighbours on the first round's map: the ship goes to the first, and on to the second.
+    // The ship goes to a neighbour whose panel does not lie under home's (its icons would be hidden there),
+    // and on to another neighbour of home, which only its sun needs to show for the right click.
     const std::vector<Point> neighbours = findNeighbours(start, home, nullptr);
-    ASSERT_GE(neighbours.size(), 2u) << "fewer than two lanes from " << home.x << ", " << home.y;
-    const Point there = neighbours[0], beyond = neighbours[1];
+    Point there{-1, -1}, beyond{-1, -1};
+    for (const Point& found : neighbours)
+        if (there.x < 0 && !panelsOverlap(found, home))
+            there = found;
+    for (const Point& found : neighbours)
+        if (beyond.x < 0 && !(found == there))
+            beyond = found;
+    ASSERT_GE(there.x, 0) << "no neighbour with a panel of its own beside " << home.x << ", " << home.y;
+    ASSERT_GE(beyond.x, 0) << "a single lane from " << home.x << ", " << home.y;
 
     Point list;
     pickFirstShip(home, list, "galaxymap-rounds-2");
     if (HasFatalFailure())
         return;
-    const auto jumps = [this] { return logCount("logNetwork.txt", "taken: command 2, 1 units"); };
+    // The player's own jumps (the host's client and faction are the first; the computer's orders are logged too).
+    const auto jumps = [this] { return logCount("logNetwork.txt", "order of client 0 for faction 0 taken: command 2, 1 units"); };
     ASSERT_TRUE(rig.moveInPlace(there.x, there.y));
     settle();
     ASSERT_TRUE(rig.clickInPlace(there.x, there.y, 3));
@@ -440,9 +485,17 @@ TEST_F(GalaxyMapOrdersWindow, AShipSentOnALaneShowsThereArrivesAndIsSentOnFromIt
         const std::string shot = "galaxymap-rounds-4-round" + std::to_string(round);
         const GameWindowRig::Picture picture = rig.picture(shot);
         Point icon;
-        if (findHullIcon(picture, home, there, icon))
+        if (findHullIcon(picture, home, there, icon)) {
             icons.push_back(icon);
-        arrived = shipIconPixels(picture, there) > 15;
+            // The pointer on the lane beside the icon: the lane's traffic lists the ship with its route's ends.
+            if (icons.size() == 1) {
+                const Point middle{(home.x + there.x) / 2, (home.y + there.y) / 2};
+                ASSERT_TRUE(rig.moveInPlace(middle.x, middle.y));
+                settle(1000);
+                rig.screenshot("galaxymap-rounds-4-lane-traffic");
+            }
+        }
+        arrived = shipIconAt(picture, there);
     }
     ASSERT_TRUE(arrived) << "no own ship icon on the neighbour's plate at " << there.x << ", " << there.y;
     ASSERT_FALSE(icons.empty()) << "no hull icon on the lane " << home.x << ", " << home.y << " - " << there.x

@@ -192,7 +192,7 @@ void GalaxyMapController::setActive(bool on)
         if (focusStarsystemId >= 0) {
             focusStarsystemId = -1;
             if (CameraControl* camera = getCameraControl()) {
-                camera->setPositionAndLookAt(savedCameraPosition, savedLookAtPoint);
+                camera->restoreView(savedCameraPosition, savedCameraOrientation, savedLookAtPoint);
                 lastCameraPosition = savedCameraPosition;
             }
         }
@@ -558,6 +558,8 @@ void GalaxyMapController::focusOnStarsystem(StarsystemMarker* marker)
     focusPending = true;
     savedCameraPosition = lastCameraPosition = cameraPosition();
     savedLookAtPoint = getCameraControl()->getLookAtPoint();
+    if (const Ogre::SceneNode* node = getCameraControl()->getNode())
+        savedCameraOrientation = node->getOrientation();
     getCameraControl()->moveTo(marker->getPosition());
 }
 

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <OgreQuaternion.h>
 #include <OgreVector.h>
 
 #include "scene/SceneController.h"
@@ -97,6 +98,7 @@ private:
     int32_t focusStarsystemId = -1;
     Ogre::Vector3 savedCameraPosition = Ogre::Vector3::ZERO;
     Ogre::Vector3 savedLookAtPoint = Ogre::Vector3::ZERO;
+    Ogre::Quaternion savedCameraOrientation = Ogre::Quaternion::IDENTITY;
     Ogre::Vector3 lastCameraPosition = Ogre::Vector3::ZERO;
     // The units of the last move order, by id: a unit may be gone by the time a drag re-sends the order.
     std::vector<int32_t> orderUnitIds;
