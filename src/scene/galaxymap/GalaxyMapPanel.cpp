@@ -258,10 +258,12 @@ void GalaxyMapPanel::rebuild()
                 order.push_back(system);
     if (local && galaxy->getStarsystem(local->homeSystemID))
         order.push_back(galaxy->getStarsystem(local->homeSystemID));
+    StarsystemInfoPanel::ContentsBySystem contents;
+    StarsystemInfoPanel::gatherContents(*gameData, contents);
     if (local)
         for (Starsystem* system : order)
             if (Faction::canUseAnyStarlane(*system, *local))
-                addInfoPanel(*system, *local);
+                addInfoPanel(*system, *local, contentsOf(contents, system->id));
     // An open ship list stays open on a rebuild: it hangs from its system's new info panel, if it has one.
     if (shipList && selectionSystemId >= 0) {
         auto anchor = infoPanels.find(selectionSystemId);
@@ -270,9 +272,17 @@ void GalaxyMapPanel::rebuild()
     layout();
 }
 
-void GalaxyMapPanel::addInfoPanel(Starsystem& system, const Faction& local)
+const StarsystemInfoPanel::Contents& GalaxyMapPanel::contentsOf(const StarsystemInfoPanel::ContentsBySystem& contents,
+                                                                int32_t starsystemId)
 {
-    auto* panel = new StarsystemInfoPanel(&system, local.id, gameData, content());
+    static const StarsystemInfoPanel::Contents none;
+    auto found = contents.find(starsystemId);
+    return found != contents.end() ? found->second : none;
+}
+
+void GalaxyMapPanel::addInfoPanel(Starsystem& system, const Faction& local, const StarsystemInfoPanel::Contents& units)
+{
+    auto* panel = new StarsystemInfoPanel(&system, local.id, gameData, content(), &units);
     panel->addActionListener(this);
     panel->setVisible(true, false);
     content()->add(panel, -1, true);
@@ -306,7 +316,7 @@ void GalaxyMapPanel::removeInfoPanel(int32_t starsystemId)
     infoPanels.erase(found);
 }
 
-void GalaxyMapPanel::updateInfoPanels()
+void GalaxyMapPanel::updateInfoPanels(const StarsystemInfoPanel::ContentsBySystem& contents)
 {
     Faction* local = localFaction();
     GalaxyData* galaxy = gameData ? gameData->getGalaxy() : nullptr;
@@ -323,9 +333,9 @@ void GalaxyMapPanel::updateInfoPanels()
         if (!reachable) {
             removeInfoPanel(system->id);
         } else if (found == infoPanels.end()) {
-            addInfoPanel(*system, *local);
+            addInfoPanel(*system, *local, contentsOf(contents, system->id));
         } else {
-            found->second->refresh();
+            found->second->refresh(contentsOf(contents, system->id));
             tintInfoPanel(*found->second, *local);
         }
     }
@@ -384,16 +394,21 @@ void GalaxyMapPanel::refreshShipList()
 // others show their systems anew where something changed; the hull icons follow the units on the lanes.
 void GalaxyMapPanel::refresh()
 {
+    // One pass over the units for all systems: a look-up per system would walk all units for each.
+    StarsystemInfoPanel::ContentsBySystem contents;
+    if (gameData)
+        StarsystemInfoPanel::gatherContents(*gameData, contents);
     if (groupPanels.empty() && infoPanels.empty())
         rebuild();
     else
-        updateInfoPanels();
+        updateInfoPanels(contents);
     refreshShipIcons();
     Faction* local = localFaction();
     GalaxyData* galaxy = gameData ? gameData->getGalaxy() : nullptr;
     if (local && galaxy)
         for (Starsystem* system : galaxy->getStarsystems()) {
-            if (!system || !(local->hasShipsInStarsystem(system->id) || system->hasPlanetOfFaction(local->id)))
+            const bool ownShips = system && contentsOf(contents, system->id).shipOwners.count(local->id) != 0;
+            if (!system || !(ownShips || system->hasPlanetOfFaction(local->id)))
                 continue;
             auto panel = infoPanels.find(system->id);
             if (panel == infoPanels.end())

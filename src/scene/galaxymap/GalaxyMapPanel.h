@@ -18,6 +18,7 @@
 #include "core/MessageDispatcher.h"
 #include "scene/ScenePanel.h"
 #include "scene/galaxymap/GalaxyMapSelection.h"
+#include "scene/galaxymap/StarsystemInfoPanel.h"
 
 class Button;
 class ExtendedStarsystemInfoPanel;
@@ -30,7 +31,6 @@ class Starlane;
 class Starsystem;
 class StarsystemGroup;
 class StarsystemGroupPanel;
-class StarsystemInfoPanel;
 class StarsystemMarker;
 
 class GalaxyMapPanel : public ScenePanel, public GalaxyMapSelection {
@@ -118,10 +118,12 @@ private:
     // The screen points of the listed system's sun and of its neighbours' suns in view.
     std::vector<std::pair<int, int>> sunsToKeepFree() const;
     void clearShipIcons();
-    void addInfoPanel(Starsystem& system, const Faction& local);
+    static const StarsystemInfoPanel::Contents& contentsOf(const StarsystemInfoPanel::ContentsBySystem& contents,
+                                                           int32_t starsystemId);
+    void addInfoPanel(Starsystem& system, const Faction& local, const StarsystemInfoPanel::Contents& units);
     void tintInfoPanel(StarsystemInfoPanel& panel, const Faction& local);
     void removeInfoPanel(int32_t starsystemId);
-    void updateInfoPanels();
+    void updateInfoPanels(const StarsystemInfoPanel::ContentsBySystem& contents);
     void refreshShipIcons();
     void refreshShipList();
     void openShipList(ActionEvent& event);
