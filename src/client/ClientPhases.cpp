@@ -66,10 +66,11 @@ int startStarsystem(const Faction& faction)
     return faction.homeSystemID >= 0 ? faction.homeSystemID : faction.cameraStarsystemID;
 }
 
-void resetController(ClientHost* host, int view)
+// The view's controller brings its scene and panels up to the round the client now holds.
+void refreshController(ClientHost* host, int view)
 {
     if (SceneController* controller = host ? host->getSceneController(view) : nullptr)
-        controller->reset();
+        controller->refresh();
 }
 
 // The common entry of a phase: false when the client is in that phase already.
@@ -200,8 +201,8 @@ bool Client::phaseStrategyPreRefresh(PhaseMessage&)
     if (!enterPhase(mPhase, PHASE_STRATEGY_PRE_REFRESH))
         return false;
     ClientHost* host = ClientHost::get();
-    resetController(host, STARSYSTEM);
-    resetController(host, GALAXY_MAP);
+    refreshController(host, STARSYSTEM);
+    refreshController(host, GALAXY_MAP);
     if (ScreenManager* screens = ScreenManager::getSingletonPtr()) {
         for (const auto& entry : screens->getScreens())
             if (entry.second)
