@@ -85,7 +85,8 @@ protected:
         ScreenSize::getSingleton()->height = 0;
     }
 
-    void startMatch()
+    // The host with the views' controllers on the headless engine root, as the application's loader makes them.
+    void makeHost()
     {
         setGuiRenderWindowSize(WIDTH, HEIGHT);
         host = std::make_unique<E2eHost>(environment);
@@ -93,6 +94,24 @@ protected:
         host->createViewControllers();
         controller = dynamic_cast<StrategyStarsystemController*>(host->getSceneController(STARSYSTEM));
         ASSERT_NE(controller, nullptr);
+    }
+
+    // The view of the star system, as a player opens it from the galaxy map.
+    void openView(int32_t starsystem)
+    {
+        local = host->getLocalFaction();
+        ASSERT_NE(local, nullptr);
+        host->changeScene(makeSceneChangeMessage(STARSYSTEM, starsystem));
+        scene = dynamic_cast<Scene3D*>(host->getCurrentScene());
+        ASSERT_NE(scene, nullptr);
+        ASSERT_EQ(host->getCurrentController(), controller);
+        scene->getCamera()->setAspectRatio(float(WIDTH) / float(HEIGHT));
+        frames(2);
+    }
+
+    void startMatch()
+    {
+        ASSERT_NO_FATAL_FAILURE(makeHost());
         E2eLobbySetup setup;
         setup.humanSlots = 1;
         setup.computerSlots = 1;
@@ -102,41 +121,22 @@ protected:
         ASSERT_TRUE(host->setRoundTime(ROUND_SECONDS));
         host->pressReadyButton();
         ASSERT_TRUE(host->runUntilPhase(PHASE_STRATEGY_MAIN, PHASE_BUDGET)) << host->describePhases();
-        local = host->getLocalFaction();
-        ASSERT_NE(local, nullptr);
         ASSERT_EQ(controller->getSenderId(), host->getClient()->getClientId());
-        host->changeScene(makeSceneChangeMessage(STARSYSTEM, local->homeSystemID));
-        scene = dynamic_cast<Scene3D*>(host->getCurrentScene());
-        ASSERT_NE(scene, nullptr);
-        ASSERT_EQ(host->getCurrentController(), controller);
-        scene->getCamera()->setAspectRatio(float(WIDTH) / float(HEIGHT));
-        frames(2);
+        ASSERT_NO_FATAL_FAILURE(openView(host->getLocalFaction()->homeSystemID));
     }
 
     // "Kelvar Picket" hosted as the menus start it, to its first round, with Aster's view open.
     void startKelvarPicket()
     {
-        setGuiRenderWindowSize(WIDTH, HEIGHT);
+        ASSERT_NO_FATAL_FAILURE(makeHost());
         // The window's size, which the pick under the pointer measures it by.
         ScreenSize::getSingleton()->width = WIDTH;
         ScreenSize::getSingleton()->height = HEIGHT;
-        host = std::make_unique<E2eHost>(environment);
-        host->useEngineRoot(Ogre::Root::getSingletonPtr());
-        host->createViewControllers();
-        controller = dynamic_cast<StrategyStarsystemController*>(host->getSceneController(STARSYSTEM));
-        ASSERT_NE(controller, nullptr);
         ASSERT_TRUE(host->hostScenario("", "mission-01", PASSWORD)) << host->error();
         ASSERT_TRUE(host->runUntilPhase(PHASE_PREGAME_LOBBY, PHASE_BUDGET)) << host->describePhases();
         host->pressReadyButton();
         ASSERT_TRUE(host->runUntilPhase(PHASE_STRATEGY_MAIN, PHASE_BUDGET)) << host->describePhases();
-        local = host->getLocalFaction();
-        ASSERT_NE(local, nullptr);
-        host->changeScene(makeSceneChangeMessage(STARSYSTEM, ASTER));
-        scene = dynamic_cast<Scene3D*>(host->getCurrentScene());
-        ASSERT_NE(scene, nullptr);
-        ASSERT_EQ(host->getCurrentController(), controller);
-        scene->getCamera()->setAspectRatio(float(WIDTH) / float(HEIGHT));
-        frames(2);
+        ASSERT_NO_FATAL_FAILURE(openView(ASTER));
     }
 
     // The pointer moves to the pixel and the controller picks what lies under it, as in a mouse move.

@@ -1,9 +1,10 @@
 // The two shipped missions played to their battle on the real game window, as a player plays them from the
 // main menu, with no content changed: "Kelvar Picket" (the scenario list, the lobby) and Human episode 1 (the
 // campaign screen). In the start system the player opens the stargate menu and picks the gate (the camera
-// flies to it), picks the ships in the ship list, right-clicks the gate at the middle of the view and ends
-// rounds until the fleet stands in the neighbour system, where the battle begins; the battle is fought to
-// its end and the mission's victory step follows. Each stop is kept as a screenshot in the build folder.
+// flies to it), picks the ships in the ship list (shift for the second and third), right-clicks the gate and
+// ends rounds until the fleet stands in the neighbour system, where the battle begins; the heads-up screen
+// lets go of the fleet once it has left. The battle is fought to its end and the mission's victory step
+// follows. Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,67 +17,24 @@
 #include <thread>
 
 #include "GameWindowRig.h"
+#include "MenuRoad.h"
 #include "support/RepairStatus.h"
 
 namespace {
 
-// Element centres of the reference layout (1280 x 720, the window's size).
-const int kStartScreen[] = {640, 500};
-const int kSinglePlayer[] = {240, 232};
-const int kCampaign[] = {240, 290};
-const int kOtherScenarios[] = {528, 660};
-const int kFirstScenario[] = {463, 213};
-const int kStartScenario[] = {468, 564};
-const int kLobbyStart[] = {1140, 652};
-const int kHumanCampaign[] = {270, 198};
-const int kFirstEpisode[] = {760, 261};
-const int kStartEpisode[] = {1008, 652};
-const int kStartFace[] = {360, 552};
+using namespace menu_road;
+
+// The main bar's round button.
 const int kRoundButton[] = {1184, 695};
 // The star-system heads-up screen: the stargate menu's opener (the hover menu at 0, 119, its open panel two
-// pixels in), the ship list's first row.
+// pixels in) and its first entry beside it.
 const int kGateMenuOpener[] = {27, 146};
 const int kGateMenuEntry[] = {81, 146};
 // The pre-battle screen's Ready of the first battle (its panel at 240, 80, the list at 20, 60 in it, the
 // battle's buttons at 548, 8 in its row).
 const int kReady[] = {888, 167};
 
-struct Area {
-    int left, top, right, bottom;
-};
-const Area kHeadline = {440, 50, 840, 100};
-
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
-
-std::vector<bool> brightPattern(const GameWindowRig& rig, const Area& area)
-{
-    std::vector<bool> pattern;
-    for (int y = area.top; y < area.bottom; y += 3)
-        for (int x = area.left; x < area.right; x += 3) {
-            const GameWindowRig::Colour c = rig.pixel(x, y);
-            pattern.push_back(c.r > 170 && c.g > 170 && c.b > 170);
-        }
-    return pattern;
-}
-
-// A click, and once more when nothing came of it within three seconds, as a player clicks again on a menu
-// that was still blending in.
-bool clickUntil(GameWindowRig& rig, const int* point, const std::function<bool()>& done, int tries = 3)
-{
-    for (int attempt = 0; attempt < tries; ++attempt) {
-        if (!rig.click(point[0], point[1]))
-            return false;
-        if (rig.waitFor(done, 3))
-            return true;
-    }
-    return false;
-}
-
-bool clickUntilChanged(GameWindowRig& rig, const int* point, const Area& area)
-{
-    const std::vector<bool> before = brightPattern(rig, area);
-    return clickUntil(rig, point, [&] { return brightPattern(rig, area) != before; });
-}
 
 // The pointer moved there in small steps (the view's cursor command follows the moves), then the button, with
 // shift held for the second (an additive pick in the ship list).
@@ -131,11 +89,13 @@ bool schemeShown(const GameWindowRig::Picture& picture)
            300;
 }
 
-// The gate the camera flew to: the middle row of the bright pixels of its ring along the view's middle
-// column (the camera puts the object it flies to above the middle of the view).
+// The gate the camera flew to, on the view's middle column where the flight puts it (from the centred view,
+// its top under the research bar): the middle of its ring's bright pixels below the bar. False when none is
+// there or the ring runs under the bottom panels.
 bool gateOnScreen(const GameWindowRig::Picture& picture, GameWindowRig::Point& gate)
 {
     std::vector<int> rows;
+    // Below the research bar (its text lies on the column) and above the bottom panels.
     for (int y = 70; y < 600 && y < picture.height; ++y)
         for (int x = 630; x <= 650; x += 5) {
             const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
@@ -144,9 +104,9 @@ bool gateOnScreen(const GameWindowRig::Picture& picture, GameWindowRig::Point& g
                 break;
             }
         }
-    if (rows.size() < 20)
+    if (rows.size() < 20 || rows.back() > 590)
         return false;
-    gate = {640, rows[rows.size() / 2]};
+    gate = {640, (rows.front() + rows.back()) / 2};
     return true;
 }
 
@@ -163,18 +123,24 @@ struct Road {
 void jumpAndEndRoundsUntilTheBattle(GameWindowRig& rig, const Road& road, int& rounds)
 {
     rounds = 0;
+    // The view centred over the system first (the camera key "C"): the mission's opening leaves the camera
+    // where its dialog had it, and the flight to the gate keeps the camera's height and pitch.
+    ASSERT_TRUE(rig.moveInPlace(640, 420));
+    ASSERT_TRUE(rig.key("c"));
+    settle();
     ASSERT_TRUE(rig.moveInPlace(kGateMenuOpener[0], kGateMenuOpener[1]));
     settle();
     rig.screenshot(road.prefix + "-2-gate-menu");
     ASSERT_TRUE(rig.clickInPlace(kGateMenuEntry[0], kGateMenuEntry[1]));
-    // The camera's flight: over once the gate stands still in the middle column.
+    // The camera's flight: over once the gate stands still in the view (its ring's look flickers by a few
+    // pixels).
     GameWindowRig::Point gate, before{-1, -1};
     ASSERT_TRUE(rig.waitFor(
         [&] {
             settle();
             const bool found = gateOnScreen(rig.picture(road.prefix + "-3-at-gate"), gate);
-            const bool still = found && std::abs(gate.y - before.y) <= 2;
-            before = gate;
+            const bool still = found && std::abs(gate.y - before.y) <= 15;
+            before = found ? gate : GameWindowRig::Point{-1, -1};
             return still;
         },
         15))
@@ -263,19 +229,7 @@ TEST(MissionBattleRoadWindow, KelvarPicketsFleetJumpsToKelvarAndWinsItsBattle)
         ~KeepLogs() { rig.keepLogs("kelvar-picket"); }
     } keep{rig};
     ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
-    ASSERT_TRUE(clickUntilChanged(rig, kStartScreen, kHeadline));
-    ASSERT_TRUE(clickUntilChanged(rig, kSinglePlayer, kHeadline));
-    ASSERT_TRUE(clickUntilChanged(rig, kCampaign, kHeadline));
-    ASSERT_TRUE(clickUntilChanged(rig, kOtherScenarios, kHeadline));
-    const GameWindowRig::Colour disabled = rig.pixel(kStartFace[0], kStartFace[1]);
-    ASSERT_TRUE(clickUntil(rig, kFirstScenario,
-                           [&] { return !near(rig.pixel(kStartFace[0], kStartFace[1]), disabled, 12); }));
-    ASSERT_TRUE(clickUntil(rig, kStartScenario,
-                           [&] { return rig.logHas("logNetwork.txt", "phase changed to pregame_lobby"); }))
-        << rig.log("logNetwork.txt");
-    ASSERT_TRUE(clickUntil(rig, kLobbyStart,
-                           [&] { return rig.logHas("logNetwork.txt", "Client: phase changed to strategy_main"); }))
-        << rig.log("logNetwork.txt");
+    ASSERT_TRUE(startFirstScenario(rig)) << rig.log("logNetwork.txt");
     ASSERT_TRUE(rig.waitFor([&] { return missionStep(rig, "m01_intro"); }, 20)) << rig.log("logMission.txt");
     settle();
     ASSERT_TRUE(rig.key("Escape")) << "the intro video skipped";
@@ -300,16 +254,7 @@ TEST(MissionBattleRoadWindow, HumanEpisodeOnesFlagshipJumpsToTessarAndWinsItsBat
         ~KeepLogs() { rig.keepLogs("episode-1"); }
     } keep{rig};
     ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
-    ASSERT_TRUE(clickUntilChanged(rig, kStartScreen, kHeadline));
-    ASSERT_TRUE(clickUntilChanged(rig, kSinglePlayer, kHeadline));
-    ASSERT_TRUE(clickUntilChanged(rig, kCampaign, kHeadline));
-    ASSERT_TRUE(rig.click(kHumanCampaign[0], kHumanCampaign[1]));
-    const GameWindowRig::Colour disabled = rig.pixel(kStartEpisode[0], kStartEpisode[1]);
-    ASSERT_TRUE(clickUntil(rig, kFirstEpisode,
-                           [&] { return !near(rig.pixel(kStartEpisode[0], kStartEpisode[1]), disabled, 12); }));
-    ASSERT_TRUE(clickUntil(rig, kStartEpisode,
-                           [&] { return rig.logHas("logNetwork.txt", "Client: phase changed to strategy_main"); }))
-        << rig.log("logNetwork.txt");
+    ASSERT_TRUE(startFirstEpisode(rig)) << rig.log("logNetwork.txt");
     // The opening dialog, ended with Escape as a player does once it has been read; the briefing follows.
     ASSERT_TRUE(rig.waitFor([&] { return missionStep(rig, "e01_cinema"); }, 90)) << rig.log("logMission.txt");
     settle();
