@@ -177,8 +177,6 @@ void jumpAndEndRoundsUntilTheBattle(GameWindowRig& rig, const Road& road, int& r
     rig.screenshot(road.prefix + "-7-battle-begins");
 }
 
-// The battle reached: the pre-battle screen's Ready, the battle runs and ends with the raiders gone, and the
-// mission's victory step follows. Steps that wait for the battles' repair are reported as waiting.
 // The pre-battle screen: its black matte on both sides of its panel, the panel itself not black.
 bool preBattleShown(const GameWindowRig::Picture& picture)
 {
@@ -208,7 +206,7 @@ void fightTheBattle(GameWindowRig& rig, const std::string& prefix, const std::st
     const bool ready =
         rig.waitFor([&] { return rig.logHas("logNetwork.txt", "SERVER: READY_TO_RUMBLE event received"); }, 10);
     repair_status::step(ready, 103, prefix + ": the pre-battle screen's Ready reaches the server");
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    settle();
     rig.screenshot(prefix + "-9-battle-running");
     const bool ended = rig.waitFor([&] { return rig.logHas("logNetwork.txt", "Client: END_BATTLE event received"); }, 240);
     repair_status::step(ended, 103, prefix + ": the battle ends");
