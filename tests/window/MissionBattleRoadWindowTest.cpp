@@ -158,7 +158,8 @@ void jumpAndEndRoundsUntilTheBattle(GameWindowRig& rig, const Road& road, int& r
     rig.screenshot(road.prefix + "-5-jump-ordered");
 
     const auto mains = [&] { return occurrences(rig.log("logNetwork.txt"), "Client: phase changed to strategy_main"); };
-    const auto battle = [&] { return rig.logHas("logNetwork.txt", "Client: START_BATTLE event received"); };
+    // The battle is reached when the client hears of it (the pre-battle screen comes with it).
+    const auto battle = [&] { return rig.logHas("logNetwork.txt", "Client: got new battle"); };
     while (!battle() && rounds < 12) {
         const int before = mains();
         ASSERT_TRUE(rig.clickInPlace(kRoundButton[0], kRoundButton[1]));
@@ -196,18 +197,27 @@ bool preBattleShown(const GameWindowRig::Picture& picture)
 // the mission's victory step follows. The steps wait for the battles' repair until it has landed.
 void fightTheBattle(GameWindowRig& rig, const std::string& prefix, const std::string& victory)
 {
-    const bool preBattle = rig.waitFor([&] { return preBattleShown(rig.picture(prefix + "-8-pre-battle")); }, 10);
-    if (!repair_status::step(preBattle, 103, prefix + ": the pre-battle screen shows when the battle begins")) {
-        // Without it the battle stands still (its clock at 00:00): the steps after it wait as well.
-        repair_status::step(false, 103, prefix + ": the battle runs, ends and is won");
-        return;
+    const bool preBattle = rig.waitFor([&] { return preBattleShown(rig.picture(prefix + "-8-pre-battle")); }, 20);
+    if (repair_status::step(preBattle, 103, prefix + ": the pre-battle screen shows when the battle begins")) {
+        ASSERT_TRUE(rig.clickInPlace(kReady[0], kReady[1]));
+        const bool ready = rig.waitFor(
+            [&] { return rig.logHas("logNetwork.txt", "SERVER: READY_TO_RUMBLE event received from client: 0"); }, 10);
+        repair_status::step(ready, 103, prefix + ": the pre-battle screen's Ready reaches the server");
     }
-    ASSERT_TRUE(rig.clickInPlace(kReady[0], kReady[1]));
-    const bool ready =
-        rig.waitFor([&] { return rig.logHas("logNetwork.txt", "SERVER: READY_TO_RUMBLE event received"); }, 10);
-    repair_status::step(ready, 103, prefix + ": the pre-battle screen's Ready reaches the server");
+    // The battle runs: the server starts it and lets its clock go.
+    const bool runs = rig.waitFor(
+        [&] {
+            return rig.logHas("logNetwork.txt", "Client: START_BATTLE event received") &&
+                   rig.logHas("logNetwork.txt", "Server::BattleListenerResumeBattle()");
+        },
+        20);
     settle();
     rig.screenshot(prefix + "-9-battle-running");
+    if (!repair_status::step(runs, 103, prefix + ": the battle starts its clock")) {
+        // A battle that stands still never ends: the steps after it wait as well.
+        repair_status::step(false, 103, prefix + ": the battle ends and is won");
+        return;
+    }
     const bool ended = rig.waitFor([&] { return rig.logHas("logNetwork.txt", "Client: END_BATTLE event received"); }, 240);
     repair_status::step(ended, 103, prefix + ": the battle ends");
     const bool won = rig.waitFor([&] { return missionStep(rig, victory); }, 30);
