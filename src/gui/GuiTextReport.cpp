@@ -33,9 +33,8 @@ std::string elementName(const VardaneContainer& area)
     return area.getName();
 }
 
-GuiRect innerRect(const Panel& panel)
+GuiRect lessInsets(GuiRect r, const Panel& panel)
 {
-    GuiRect r = panel.getScreenRect();
     r.x += panel.insets[0];
     r.y += panel.insets[1];
     r.w -= panel.insets[0] + panel.insets[2];
@@ -43,16 +42,10 @@ GuiRect innerRect(const Panel& panel)
     return r;
 }
 
+GuiRect innerRect(const Panel& panel) { return lessInsets(panel.getScreenRect(), panel); }
+
 // What an ancestor lets its children show: its clip less its insets (as Panel::getClipRect takes it).
-GuiRect clipInside(const Panel& panel)
-{
-    GuiRect r = panel.getClipRect();
-    r.x += panel.insets[0];
-    r.y += panel.insets[1];
-    r.w -= panel.insets[0] + panel.insets[2];
-    r.h -= panel.insets[1] + panel.insets[3];
-    return r;
-}
+GuiRect clipInside(const Panel& panel) { return lessInsets(panel.getClipRect(), panel); }
 
 // The ancestor whose clip leaves the glyph out: the nearest one too small to hold it, else the nearest whose
 // clip (narrowed by the insets on the way down) leaves it out; and whether a scroll pane's clip does.
