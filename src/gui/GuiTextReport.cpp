@@ -16,12 +16,13 @@ bool inside(const GuiRect& inner, const GuiRect& outer)
            inner.y + inner.h <= outer.y + outer.h;
 }
 
-// A glyph's cell holds the line's whole height; its top and bottom eighth are the gap above capitals and
-// below descenders, where a clip takes no ink.
+// A glyph's cell holds the line's whole height and the advance: its top and bottom eighth are the gap above
+// capitals and below descenders, its side eighths the bearings beside the letter, where a clip takes no ink.
 GuiRect upright(const GuiRect& glyph)
 {
     const int gap = glyph.h / 8;
-    return GuiRect{glyph.x, glyph.y + gap, glyph.w, glyph.h - 2 * gap};
+    const int bearing = glyph.w / 8;
+    return GuiRect{glyph.x + bearing, glyph.y + gap, glyph.w - 2 * bearing, glyph.h - 2 * gap};
 }
 
 std::string elementName(const VardaneContainer& area)
