@@ -348,6 +348,7 @@ TEST_F(GalaxyMapOrdersWindow, TheShipIconOpensTheListAndARightClickGivesTheOrder
     pickFirstShip(sun, list, "galaxymap-orders-2");
     if (HasFatalFailure())
         return;
+    rig.auditGui("galaxymap-ship-list");
     const GameWindowRig::Picture chosen = rig.picture("galaxymap-orders-3-chosen");
     // The toggled ship's button under the pointer: the blue move cursor shows.
     EXPECT_GT(moveCursorPixels(chosen, {list.x + kFirstShip[0], list.y + kFirstShip[1]}), 20);
@@ -381,6 +382,7 @@ TEST_F(GalaxyMapOrdersWindow, TheShipIconOpensTheListAndARightClickGivesTheOrder
     EXPECT_TRUE(rig.waitFor(entered, 15)) << rig.log("log.txt");
     settle(1000);
     rig.screenshot("galaxymap-orders-6-starsystem");
+    rig.auditGui("galaxymap-to-starsystem");
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
 
