@@ -168,7 +168,7 @@ LATER = [
      "Phase Shields", "Phasenschilde"),
     ("I3", "Empire/Industry3", "planetIndustry", 5, ["IN", "P3"], [("pc", "Industrial/Factory3")],
      "Orbital Industry", "Orbitale Industrie"),
-    ("BM", "Weapons/Beams2", "shipWeapons", 5, ["H3", "RO"], [("sc", "Weapon/BeamMedium_2")],
+    ("BM", "Weapons/Beams2", "shipWeapons", 5, ["RO", "SH"], [("sc", "Weapon/BeamMedium_2")],
      "Focused Beams", "Fokussierte Strahlen"),
     ("BH", "Weapons/Tier3", "shipWeapons", 6, ["G3", "W2", "AR"], [("sc", "Weapon/BulletHeavy_2")],
      "Siege Cannons", "Belagerungskanonen"),
@@ -186,6 +186,14 @@ LATER = [
      "Fleet Doctrine", "Flottendoktrin"),
     ("EP", "Empire/GoldenAge", "planetSpecial", 8, ["I3", "P3", "D3"], [("pb", "GoldenAge")],
      "Golden Age", "Goldenes Zeitalter"),
+    ("C4", "ShipConstructions/Tier4", "shipConstructions", 9, ["HP", "CP"], [("pb", "HullPlating3")],
+     "Adaptive Hulls", "Adaptive Rümpfe"),
+    ("W4", "Weapons/Tier4", "shipWeapons", 9, ["BX", "BH", "T2"], [("pb", "Weaponry1")],
+     "Superheavy Munitions", "Superschwere Munition"),
+    ("E4", "Energy/Reactors4", "shipEnergySystems", 9, ["EL", "LE", "CP"], [("pb", "PowerGrid1")],
+     "Zero-Point Cells", "Nullpunktzellen"),
+    ("A4", "Empire/Ascendancy", "planetSpecial", 9, ["EP", "OR"], [("pb", "Ascendancy")],
+     "Ascendancy", "Aufstieg"),
 ]
 
 # What each race's later generations favour: a factor on the values that make a generation better.
@@ -266,6 +274,14 @@ def passive_bonuses(race):
                           "Kolonisierung"),
         "Targeting1": ("Targeting", 1, {"increased_fleet_hitchance": 0.05}, "Targeting", "Zielerfassung"),
         "Targeting2": ("Targeting", 2, {"increased_fleet_hitchance": 0.1}, "Targeting", "Zielerfassung"),
+        "HullPlating3": ("HullPlating", 3, {"increased_hull_hitpoints": 0.3, "increased_armor_hitpoints": 0.15},
+                         "Hull Plating", "Rumpfpanzerung"),
+        "Weaponry1": ("Weaponry", 1, {"increased_particle_bullet_dmg": 0.15, "increased_particle_rocket_dmg": 0.15},
+                      "Superheavy Munitions", "Superschwere Munition"),
+        "PowerGrid1": ("PowerGrid", 1, {"increased_energy_storage": 0.2, "increased_engine_acceleration": 0.1},
+                       "Zero-Point Cells", "Nullpunktzellen"),
+        "Ascendancy": ("Ascendancy", 1, {"increased_research_points": 0.1, "increased_production_points": 0.1,
+                                         "increased_culture_points": 0.1}, "Ascendancy", "Aufstieg"),
         "Logistics1": ("Logistics", 1, {"increased_production_points": 0.1}, "Orbital Logistics",
                        "Orbitale Logistik"),
     }

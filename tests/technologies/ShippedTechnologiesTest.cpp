@@ -14,6 +14,7 @@
 #include "ships/TechnologyCache.h"
 
 #include <functional>
+#include <memory>
 #include <set>
 
 namespace {
@@ -237,28 +238,41 @@ TEST_F(ShippedTechnologiesTest, EachRaceTreeIsReachedWholeFromTheStartHasNoCycle
         {"shipSpecial", "special"}, {"shipSupport", "special"}};
     for (const auto& race : std::vector<std::pair<std::string, int32_t>>{{"Humans", 2}, {"Xor", 0}, {"Arthrox", 1}}) {
         SCOPED_TRACE(race.first);
-        // What a match at start level 0 grants a faction of the race with the Laser core: both trees up to
-        // level 0; from there every technology of both trees is researchable in some order.
-        std::vector<Technology*> tree;
-        for (Technology* t = table->first(); t; t = table->next())
-            if (t->techCore == race.second || t->techCore == laserCore)
-                tree.push_back(t);
-        Faction faction(nullptr);
-        for (Technology* t : tree)
-            if (t->level <= 0)
-                faction.addTechnology(t);
-        for (bool grew = true; grew;) {
-            grew = false;
+        // What a match at start level 0 grants a faction of the race: its trees up to level 0; from there it
+        // researches whatever is open until nothing is. With the Laser core every technology of both trees is
+        // reached; without it all of the race's own but the one behind the Laser junction.
+        const auto reached = [&](bool withLaser, std::vector<Technology*>& tree) {
+            auto faction = std::make_unique<Faction>(nullptr);
+            for (Technology* t = table->first(); t; t = table->next())
+                if (t->techCore == race.second || (withLaser && t->techCore == laserCore))
+                    tree.push_back(t);
             for (Technology* t : tree)
-                if (!faction.hasTechnology(t) && t->isAvailable(faction)) {
-                    faction.addTechnology(t);
-                    for (Technology* d : t->diamondFollowers())
-                        faction.addTechnology(d);
-                    grew = true;
-                }
-        }
+                if (t->level <= 0)
+                    faction->addTechnology(t);
+            for (bool grew = true; grew;) {
+                grew = false;
+                for (Technology* t : tree)
+                    if (!faction->hasTechnology(t) && t->isAvailable(*faction)) {
+                        faction->addTechnology(t);
+                        for (Technology* d : t->diamondFollowers())
+                            faction->addTechnology(d);
+                        grew = true;
+                    }
+            }
+            return faction;
+        };
+        std::vector<Technology*> tree;
+        const auto withLaser = reached(true, tree);
         for (Technology* t : tree)
-            EXPECT_TRUE(faction.hasTechnology(t)) << t->id << " is never researchable";
+            EXPECT_TRUE(withLaser->hasTechnology(t)) << t->id << " is never researchable";
+        std::vector<Technology*> own;
+        const auto alone = reached(false, own);
+        for (Technology* t : own) {
+            const bool behindJunction = std::any_of(t->requiredTechnologies.begin(), t->requiredTechnologies.end(),
+                                                    [](const Technology* r) { return r->diamond; });
+            EXPECT_EQ(!t->diamond && !behindJunction, alone->hasTechnology(t))
+                << t->id << (behindJunction ? " is reached without the Laser core" : " needs the Laser core");
+        }
         // No technology requires itself through others.
         std::map<const Technology*, int> state; // 1 on the path, 2 done
         std::function<bool(const Technology*)> cyclic = [&](const Technology* t) {
@@ -279,12 +293,12 @@ TEST_F(ShippedTechnologiesTest, EachRaceTreeIsReachedWholeFromTheStartHasNoCycle
         // column and the empire page filled, over eight levels, each unlocking something.
         std::map<std::string, int> perColumn;
         std::set<int> levels;
-        int own = 0;
+        int ownCount = 0;
         int joined = 0;
         for (Technology* t : tree) {
             if (t->techCore != race.second || t->diamond || t->id == race.first)
                 continue;
-            ++own;
+            ++ownCount;
             levels.insert(t->level);
             const auto column = columns.find(t->techClass);
             ++perColumn[column != columns.end() ? column->second : t->techClass.rfind("planet", 0) == 0 ? "empire" : t->techClass];
@@ -295,8 +309,8 @@ TEST_F(ShippedTechnologiesTest, EachRaceTreeIsReachedWholeFromTheStartHasNoCycle
             if (t->level > 0)
                 EXPECT_EQ(t->level * t->level * 40, t->researchPoints) << t->id;
         }
-        EXPECT_GE(own, 30);
-        EXPECT_GT(joined * 3, own * 2) << joined << " of " << own << " have two parents or more";
+        EXPECT_GE(ownCount, 30);
+        EXPECT_GT(joined * 3, ownCount * 2) << joined << " of " << ownCount << " have two parents or more";
         for (const char* column : {"energy", "weapons", "constructions", "electronics", "defence", "special", "empire"})
             EXPECT_GE(perColumn[column], 2) << column;
         EXPECT_GE(levels.size(), 9u) << "levels 0 to 8";
