@@ -136,7 +136,7 @@ LATER = [
      [("sc", "Support/RepairModule_2")], "Light Civil Module Frames", "Leichte zivile Modulrahmen"),
     ("EN", "Energy/Reactors2", "shipEnergySystems", 2, ["C1", "W1"], [("sc", "Energy/SmallReactor_2")],
      "Compact Reactors", "Kompaktreaktoren"),
-    ("SC", "Electronics/Sensors1", "shipElectronics", 2, ["P1", "S1"], [("sc", "Electronics/Scanner_2")],
+    ("SC", "Electronics/Sensors1", "shipElectronics", 1, ["A0", "B0"], [("sc", "Electronics/Scanner_2")],
      "Deep-Space Sensors", "Tiefraumsensoren"),
     ("IN", "Empire/Industry2", "planetIndustry", 2, ["P1", "C1"], [("pc", "Industrial/Factory2")],
      "Automated Foundries", "Automatisierte Gießereien"),
