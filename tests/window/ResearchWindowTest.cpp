@@ -14,8 +14,8 @@ namespace {
 // Element centres and areas of the reference layout (1280 x 720, the window's size).
 const int kResearchButton[] = {334, 696};
 // The screen's frame (40, 72, inside its 8-pixel border) holds the tab page at (16, 100); the class columns
-// are 192 apart, their cards start at (12, 38) of the page. A human faction starts with one ship technology
-// to research, in the third column (constructions): its card is 176 x 140 at (460, 218).
+// are 192 apart, their cards start at (12, 38) of the page. The first card of the third column
+// (constructions), a technology a human faction can research from the start, is 176 x 140 at (460, 218).
 const int kFrameEdge[] = {41, 400};
 const int kFirstCard[] = {520, 330};
 const int kFirstCardEdge[] = {461, 280};
