@@ -629,8 +629,7 @@ def translations(texts):
                       r'<NamedCell ss:Name="template_id"/>.*?</Row>\n' % re.escape(key), "", text)
     end = text.rindex("  </Table>")
     text = text[:end] + "".join(row(k, en, de) for k, (en, de) in texts.items()) + text[end:]
-    with open(LOC, "w", encoding="utf-8") as f:
-        f.write(text)
+    OUTPUT[LOC] = text
 
 
 ROMAN = {1: "I", 2: "II", 3: "III", 4: "IV"}
@@ -658,11 +657,9 @@ FIXED_TEXTS = {
 
 def main():
     trees = [(race, race_tree(race)) for race in RACES] + [("Laser", laser_tree())]
-    with open(os.path.join(TECH, "Technologies.xml"), "w", encoding="utf-8") as f:
-        f.write(technologies_xml(trees))
+    OUTPUT[os.path.join(TECH, "Technologies.xml")] = technologies_xml(trees)
     for name, techs in trees:
-        with open(os.path.join(TECH, "Techtree%s.xml" % name), "w", encoding="utf-8") as f:
-            f.write(tree_graph(techs))
+        OUTPUT[os.path.join(TECH, "Techtree%s.xml" % name)] = tree_graph(techs)
 
     texts = {}
     ship_path = os.path.join(DATA, "shipcomponents.xml")
@@ -678,8 +675,7 @@ def main():
             base, generation = SHIP_GENERATIONS[suffix][:2]
             texts[key + "_desc"] = ("%s, generation %d of the %s line." % (en, generation, base.split("/")[-1]),
                                     "%s, Generation %d der Reihe %s." % (de, generation, base.split("/")[-1]))
-    with open(ship_path, "w", encoding="utf-8") as f:
-        f.write(insert_before_end(ships, "shipcomponents", blocks))
+    OUTPUT[ship_path] = insert_before_end(ships, "shipcomponents", blocks)
 
     planet_path = os.path.join(DATA, "PlanetComponents.xml")
     with open(planet_path, encoding="utf-8") as f:
@@ -693,8 +689,7 @@ def main():
             texts[key] = (en, de)
             texts[key + "_desc"] = ("An improved %s: more output for a higher price." % en.lower(),
                                     "Verbesserte Ausbaustufe (%s): mehr Ertrag zu höheren Kosten." % de)
-    with open(planet_path, "w", encoding="utf-8") as f:
-        f.write(insert_before_end(planets, "planetcomponents", blocks))
+    OUTPUT[planet_path] = insert_before_end(planets, "planetcomponents", blocks)
 
     bonus_path = os.path.join(DATA, "PassiveBonuses.xml")
     with open(bonus_path, encoding="utf-8") as f:
@@ -711,8 +706,7 @@ def main():
     for ident, (group, generation, values, en, de) in LASER_BONUSES.items():
         blocks.append(bonus_record(ident, group, generation, values, "passivebonus_" + slug(ident)))
         texts["passivebonus_" + slug(ident)] = (en + " " + ROMAN.get(generation, ""), de + " " + ROMAN.get(generation, ""))
-    with open(bonus_path, "w", encoding="utf-8") as f:
-        f.write(insert_before_end(bonuses, "passivebonuses", blocks))
+    OUTPUT[bonus_path] = insert_before_end(bonuses, "passivebonuses", blocks)
 
     for race in RACES:
         for key, suffix, tech_class, level, parents, unlocks, en, de in LATER:
@@ -738,5 +732,24 @@ def main():
     translations(texts)
 
 
+# The files the run writes, by path; "--check" compares them with the committed files instead of writing.
+OUTPUT = {}
+
 if __name__ == "__main__":
+    import sys
     main()
+    if "--check" in sys.argv[1:]:
+        stale = []
+        for path, text in OUTPUT.items():
+            with open(path, encoding="utf-8") as f:
+                if f.read() != text:
+                    stale.append(os.path.relpath(path, ROOT))
+        if stale:
+            print("make_techtrees: not what the tool writes: " + ", ".join(stale) +
+                  "; run tools/make_techtrees.py and commit its output")
+            sys.exit(1)
+        print("make_techtrees: %d files are what the tool writes" % len(OUTPUT))
+    else:
+        for path, text in OUTPUT.items():
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
