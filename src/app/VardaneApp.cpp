@@ -27,6 +27,7 @@
 #include "app/InputManager.h"
 #include "app/Loader.h"
 #include "app/ShipHullDirectory.h"
+#include "gui/GuiTextReportService.h"
 #include "editor/Editor.h"
 #include "gui/GuiFont.h"
 #include "gui/GuiFontBuilder.h"
@@ -204,6 +205,10 @@ bool VardaneApp::init()
     BulletPool::getSingleton();
     subtitles = new SubTitles();
     subtitles->setShowOption([this] { return playerProfile && playerProfile->showSubtitles; });
+    if (options->guitextreport) {
+        textReport = std::make_unique<GuiTextReportService>();
+        addFrameListener(textReport.get());
+    }
     return true;
 }
 
@@ -473,6 +478,10 @@ Scene* VardaneApp::createMainMenuScene()
 
 void VardaneApp::shutdown()
 {
+    if (textReport) {
+        removeFrameListener(textReport.get());
+        textReport.reset();
+    }
     if (subtitles) {
         subtitles->destroyPanel();
         delete subtitles;

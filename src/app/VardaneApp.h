@@ -29,6 +29,7 @@ class Client;
 class Faction;
 class GameData;
 class GuiManager;
+class GuiTextReportService;
 class Loader;
 class PlanetAppearance;
 class PlayerProfile;
@@ -274,6 +275,8 @@ protected:
     VideoClip* videoClip = nullptr;
     SubTitles* subtitles = nullptr;
     std::list<AppFrameListener*> frameListeners;
+    // The "guitextreport" switch's answerer, a frame listener while the game runs.
+    std::unique_ptr<GuiTextReportService> textReport;
     int videoFadeTime = -1;
     GameData* menuGameData = nullptr;
     bool returnToMainMenuRequested = false;

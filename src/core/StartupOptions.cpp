@@ -73,6 +73,7 @@ bool setFlagSwitch(StartupOptions& options, const std::string& name)
         {"console", &StartupOptions::console},
         {"forcegoalhint", &StartupOptions::forcegoalhint},
         {"debugoverlay", &StartupOptions::debugoverlay},
+        {"guitextreport", &StartupOptions::guitextreport},
     };
     for (const FlagSwitch& entry : flags) {
         if (name == entry.name) {

@@ -30,6 +30,8 @@ public:
     bool battlelogcomplete = false;
     bool battlelogusecomma = false;
     bool log = false;
+    // Window tests read what the GUI shows through a request and report file in the per-user folder.
+    bool guitextreport = false;
 };
 
 // Reads the process's command line (getCommandLineArguments) into the options, then sets the cache flags.

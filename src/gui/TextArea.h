@@ -76,6 +76,8 @@ public:
     // (for looking at a layout); drawing never makes them. Valid until the text is laid out again.
     const std::vector<std::unique_ptr<TextLine>>& getWords() const;
     const TextGlyphRun& getGlyphRun() const { return mRun; }
+    // Where the run is drawn now: the screen position of the inside and its clip (see TextGlyphRun::Frame).
+    TextGlyphRun::Frame glyphFrame() const;
     const std::wstring& getDisplayText() const { return mDisplayText; }
     const std::wstring& getSourceText() const { return mSourceText; }
     TextAreaModel* getModel() const { return mModel; }
@@ -102,7 +104,6 @@ private:
     int lineSpacing() const;
     void buildWord(const std::wstring& token, int number, int x, int y, int size);
     void retireTextOperation();
-    TextGlyphRun::Frame glyphFrame() const;
     // What the glyphs were last built from (by a text or a redraw); a redraw with all of it unchanged keeps
     // them. fromModel: the space advance as the model's font gives it now.
     // The text by its version; the shown text is kept only for a translated one, to see a language change.

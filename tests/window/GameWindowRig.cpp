@@ -1,11 +1,15 @@
 #include "GameWindowRig.h"
+#include "GuiAudit.h"
 #include "TestProcesses.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 #include <X11/Xutil.h>
@@ -164,7 +168,8 @@ bool GameWindowRig::start(const std::vector<std::string>& switches)
         const std::string errors = (userFolder / "stderr.txt").string();
         if (!std::freopen(errors.c_str(), "w", stderr))
             _exit(92);
-        std::vector<char*> argv{const_cast<char*>(VR_GAME_EXECUTABLE)};
+        // Tests read the screen by its text.
+        std::vector<char*> argv{const_cast<char*>(VR_GAME_EXECUTABLE), const_cast<char*>("-guitextreport")};
         for (const std::string& s : switches)
             argv.push_back(const_cast<char*>(s.c_str()));
         argv.push_back(nullptr);
@@ -559,4 +564,165 @@ void GameWindowRig::keepLogs(const std::string& name) const
     std::filesystem::create_directories(target, ignored);
     std::filesystem::copy(userFiles() / "logs", target, std::filesystem::copy_options::recursive, ignored);
     std::filesystem::copy_file(userFolder / "stderr.txt", target / "stderr.txt", ignored);
+}
+
+// Reading the screen by its text
+
+namespace {
+
+std::string unescaped(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char next = text[++i];
+        out += next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next;
+    }
+    return out;
+}
+
+std::vector<std::string> fields(const std::string& line)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        const size_t tab = line.find('\t', start);
+        out.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos)
+            return out;
+        start = tab + 1;
+    }
+}
+
+// The report's texts when it answers that request and is whole.
+bool parseReport(const std::string& report, long request, std::vector<GameWindowRig::ShownText>& out)
+{
+    std::istringstream in(report);
+    std::string line;
+    if (!std::getline(in, line) || line != "guitextreport " + std::to_string(request))
+        return false;
+    out.clear();
+    while (std::getline(in, line)) {
+        if (line == "end")
+            return true;
+        const std::vector<std::string> parts = fields(line);
+        if (parts.size() != 11)
+            return false;
+        GameWindowRig::ShownText shown;
+        shown.element = unescaped(parts[0]);
+        shown.left = std::atoi(parts[1].c_str());
+        shown.top = std::atoi(parts[2].c_str());
+        shown.right = std::atoi(parts[3].c_str());
+        shown.bottom = std::atoi(parts[4].c_str());
+        shown.cut = parts[5] != "-";
+        shown.cutBy = shown.cut ? parts[5] : std::string();
+        shown.inkLeft = std::atoi(parts[6].c_str());
+        shown.inkTop = std::atoi(parts[7].c_str());
+        shown.inkRight = std::atoi(parts[8].c_str());
+        shown.inkBottom = std::atoi(parts[9].c_str());
+        shown.text = unescaped(parts[10]);
+        out.push_back(shown);
+    }
+    return false;
+}
+
+} // namespace
+
+std::string GameWindowRig::oneSpaced(const std::string& text)
+{
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank)
+            out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+bool GameWindowRig::ShownText::centre(Point& at) const
+{
+    if (inkRight <= inkLeft || inkBottom <= inkTop)
+        return false;
+    at = {(inkLeft + inkRight) / 2, (inkTop + inkBottom) / 2};
+    return true;
+}
+
+bool GameWindowRig::ShownText::contains(const std::string& words) const
+{
+    return oneSpaced(text).find(oneSpaced(words)) != std::string::npos;
+}
+
+std::vector<GameWindowRig::ShownText> GameWindowRig::visibleTexts()
+{
+    const std::filesystem::path folder = userFiles();
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const long request = ++textRequests;
+    {
+        // Written whole, then renamed: the game never reads half a request.
+        std::ofstream out(folder / "guitextrequest.txt.part", std::ios::binary | std::ios::trunc);
+        out << request << "\n";
+    }
+    std::filesystem::rename(folder / "guitextrequest.txt.part", folder / "guitextrequest.txt", ignored);
+    std::vector<ShownText> texts;
+    const bool answered = waitFor([&] {
+        std::ifstream in(folder / "guitextreport.txt", std::ios::binary);
+        const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return parseReport(report, request, texts);
+    }, 15);
+    if (!answered) {
+        std::fprintf(stderr, "visibleTexts: the game did not answer text request %ld within 15 s%s\n", request,
+                     running() ? "" : " (it is not running)");
+        texts.clear();
+    }
+    return texts;
+}
+
+std::optional<GameWindowRig::ShownText> GameWindowRig::findText(const std::string& words, int seconds)
+{
+    const std::string wanted = oneSpaced(words);
+    std::optional<ShownText> found;
+    waitFor([&] {
+        for (const ShownText& shown : visibleTexts()) {
+            if (oneSpaced(shown.text) == wanted) {
+                found = shown;
+                return true;
+            }
+            if (!found && shown.contains(words))
+                found = shown;
+        }
+        return found.has_value();
+    }, seconds);
+    return found;
+}
+
+bool GameWindowRig::clickText(const std::string& words, int seconds)
+{
+    const std::optional<ShownText> shown = findText(words, seconds);
+    Point at;
+    if (!shown || !shown->centre(at)) {
+        std::fprintf(stderr, "clickText: no visible text \"%s\" within %d s\n", words.c_str(), seconds);
+        return false;
+    }
+    return click(at.x, at.y);
+}
+
+bool GameWindowRig::auditGui(const std::string& road)
+{
+    const std::vector<ShownText> texts = visibleTexts();
+    screenshot("audit-" + road);
+    if (texts.empty()) {
+        ADD_FAILURE() << "GUI audit of the road \"" << road << "\": the game showed no text or did not answer";
+        return false;
+    }
+    return GuiAudit::report(GuiAudit::findings(texts, road));
 }

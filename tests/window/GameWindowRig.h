@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,25 @@ public:
     };
     struct Point {
         int x = 0, y = 0;
+    };
+
+    // A text the game's GUI shows now, as its "guitextreport" switch reports it (the rig always gives it):
+    // the element (the text area's id, else its nearest ancestor's: a button's caption is the button), the
+    // words as laid out on screen (wrapped lines joined by "\n", glyphs clipped away left out), the element's
+    // box in window pixels (right and bottom exclusive) and whether a glyph falls outside its box or clip.
+    struct ShownText {
+        std::string element;
+        std::string text;  // UTF-8
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool cut = false;
+        // "box" (past the element's own box) or "clip" (past an enclosing element's clip); empty when whole.
+        std::string cutBy;
+        // Where its glyphs are drawn (clipped as drawn); what a player reads and clicks.
+        int inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
+        // The middle of the drawn words; false when none is drawn.
+        bool centre(Point& at) const;
+        // The words appear in the text, every run of blanks and line breaks read as one space.
+        bool contains(const std::string& words) const;
     };
 
     GameWindowRig();
@@ -94,6 +114,22 @@ public:
     bool enterHomeStarsystem(const std::string& galaxyShot);
     // A double click in place (the pointer was pinned once before; OIS follows the relative moves).
     bool doubleClick(int x, int y) const;
+    // Every visible text of the GUI now: asks the running game (a request file in the per-user folder)
+    // and waits up to 15 s for its answer; empty when it did not answer (the reason goes to standard error).
+    std::vector<ShownText> visibleTexts();
+    // The text with every run of blanks and line breaks as one space and none at its ends.
+    static std::string oneSpaced(const std::string& text);
+    // Polls visibleTexts until a text contains the words (a text that is exactly the words wins over one
+    // that only holds them); nothing when none did within the seconds.
+    std::optional<ShownText> findText(const std::string& words, int seconds = 10);
+    // One click at the centre of that text's drawn words (found as by findText); false when not found.
+    bool clickText(const std::string& words, int seconds = 10);
+
+    // The GUI audit of the screen shown now (see GuiAudit): every visible text is read and checked; known
+    // findings are printed, new ones fail the test. The road names the screen in the findings table; the
+    // screen is kept as the screenshot "audit-" + road. True when nothing failed.
+    bool auditGui(const std::string& road);
+
     // Copies the game's log folder and its standard error next to the screenshots (for a failed road).
     void keepLogs(const std::string& name) const;
     bool running();
@@ -120,6 +156,7 @@ private:
     std::filesystem::path shotFolder;
     std::filesystem::path workingFolder;
     std::vector<std::pair<std::string, std::string>> environment;
+    long textRequests = 0;
 };
 
 // Compares two colours channel by channel.

@@ -1,0 +1,175 @@
+#include "gui/GuiTextReport.h"
+
+#include "core/Utilities.h"
+#include "gui/ContentPane.h"
+#include "gui/GuiManager.h"
+#include "gui/Panel.h"
+#include "gui/TextArea.h"
+#include "gui/TextGlyphRun.h"
+
+namespace {
+
+bool inside(const GuiRect& inner, const GuiRect& outer)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+std::string elementName(const VardaneContainer& area)
+{
+    for (const VardaneContainer* at = &area; at; at = at->getParent()) {
+        if (!at->getId().empty())
+            return at->getId();
+    }
+    return area.getName();
+}
+
+// The elements below the container as the renderer walks them: in z-order, hidden subtrees left out.
+void walk(VardaneContainer& container, std::vector<GuiTextReport::ShownText>& out)
+{
+    for (VardaneContainer* child : container.getOrderedChildren()) {
+        Panel* panel = child->asPanel();
+        if (!panel || !panel->isVisible())
+            continue;
+        if (auto* area = dynamic_cast<TextArea*>(panel)) {
+            GuiTextReport::ShownText shown;
+            if (GuiTextReport::describe(*area, shown))
+                out.push_back(std::move(shown));
+        }
+        walk(*panel, out);
+    }
+}
+
+void appendEscaped(std::string& out, const std::string& text)
+{
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+}
+
+void appendRect(std::string& out, const GuiRect& r)
+{
+    out += std::to_string(r.x) + "\t" + std::to_string(r.y) + "\t" + std::to_string(r.x + r.w) + "\t" +
+           std::to_string(r.y + r.h);
+}
+
+}  // namespace
+
+std::vector<GuiTextReport::ShownText> GuiTextReport::collect(GuiManager& gui)
+{
+    if (!gui.isGuiVisible())
+        return {};
+    // The early layer is drawn before the late one.
+    std::vector<ContentPane*> ordered;
+    for (bool late : {false, true}) {
+        for (ContentPane* pane : gui.getRenderList()) {
+            if (pane && pane->late == late)
+                ordered.push_back(pane);
+        }
+    }
+    return collect(ordered);
+}
+
+std::vector<GuiTextReport::ShownText> GuiTextReport::collect(const std::vector<ContentPane*>& overlays)
+{
+    std::vector<ShownText> out;
+    for (ContentPane* pane : overlays) {
+        if (pane && pane->isVisible())
+            walk(*pane, out);
+    }
+    return out;
+}
+
+// The glyphs as the renderer places them (GuiRenderer::fillGlyphRun): each clipped to its word and the word
+// to the area's clip. A glyph counts as read when at least half of it shows each way.
+bool GuiTextReport::describe(TextArea& area, ShownText& out)
+{
+    // What the next frame would draw: a changed text is laid out when it is drawn.
+    if (area.isDirty())
+        area.render();
+    const TextGlyphRun& run = area.getGlyphRun();
+    if (run.words.empty() || run.colour.a < 0.02f)
+        return false;
+    const TextGlyphRun::Frame frame = area.glyphFrame();
+    GuiRect own = area.getScreenRect();
+    own.x += area.insets[0];
+    own.y += area.insets[1];
+    own.w -= area.insets[0] + area.insets[2];
+    own.h -= area.insets[1] + area.insets[3];
+
+    std::wstring text;
+    GuiRect ink;
+    bool anyDrawn = false;
+    Cut cut = Cut::None;
+    bool lineStarted = false;
+    int lineY = 0;
+    int lastRight = 0;
+    for (const TextGlyphRun::Word& word : run.words) {
+        const int wx = frame.origin.first + word.x;
+        const int wy = frame.origin.second + word.y;
+        const GuiRect wordClip = intersectRects(GuiRect{wx, wy, word.w, word.h}, frame.clip);
+        const size_t end = std::min<size_t>(word.first + word.count, run.glyphs.size());
+        bool wordStarted = false;
+        for (size_t i = word.first; i < end; ++i) {
+            const TextGlyphRun::Glyph& glyph = run.glyphs[i];
+            const GuiRect rect{wx + glyph.x, wy + glyph.y, glyph.w, glyph.h};
+            if (rect.w <= 0 || rect.h <= 0)
+                continue;
+            if (!inside(rect, wordClip))
+                cut = !inside(rect, own) ? Cut::Box : (cut == Cut::None ? Cut::Clip : cut);
+            const GuiRect shown = wordClip.w > 0 && wordClip.h > 0 ? intersectRects(rect, wordClip) : GuiRect{};
+            if (shown.w <= 0 || shown.h <= 0)
+                continue;
+            ink = anyDrawn ? unionRects(ink, shown) : shown;
+            anyDrawn = true;
+            if (shown.w * 2 < rect.w || shown.h * 2 < rect.h)
+                continue;
+            if (!wordStarted) {
+                if (lineStarted && word.y != lineY)
+                    text += L'\n';
+                else if (lineStarted && wx > lastRight)
+                    text += L' ';
+                lineStarted = true;
+                lineY = word.y;
+                wordStarted = true;
+            }
+            text += static_cast<wchar_t>(glyph.codePoint);
+        }
+        if (wordStarted)
+            lastRight = wx + word.w;
+    }
+    if (!anyDrawn)
+        return false;
+    out.element = elementName(area);
+    out.text = wideToUtf8(text);
+    out.box = area.getScreenRect();
+    out.ink = ink;
+    out.cut = cut;
+    return true;
+}
+
+std::string GuiTextReport::format(const std::vector<ShownText>& texts, long request)
+{
+    std::string out = "guitextreport " + std::to_string(request) + "\n";
+    for (const ShownText& shown : texts) {
+        appendEscaped(out, shown.element);
+        out += "\t";
+        appendRect(out, shown.box);
+        out += shown.cut == Cut::None ? "\t-\t" : shown.cut == Cut::Box ? "\tbox\t" : "\tclip\t";
+        appendRect(out, shown.ink);
+        out += "\t";
+        appendEscaped(out, shown.text);
+        out += "\n";
+    }
+    out += "end\n";
+    return out;
+}

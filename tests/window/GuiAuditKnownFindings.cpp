@@ -1,0 +1,11 @@
+// The GUI audit's known findings: what the audit of each window road finds on today's screens, by road,
+// element, kind ("cut", "raw", "language") and text as shown. Repair 105 mends them and empties this table;
+// a finding not listed here fails its road.
+#include "GuiAudit.h"
+
+const std::vector<GuiAudit::KnownFinding>& guiAuditKnownFindings()
+{
+    static const std::vector<GuiAudit::KnownFinding> rows = {
+    };
+    return rows;
+}
