@@ -1085,6 +1085,11 @@ def designer_component_icon(icon_id):
         size = 16 + ("Large" in name) * 12
         picture.rect(32 - size // 2, 32 - size // 2, size, size, colour + (255,))
         picture.rect(30, 30, 4, 4, light)
+    # A later generation (an id ending in _2, _3) shows one light bar per generation at the upper left.
+    generation = name.rsplit("_", 1)[-1] if "_" in name else ""
+    if generation.isdigit() and int(generation) > 1:
+        for i in range(int(generation)):
+            picture.rect(6 + i * 5, 6, 3, 10, (250, 230, 120, 255))
     return picture
 
 

@@ -1,6 +1,7 @@
 // The shipped computer-opponent files, read through the system's own loaders from content/: every action and
-// goal is configured, taking a ship is cheaper than building one, and the default agent builds its modules
-// with research weights and focus entries that name shipped technologies.
+// goal is configured, taking a ship is cheaper than building one, the default agent builds its modules with
+// research weights and focus entries that name shipped technologies, and every research priority names a
+// technology of its race's tree.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -82,4 +83,18 @@ TEST_F(AIShippedConfigurationTest, EveryActionAndGoalIsConfiguredAndTheDefaultAg
     ASSERT_NE(nullptr, worldValues);
     for (const char* key : {"MaxExploreJumps", "DesiredResourceGrowth", "DesiredDefenseValue", "research"})
         EXPECT_NE(nullptr, worldValues->FirstChildElement(key)) << key;
+}
+
+TEST_F(AIShippedConfigurationTest, EveryResearchPriorityNamesATechnologyOfItsRacesTree)
+{
+    const std::string technologies = readTextFile("techxml/Technologies.xml");
+    for (const char* race : {"Humans", "Xor", "Arthrox"}) {
+        const std::string tree = readTextFile(std::string("techxml/Techtree") + race + ".xml");
+        ASSERT_FALSE(tree.empty()) << race;
+        for (const char* suffix : AIResearchModule::PRIORITY_SUFFIXES) {
+            const std::string id = race + std::string(suffix);
+            EXPECT_NE(std::string::npos, technologies.find("<id>" + id + "</id>")) << id;
+            EXPECT_NE(std::string::npos, tree.find(">technology " + id + "<")) << id << " is in no node of its tree";
+        }
+    }
 }

@@ -1,6 +1,7 @@
 // The galaxies of the shipped scenarios ("galaxies\<id>.xml" beside each graph file) are what
 // tools/missionassets writes from tools/missionassets/missions.xml: each is regenerated and compared with the
-// committed file, and each committed file loads as the game loads it, with what the description places. After
+// committed file, and each committed file loads as the game loads it, with what the description places (the
+// player's starting stock among it; every mission grant is of a resource the main bar shows). After
 // changing the description, run the tool from the repository root and commit its output.
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include "gamedata/GameData.h"
 #include "gamedata/Marker.h"
 #include "gamedata/Planet.h"
+#include "gamedata/ResourceType.h"
+#include "gamedata/Economy.h"
 #include "gamedata/SaveGameFile.h"
 #include "gamedata/Stargate.h"
 #include "gamedata/Starsystem.h"
@@ -106,6 +109,14 @@ TEST_F(ShippedScenarioGalaxies, EachLoadsWithWhatTheDescriptionPlaces)
             ASSERT_NE(read, nullptr) << faction.id;
             EXPECT_EQ(read->name, faction.name);
             EXPECT_EQ(read->playerType, faction.playerType);
+            ASSERT_NE(read->resources, nullptr);
+            for (const auto& entry : faction.stock)
+                EXPECT_EQ(read->resources->resources.get(resourceTypeFromString(entry.first)), entry.second)
+                    << entry.first;
+            // The player starts with something of every resource the main bar shows (types 1 to 4).
+            if (faction.playerType == 0)
+                for (ResourceType type = 1; type <= 4; ++type)
+                    EXPECT_GT(read->resources->resources.get(type), 0.0f) << "resource " << type;
         }
         for (const auto& war : scenario.wars)
             EXPECT_EQ(data->getDiplomacyStatus(war.first, war.second), DIPLOMACY_WAR);
@@ -172,6 +183,25 @@ TEST_F(ShippedScenarioGalaxies, EachLoadsWithWhatTheDescriptionPlaces)
     }
 }
 
+// A mission's grant is of a resource the main bar shows, or the player never sees it arrive.
+TEST_F(ShippedScenarioGalaxies, EveryGrantOfTheirMissionsIsOfAResourceTheBarShows)
+{
+    size_t grants = 0;
+    for (const AssetScenario& scenario : description.scenarios) {
+        const std::string graph = readFile(std::string(VR_CONTENT_DIR) + "/" + scenario.folder() + scenario.id + ".graphml");
+        ASSERT_FALSE(graph.empty()) << scenario.id;
+        const std::string key = "AddResource(resourceType:";
+        for (size_t at = graph.find(key); at != std::string::npos; at = graph.find(key, at + 1)) {
+            const size_t start = at + key.size();
+            const std::string name = graph.substr(start, graph.find_first_of(" )", start) - start);
+            const ResourceType type = resourceTypeFromString(name);
+            EXPECT_TRUE(type >= 1 && type <= 4) << scenario.id << " grants " << name;
+            ++grants;
+        }
+    }
+    EXPECT_GE(grants, 3u);
+}
+
 TEST(MissionAssetDescriptionTest, RefusesNamesAndReferencesItCannotPlace)
 {
     struct Case {
@@ -186,6 +216,10 @@ TEST(MissionAssetDescriptionTest, RefusesNamesAndReferencesItCannotPlace)
         {"<scenario id='x'><system id='1'/><faction id='0'/><ship id='5' faction='0' system='1'/></scenario>",
          "ship 5"},
         {"<scenario id='x'><marker alias='m' system='3'/></scenario>", "marker"},
+        {"<scenario id='x'><faction id='0' stock='ore:10 gold:5'/></scenario>", "unreadable stock"},
+        {"<scenario id='x'><faction id='0' stock='ore:-1'/></scenario>", "unreadable stock"},
+        {"<scenario id='x'><faction id='0' stock='race1:nan'/></scenario>", "unreadable stock"},
+        {"<scenario id='x'><faction id='0' stock='race1'/></scenario>", "unreadable stock"},
     };
     TempProfile profile(false);
     const std::string path = profile.path() + "/missions.xml";

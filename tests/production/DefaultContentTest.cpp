@@ -78,7 +78,9 @@ TEST_F(DefaultContentTest, ComponentsLoadCleanlyAndTheTreesUnlockThemByRace)
                 EXPECT_EQ(technology->techCore, race.second);
             }
         }
-        const bool startsAvailable = definition->componentType == STRUCTURE_PLANETCOMPONENT &&
+        // The first generation of each basic building; later generations are researched.
+        const bool startsAvailable = definition->generation == 1 &&
+                                     definition->componentType == STRUCTURE_PLANETCOMPONENT &&
                                      (definition->category <= COMPONENT_CLASS_CULTURE ||
                                       definition->specialComponentType == STRUCTURE_COLONY) &&
                                      definition->specialComponentType != STRUCTURE_PLANETARYSHIELD;

@@ -212,5 +212,5 @@ TEST(ShippedBonusData, LoadsWithoutUnknownNames)
         EXPECT_NE(nullptr, registry->getResource<PassiveBonus>("PassiveBonuses", id)) << id;
     auto* laser = registry->getResource<PassiveBonusGroup>("PassiveBonusGroups", "LaserDamage");
     ASSERT_NE(nullptr, laser);
-    EXPECT_EQ(2u, laser->size());
+    EXPECT_EQ(4u, laser->size());  // LaserDamage1 to LaserDamage4
 }

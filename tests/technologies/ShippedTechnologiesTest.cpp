@@ -1,14 +1,21 @@
 // The shipped research trees: they load without an error line against the shipped component and hull ids,
 // every technology ends up in a tree a grant reaches, each race tree's junction opens on the Laser tree, and
-// the cache gives back the same registries and unlock links.
+// the cache gives back the same registries and unlock links. Each race's tree is reached whole from what a
+// match grants at its start, holds no cycle, fills every research column over the levels, and every name it
+// shows has a text in both shipped languages.
 #include "TechnologyTestSupport.h"
 
 #include <unistd.h>
 
 #include <tinyxml.h>
 
+#include "gamedata/Faction.h"
 #include "ships/Techloader.h"
 #include "ships/TechnologyCache.h"
+
+#include <functional>
+#include <memory>
+#include <set>
 
 namespace {
 // The game runs from its content folder; the shipped index names its files relative to it.
@@ -49,6 +56,59 @@ std::vector<std::string> shippedIds(const std::string& file, const std::string& 
                     ids.push_back(id->GetText());
             }
     return ids;
+}
+
+// The ids of the shipped technology file.
+std::vector<std::string> shippedTechnologyIds()
+{
+    std::vector<std::string> ids;
+    TiXmlDocument document;
+    if (!document.LoadFile(std::string(VR_CONTENT_DIR) + "/techxml/Technologies.xml") || !document.RootElement())
+        return ids;
+    for (const TiXmlElement* e = document.RootElement()->FirstChildElement("technology"); e;
+         e = e->NextSiblingElement("technology"))
+        if (const TiXmlElement* id = e->FirstChildElement("id"))
+            ids.push_back(id->GetText() ? id->GetText() : "");
+    return ids;
+}
+
+// The keys that have a text in both shipped languages (the sheet's rows: marker, key, en_US, de_DE).
+std::set<std::string> translatedKeys()
+{
+    std::set<std::string> keys;
+    TiXmlDocument document;
+    if (!document.LoadFile(std::string(VR_CONTENT_DIR) + "/loc/translations.xml") || !document.RootElement())
+        return keys;
+    const TiXmlElement* sheet = document.RootElement()->FirstChildElement("Worksheet");
+    const TiXmlElement* table = sheet ? sheet->FirstChildElement("Table") : nullptr;
+    for (const TiXmlElement* row = table ? table->FirstChildElement("Row") : nullptr; row;
+         row = row->NextSiblingElement("Row")) {
+        std::vector<std::string> cells;
+        for (const TiXmlElement* cell = row->FirstChildElement("Cell"); cell; cell = cell->NextSiblingElement("Cell")) {
+            const TiXmlElement* data = cell->FirstChildElement("Data");
+            cells.push_back(data && data->GetText() ? data->GetText() : "");
+        }
+        if (cells.size() >= 4 && !cells[1].empty() && !cells[2].empty() && !cells[3].empty())
+            keys.insert(cells[1]);
+    }
+    return keys;
+}
+
+// The bracketed text keys ("[key]") of the records of a shipped data file, under the given child names.
+std::vector<std::string> textKeys(const std::string& file, const std::vector<std::string>& children)
+{
+    std::vector<std::string> keys;
+    TiXmlDocument document;
+    if (!document.LoadFile(std::string(VR_CONTENT_DIR) + "/" + file) || !document.RootElement())
+        return keys;
+    for (const TiXmlElement* e = document.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
+        for (const std::string& child : children)
+            if (const TiXmlElement* text = e->FirstChildElement(child.c_str()))
+                if (text->GetText() && text->GetText()[0] == '[') {
+                    const std::string value = text->GetText();
+                    keys.push_back(value.substr(1, value.size() - 2));
+                }
+    return keys;
 }
 
 class ShippedTechnologiesTest : public TechnologyTest {
@@ -103,12 +163,14 @@ TEST_F(ShippedTechnologiesTest, TheTreesLoadCleanlyAndEveryTechnologyBelongsToAT
 {
     Techloader::load();
     EXPECT_EQ(0u, errorLines());
-    EXPECT_EQ(34u, technologyCount()); // 31 technologies and the three race junctions
+    // The technology file's records and the three race junctions.
+    EXPECT_EQ(shippedTechnologyIds().size() + 3, technologyCount());
+    const int maxLevel = static_cast<int>(Globals::getSingleton()->getNumberOrZero("research", "technologies", "maxLevel"));
     ResourceTable<Technology>* table = ResourceMananger::getSingleton()->getTable<Technology>("Technologies");
     for (Technology* t = table->first(); t; t = table->next()) {
         EXPECT_NE(-1, t->techCore) << t->id;
         EXPECT_GE(t->level, 0) << t->id;
-        EXPECT_LE(t->level, 3) << t->id;
+        EXPECT_LE(t->level, maxLevel) << t->id;
         EXPECT_EQ(t, byNumber(t->numberId)) << t->id;
     }
     for (const auto& race : std::vector<std::pair<std::string, int32_t>>{{"Humans", 2}, {"Xor", 0}, {"Arthrox", 1}}) {
@@ -161,4 +223,113 @@ TEST_F(ShippedTechnologiesTest, TheCacheGivesBackTheRegistriesTheXmlBuilt)
     // Reading rebuilds the followers in link-record order, so those lists are compared as sets.
     EXPECT_EQ(fromXml, technologySnapshot(true));
     EXPECT_EQ(0u, errorLines());
+}
+
+TEST_F(ShippedTechnologiesTest, EachRaceTreeIsReachedWholeFromTheStartHasNoCycleAndFillsEveryColumn)
+{
+    Techloader::load();
+    ASSERT_EQ(0u, errorLines());
+    ResourceTable<Technology>* table = ResourceMananger::getSingleton()->getTable<Technology>("Technologies");
+    const int32_t laserCore = 4;
+    // A research column per ship class (energy and engines share one) and the empire classes together.
+    const std::map<std::string, std::string> columns = {
+        {"shipEnergySystems", "energy"}, {"shipEngines", "energy"}, {"shipWeapons", "weapons"},
+        {"shipConstructions", "constructions"}, {"shipElectronics", "electronics"}, {"shipDefense", "defence"},
+        {"shipSpecial", "special"}, {"shipSupport", "special"}};
+    for (const auto& race : std::vector<std::pair<std::string, int32_t>>{{"Humans", 2}, {"Xor", 0}, {"Arthrox", 1}}) {
+        SCOPED_TRACE(race.first);
+        // What a match at start level 0 grants a faction of the race: its trees up to level 0; from there it
+        // researches whatever is open until nothing is. With the Laser core every technology of both trees is
+        // reached; without it all of the race's own but the one behind the Laser junction.
+        const auto reached = [&](bool withLaser, std::vector<Technology*>& tree) {
+            auto faction = std::make_unique<Faction>(nullptr);
+            for (Technology* t = table->first(); t; t = table->next())
+                if (t->techCore == race.second || (withLaser && t->techCore == laserCore))
+                    tree.push_back(t);
+            for (Technology* t : tree)
+                if (t->level <= 0)
+                    faction->addTechnology(t);
+            for (bool grew = true; grew;) {
+                grew = false;
+                for (Technology* t : tree)
+                    if (!faction->hasTechnology(t) && t->isAvailable(*faction)) {
+                        faction->addTechnology(t);
+                        for (Technology* d : t->diamondFollowers())
+                            faction->addTechnology(d);
+                        grew = true;
+                    }
+            }
+            return faction;
+        };
+        std::vector<Technology*> tree;
+        const auto withLaser = reached(true, tree);
+        for (Technology* t : tree)
+            EXPECT_TRUE(withLaser->hasTechnology(t)) << t->id << " is never researchable";
+        std::vector<Technology*> own;
+        const auto alone = reached(false, own);
+        for (Technology* t : own) {
+            const bool behindJunction = std::any_of(t->requiredTechnologies.begin(), t->requiredTechnologies.end(),
+                                                    [](const Technology* r) { return r->diamond; });
+            EXPECT_EQ(!t->diamond && !behindJunction, alone->hasTechnology(t))
+                << t->id << (behindJunction ? " is reached without the Laser core" : " needs the Laser core");
+        }
+        // No technology requires itself through others.
+        std::map<const Technology*, int> state; // 1 on the path, 2 done
+        std::function<bool(const Technology*)> cyclic = [&](const Technology* t) {
+            if (state[t] == 1)
+                return true;
+            if (state[t] == 2)
+                return false;
+            state[t] = 1;
+            for (const Technology* r : t->requiredTechnologies)
+                if (cyclic(r))
+                    return true;
+            state[t] = 2;
+            return false;
+        };
+        for (Technology* t : tree)
+            EXPECT_FALSE(cyclic(t)) << t->id << " lies on a cycle";
+        // The race's own researchable technologies: at least 30, most with two or more parents, every ship
+        // column and the empire page filled, over eight levels, each unlocking something.
+        std::map<std::string, int> perColumn;
+        std::set<int> levels;
+        int ownCount = 0;
+        int joined = 0;
+        for (Technology* t : tree) {
+            if (t->techCore != race.second || t->diamond || t->id == race.first)
+                continue;
+            ++ownCount;
+            levels.insert(t->level);
+            const auto column = columns.find(t->techClass);
+            ++perColumn[column != columns.end() ? column->second : t->techClass.rfind("planet", 0) == 0 ? "empire" : t->techClass];
+            if (t->requiredTechnologies.size() >= 2)
+                ++joined;
+            EXPECT_FALSE(t->components.empty() && t->hulls.empty() && t->passiveBonuses.empty())
+                << t->id << " unlocks nothing";
+            if (t->level > 0)
+                EXPECT_EQ(t->level * t->level * 40, t->researchPoints) << t->id;
+        }
+        EXPECT_GE(ownCount, 30);
+        EXPECT_GT(joined * 3, ownCount * 2) << joined << " of " << ownCount << " have two parents or more";
+        for (const char* column : {"energy", "weapons", "constructions", "electronics", "defence", "special", "empire"})
+            EXPECT_GE(perColumn[column], 2) << column;
+        EXPECT_GE(levels.size(), 9u) << "levels 0 to 8";
+    }
+}
+
+TEST_F(ShippedTechnologiesTest, EveryNameTheTreesShowHasATextInBothLanguages)
+{
+    const std::set<std::string> translated = translatedKeys();
+    ASSERT_FALSE(translated.empty());
+    size_t checked = 0;
+    for (const auto& file : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"techxml/Technologies.xml", {"name", "description"}},
+             {"data/shipcomponents.xml", {"name", "description"}},
+             {"data/PlanetComponents.xml", {"name", "description"}},
+             {"data/PassiveBonuses.xml", {"name"}}})
+        for (const std::string& key : textKeys(file.first, file.second)) {
+            ++checked;
+            EXPECT_EQ(1u, translated.count(key)) << file.first << ": [" << key << "] has no en_US and de_DE text";
+        }
+    EXPECT_GT(checked, shippedTechnologyIds().size() * 2);
 }

@@ -1,8 +1,8 @@
 // The research screen and the console in a running skirmish on the real game window: the main bar's button
-// opens the research screen with the faction's technology cards; a click on a card chooses it and the main
-// bar's research label changes; its follow-ups button opens the follow-up window; GRAVE opens the console,
-// where "give tech all" prints its answer, and the research screen shown again lists what is left. Each stop
-// is kept as a screenshot in the build folder.
+// opens the research screen with the faction's technology cards, one or more in every ship column and on the
+// empire page; a click on a card chooses it and the main bar's research label changes; its follow-ups button
+// opens the follow-up window; GRAVE opens the console, where "give tech all" prints its answer, and the
+// research screen shown again lists what is left. Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -14,12 +14,16 @@ namespace {
 // Element centres and areas of the reference layout (1280 x 720, the window's size).
 const int kResearchButton[] = {334, 696};
 // The screen's frame (40, 72, inside its 8-pixel border) holds the tab page at (16, 100); the class columns
-// are 192 apart, their cards start at (12, 38) of the page. A human faction starts with one ship technology
-// to research, in the third column (constructions): its card is 176 x 140 at (460, 218).
+// are 192 apart, their cards start at (12, 38) of the page. The first card of the third column
+// (constructions), a technology a human faction can research from the start, is 176 x 140 at (460, 218).
 const int kFrameEdge[] = {41, 400};
 const int kFirstCard[] = {520, 330};
 const int kFirstCardEdge[] = {461, 280};
 const int kFirstCardArea[] = {462, 220, 172, 136};  // x, y, width, height
+// The six class columns' first card edges (the third is kFirstCardEdge) and the two tabs of the page.
+const int kColumnCardEdgeX[] = {77, 269, 461, 653, 845, 1037};
+const int kEmpireTab[] = {978, 148};
+const int kShipTab[] = {767, 148};
 const int kFollowupsButton[] = {616, 343};
 const int kFollowupWindowEdge[] = {401, 400};
 const int kFollowupClose[] = {815, 127};
@@ -85,6 +89,24 @@ TEST_F(ResearchWindow, TheMainBarOpensResearchWhereACardIsChosenAndTheConsoleGiv
     EXPECT_TRUE(near(rig.pixel(kFirstCardEdge[0], kFirstCardEdge[1]), kCardEdge, 20) ||
                 near(rig.pixel(kFirstCardEdge[0], kFirstCardEdge[1]), kSelectedEdge, 20))
         << "a card in the first class column";
+    // At the default start level every ship column offers a technology in round 1, and the empire page offers
+    // its industry and culture ones.
+    for (int x : kColumnCardEdgeX)
+        EXPECT_TRUE(near(rig.pixel(x, kFirstCardEdge[1]), kCardEdge, 20)) << "a card in the column at x " << x;
+    ASSERT_TRUE(rig.click(kEmpireTab[0], kEmpireTab[1]));
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    EXPECT_TRUE(rig.waitFor([&] {
+        return near(rig.pixel(kColumnCardEdgeX[0], kFirstCardEdge[1]), kCardEdge, 20) &&
+               near(rig.pixel(kColumnCardEdgeX[1], kFirstCardEdge[1]), kCardEdge, 20) &&
+               !near(rig.pixel(kColumnCardEdgeX[2], kFirstCardEdge[1]), kCardEdge, 20);
+    }, 5)) << "the empire page's industry and culture cards";
+    settle();
+    rig.screenshot("research-1-empire");
+    ASSERT_TRUE(rig.click(kShipTab[0], kShipTab[1]));
+    ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return near(rig.pixel(kFirstCardEdge[0], kFirstCardEdge[1]), kCardEdge, 20); }, 5))
+        << "the ship page again";
+    settle();
 
     // Choosing the card: it turns amber and the main bar's label names it at once.
     const long labelBefore = areaSignature(rig, kResearchLabel);

@@ -2,12 +2,15 @@
 #include <algorithm>
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <set>
+#include <sstream>
 
 #include <tinyxml.h>
 
 #include "core/Utilities.h"
+#include "gamedata/ResourceType.h"
 
 namespace {
 
@@ -35,6 +38,27 @@ bool flag(const TiXmlElement& element, const char* name, bool fallback)
     return value ? std::string(value) == "true" : fallback;
 }
 
+// "name:amount" words with a resource name the game reads and a finite amount from 0 to 10^7.
+bool readStock(const std::string& value, std::vector<std::pair<std::string, float>>& stock)
+{
+    std::istringstream words(value);
+    std::string word;
+    while (words >> word) {
+        const size_t colon = word.find(':');
+        if (colon == std::string::npos || colon == 0)
+            return false;
+        const std::string name = word.substr(0, colon);
+        char* end = nullptr;
+        const std::string amountText = word.substr(colon + 1);
+        const double amount = std::strtod(amountText.c_str(), &end);
+        if (amountText.empty() || *end != '\0' || !std::isfinite(amount) || amount < 0.0 || amount > 1e7 ||
+            resourceTypeFromString(name) < 0 || resourceTypeFromString(name) > 4)
+            return false;
+        stock.emplace_back(name, static_cast<float>(amount));
+    }
+    return true;
+}
+
 Ogre::Vector3 position(const TiXmlElement& element)
 {
     return Ogre::Vector3(real(element, "x", 0.0f), real(element, "y", 0.0f), real(element, "z", 0.0f));
@@ -60,6 +84,7 @@ void children(const TiXmlElement& parent, const char* name, Each each)
 
 bool readScenario(const TiXmlElement& element, AssetScenario& scenario, std::string& error)
 {
+    std::string stockError;
     scenario.campaign = text(element, "campaign");
     scenario.id = text(element, "id");
     if (!plainName(scenario.id) || (!scenario.campaign.empty() && !plainName(scenario.campaign))) {
@@ -84,7 +109,10 @@ bool readScenario(const TiXmlElement& element, AssetScenario& scenario, std::str
     children(element, "faction", [&](const TiXmlElement& e) {
         scenario.factions.push_back(AssetFaction{integer(e, "id", -1), utf8ToWide(text(e, "name")), text(e, "race"),
                                                  text(e, "player") == "computer" ? 1 : 0, integer(e, "homeSystem", -1),
-                                                 integer(e, "homePlanet", -1)});
+                                                 integer(e, "homePlanet", -1), {}});
+        if (!readStock(text(e, "stock"), scenario.factions.back().stock))
+            stockError = "faction " + std::to_string(scenario.factions.back().id) + " has an unreadable stock '" +
+                         text(e, "stock") + "'";
     });
     children(element, "war", [&](const TiXmlElement& e) {
         scenario.wars.emplace_back(integer(e, "a", -1), integer(e, "b", -1));
@@ -131,6 +159,10 @@ bool readScenario(const TiXmlElement& element, AssetScenario& scenario, std::str
         scenario.spawnPoints.push_back(point);
     });
 
+    if (!stockError.empty()) {
+        error = "scenario '" + scenario.id + "': " + stockError;
+        return false;
+    }
     std::set<int32_t> systems, factions;
     for (const AssetSystem& system : scenario.systems)
         systems.insert(system.id);

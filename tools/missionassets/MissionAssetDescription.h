@@ -35,6 +35,8 @@ struct AssetFaction {
     std::string race;       // "humans", "xor", "arthrox"
     int32_t playerType = 0; // 0 a player, 1 the computer
     int32_t homeSystem = -1, homePlanet = -1;
+    // The stock it starts with: (resource name, amount) from "stock", "ore:1000 race1:2000 ...".
+    std::vector<std::pair<std::string, float>> stock;
 };
 
 // A ship of the faction's race made from one of its initial layouts, by the layout's name.

@@ -37,6 +37,7 @@
 #include "ships/FormationTemplate.h"
 #include "ships/Fleetmanager.h"
 #include "ships/ShipComponentLoader.h"
+#include "gamedata/ResourceType.h"
 #include "ships/ShipHullDataLoader.h"
 #include "ships/ShipHullLoaderYed.h"
 #include "ships/Spaceship.h"
@@ -60,6 +61,9 @@ Faction* makeFaction(GameData& data, const AssetFaction& asset)
     faction->passiveBonuses = new PassiveBonusHolder();
     faction->resources = new Economy(faction, nullptr);
     faction->resources_on_round_start = new Economy(faction, nullptr);
+    for (const auto& entry : asset.stock)
+        for (Economy* economy : {faction->resources, faction->resources_on_round_start})
+            economy->resources.add(resourceTypeFromString(entry.first), entry.second);
     faction->setHomeSystemId(asset.homeSystem);
     faction->homePlanetID = asset.homePlanet;
     data.addFaction(faction);
