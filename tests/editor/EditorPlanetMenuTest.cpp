@@ -1,11 +1,13 @@
 // The editor's planet context menu on the shipped editor screen: the owner, focus and technology rows, the
 // sliders by consistency with both ends of the stepped ones reachable, the placement beside the cursor and
 // the populate command.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "EditorWorld.h"
 #include "gamedata/Faction.h"
+#include "gamedata/FleetSpawnObject.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/Planet.h"
@@ -276,6 +278,44 @@ TEST_F(EditorPlanetMenuTest, CreateGivesTheOwnerAndTakesTheAliasOnlyForAFaction)
     EXPECT_EQ(planet->aliasName, L"renamed");
     run({"PlanetContextMenu/Cancel"});
     EXPECT_FALSE(shown("PlanetContextMenu"));
+}
+
+// What the menu shows as set is what the saved galaxy gives back: owner, populated components, alias; and
+// beside the planet a spawner's destination, faction and alias.
+TEST_F(EditorPlanetMenuTest, WhatTheMenuSetIsBackAfterASaveAndAReopen)
+{
+    makePlanet(30001, PLANET_SOLID, -1);
+    editor->openPlanetContext(30001, 0, 0);
+    typeInto("PlanetContextMenu/AliasName", "Capital");
+    pick("PlanetContextMenu/Faction/cb", "Brood", "cmd_planetcontext_factionchanged");
+    pick("PlanetContextMenu/Focus/cb", "industrial", "cmd_planetcontext_focus");
+    run({"PlanetContextMenu/Create"});
+    std::map<int32_t, FleetSpawnObject*> spawners;
+    editor->getGameData()->collectFleetSpawnObjects(spawners);
+    ASSERT_EQ(spawners.count(1), 1u);
+    spawners[1]->alias = L"wave_a";
+    spawners[1]->destinationAlias = L"gate_a";
+    const Planet* set = editor->getGameData()->getGalaxy()->findPlanet(30001);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->factionID, 1);
+    const size_t components = set->collectFreeSlots().size();
+    ASSERT_TRUE(editor->saveGameData("", "", "kept"));
+
+    delete editor;
+    editor = new Editor(gui, gui->getOverlay("Editor"));
+    editor->loadGameData("", "", "kept");
+    ASSERT_NE(editor->getGameData(), nullptr);
+    const Planet* back = editor->getGameData()->getGalaxy()->findPlanet(30001);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->factionID, 1);
+    EXPECT_EQ(back->aliasName, L"Capital");
+    EXPECT_EQ(back->collectFreeSlots().size(), components);
+    spawners.clear();
+    editor->getGameData()->collectFleetSpawnObjects(spawners);
+    ASSERT_EQ(spawners.count(1), 1u);
+    EXPECT_EQ(spawners[1]->alias, L"wave_a");
+    EXPECT_EQ(spawners[1]->destinationAlias, L"gate_a");
+    EXPECT_EQ(spawners[1]->factionID, 0);
 }
 
 } // namespace
