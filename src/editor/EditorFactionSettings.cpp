@@ -2,6 +2,7 @@
 // team colours, technology levels, layout category, camera start view), the colour chooser and their
 // commands. Every change goes straight into the factions of the edited game data.
 #include <cmath>
+#include <set>
 
 #include "core/Globals.h"
 #include "core/Logging.h"
@@ -242,6 +243,8 @@ void Editor::setUpNewFactions()
 {
     if (!mGameData)
         return;
+    // The slot's id is the preferred colour; a dark one (black on space) or a taken one gives way.
+    std::set<int> taken;
     for (const auto& entry : mGameCreationParameters.getFactionDefinitions()) {
         if (!entry.second)
             continue;
@@ -249,7 +252,8 @@ void Editor::setUpNewFactions()
         // The new galaxy's local faction is faction 0; the rebuild no longer decides it.
         definition.playerType = definition.id == 0 ? PLAYER : AI_MEDIUM;
         definition.setRace(RACE_HUMANS);
-        definition.primary = definition.id;
+        definition.primary = FactionDefinition::chooseReadablePrimary(definition.id, taken);
+        taken.insert(definition.primary);
         definition.teamID = definition.id;
         // The new match may have made the slot's faction already (with its home system): it takes the set-up.
         Faction* faction = mGameData->getFaction(definition.id);
@@ -322,7 +326,13 @@ int32_t Editor::addNewFaction()
             mGuiManager->showMessage("No free faction id (0-15).");
         return -1;
     }
-    FactionDefinition definition(id, id, L"Player" + std::to_wstring(id), RACE_HUMANS, id, FIRST_FREE_SECONDARY, -1,
+    // The id is the preferred colour; one readable against space and not worn by another faction wins.
+    std::set<int> taken;
+    for (const auto& entry : mGameData->getFactions())
+        if (entry.second)
+            taken.insert(entry.second->primary);
+    FactionDefinition definition(id, id, L"Player" + std::to_wstring(id), RACE_HUMANS,
+                                 FactionDefinition::chooseReadablePrimary(id, taken), FIRST_FREE_SECONDARY, -1,
                                  Ogre::Vector3::ZERO, Ogre::Vector3::ZERO);
     definition.playerType = AI_MEDIUM;
     Faction* faction = mGameData->createFaction(definition, true);

@@ -70,7 +70,11 @@ public:
     void updateShipIcons(float dt);
     void updateShipIconVisibility();
     void recolourShipIcons();
+    // Every camera move (placed, zoomed, panned, orbited) lays the plates out again.
     bool cameraChannel2(CameraMessage& message) override { return onCameraChanged(message); }
+    bool cameraChannel3(CameraMessage& message) override { return onCameraChanged(message); }
+    bool cameraChannel4(CameraMessage& message) override { return onCameraChanged(message); }
+    bool cameraChannel5(CameraMessage& message) override { return onCameraChanged(message); }
     bool onCameraChanged(CameraMessage& message);
 
     // The texts of the plates.

@@ -98,6 +98,25 @@ Ogre::ColourValue FactionDefinition::getSecondaryTeamColor() const
     return teamColour("secondaryTeamColors", secondary);
 }
 
+bool FactionDefinition::isReadablePrimary(int index)
+{
+    if (index < 0 || index >= FACTION_COLOUR_COUNT)
+        return false;
+    const Ogre::ColourValue shown = teamColour("primaryTeamColors", index);
+    return std::max(shown.r, std::max(shown.g, shown.b)) >= 0.25f;
+}
+
+int FactionDefinition::chooseReadablePrimary(int preferred, const std::set<int>& taken)
+{
+    auto usable = [&taken](int index) { return isReadablePrimary(index) && taken.count(index) == 0; };
+    if (usable(preferred))
+        return preferred;
+    for (int index = 0; index < FACTION_COLOUR_COUNT; ++index)
+        if (usable(index))
+            return index;
+    return isReadablePrimary(preferred) ? preferred : 0;
+}
+
 void FactionDefinition::exchangeColours(TiXmlElement* element, bool write)
 {
     TiXmlElement* primaryElement = xmlExchangeChild(element, "primary", write);

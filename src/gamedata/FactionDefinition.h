@@ -2,6 +2,7 @@
 // One faction's set-up before the match: id, team, name, race and ancestry, colours, who plays it,
 // technology trees and level window, camera start and emblem. The game-creation parameters hold one per
 // slot (shared, so the lobby's screens may keep one after the table is cleared).
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ public:
     // (also a missing entry) gives the fixed colour of the index.
     Ogre::ColourValue getPrimaryTeamColor() const;
     Ogre::ColourValue getSecondaryTeamColor() const;
+    // Whether the primary colour of the index, as shown, stands out against the black of space (its
+    // brightest channel at least 0.25); indices outside the colour table never do.
+    static bool isReadablePrimary(int index);
+    // A primary colour for a new faction: the preferred index when readable and not taken, else the first
+    // readable index not taken; with every readable one taken, the preferred if readable, else white (0).
+    static int chooseReadablePrimary(int preferred, const std::set<int>& taken);
 
     // Writing leaves the definition as it is; reading resets the trees to the race's own.
     virtual void exchange(TiXmlElement* element, bool write);

@@ -436,7 +436,9 @@ std::vector<std::wstring> GameData::listMarkerReferences(const std::wstring* mar
         return references;
     for (FleetSpawnObject* spawn : allFleetSpawnObjects())
         if (spawn->destinationAlias == *markerAlias)
-            references.push_back(L"FleetSpawner: " + spawn->alias);
+            // A spawner without an alias is named by its id, so the question never names nothing.
+            references.push_back(L"FleetSpawner: " + (spawn->alias.empty() ? L"ID " + std::to_wstring(spawn->id)
+                                                                             : spawn->alias));
     return references;
 }
 

@@ -85,6 +85,14 @@ TEST_F(EditorFactionSettingsTest, AddTakesTheLowestFreeIdAndRefusesWhenAllSixtee
     EXPECT_EQ(added->name, L"Player2");
     EXPECT_EQ(added->teamID, 2);
     EXPECT_EQ(added->primary, 2);
+    // A freed slot 1 is added again, but not in black.
+    fire("cmd_remove_faction", 1);
+    ASSERT_EQ(faction(1), nullptr);
+    fire("cmd_add_faction", -1);
+    ASSERT_NE(faction(1), nullptr);
+    EXPECT_TRUE(FactionDefinition::isReadablePrimary(faction(1)->primary));
+    for (int32_t other : {0, 2, 3})
+        EXPECT_NE(faction(1)->primary, faction(other)->primary) << other;
     EXPECT_EQ(added->secondary, 13);
     EXPECT_EQ(added->race, 0);
     EXPECT_EQ(added->playerType, 2);
@@ -207,9 +215,16 @@ TEST_F(EditorFactionSettingsTest, ANewGalaxysLocalFactionIsFactionZero)
     for (const auto& entry : editor->mGameData->getFactions()) {
         EXPECT_EQ(entry.second->playerType, entry.first == 0 ? 0 : 2) << entry.first;
         EXPECT_EQ(entry.second->race, 0);
-        EXPECT_EQ(entry.second->primary, entry.first);
         EXPECT_EQ(entry.second->teamID, entry.first);
+        // Each slot wears its own colour, and none is black on space.
+        EXPECT_TRUE(FactionDefinition::isReadablePrimary(entry.second->primary)) << entry.first;
+        for (const auto& other : editor->mGameData->getFactions())
+            if (other.first != entry.first)
+                EXPECT_NE(other.second->primary, entry.second->primary) << entry.first << " " << other.first;
     }
+    EXPECT_EQ(editor->mGameData->getFaction(0)->primary, 0);
+    ASSERT_NE(editor->mGameData->getFaction(1), nullptr);
+    EXPECT_NE(editor->mGameData->getFaction(1)->primary, 1);
     EXPECT_EQ(editor->mPlayerFactionId, 0);
     EXPECT_TRUE(panelButton(0, "FactionsSettings/FactionPanel/Player")->isToggled());
 }
@@ -334,6 +349,7 @@ TEST_F(EditorFactionSettingsTest, SaveAndOpenKeepWhatThePanelsSet)
     fire("cmd_factions_select_race", 2);   // humans -> xor
     fire("cmd_factions_select_playerfaction", 2);
     faction(2)->primary = 8;
+    faction(1)->primary = 1;  // a dark colour the file holds is the file's
     faction(2)->secondary = 4;
     faction(2)->minTechlevel = 1;
     faction(2)->maxTechlevel = 3;
@@ -347,6 +363,7 @@ TEST_F(EditorFactionSettingsTest, SaveAndOpenKeepWhatThePanelsSet)
     EXPECT_EQ(loaded->name, L"Renamed");
     EXPECT_EQ(loaded->race, 1);
     EXPECT_EQ(loaded->primary, 8);
+    EXPECT_EQ(faction(1)->primary, 1);
     EXPECT_EQ(loaded->secondary, 4);
     EXPECT_EQ(loaded->minTechlevel, 1);
     EXPECT_EQ(loaded->maxTechlevel, 3);

@@ -1,11 +1,13 @@
 // The editor's planet context menu on the shipped editor screen: the owner, focus and technology rows, the
 // sliders by consistency with both ends of the stepped ones reachable, the placement beside the cursor and
 // the populate command.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "EditorWorld.h"
 #include "gamedata/Faction.h"
+#include "gamedata/FleetSpawnObject.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/Planet.h"
@@ -13,7 +15,11 @@
 #include "gamedata/PlanetModelGas.h"
 #include "gamedata/PlanetModelSolid.h"
 #include "gamedata/PlanetTypes.h"
+#include "gamedata/SpaceUnit.h"
 #include "gamedata/Starsystem.h"
+#include "gamedata/Waypoint.h"
+#include "gamedata/WaypointList.h"
+#include "gamedata/WaypointLists.h"
 #include "gui/Button.h"
 #include "gui/Slider.h"
 #include "gui/ContentPane.h"
@@ -276,6 +282,71 @@ TEST_F(EditorPlanetMenuTest, CreateGivesTheOwnerAndTakesTheAliasOnlyForAFaction)
     EXPECT_EQ(planet->aliasName, L"renamed");
     run({"PlanetContextMenu/Cancel"});
     EXPECT_FALSE(shown("PlanetContextMenu"));
+}
+
+// What the menu shows as set is what the saved galaxy gives back: owner, populated slots, alias; and beside
+// the planet a spawner's destination, faction and alias, a waypoint list and a placed ship's faction.
+TEST_F(EditorPlanetMenuTest, WhatTheMenuSetIsBackAfterASaveAndAReopen)
+{
+    makePlanet(30001, PLANET_SOLID, -1);
+    editor->openPlanetContext(30001, 0, 0);
+    typeInto("PlanetContextMenu/AliasName", "Capital");
+    pick("PlanetContextMenu/Faction/cb", "Brood", "cmd_planetcontext_factionchanged");
+    pick("PlanetContextMenu/Focus/cb", "industrial", "cmd_planetcontext_focus");
+    run({"PlanetContextMenu/Create"});
+    std::map<int32_t, FleetSpawnObject*> spawners;
+    editor->getGameData()->collectFleetSpawnObjects(spawners);
+    ASSERT_EQ(spawners.count(1), 1u);
+    spawners[1]->alias = L"wave_a";
+    spawners[1]->destinationAlias = L"gate_a";
+    // A waypoint list named in its panel, ordered, with one waypoint; the placed ship handed to faction 1.
+    typeInto("Editor/WaypointPanel/WaypointListID", "patrol");
+    run({"AddWaypointList"});
+    WaypointList* patrol = editor->getGameData()->getGalaxy()->getWaypointLists().findList("patrol");
+    ASSERT_NE(patrol, nullptr);
+    patrol->ordered = true;
+    auto* point = new Waypoint();
+    point->starsystemID = 100;
+    point->active = true;
+    point->radius = 250.0f;
+    point->position = Ogre::Vector3(10.0f, 0.0f, -40.0f);
+    patrol->addWaypoint(point);
+    SpaceUnit* ship = editor->getGameData()->getSpaceUnit(10020);
+    ASSERT_NE(ship, nullptr);
+    ship->factionID = 1;
+    const Planet* set = editor->getGameData()->getGalaxy()->findPlanet(30001);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->factionID, 1);
+    const size_t components = set->collectFreeSlots().size();
+    ASSERT_TRUE(editor->saveGameData("", "", "kept"));
+
+    delete editor;
+    editor = new Editor(gui, gui->getOverlay("Editor"));
+    editor->loadGameData("", "", "kept");
+    ASSERT_NE(editor->getGameData(), nullptr);
+    const Planet* back = editor->getGameData()->getGalaxy()->findPlanet(30001);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->factionID, 1);
+    EXPECT_EQ(back->aliasName, L"Capital");
+    EXPECT_EQ(back->collectFreeSlots().size(), components);
+    spawners.clear();
+    editor->getGameData()->collectFleetSpawnObjects(spawners);
+    ASSERT_EQ(spawners.count(1), 1u);
+    EXPECT_EQ(spawners[1]->alias, L"wave_a");
+    EXPECT_EQ(spawners[1]->destinationAlias, L"gate_a");
+    EXPECT_EQ(spawners[1]->factionID, 0);
+    const WaypointList* route = editor->getGameData()->getGalaxy()->getWaypointLists().findList("patrol");
+    ASSERT_NE(route, nullptr);
+    EXPECT_TRUE(route->ordered);
+    ASSERT_EQ(route->getWaypoints().size(), 1u);
+    const Waypoint* stop = route->getWaypoints()[0];
+    EXPECT_EQ(stop->starsystemID, 100);
+    EXPECT_TRUE(stop->active);
+    EXPECT_FLOAT_EQ(stop->radius, 250.0f);
+    EXPECT_TRUE(stop->position.positionEquals(Ogre::Vector3(10.0f, 0.0f, -40.0f), 0.01f));
+    const SpaceUnit* shipBack = editor->getGameData()->getSpaceUnit(10020);
+    ASSERT_NE(shipBack, nullptr);
+    EXPECT_EQ(shipBack->factionID, 1);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The editor's star-system name line, sky box list, slider listener and marker alias request on the shipped
-// editor screen.
+// editor screen, and the ships view's panels beside the tool bar.
 #include <string>
 #include <vector>
 
@@ -174,6 +174,32 @@ TEST_F(EditorStarsystemPanelsTest, TheAliasOkIsEnabledExactlyForAFreeAlias)
     EXPECT_FALSE(ok->isEnabled());
     run({"cmd_marker_alias_cancel"});
     EXPECT_FALSE(shown("Editor/MarkerAliasRequestPanel"));
+}
+
+// The ships view's panels leave the whole star-system tool bar free and fit on the reference screen.
+TEST_F(EditorStarsystemPanelsTest, TheShipsPanelsLeaveTheToolBarFree)
+{
+    struct Box {
+        float left, top, right, bottom;
+    };
+    auto box = [this](const std::string& id) {
+        Panel* panel = gui->getElement(id);
+        EXPECT_NE(panel, nullptr) << id;
+        if (!panel)
+            return Box{0, 0, 0, 0};
+        const Ogre::Vector2 at = panel->getScreenPosition();
+        return Box{at.x, at.y, at.x + panel->getSize().first, at.y + panel->getSize().second};
+    };
+    const Box tools = box("Editor/StarsystemTools");
+    ASSERT_GT(tools.bottom, tools.top);
+    for (const char* id : {"Editor/SpawnSpaceUnit", "Editor/FleetManagement"}) {
+        const Box panel = box(id);
+        const bool apart = panel.left >= tools.right || panel.right <= tools.left || panel.top >= tools.bottom ||
+                           panel.bottom <= tools.top;
+        EXPECT_TRUE(apart) << id << " covers the tool bar";
+        EXPECT_LE(panel.bottom, 720.0f) << id;
+        EXPECT_LE(panel.right, 1280.0f) << id;
+    }
 }
 
 } // namespace

@@ -578,3 +578,89 @@ TEST_F(StarsystemEditorTest, ShipIconsFollowTheShipsAndShowOnlyBeyondAHundredUni
     panel().updateShipIcons(0.1f);
     EXPECT_TRUE(panel().getShipIcons().empty());
 }
+
+// The camera is moved as a player moves it (wheel, both buttons dragged, right button dragged) and its own
+// events must carry every plate along: no plate is placed by the test.
+TEST_F(StarsystemEditorHoverTest, AfterAZoomAPanAndAnOrbitEveryPlateSitsOverItsObject)
+{
+    planetAt(50, onX(300.0f), L"Ara");
+    FleetSpawnObject* wave = spawner(1, Ogre::Vector3(-200.0f, 0.0f, 150.0f));
+    waypoint("route", Ogre::Vector3(100.0f, 0.0f, -250.0f));
+    marker(L"gate", Ogre::Vector3(-350.0f, 0.0f, -100.0f));
+    open(Ogre::Vector3(0.0f, 1200.0f, 900.0f));
+    panel().addFleetSpawnPanel(wave);
+    panel().rebuildWaypointPanels();
+    CameraControl* camera = controller->getCameraControl();
+    struct Plate {
+        const char* what;
+        Panel* plate;
+        Ogre::Vector3 at;
+        int lift;
+    };
+    const Plate plates[] = {
+        {"planet", panel().getObjectPlates().at(50), onX(300.0f), StarsystemEditorPanel::OBJECT_LIFT},
+        {"spawner", panel().getFleetSpawnPanels().at(1), wave->position, StarsystemEditorPanel::POINT_LIFT},
+        {"waypoint", panel().getWaypointPanels().begin()->second, Ogre::Vector3(100.0f, 0.0f, -250.0f),
+         StarsystemEditorPanel::POINT_LIFT},
+        {"marker", panel().getMarkerPanels().begin()->second, Ogre::Vector3(-350.0f, 0.0f, -100.0f),
+         StarsystemEditorPanel::POINT_LIFT},
+    };
+    auto expectOnObjects = [&](const char* move) {
+        scene->getCamera()->getParentSceneNode()->_update(true, false);
+        for (const Plate& p : plates) {
+            ASSERT_NE(p.plate, nullptr) << p.what;
+            ASSERT_TRUE(p.plate->isVisible()) << move << ": " << p.what;
+            const std::pair<int, int> at = panel().projectToScreen(p.at);
+            EXPECT_EQ(p.plate->getPosition().first, at.first - p.plate->getSize().first / 2) << move << ": " << p.what;
+            EXPECT_EQ(p.plate->getPosition().second, at.second - p.lift) << move << ": " << p.what;
+        }
+    };
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            camera->update(0.05f);
+    };
+    expectOnObjects("start");
+    // The shipped camera's speeds; the headless globals leave them at zero.
+    CameraParameters& speeds = camera->getParameters();
+    speeds.maxZoomSpeed = 400.0f;
+    speeds.zoomAcceleration = 4.0f;
+    speeds.zoomFactor = 10.0f;
+    speeds.maxZoomDistance = 20000.0f;
+    mouse.width = 1280;
+    mouse.height = 720;
+    mouse.x = 640;
+    mouse.y = 360;
+
+    Ogre::Vector3 before = camera->getPosition();
+    mouse.relZ = -3;  // the wheel out
+    MouseMessage wheel(&mouse, 0, &keyboard, 3);
+    camera->onMouseMoved(wheel);
+    mouse.relZ = 0;
+    frames(10);
+    ASSERT_GT(camera->getPosition().distance(before), 1.0f) << "the wheel moved the camera";
+    expectOnObjects("zoom");
+
+    before = camera->getPosition();
+    mouse.buttons = LEFT | RIGHT;
+    mouse.relX = 40;
+    mouse.relY = 25;
+    MouseMessage pan(&mouse, 0, &keyboard, 3);
+    camera->onMouseDragged(pan);
+    mouse.relX = mouse.relY = 0;
+    mouse.buttons = 0;
+    camera->onMouseReleased(pan);
+    ASSERT_GT(camera->getPosition().distance(before), 1.0f) << "the drag panned the camera";
+    expectOnObjects("pan");
+
+    before = camera->getPosition();
+    mouse.buttons = RIGHT;
+    mouse.relX = 30;
+    mouse.relY = -10;
+    MouseMessage orbit(&mouse, 0, &keyboard, 3);
+    camera->onMouseDragged(orbit);
+    mouse.relX = mouse.relY = 0;
+    mouse.buttons = 0;
+    camera->onMouseReleased(orbit);
+    ASSERT_GT(camera->getPosition().distance(before), 1.0f) << "the drag orbited the camera";
+    expectOnObjects("orbit");
+}

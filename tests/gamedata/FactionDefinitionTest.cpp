@@ -2,6 +2,8 @@
 // definition alone) and the network form with the ancestry inside it.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <vector>
 
 #include <tinyxml.h>
@@ -56,6 +58,39 @@ TEST(FactionDefinitionColours, GlobalsWithWhiteFallingBack)
     EXPECT_EQ(getFactionColourValue(12), definition.getPrimaryTeamColor());
     definition.secondary = 3;  // no secondary group at all
     EXPECT_EQ(getFactionColourValue(3), definition.getSecondaryTeamColor());
+}
+
+TEST(FactionDefinitionColours, ANewFactionsPrimaryIsTheFirstFreeOneThatReadsAgainstSpace)
+{
+    TempProfile profile(false);
+    // Black as shipped (near-black) and a blue configured dark: both are judged as shown.
+    MatchGlobals globals(profile,
+                         "<primaryTeamColors><black><r value=\"0.08\"/><g value=\"0.08\"/><b value=\"0.08\"/></black>"
+                         "<blue><r value=\"0.05\"/><g value=\"0.1\"/><b value=\"0.2\"/></blue></primaryTeamColors>");
+    std::set<int> all;
+    for (int index = 0; index < FACTION_COLOUR_COUNT; ++index)
+        all.insert(index);
+    struct Case {
+        int preferred;
+        std::set<int> taken;
+        int chosen;
+    };
+    const Case cases[] = {
+        {0, {}, 0},
+        {3, {0, 1, 2}, 3},     // readable and free: the preferred index stays
+        {1, {}, 0},            // black gives way to the first readable free colour
+        {1, {0}, 2},
+        {12, {0, 2}, 3},       // the dark configured blue gives way too
+        {5, {5, 0}, 2},        // taken
+        {14, {}, 0},           // outside the table
+        {-1, {0}, 2},
+        {5, all, 5},           // every readable colour taken: the preferred, still readable
+        {1, all, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FactionDefinition::chooseReadablePrimary(c.preferred, c.taken), c.chosen) << c.preferred;
+    EXPECT_FALSE(FactionDefinition::isReadablePrimary(1));
+    EXPECT_TRUE(FactionDefinition::isReadablePrimary(13));
 }
 
 TEST(FactionDefinitionXml, WritingLeavesTheDefinitionUnchanged)

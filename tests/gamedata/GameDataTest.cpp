@@ -293,12 +293,13 @@ TEST_F(GameDataTest, SpawnPointsAreSearchedInGalaxyOrder)
     Starsystem* second = new Starsystem(nullptr, 2, L"");
     second->addFleetSpawnObject(spawnPoint(2, L"beta", L"gate"));
     second->addFleetSpawnObject(spawnPoint(1, L"gamma", L"other"));
+    second->addFleetSpawnObject(spawnPoint(7, L"", L"gate"));  // no alias: named by its id
     galaxy->addStarsystem(first);
     galaxy->addStarsystem(second);
     data.setGalaxy(galaxy);
 
     const std::wstring gate = L"gate";
-    EXPECT_EQ((std::vector<std::wstring>{L"FleetSpawner: alpha", L"FleetSpawner: beta"}),
+    EXPECT_EQ((std::vector<std::wstring>{L"FleetSpawner: alpha", L"FleetSpawner: beta", L"FleetSpawner: ID 7"}),
               data.listMarkerReferences(&gate));
     EXPECT_EQ(L"alpha", data.findFleetSpawnObjectById(1)->alias);
     std::map<int32_t, FleetSpawnObject*> all;

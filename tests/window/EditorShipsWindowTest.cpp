@@ -20,8 +20,8 @@ namespace {
 const int kOpen[] = {172, 24};
 const int kLoadButton[] = {570, 432};
 const int kSpaceshipsToggle[] = {1246, 24};
-// The spawn panel lies at (8, 104); its parts below are offsets of that.
-const int kPanel[] = {8, 104};
+// The spawn panel lies at (8, 148), below the star-system tool bar; its parts below are offsets of that.
+const int kPanel[] = {8, 148};
 const int kCategoryRow0[] = {kPanel[0] + 160, kPanel[1] + 150 + 17};
 const int kLayoutRow0[] = {kPanel[0] + 160, kPanel[1] + 292 + 17};
 const int kRowStep = 23;
