@@ -29,9 +29,12 @@
 #include "network/ConnectionPayloads.h"
 #include "network/GameFlowPayloads.h"
 #include "network/GamePhase.h"
+#include "network/GameStatePayloads.h"
 #include "network/RakNetServer.h"
 #include "network/RemoteClient.h"
 #include "network/Server.h"
+#include "network/UnitPayloads.h"
+#include "gamedata/SpaceUnit.h"
 #include "statistics/StatisticsManager.h"
 #include "support/TestFiles.h"
 #include "transport/BitStream.h"
@@ -281,6 +284,46 @@ TEST_F(HostileRowsTest, UnusedIdsAndAnEmptyPacketAreIgnored)
     reachFirstStrategyMain();
     for (const HostileRow& row : group(HostileAnswer::Ignores))
         EXPECT_EQ(deliverRow(row), "") << row.what;
+    expectMatchUnchangedAndPlaying();
+}
+
+// A hostile host sends the whole match (138) again in a running match, then a route (142) that reaches the
+// client's scene: the client keeps the match it has, and whatever points into it (a scene, a selection) stays
+// valid.
+TEST_F(HostileRowsTest, AGameDataMessageInARunningMatchLeavesTheClientsMatch)
+{
+    reachFirstStrategyMain();
+    Client* client = host->getClient();
+    RemoteServer* proxy = client->getRemoteServer();
+    GameData* clientMatch = proxy->getGameData();
+    ASSERT_NE(clientMatch, nullptr);
+    const int32_t ownFaction = server()->getFactionOfClient(client->mClientId);
+    SpaceUnit* held = nullptr;  // as the scene holds it
+    for (const auto& entry : clientMatch->getSpaceUnits())
+        if (entry.second && entry.second->factionID == ownFaction && !held)
+            held = entry.second;
+    ASSERT_NE(held, nullptr) << "the host's faction has no unit";
+    const int32_t heldId = held->id;
+    BitStream gameData;
+    ASSERT_TRUE(GameStatePayloads::writeGameData(gameData, *server()->getGameData(), ownFaction));
+    BitStream route;
+    UnitPayloads::writeUnitRoute(route, *held);
+
+    auto toClient = [proxy](const BitStream& stream) {
+        TransportPacket packet;
+        packet.data.assign(stream.getData(), stream.getData() + stream.getNumberOfBytesUsed());
+        proxy->handlePacket(packet);
+    };
+    const std::streamoff network = logLength("logNetwork.txt");
+    toClient(gameData);
+    toClient(route);
+    const std::string logged = logSince("logNetwork.txt", network);
+    EXPECT_NE(logged.find("game data refused: the client already has a match"), std::string::npos)
+        << "logged \"" << logged << "\"";
+    EXPECT_EQ(logged.find("malformed message"), std::string::npos) << "logged \"" << logged << "\"";
+    ASSERT_EQ(proxy->getGameData(), clientMatch) << "the 138 replaced the running match";
+    EXPECT_EQ(held->id, heldId);
+    EXPECT_EQ(clientMatch->getSpaceUnit(heldId), held);
     expectMatchUnchangedAndPlaying();
 }
 
