@@ -169,6 +169,9 @@ public:
     bool internal = false;
     ShipHull* hull = nullptr;
     int32_t version = 1;
+    // Components the stream named by an id no registry knows: the read skips them and counts them here, and
+    // the layout rule refuses a layout that lost any.
+    int32_t unknownComponentsRead = 0;
 
 private:
     bool exchangeAt(TiXmlElement* element, bool write, bool withId, int depth);

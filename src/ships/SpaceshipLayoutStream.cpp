@@ -127,9 +127,11 @@ bool SpaceshipLayout::readStreamComponent(BitStream& stream, int depth)
         addComponent(x, y, own, orientation);
         return true;
     }
-    // An unknown id is skipped: every field of the entry has been read, so the stream stays aligned.
+    // An unknown id is skipped and counted: every field of the entry has been read, so the stream stays aligned.
     if (ShipComponent* component = registry->getResource<ShipComponent>("ShipComponents", componentId))
         addComponent(x, y, component, orientation);
+    else
+        ++unknownComponentsRead;
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include "e2e/support/E2eEnvironment.h"
 #include "e2e/support/E2eHost.h"
 #include "e2e/support/HostileRows.h"
+#include "gamedata/Faction.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SpaceUnitIDManager.h"
 #include "missions/MissionManager.h"
@@ -257,6 +258,9 @@ TEST_F(HostileRowsTest, OrdersForWhatThePeerDoesNotOwnChangeNothing)
     const std::vector<HostileRow> chosen = group(HostileAnswer::ChangesNothing);
     ASSERT_TRUE(std::any_of(chosen.begin(), chosen.end(), [](const HostileRow& row) { return row.what.compare(0, 3, "144") == 0; }))
         << "the other faction has no ship to order about";
+    for (const char* row : {"153 carrying a structure layout", "153 with an unknown component id"})
+        ASSERT_TRUE(std::any_of(chosen.begin(), chosen.end(), [row](const HostileRow& r) { return r.what.find(row) == 0; }))
+            << "no row \"" << row << "\": the peer has no constructor or no researched part";
     for (const HostileRow& row : chosen) {
         const std::string logged = deliverRow(row);
         if (!row.logged.empty()) {
@@ -267,6 +271,19 @@ TEST_F(HostileRowsTest, OrdersForWhatThePeerDoesNotOwnChangeNothing)
         EXPECT_TRUE(after == matchBefore) << row.what << " changed the match " << firstDifference(matchBefore, after);
     }
     expectMatchUnchangedAndPlaying();
+}
+
+// The layout rule on carried layouts still lets the faction's own constructor through.
+TEST_F(HostileRowsTest, AnHonestConstructorLayoutIsStored)
+{
+    reachFirstStrategyMain();
+    const std::vector<uint8_t> message = honestConstructorLayout(*server()->getGameData(), peerFaction);
+    ASSERT_FALSE(message.empty()) << "the peer has no constructor layout";
+    const Faction* faction = server()->getGameData()->getFaction(peerFaction);
+    const size_t before = faction->layoutCategories.countLayouts();
+    const std::string logged = deliverRow({"an honest constructor", message, HostileAnswer::ChangesNothing, ""});
+    EXPECT_EQ(logged.find("refused"), std::string::npos) << logged;
+    EXPECT_EQ(faction->layoutCategories.countLayouts(), before + 1) << logged;
 }
 
 TEST_F(HostileRowsTest, BattlesThatDoNotExistAndHostOrLobbyMessagesAreRefusedWithALogLine)
