@@ -525,8 +525,14 @@ bool RakNetServer::inLobbyPhase() const
 
 void RakNetServer::logMalformed(uint8_t id, const RemoteClient* sender) const
 {
-    logNetwork("RakNetServer:: malformed message " + std::to_string(id) + " from client " +
-               std::to_string(sender ? sender->mClientId : -1));
+    logRefusal(sender, "malformed " + std::to_string(id),
+               "RakNetServer:: malformed message " + std::to_string(id) + " from client " +
+                   std::to_string(sender ? sender->mClientId : -1));
+}
+
+void RakNetServer::logRefusal(const RemoteClient* sender, const std::string& kind, const std::string& line) const
+{
+    server->getRefusalLog().write("client " + std::to_string(sender ? sender->mClientId : -1), kind, line);
 }
 
 void RakNetServer::passChatLine(const std::wstring& text)
@@ -582,7 +588,8 @@ void RakNetServer::onNetworkCommand(BitStream& stream, RemoteClient* sender, con
 void RakNetServer::onClientInit(BitStream& stream, RemoteClient* sender, const TransportPacket& packet)
 {
     if (sender) {
-        logNetwork("RakNetServer:: ignored repeated ID_CLIENT_INIT_MSG from client " + std::to_string(sender->mClientId));
+        logRefusal(sender, "repeated init",
+                   "RakNetServer:: ignored repeated ID_CLIENT_INIT_MSG from client " + std::to_string(sender->mClientId));
         return;
     }
     std::wstring name;
@@ -630,7 +637,8 @@ void RakNetServer::onGameCreationParameters(BitStream& stream, RemoteClient* sen
         return;
     }
     if (!isHost(sender)) {
-        logNetwork("! Server (RaknetServer): ID_GAMECREATIONPARAMETERS_MSG from client that is not a host");
+        logRefusal(sender, "not host 136",
+                   "! Server (RaknetServer): ID_GAMECREATIONPARAMETERS_MSG from client that is not a host");
         return;
     }
     GameCreationParameters* current = server->getGameCreationParameters();
@@ -711,7 +719,8 @@ void RakNetServer::onTechnology(BitStream& stream, RemoteClient* sender, const T
     }
     // Every channel but the research choice grants technologies: only the host's own client may send those.
     if (technology.channel != 0 && !isHost(sender)) {
-        logNetwork("RakNetServer:: refused technology grant from client " + std::to_string(sender->mClientId));
+        logRefusal(sender, "technology grant",
+                   "RakNetServer:: refused technology grant from client " + std::to_string(sender->mClientId));
         return;
     }
     TechnologyMessage event(5, technology.technology);
@@ -733,7 +742,8 @@ void RakNetServer::onAddShipLayout(BitStream& stream, RemoteClient* sender, cons
         return;
     }
     if (factionId != factionOf(*sender)) {
-        logNetwork("RakNetServer: layout for faction " + std::to_string(factionId) + " from client " +
+        logRefusal(sender, "layout of another faction",
+                   "RakNetServer: layout for faction " + std::to_string(factionId) + " from client " +
                    std::to_string(sender->mClientId) + " of faction " + std::to_string(factionOf(*sender)) +
                    " refused");
         return;
@@ -788,7 +798,7 @@ void RakNetServer::onBattleReady(BitStream& stream, RemoteClient* sender, const 
     const int32_t battleId = body.value2;
     const int32_t faction = factionOf(*sender);
     if (!battleAccepts(battleId, faction)) {
-        logNetwork("RakNetServer:: dropped battle message " + std::to_string(id) + " from client " +
+        logRefusal(sender, "battle " + std::to_string(id), "RakNetServer:: dropped battle message " + std::to_string(id) + " from client " +
                    std::to_string(sender->mClientId) + " for battle " + std::to_string(battleId));
         return;
     }
@@ -812,7 +822,7 @@ void RakNetServer::onBattleMessage(BitStream& stream, RemoteClient* sender, cons
     if (event.channel != 7 && event.channel != 8)
         return;
     if (!battleAccepts(event.value2, factionOf(*sender))) {
-        logNetwork("RakNetServer:: dropped battle message " + std::to_string(ID_BATTLE_MSG) + " from client " +
+        logRefusal(sender, "battle 177", "RakNetServer:: dropped battle message " + std::to_string(ID_BATTLE_MSG) + " from client " +
                    std::to_string(sender->mClientId) + " for battle " + std::to_string(event.value2));
         return;
     }
@@ -837,6 +847,21 @@ void RakNetServer::onGuild(BitStream& stream, RemoteClient* sender, const Transp
     static_cast<DiplomacyListener*>(server)->handleMessage(event);
 }
 
+bool RakNetServer::chatAllowed(const RemoteClient& sender)
+{
+    ServerClock* clock = server->getClock();
+    const double now = clock ? clock->getMicroseconds() : 0.0;
+    ChatAllowance& allowance = chatAllowances[sender.mClientId];
+    if (allowance.lines == 0 || now - allowance.start >= CHAT_INTERVAL) {
+        allowance.start = now;
+        allowance.lines = 0;
+    }
+    if (allowance.lines >= CHAT_LINES_PER_INTERVAL)
+        return false;
+    ++allowance.lines;
+    return true;
+}
+
 void RakNetServer::onChat(BitStream& stream, RemoteClient* sender, const TransportPacket&)
 {
     if (!sender)
@@ -844,6 +869,12 @@ void RakNetServer::onChat(BitStream& stream, RemoteClient* sender, const Transpo
     TextMessage read(5, -1, -1, 0, std::wstring());
     if (!ChatPayloads::readChat(stream, read)) {
         logMalformed(ID_CHAT_MSG, sender);
+        return;
+    }
+    if (!chatAllowed(*sender)) {
+        logRefusal(sender, "chat rate",
+                   "RakNetServer:: refused chat line from client " + std::to_string(sender->mClientId) + ": more than " +
+                       std::to_string(CHAT_LINES_PER_INTERVAL) + " lines in 10 s");
         return;
     }
     TextMessage line(5, read.channel, sender->mClientId, read.value, read.text);
@@ -869,7 +900,7 @@ void RakNetServer::onFactionFlag(BitStream& stream, RemoteClient* sender, const 
 {
     if (!isHost(sender)) {
         if (sender)
-            logNetwork("! Server (RaknetServer): ID_FACTION_FLAG_MSG from client that is not a host");
+            logRefusal(sender, "not host 187", "! Server (RaknetServer): ID_FACTION_FLAG_MSG from client that is not a host");
         return;
     }
     int32_t factionId = -1;
@@ -890,7 +921,8 @@ void RakNetServer::onClientInfo(BitStream& stream, RemoteClient* sender, const T
     if (!sender)
         return;
     if (!inLobbyPhase()) {
-        logNetwork("! Server (RaknetServer): lobby message " + std::to_string(ID_CLIENT_INFO_MSG) + " outside the lobby");
+        logRefusal(sender, "lobby 190",
+                   "! Server (RaknetServer): lobby message " + std::to_string(ID_CLIENT_INFO_MSG) + " outside the lobby");
         return;
     }
     int32_t factionId = -1;
@@ -922,7 +954,8 @@ void RakNetServer::onFactionBase(BitStream& stream, RemoteClient* sender, const 
     }
     // In a running match a slot change would hand the sender another faction and its units.
     if (!inLobbyPhase()) {
-        logNetwork("! Server (RaknetServer): lobby message " + std::to_string(ID_FACTIONBASE_UPDATE) + " outside the lobby");
+        logRefusal(sender, "lobby 169",
+                   "! Server (RaknetServer): lobby message " + std::to_string(ID_FACTIONBASE_UPDATE) + " outside the lobby");
         return;
     }
     const size_t start = stream.getReadOffset();
@@ -1009,7 +1042,8 @@ void RakNetServer::onSavegameRequest(BitStream&, RemoteClient* sender, const Tra
     const double now = clock ? clock->getMicroseconds() : 0.0;
     const auto last = savegameRequestTimes.find(sender->mClientId);
     if (last != savegameRequestTimes.end() && now - last->second < SAVEGAME_REQUEST_INTERVAL) {
-        logNetwork("RakNetServer:: refused savegame request from client" + std::to_string(sender->mClientId) +
+        logRefusal(sender, "savegame request",
+                   "RakNetServer:: refused savegame request from client" + std::to_string(sender->mClientId) +
                    ": the last one was less than 10 s ago");
         return;
     }
@@ -1037,7 +1071,7 @@ void RakNetServer::onSavegameUpload(BitStream& stream, RemoteClient* sender, con
     if (!sender)
         return;
     if (!isHost(sender)) {
-        logNetwork("! Server (RaknetServer): ID_SAVEGAME_DATA_MSG from client that is not a host");
+        logRefusal(sender, "not host 184", "! Server (RaknetServer): ID_SAVEGAME_DATA_MSG from client that is not a host");
         sendLoadResult(packet.connection, false);
         return;
     }

@@ -2,6 +2,7 @@
 // transfers: every count is bounded, nesting is capped, and a reader stops at the first failed field.
 #include "core/Logging.h"
 #include "core/ResourceMananger.h"
+#include "core/ResourceTable.h"
 #include "core/Utilities.h"
 #include "ships/DeepSpaceStructureComponent.h"
 #include "ships/ShipComponent.h"
@@ -27,6 +28,14 @@ bool readBoundedCount(BitStream& stream, int32_t cap, const char* what, int32_t&
     if (count > cap)
         return refuse(std::to_string(count) + " " + what + " (at most " + std::to_string(cap) + ")");
     return true;
+}
+// A registry record by an id from the stream, without the registry's "not found" line: the ids come from
+// peers, and the layout rule answers for an unknown one.
+template <class T>
+T* lookUp(const char* category, const std::string& id)
+{
+    ResourceTable<T>* table = ResourceMananger::getSingleton()->getTable<T>(category);
+    return table ? table->get(id) : nullptr;
 }
 } // namespace
 
@@ -84,7 +93,7 @@ bool SpaceshipLayout::readStream(BitStream& stream, int depth)
         !stream.readBit(internal))
         return refuse("stream ended inside the layout header");
     adoptReadId();
-    setHull(hullId.empty() ? nullptr : ResourceMananger::getSingleton()->getResource<ShipHull>("ShipHulls", hullId));
+    setHull(hullId.empty() ? nullptr : lookUp<ShipHull>("ShipHulls", hullId));
     int32_t count = 0;
     if (!readBoundedCount(stream, MAX_COMPONENTS, "components", count))
         return false;
@@ -112,12 +121,9 @@ bool SpaceshipLayout::readStreamComponent(BitStream& stream, int depth)
     if (!stream.readCompressedString(componentId) || !stream.readInt32(x) || !stream.readInt32(y) ||
         !stream.readInt32(orientation) || !stream.readBit(ownData))
         return refuse("stream ended inside a component");
-    ResourceMananger* registry = ResourceMananger::getSingleton();
     if (ownData) {
         const ShipComponent* registered =
-            componentId == "DeepSpaceStructureComponent"
-                ? nullptr
-                : registry->getResource<ShipComponent>("ShipComponents", componentId);
+            componentId == "DeepSpaceStructureComponent" ? nullptr : lookUp<ShipComponent>("ShipComponents", componentId);
         std::shared_ptr<ShipComponent> own = makeOwnStructureComponent(componentId, registered);
         auto* structure = static_cast<DeepSpaceStructureComponent*>(own.get());
         if (!registered)
@@ -128,7 +134,7 @@ bool SpaceshipLayout::readStreamComponent(BitStream& stream, int depth)
         return true;
     }
     // An unknown id is skipped and counted: every field of the entry has been read, so the stream stays aligned.
-    if (ShipComponent* component = registry->getResource<ShipComponent>("ShipComponents", componentId))
+    if (ShipComponent* component = lookUp<ShipComponent>("ShipComponents", componentId))
         addComponent(x, y, component, orientation);
     else
         ++unknownComponentsRead;

@@ -20,6 +20,7 @@
 #include "client/Client.h"
 #include "client/RemoteServer.h"
 #include "core/Logging.h"
+#include "core/TextMessage.h"
 #include "e2e/support/E2eEnvironment.h"
 #include "e2e/support/E2eHost.h"
 #include "e2e/support/HostileRows.h"
@@ -27,11 +28,13 @@
 #include "gamedata/GameData.h"
 #include "gamedata/SpaceUnitIDManager.h"
 #include "missions/MissionManager.h"
+#include "network/ChatPayloads.h"
 #include "network/ConnectionPayloads.h"
 #include "network/GameFlowPayloads.h"
 #include "network/GamePhase.h"
 #include "network/GameStatePayloads.h"
 #include "network/RakNetServer.h"
+#include "network/RefusalLog.h"
 #include "network/RemoteClient.h"
 #include "network/Server.h"
 #include "network/UnitPayloads.h"
@@ -154,6 +157,9 @@ protected:
         ASSERT_TRUE(serverPeer && clientPeer);
         serverPeer->setTimeout(ROWS_TIME_OUT_MS);
         clientPeer->setTimeout(ROWS_TIME_OUT_MS);
+        // Refusals of one kind from one peer are logged once per interval: each row comes an interval after
+        // the one before, as the first of its kind.
+        server()->getRefusalLog().setClock([this] { return refusalClock; });
         rows = hostileRows(*server()->getGameData(), peerFaction);
         matchBefore = matchXml();
         ASSERT_FALSE(matchBefore.empty());
@@ -189,6 +195,7 @@ protected:
     {
         const std::streamoff network = logLength("logNetwork.txt");
         const std::streamoff general = logLength("log.txt");
+        refusalClock += RefusalLog::INTERVAL;
         deliver(row.message);
         return logSince("logNetwork.txt", network) + logSince("log.txt", general);
     }
@@ -219,6 +226,7 @@ protected:
     int answeredPhase = -1;
     int answeredRound = -1;
     int32_t counterAfterWrite = -1;
+    double refusalClock = 0.0;
 };
 
 TEST_F(HostileRowsTest, EveryHandledMessageCutShortIsDroppedWithALogLine)
@@ -341,6 +349,69 @@ TEST_F(HostileRowsTest, AGameDataMessageInARunningMatchLeavesTheClientsMatch)
     ASSERT_EQ(proxy->getGameData(), clientMatch) << "the 138 replaced the running match";
     EXPECT_EQ(held->id, heldId);
     EXPECT_EQ(clientMatch->getSpaceUnit(heldId), held);
+    expectMatchUnchangedAndPlaying();
+}
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// Six hundred valid layouts from one peer: the faction stores up to the cap and refuses the rest, and the
+// refusals write one line.
+TEST_F(HostileRowsTest, AFloodOfLayoutsStopsAtTheCap)
+{
+    reachFirstStrategyMain();
+    const std::vector<uint8_t> message = honestConstructorLayout(*server()->getGameData(), peerFaction);
+    ASSERT_FALSE(message.empty()) << "the peer has no constructor layout";
+    const Faction* faction = server()->getGameData()->getFaction(peerFaction);
+    const std::streamoff network = logLength("logNetwork.txt");
+    for (int i = 0; i < 600; ++i)
+        deliver(message);
+    EXPECT_EQ(faction->layoutCategories.countLayouts(), Server::MAX_STORED_LAYOUTS);
+    const std::string logged = logSince("logNetwork.txt", network);
+    EXPECT_EQ(occurrences(logged, "refused: the faction holds 500 layouts"), 1u) << logged.substr(0, 2000);
+}
+
+// Two hundred chat lines at once from one peer: the host's client gets the peer's allowance of them, and the
+// refusals write one line.
+TEST_F(HostileRowsTest, AFloodOfChatLinesIsRelayedAtTheRateLimit)
+{
+    reachFirstStrategyMain();
+    BitStream chat;
+    ChatPayloads::writeChat(chat, TextMessage(0, 2, -1, 0, L"a line from the hostile peer"));
+    const std::streamoff network = logLength("logNetwork.txt");
+    for (int i = 0; i < 200; ++i)
+        deliver(chat);
+    for (int i = 0; i < 20; ++i)
+        frameAnswering();
+    const std::string logged = logSince("logNetwork.txt", network);
+    EXPECT_EQ(occurrences(logged, "Client: incoming packet [179]"), 10u);
+    EXPECT_EQ(occurrences(logged, "refused chat line from client"), 1u);
+}
+
+// A thousand malformed messages of one kind write one line; the first line of the kind an interval later
+// says how many were left out.
+TEST_F(HostileRowsTest, AFloodOfRefusalsWritesOneLinePerInterval)
+{
+    reachFirstStrategyMain();
+    const std::vector<HostileRow> cut = group(HostileAnswer::DropsWithLog);
+    ASSERT_FALSE(cut.empty());
+    const std::streamoff network = logLength("logNetwork.txt");
+    for (int i = 0; i < 1000; ++i)
+        deliver(cut.front().message);
+    std::string logged = logSince("logNetwork.txt", network);
+    EXPECT_EQ(occurrences(logged, "malformed message"), 1u) << logged.substr(0, 2000);
+    refusalClock += RefusalLog::INTERVAL;
+    deliver(cut.front().message);
+    logged = logSince("logNetwork.txt", network);
+    EXPECT_EQ(occurrences(logged, "malformed message"), 2u) << logged.substr(0, 2000);
+    EXPECT_NE(logged.find("(and 999 more like it from client " + std::to_string(peerClient) + " not logged)"),
+              std::string::npos)
+        << logged.substr(0, 2000);
     expectMatchUnchangedAndPlaying();
 }
 

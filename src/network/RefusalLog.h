@@ -1,0 +1,31 @@
+#pragma once
+// The network log's lines about what a peer sent and the server refused, kept from filling the host's disk:
+// the first line of a kind from a peer is written; the others within INTERVAL are only counted, and the
+// first line after it says how many were left out. Owned by the server; its front end writes through it.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+class RefusalLog {
+public:
+    // Microseconds of the server clock between two lines of one kind from one peer.
+    static constexpr double INTERVAL = 10.0e6;
+
+    // `now` gives microseconds that never go back (the server clock).
+    explicit RefusalLog(std::function<double()> now);
+
+    // The line to "logNetwork.txt" unless one of the kind from the peer went out less than INTERVAL ago.
+    void write(const std::string& peer, const std::string& kind, const std::string& line);
+    void setClock(std::function<double()> clock) { now = std::move(clock); }
+
+private:
+    struct Entry {
+        double written = 0.0;
+        int64_t held = 0;
+    };
+    std::function<double()> now;
+    // A kind is one of the server's fixed texts and peers are the connected ones: the map stays small.
+    std::map<std::pair<std::string, std::string>, Entry> entries;
+};
