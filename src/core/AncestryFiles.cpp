@@ -47,8 +47,12 @@ std::wstring readName(const TiXmlElement& element, const std::string& file)
     return name;
 }
 
+// A file may list more special abilities than the editor buys (the lists show the first three known ones),
+// but not without end.
+const size_t MAX_FILE_ABILITIES = 16;
+
 // Null, with a log line, for an entry past the bounds: skill points from 0 to the ancestry budget (0 or more
-// while no budget is set), at most Ancestry::MAX_STREAM_ABILITIES distinct special abilities.
+// while no budget is set), at most MAX_FILE_ABILITIES distinct special abilities.
 Ancestry* readAncestry(const TiXmlElement& element, int race, bool custom, const std::string& file)
 {
     auto ancestry = std::make_unique<Ancestry>(readName(element, file));
@@ -75,9 +79,9 @@ Ancestry* readAncestry(const TiXmlElement& element, int race, bool custom, const
             const std::string ability = getElementText(special);
             if (ancestry->hasSpecialAbility(ability))
                 continue;
-            if (ancestry->specialAbilities.size() >= static_cast<size_t>(Ancestry::MAX_STREAM_ABILITIES)) {
+            if (ancestry->specialAbilities.size() >= MAX_FILE_ABILITIES) {
                 writeLog("Ancestry '" + name + "' in " + file + " skipped: more than " +
-                             std::to_string(Ancestry::MAX_STREAM_ABILITIES) + " special abilities",
+                             std::to_string(MAX_FILE_ABILITIES) + " special abilities",
                          "log.txt");
                 return nullptr;
             }

@@ -1,4 +1,5 @@
 #include "network/RakNetServer.h"
+#include "network/RefusalLog.h"
 
 #include "network/ServerClock.h"
 
@@ -504,7 +505,22 @@ void RakNetServer::handlePacket(const TransportPacket& packet)
     if (handler == handlers.end())
         return;
     BitStream stream(packet.data.data(), packet.data.size());
-    (this->*(handler->second))(stream, findPlayer(packet.connection), packet);
+    RemoteClient* sender = findPlayer(packet.connection);
+    if (isHost(sender)) {
+        (this->*(handler->second))(stream, sender, packet);
+        return;
+    }
+    // What a guest's message makes the server log, from any layer, goes through the refusal log: a peer
+    // repeating itself writes one line of each kind per interval.
+    const std::string peerName = sender ? "client " + std::to_string(sender->mClientId)
+                                        : "connection " + std::to_string(packet.connection);
+    const LogLineGate gate = [this, &peerName](std::string& line, const std::string& fileName) {
+        return server->getRefusalLog().admit(peerName, RefusalLog::kindOf(line, fileName), line);
+    };
+    const LogLineGate* outer = getLogLineGate();
+    setLogLineGate(&gate);
+    (this->*(handler->second))(stream, sender, packet);
+    setLogLineGate(outer);
 }
 
 bool RakNetServer::isHost(const RemoteClient* player) const
@@ -751,8 +767,11 @@ void RakNetServer::onAddShipLayout(BitStream& stream, RemoteClient* sender, cons
     stream.setReadOffset(start);
     CommandPayloads::ShipLayoutHeader header;
     std::unique_ptr<SpaceshipLayout> layout;
-    const bool read = CommandPayloads::readAddShipLayout(stream, header, [&layout](BitStream& in) {
-        layout.reset(SpaceshipLayout::SpaceshipLayoutFromStream(in));
+    const std::function<void(const std::string&)> refusal = [this, sender](const std::string& line) {
+        logRefusal(sender, "layout stream", line);
+    };
+    const bool read = CommandPayloads::readAddShipLayout(stream, header, [&layout, &refusal](BitStream& in) {
+        layout.reset(SpaceshipLayout::SpaceshipLayoutFromStream(in, refusal));
         return layout != nullptr;
     });
     if (!read || !layout) {

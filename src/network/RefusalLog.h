@@ -18,6 +18,11 @@ public:
 
     // The line to "logNetwork.txt" unless one of the kind from the peer went out less than INTERVAL ago.
     void write(const std::string& peer, const std::string& kind, const std::string& line);
+    // The same decision for a line about to be written: false when it is left out; otherwise true, the
+    // count of those left out since the last one appended to the line.
+    bool admit(const std::string& peer, const std::string& kind, std::string& line);
+    // The kind of any log line: its file and its text with every number as "#".
+    static std::string kindOf(const std::string& line, const std::string& fileName);
     void setClock(std::function<double()> clock) { now = std::move(clock); }
 
 private:

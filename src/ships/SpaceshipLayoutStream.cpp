@@ -12,9 +12,16 @@
 #include "transport/BitStream.h"
 
 namespace {
+// Where a refusal line goes while a caller has given a place (one read at a time, on the thread reading).
+thread_local const std::function<void(const std::string&)>* refusalSink = nullptr;
+
 bool refuse(const std::string& why)
 {
-    logNetwork("SpaceshipLayout: stream refused: " + why);
+    const std::string line = "SpaceshipLayout: stream refused: " + why;
+    if (refusalSink && *refusalSink)
+        (*refusalSink)(line);
+    else
+        logNetwork(line);
     return false;
 }
 
@@ -40,6 +47,16 @@ T* lookUp(const char* category, const std::string& id)
 } // namespace
 
 SpaceshipLayout* SpaceshipLayout::SpaceshipLayoutFromStream(BitStream& stream) { return fromStreamAtDepth(stream, 0); }
+
+SpaceshipLayout* SpaceshipLayout::SpaceshipLayoutFromStream(BitStream& stream,
+                                                            const std::function<void(const std::string&)>& refusal)
+{
+    const std::function<void(const std::string&)>* outer = refusalSink;
+    refusalSink = &refusal;
+    SpaceshipLayout* layout = fromStreamAtDepth(stream, 0);
+    refusalSink = outer;
+    return layout;
+}
 
 SpaceshipLayout* SpaceshipLayout::fromStreamAtDepth(BitStream& stream, int depth)
 {

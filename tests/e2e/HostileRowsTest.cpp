@@ -14,6 +14,8 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -413,6 +415,34 @@ TEST_F(HostileRowsTest, AFloodOfRefusalsWritesOneLinePerInterval)
               std::string::npos)
         << logged.substr(0, 2000);
     expectMatchUnchangedAndPlaying();
+}
+
+// Every row of the list twenty times within one interval: after the first pass the logs gain nothing, however
+// long the peer goes on (a hostile peer wrote hundreds of megabytes in five minutes).
+TEST_F(HostileRowsTest, RowsRepeatedWithinAnIntervalAddNothingToTheLogs)
+{
+    reachFirstStrategyMain();
+    for (const HostileRow& row : rows)
+        deliver(row.message);
+    const char* files[] = {"logNetwork.txt", "log.txt", "logResources.txt"};
+    std::vector<std::streamoff> lengths;
+    for (const char* file : files)
+        lengths.push_back(logLength(file));
+    for (int pass = 1; pass < 20; ++pass)
+        for (const HostileRow& row : rows)
+            deliver(row.message);
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        const std::string gained = logSince(files[i], lengths[i]);
+        // Each kind of line once in the failure message.
+        std::set<std::string> kinds;
+        std::istringstream lines(gained);
+        for (std::string line; std::getline(lines, line);)
+            kinds.insert(line.substr(0, 90));
+        std::string shown;
+        for (const std::string& kind : kinds)
+            shown += "\n  " + kind;
+        EXPECT_EQ(gained, "") << files[i] << " gained " << gained.size() << " bytes in lines like:" << shown;
+    }
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "network/CommandPayloads.h"
 #include "network/LobbyPayloads.h"
 #include "network/ProtocolFrame.h"
-#include "network/RefusalLog.h"
 
 namespace {
 
@@ -31,10 +30,7 @@ protected:
         ASSERT_FALSE(server->frontEnd()->findPlayer(GUEST)->mIsHost);
         // A match to set flags in, once the guest holds its slot.
         server->attach(makeMatch({{0, 0, OCCUPIED, HUMAN}, {1, 1, OCCUPIED, HUMAN}}));
-        // Each refusal reads the clock an interval after the one before: every case gets its line.
-        server->getRefusalLog().setClock([this] { return refusalClock += RefusalLog::INTERVAL; });
     }
-    double refusalClock = 0.0;
     void deliver(const BitStream& stream)
     {
         TransportPacket packet;
