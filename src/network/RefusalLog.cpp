@@ -1,5 +1,7 @@
 #include "network/RefusalLog.h"
 
+#include <iterator>
+
 #include "core/Logging.h"
 
 RefusalLog::RefusalLog(std::function<double()> now) : now(std::move(now)) {}
@@ -18,6 +20,14 @@ bool RefusalLog::admit(const std::string& peer, const std::string& kind, std::st
     if (found != entries.end() && at - found->second.written < INTERVAL) {
         ++found->second.held;
         return false;
+    }
+    if (found == entries.end() && entries.size() >= MAX_KINDS) {
+        // Kinds can carry a peer's words: past the bound only those still inside their interval are kept,
+        // and a line of yet another kind is left out.
+        for (auto it = entries.begin(); it != entries.end();)
+            it = at - it->second.written >= INTERVAL ? entries.erase(it) : std::next(it);
+        if (entries.size() >= MAX_KINDS)
+            return false;
     }
     Entry& entry = entries[{peer, kind}];
     if (entry.held > 0)

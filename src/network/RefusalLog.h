@@ -1,7 +1,9 @@
 #pragma once
-// The network log's lines about what a peer sent and the server refused, kept from filling the host's disk:
-// the first line of a kind from a peer is written; the others within INTERVAL are only counted, and the
-// first line after it says how many were left out. Owned by the server; its front end writes through it.
+// The log lines a peer causes (its refused messages, and every line written while the front end handles a
+// guest's packet), kept from filling the host's disk: the first line of a kind from a peer is written; the
+// others within INTERVAL are only counted, and the first after it says how many were left out. Owned by
+// the server; its front end writes through it.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,6 +14,8 @@ class RefusalLog {
 public:
     // Microseconds of the server clock between two lines of one kind from one peer.
     static constexpr double INTERVAL = 10.0e6;
+    // The most kinds remembered at once over all peers.
+    static constexpr size_t MAX_KINDS = 4096;
 
     // `now` gives microseconds that never go back (the server clock).
     explicit RefusalLog(std::function<double()> now);
@@ -31,6 +35,6 @@ private:
         int64_t held = 0;
     };
     std::function<double()> now;
-    // A kind is one of the server's fixed texts and peers are the connected ones: the map stays small.
+    // At most MAX_KINDS entries.
     std::map<std::pair<std::string, std::string>, Entry> entries;
 };
