@@ -4,6 +4,7 @@
 #include "gui/ContentPane.h"
 #include "gui/GuiManager.h"
 #include "gui/Panel.h"
+#include "gui/ScrollPane.h"
 #include "gui/TextArea.h"
 #include "gui/TextGlyphRun.h"
 
@@ -15,6 +16,14 @@ bool inside(const GuiRect& inner, const GuiRect& outer)
            inner.y + inner.h <= outer.y + outer.h;
 }
 
+// A glyph's cell holds the line's whole height; its top and bottom eighth are the gap above capitals and
+// below descenders, where a clip takes no ink.
+GuiRect upright(const GuiRect& glyph)
+{
+    const int gap = glyph.h / 8;
+    return GuiRect{glyph.x, glyph.y + gap, glyph.w, glyph.h - 2 * gap};
+}
+
 std::string elementName(const VardaneContainer& area)
 {
     for (const VardaneContainer* at = &area; at; at = at->getParent()) {
@@ -22,6 +31,53 @@ std::string elementName(const VardaneContainer& area)
             return at->getId();
     }
     return area.getName();
+}
+
+GuiRect innerRect(const Panel& panel)
+{
+    GuiRect r = panel.getScreenRect();
+    r.x += panel.insets[0];
+    r.y += panel.insets[1];
+    r.w -= panel.insets[0] + panel.insets[2];
+    r.h -= panel.insets[1] + panel.insets[3];
+    return r;
+}
+
+// What an ancestor lets its children show: its clip less its insets (as Panel::getClipRect takes it).
+GuiRect clipInside(const Panel& panel)
+{
+    GuiRect r = panel.getClipRect();
+    r.x += panel.insets[0];
+    r.y += panel.insets[1];
+    r.w -= panel.insets[0] + panel.insets[2];
+    r.h -= panel.insets[1] + panel.insets[3];
+    return r;
+}
+
+// The ancestor whose clip leaves the glyph out: the nearest one too small to hold it, else the nearest whose
+// clip (narrowed by the insets on the way down) leaves it out; and whether a scroll pane's clip does.
+const Panel* clipper(const TextArea& area, const GuiRect& glyph, bool& scrolled)
+{
+    const Panel* tooSmall = nullptr;
+    const Panel* nearest = nullptr;
+    scrolled = false;
+    for (VardaneContainer* at = area.getParent(); at; at = at->getParent()) {
+        const Panel* panel = at->asPanel();
+        if (!panel || inside(glyph, clipInside(*panel)))
+            continue;
+        if (!nearest)
+            nearest = panel;
+        if (!tooSmall && !inside(glyph, innerRect(*panel)))
+            tooSmall = panel;
+        scrolled = scrolled || dynamic_cast<const ScrollPane*>(panel);
+    }
+    return tooSmall ? tooSmall : nearest;
+}
+
+int rank(GuiTextReport::Cut cut)
+{
+    using Cut = GuiTextReport::Cut;
+    return cut == Cut::Box ? 3 : cut == Cut::Clip ? 2 : cut == Cut::Scroll ? 1 : 0;
 }
 
 // The elements below the container as the renderer walks them: in z-order, hidden subtrees left out.
@@ -100,16 +156,13 @@ bool GuiTextReport::describe(TextArea& area, ShownText& out)
     if (run.words.empty() || run.colour.a < 0.02f)
         return false;
     const TextGlyphRun::Frame frame = area.glyphFrame();
-    GuiRect own = area.getScreenRect();
-    own.x += area.insets[0];
-    own.y += area.insets[1];
-    own.w -= area.insets[0] + area.insets[2];
-    own.h -= area.insets[1] + area.insets[3];
+    const GuiRect own = innerRect(area);
+    out.clippedBy.clear();
 
     std::wstring text;
     GuiRect ink;
     bool anyDrawn = false;
-    Cut cut = Cut::None;
+    Cut cut = Cut::Whole;
     bool lineStarted = false;
     int lineY = 0;
     int lastRight = 0;
@@ -124,8 +177,19 @@ bool GuiTextReport::describe(TextArea& area, ShownText& out)
             const GuiRect rect{wx + glyph.x, wy + glyph.y, glyph.w, glyph.h};
             if (rect.w <= 0 || rect.h <= 0)
                 continue;
-            if (!inside(rect, wordClip))
-                cut = !inside(rect, own) ? Cut::Box : (cut == Cut::None ? Cut::Clip : cut);
+            if (!inside(upright(rect), wordClip)) {
+                Cut now = Cut::Box;
+                const Panel* by = nullptr;
+                if (inside(upright(rect), own)) {
+                    bool scrolled = false;
+                    by = clipper(area, upright(rect), scrolled);
+                    now = scrolled ? Cut::Scroll : Cut::Clip;
+                }
+                if (rank(now) > rank(cut)) {
+                    cut = now;
+                    out.clippedBy = by ? elementName(*by) : std::string();
+                }
+            }
             const GuiRect shown = wordClip.w > 0 && wordClip.h > 0 ? intersectRects(rect, wordClip) : GuiRect{};
             if (shown.w <= 0 || shown.h <= 0)
                 continue;
@@ -164,8 +228,11 @@ std::string GuiTextReport::format(const std::vector<ShownText>& texts, long requ
         appendEscaped(out, shown.element);
         out += "\t";
         appendRect(out, shown.box);
-        out += shown.cut == Cut::None ? "\t-\t" : shown.cut == Cut::Box ? "\tbox\t" : "\tclip\t";
+        static const char* const cuts[] = {"\t-\t", "\tbox\t", "\tclip\t", "\tscroll\t"};
+        out += cuts[static_cast<int>(shown.cut)];
         appendRect(out, shown.ink);
+        out += "\t";
+        appendEscaped(out, shown.clippedBy);
         out += "\t";
         appendEscaped(out, shown.text);
         out += "\n";

@@ -14,7 +14,7 @@ class TextArea;
 
 class GuiTextReport {
 public:
-    enum class Cut { None, Box, Clip };
+    enum class Cut { Whole, Box, Clip, Scroll };
     struct ShownText {
         // The id of the text area, else of its nearest ancestor with one (a button's caption: the button).
         std::string element;
@@ -24,8 +24,12 @@ public:
         GuiRect box;
         // Where its drawn glyphs lie, clipped as drawn.
         GuiRect ink;
-        // Box: a glyph reaches past the area's own inside; Clip: past an ancestor's clip only.
-        Cut cut = Cut::None;
+        // Box: a glyph reaches past the area's own inside; Clip: past an ancestor's clip only; Scroll: that
+        // ancestor is a scroll pane (a row half scrolled into view). The top and bottom eighth of a glyph's
+        // cell (blank line gap) may lie outside.
+        Cut cut = Cut::Whole;
+        // The element whose clip cuts it (its id, as for the text's own name); empty unless Clip or Scroll.
+        std::string clippedBy;
     };
 
     // The overlays the manager draws now, in drawing order; nothing while the GUI is hidden.
@@ -36,7 +40,7 @@ public:
     static bool describe(TextArea& area, ShownText& out);
 
     // The report file's text: "guitextreport <request>", one tab-separated line per text (element, left,
-    // top, right, bottom, cut as "-", "box" or "clip", the ink's left, top, right, bottom, the text with
-    // "\\", "\t" and "\n" escaped), then "end".
+    // top, right, bottom, cut as "-", "box", "clip" or "scroll", the ink's left, top, right, bottom, the
+    // clipping element, the text; "\\", "\t" and "\n" escaped), then "end".
     static std::string format(const std::vector<ShownText>& texts, long request);
 };

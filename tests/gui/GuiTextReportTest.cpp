@@ -8,6 +8,7 @@
 #include "gui/ContentPanel.h"
 #include "gui/GuiTextReport.h"
 #include "gui/GuiTextReportService.h"
+#include "gui/ScrollPane.h"
 #include "gui/TextArea.h"
 
 namespace {
@@ -69,13 +70,18 @@ TEST_F(GuiTextReportTest, ReportsTheWordsAsLaidOutTheirBoxAndWhetherTheyFit)
         GuiRect ink;
     };
     const Case cases[] = {
-        {"a left label that fits", {10, 20, 100, 10}, L"Battles won", 0, false, "Battles won", Cut::None,
+        {"a left label that fits", {10, 20, 100, 10}, L"Battles won", 0, false, "Battles won", Cut::Whole,
          {10, 20, 55, 10}},
         // 55 px of text in 30 px, aligned right: the first five letters lie left of the box.
         {"a right-aligned label wider than its box", {10, 20, 30, 10}, L"Battles won", 2, false, "es won", Cut::Box,
          {10, 20, 30, 10}},
-        {"a wrapped text", {10, 20, 25, 0}, L"ab cd ef", 0, true, "ab cd\nef", Cut::None, {10, 20, 25, 22}},
+        {"a wrapped text", {10, 20, 25, 0}, L"ab cd ef", 0, true, "ab cd\nef", Cut::Whole, {10, 20, 25, 22}},
         {"a label lower than its font", {10, 20, 100, 4}, L"ab", 0, false, "", Cut::Box, {10, 20, 10, 4}},
+        // The line gap of the glyphs' cells may be clipped: one pixel of ten each way.
+        {"a label a line gap lower than its font", {10, 20, 100, 9}, L"ab", 0, false, "ab", Cut::Whole,
+         {10, 20, 10, 9}},
+        {"a label more than a line gap lower than its font", {10, 20, 100, 8}, L"ab", 0, false, "ab", Cut::Box,
+         {10, 20, 10, 8}},
     };
     for (const Case& c : cases) {
         ContentPane* overlay = pane(c.what);
@@ -111,12 +117,12 @@ TEST_F(GuiTextReportTest, HiddenElementsAndOverlaysAreNotListedAndACaptionIsName
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].element, "Menu/Start");
     EXPECT_EQ(texts[0].text, "Start game");
-    EXPECT_EQ(texts[0].cut, Cut::None);
+    EXPECT_EQ(texts[0].cut, Cut::Whole);
     // The GUI manager reports nothing while the GUI is hidden.
     EXPECT_TRUE(GuiTextReport::collect(*GuiManager::getSingleton()).empty());
 }
 
-TEST_F(GuiTextReportTest, AChildClippedByItsParentIsCutByTheClipAndOneClippedAwayIsNotListed)
+TEST_F(GuiTextReportTest, AChildClippedByItsParentOrAScrollPaneIsCutAndOneClippedAwayIsNotListed)
 {
     ContentPane* overlay = pane("Clip");
     Panel* narrow = frame("Panel", {100, 100, 20, 10});
@@ -129,17 +135,31 @@ TEST_F(GuiTextReportTest, AChildClippedByItsParentIsCutByTheClipAndOneClippedAwa
     loose->add(unclipped);
     overlay->getContentPanel()->add(loose);
 
+    // A row half scrolled into a list's view is cut by the scroll pane.
+    auto* list = new ScrollPane("List", "List");
+    overlay->getContentPanel()->add(list);
+    list->setBounds(300, 100, 50, 15);
+    Panel* rows = frame("List/Rows", {0, 0, 50, 40});
+    rows->add(label("List/Row", {0, 10, 30, 10}, L"row"));
+    list->setInnerPanel(rows);
+    rows->setBounds(0, 0, 50, 40);
+
     const auto texts = GuiTextReport::collect({overlay});
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts.size(), 3u);
+    const auto* row = find(texts, "List/Row");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->cut, Cut::Scroll);
+    EXPECT_EQ(row->clippedBy, "List");
     const auto* clipped = find(texts, "Panel/Text");
     ASSERT_NE(clipped, nullptr);
     EXPECT_EQ(clipped->text, "abcd");
     EXPECT_EQ(clipped->cut, Cut::Clip);
+    EXPECT_EQ(clipped->clippedBy, "Panel");
     EXPECT_EQ(clipped->ink, (GuiRect{100, 100, 20, 10}));
     const auto* whole = find(texts, "Loose/Text");
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(whole->text, "abcdef");
-    EXPECT_EQ(whole->cut, Cut::None);
+    EXPECT_EQ(whole->cut, Cut::Whole);
 }
 
 TEST_F(GuiTextReportTest, TheReportFileAnswersItsRequestAndRefusesAnythingElse)
@@ -150,8 +170,9 @@ TEST_F(GuiTextReportTest, TheReportFileAnswersItsRequestAndRefusesAnythingElse)
     shown.box = {1, 2, 3, 4};
     shown.ink = {1, 2, 3, 4};
     shown.cut = Cut::Clip;
+    shown.clippedBy = "Panel";
     EXPECT_EQ(GuiTextReport::format({shown}, 7),
-              "guitextreport 7\nA\\tB\t1\t2\t4\t6\tclip\t1\t2\t4\t6\tone\\ntwo \\\\\nend\n");
+              "guitextreport 7\nA\\tB\t1\t2\t4\t6\tclip\t1\t2\t4\t6\tPanel\tone\\ntwo \\\\\nend\n");
 
     const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "vr-guitextreport";
     std::filesystem::remove_all(folder);

@@ -95,6 +95,7 @@
 #include "support/TestFiles.h"
 
 #include "gui/window/GuiWindowRig.h"
+#include "GuiAudit.h"
 #include "window/WaveCapture.h"
 
 namespace {
@@ -510,6 +511,7 @@ TEST_F(BattleScreensRoadWindowTest, FromTheRoundsEndThroughReadyAndTheRunningHud
     rig.calibrateMouse();
     rig.moveMouse(1200, 700);
     rig.renderAndRead("battle-screens-window-test-road-prebattle.png");
+    GuiAudit::auditInProcess("battle-prebattle", GuiWindowRig::REFERENCE_WIDTH, GuiWindowRig::REFERENCE_HEIGHT);
     EXPECT_LT(brightness(rig.at(100, 400)), before * 3 / 4) << "the matte darkens the view";
 
     // Ready, clicked: the server hears it and the battle is initialised.
@@ -540,6 +542,7 @@ TEST_F(BattleScreensRoadWindowTest, FromTheRoundsEndThroughReadyAndTheRunningHud
     EXPECT_NE(headline().find(BattleControl::formatTimePart(left)), std::wstring::npos) << headline();
     rig.moveMouse(1200, 700);
     rig.renderAndRead("battle-screens-window-test-road-hud.png");
+    GuiAudit::auditInProcess("battle-hud", GuiWindowRig::REFERENCE_WIDTH, GuiWindowRig::REFERENCE_HEIGHT);
 
     // The menu button opens the in-game menu over the HUD; Continue closes it.
     clickOn(manager->getElement("Northpanel/Menu"));
@@ -1192,6 +1195,7 @@ TEST_F(BattleScreensRoadWindowTest, AfterABattleTheTintedLogButtonOpensTheBattle
     EXPECT_EQ(ownCell->getColour(), Ogre::ColourValue(0.56f, 0.93f, 0.56f, 1.0f)) << "the player's own column";
     rig.moveMouse(1200, 700);
     rig.renderAndRead("battle-log-window-test-log.png");
+    GuiAudit::auditInProcess("battle-log", GuiWindowRig::REFERENCE_WIDTH, GuiWindowRig::REFERENCE_HEIGHT);
     const std::vector<int> opened = meanColour(rig, logButton->getScreenRect());
     EXPECT_FALSE(tintedGreen(opened)) << "white again: " << opened[0] << " " << opened[1] << " " << opened[2];
     const GuiRect cell = ownCell->getScreenRect();

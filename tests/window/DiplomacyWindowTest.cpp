@@ -74,6 +74,7 @@ TEST_F(DiplomacyWindow, TheMainBarOpensDiplomacyWhereACeasefireIsOfferedAndWarDe
     ASSERT_TRUE(rig.click(kDiplomacyButton[0], kDiplomacyButton[1]));
     settle();
     rig.screenshot("diplomacy-1-screen");
+    rig.auditGui("diplomacy");
     EXPECT_TRUE(near(rig.pixel(kWorkPlaneEdge[0], kWorkPlaneEdge[1]), kFrameEdge, 14)) << "the screen's frame";
     EXPECT_TRUE(near(rig.pixel(kGuildSegment[0], kGuildSegment[1]), kUnfilledSegment, 14)) << "a guild segment";
     // A skirmish starts at war: the war button is pressed, the cease-fire button free.

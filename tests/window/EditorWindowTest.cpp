@@ -281,10 +281,12 @@ TEST(EditorWindow, NewGalaxySaveOpenAndQuit)
     ASSERT_TRUE(rig.click(kNew[0], kNew[1]));
     settle();
     rig.screenshot("editor-1-settings");
+    rig.auditGui("editor-settings");
     ASSERT_TRUE(rig.click(kSettingsOk[0], kSettingsOk[1]));
     ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to GALAXY_MAP"); }, 30)) << rig.log("log.txt");
     ASSERT_TRUE(rig.waitFor([&] { return litPoints(rig) > litBefore + 10; }, 20)) << "no suns drawn";
     rig.screenshot("editor-2-galaxy");
+    rig.auditGui("editor-galaxy");
 
     // The cursor away from the window's edges (they pan the camera), and the view at rest. It moves in place:
     // pinning it in the window's corners first would pan the map, on a slow frame by more than it pans back.

@@ -22,16 +22,11 @@ const int kWorkPlaneEdge[] = {41, 300};
 // its slider spans x 198..310.
 const int kTaxSliderFrom[] = {270, 189};
 const int kTaxSliderTo[] = {200, 189};
-const int kTaxPercent[] = {314, 178, 46, 22};  // x, y, width, height
 const int kTaxLastPercent[] = {360, 178, 58, 22};
-const int kTaxIncome[] = {418, 178, 64, 22};
 // The overall income's change against the round's start, and the balance at the foot of the table.
 const int kIncomeDifference[] = {280, 238, 130, 22};
-const int kBalance[] = {370, 506, 112, 26};
 // The overview rows start at (508, 172); the first row's goto button is 4, 20 into the row (52 x 32).
 const int kFirstGoto[] = {538, 208};
-const int kFirstRowName[] = {614, 176, 170, 22};
-const int kPlanetManagementName[] = {50, 48, 220, 26};
 const int kAway[] = {700, 620};
 
 const GameWindowRig::Colour kFrameEdge{120, 150, 200};
@@ -48,18 +43,6 @@ int brightPixels(const GameWindowRig& rig, const int (&area)[4], int bound = 300
             bright += c.r + c.g + c.b > bound ? 1 : 0;
         }
     return bright;
-}
-
-// Where the text over the panel lies: the bright pixels of the area, row by row.
-std::vector<bool> textMask(const GameWindowRig& rig, const int (&area)[4])
-{
-    std::vector<bool> mask;
-    for (int y = area[1]; y < area[1] + area[3]; ++y)
-        for (int x = area[0]; x < area[0] + area[2]; ++x) {
-            const GameWindowRig::Colour c = rig.pixel(x, y);
-            mask.push_back(c.r + c.g + c.b > 300);
-        }
-    return mask;
 }
 
 // The dark red of a fall in income and of a negative balance (about 134, 12, 0 at the glyphs' cores).
@@ -118,41 +101,50 @@ TEST_F(EmpireWindow, TheMainBarOpensTheEmpireWhereTheTaxIsDraggedSentAndAPlanetO
     ASSERT_TRUE(rig.click(kEmpireButton[0], kEmpireButton[1]));
     ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
     ASSERT_TRUE(rig.waitFor([&] { return frameShown(); }, 10)) << "the screen's frame";
-    ASSERT_TRUE(rig.waitFor([&] { return brightPixels(rig, kTaxPercent) > 20; }, 10)) << "the tax rate";
+    // The screen read by its words: the rate, the income and the balance of the tax row.
+    const auto shown = [&](const char* element) {
+        const std::optional<GameWindowRig::ShownText> text = rig.textOf(element);
+        return text ? text->text : std::string();
+    };
+    const char* const percent = "Empire/Income/Tax/Percent";
+    ASSERT_TRUE(rig.waitFor([&] { return shown(percent) == "20%"; }, 10)) << "the starting tax rate";
     settle();
     rig.screenshot("empire-1-opened");
-    EXPECT_GT(brightPixels(rig, kFirstRowName), 20) << "the first own planet's row";
+    rig.auditGui("empire");
+    // Name and owner, wrapped in the row as the width takes them.
+    const std::string firstRow = GameWindowRig::oneSpaced(shown("Empire/Template/Overview/PlanetName"));
+    EXPECT_NE(firstRow.find(" (windowtest)"), std::string::npos) << "the first own planet's row: " << firstRow;
     EXPECT_EQ(greyPixels(rig, kTaxLastPercent), 0) << "the rate is the round's own";
-    const int percentBefore = brightPixels(rig, kTaxPercent);
-    // The home planet's people pay the tax: an income and a balance stand in the table (a digit or two: a
-    // thousand people pay 2 at the starting rate).
-    const std::vector<bool> incomeBefore = textMask(rig, kTaxIncome);
-    const std::vector<bool> balanceBefore = textMask(rig, kBalance);
-    EXPECT_GT(brightPixels(rig, kTaxIncome), 5) << "the tax income";
-    EXPECT_GT(brightPixels(rig, kBalance), 5) << "the balance";
+    const std::string percentBefore = shown(percent);
+    // The home planet's people pay the tax: an income and a balance stand in the table (a thousand people
+    // pay 2 at the starting rate).
+    const std::string incomeBefore = shown("Empire/Income/Tax/Value");
+    const std::string balanceBefore = shown("Empire/Saldo/Value");
+    EXPECT_EQ(incomeBefore, "2") << "the tax income";
+    EXPECT_EQ(balanceBefore, "2") << "the balance";
     EXPECT_EQ(brightPixels(rig, kIncomeDifference), 0) << "no change against the round's start yet";
 
     // Held down and moved to the track's start: the percentage follows at once and the round's starting rate
     // appears in brackets.
     ASSERT_TRUE(rig.drag(kTaxSliderFrom[0], kTaxSliderFrom[1], kTaxSliderTo[0], kTaxSliderTo[1], false));
-    ASSERT_TRUE(rig.waitFor([&] { return brightPixels(rig, kTaxPercent) != percentBefore; }, 10))
+    ASSERT_TRUE(rig.waitFor([&] { return !shown(percent).empty() && shown(percent) != percentBefore; }, 10))
         << "the percentage follows the slider";
     ASSERT_TRUE(rig.waitFor([&] { return greyPixels(rig, kTaxLastPercent) > 10; }, 10))
         << "the round's starting rate in brackets";
     settle();
     rig.screenshot("empire-2-dragged");
-    const int percentDragged = brightPixels(rig, kTaxPercent);
+    const std::string percentDragged = shown(percent);
     // At the lowest rate the tax brings less: the income and the balance change at once, and the fall in
     // income shows in red against the round's start.
-    EXPECT_NE(textMask(rig, kTaxIncome), incomeBefore) << "the tax income follows the slider";
-    EXPECT_NE(textMask(rig, kBalance), balanceBefore) << "the balance follows the slider";
+    EXPECT_NE(shown("Empire/Income/Tax/Value"), incomeBefore) << "the tax income follows the slider";
+    EXPECT_NE(shown("Empire/Saldo/Value"), balanceBefore) << "the balance follows the slider";
     EXPECT_GT(redPixels(rig, kIncomeDifference), 5) << "the income's fall in red";
 
     // Let go: the value is sent and the server's answer keeps it; the next round compares with the round before.
     ASSERT_TRUE(rig.releaseButton());
     ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
     settle();
-    EXPECT_EQ(brightPixels(rig, kTaxPercent), percentDragged) << "the released rate stays";
+    EXPECT_EQ(shown(percent), percentDragged) << "the released rate stays";
     EXPECT_GT(greyPixels(rig, kTaxLastPercent), 10) << "the round's starting rate until the round ends";
     ASSERT_TRUE(rig.click(kNextRound[0], kNextRound[1]));
     ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
@@ -160,16 +152,18 @@ TEST_F(EmpireWindow, TheMainBarOpensTheEmpireWhereTheTaxIsDraggedSentAndAPlanetO
     ASSERT_TRUE(rig.waitFor([&] { return frameShown(); }, 10)) << "the screen after the round";
     settle();
     rig.screenshot("empire-3-next-round");
-    EXPECT_EQ(brightPixels(rig, kTaxPercent), percentDragged) << "the server kept the rate";
+    EXPECT_EQ(shown(percent), percentDragged) << "the server kept the rate";
     EXPECT_GT(greyPixels(rig, kTaxLastPercent), 10) << "the previous round's rate in brackets";
 
     // A row's goto: the planet management screen opens on that planet, the Empire screen closes.
     ASSERT_TRUE(rig.click(kFirstGoto[0], kFirstGoto[1]));
     ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
-    ASSERT_TRUE(rig.waitFor([&] { return brightPixels(rig, kPlanetManagementName) > 20; }, 20))
-        << "the planet management screen";
+    const char* const planetName = "PlanetManagement/WestPanel/PlanetInfo/Main/PlanetName/Label";
+    ASSERT_TRUE(rig.waitFor([&] { return !shown(planetName).empty(); }, 20)) << "the planet management screen";
+    EXPECT_EQ(shown(planetName) + " (windowtest)", firstRow) << "the row's planet";
     settle();
     rig.screenshot("empire-4-planet");
+    rig.auditGui("empire-planet");
     EXPECT_FALSE(frameShown()) << "the Empire screen is closed";
     EXPECT_EQ(rig.closeAndWait(), 0);
 }

@@ -99,6 +99,7 @@ TEST_F(FleetManagerWindow, AFleetAndAGroupAreNamedAndAShipIsDraggedIntoTheGroup)
     ASSERT_TRUE(rig.click(kFleetManagerButton[0], kFleetManagerButton[1]));
     settle();
     rig.screenshot("fleetmanager-1-open");
+    rig.auditGui("fleetmanager");
     ASSERT_TRUE(frameShown()) << "the main bar's button opens the fleet manager";
     EXPECT_GT(brightPixels(rig, kShipRowsArea), 40) << "the faction's ships are listed";
     const int emptyFleets = brightPixels(rig, kFleetListArea);
@@ -115,6 +116,7 @@ TEST_F(FleetManagerWindow, AFleetAndAGroupAreNamedAndAShipIsDraggedIntoTheGroup)
     settle();
     answerNameDialog("Wing");
     rig.screenshot("fleetmanager-4-group");
+    rig.auditGui("fleetmanager-group");
     EXPECT_GT(brightPixels(rig, kGroupListArea), emptyGroups + 20) << "the new group's row";
 
     const int emptyDetail = brightPixels(rig, kDetailArea);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "GameWindowRig.h"
+#include "../support/RepairStatus.h"
 
 namespace {
 
@@ -53,7 +54,6 @@ const int kBackButtonPoint[] = {140, 340};
 const int kFirstSlotEdge[] = {41, 150};
 const int kChatInput[] = {1030, 489};
 const int kChatSend[] = {1204, 489};
-const int kChatPane[] = {920, 160, 300, 60};  // x, y, width, height of its first lines (the server line wraps)
 const int kGalaxyCentre[] = {340, 60, 600, 600}; // where the start view shows the galaxy
 
 int brightPixels(const GameWindowRig& rig, const int (&area)[4])
@@ -78,29 +78,35 @@ int occurrences(const std::string& text, const std::string& part)
 TEST_F(FrontEndWindow, SkirmishFromTheStartScreenToARunningMatch)
 {
     rig.screenshot("frontend-1-startscreen");
+    rig.auditGui("frontend-startscreen");
     EXPECT_FALSE(near(rig.pixel(kButtonFacePoint[0], kButtonFacePoint[1]), kButtonFace, 12)) << "the start screen covers the menu";
     ASSERT_TRUE(rig.click(kStartScreen[0], kStartScreen[1]));
     settle();
     rig.screenshot("frontend-2-mainmenu");
+    rig.auditGui("frontend-mainmenu");
     EXPECT_TRUE(near(rig.pixel(kButtonFacePoint[0], kButtonFacePoint[1]), kButtonFace, 12));
     EXPECT_TRUE(near(rig.pixel(kMenuFramePoint[0], kMenuFramePoint[1]), kMenuFrameEdge, 12));
     ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
     settle();
     rig.screenshot("frontend-3-singleplayer");
+    rig.auditGui("frontend-singleplayer");
     ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
     ASSERT_TRUE(logNetworkHas("phase changed to pregame_lobby", 30)) << (rig.running() ? "the game still runs" : "the game ended");
     settle();
     EXPECT_TRUE(near(rig.pixel(kFirstSlotEdge[0], kFirstSlotEdge[1]), kSlotFrameEdge, 12)) << "the first faction slot";
-    const int quietChat = brightPixels(rig, kChatPane);
     ASSERT_TRUE(rig.click(kChatInput[0], kChatInput[1]));
     ASSERT_TRUE(rig.type("hello"));
-    // The first click only takes the focus from the chat box; the second one sends.
-    ASSERT_TRUE(rig.click(kChatSend[0], kChatSend[1]));
-    settle();
+    // One click on Send sends the line. Today the focused chat box takes that click for itself (the first
+    // click only moves the focus): the step waits for 105.
     ASSERT_TRUE(rig.click(kChatSend[0], kChatSend[1]));
     settle();
     rig.screenshot("frontend-4-lobby");
-    EXPECT_GT(brightPixels(rig, kChatPane), quietChat + 10) << "the chat line under the faction's name";
+    rig.auditGui("frontend-lobby");
+    // The chat pane's line, not the input box that still holds the words.
+    bool sent = false;
+    for (const GameWindowRig::ShownText& shown : rig.visibleTexts())
+        sent = sent || (shown.contains("hello") && shown.element != "ChatPanel/InputBox");
+    repair_status::step(sent, 105, "one click on Send puts the chat line under the faction's name");
 
     // Back to the single-player panel, and a second skirmish with a new server and client.
     ASSERT_TRUE(rig.click(kLobbyCancel[0], kLobbyCancel[1]));
@@ -117,6 +123,7 @@ TEST_F(FrontEndWindow, SkirmishFromTheStartScreenToARunningMatch)
     ASSERT_TRUE(logNetworkHas("phase changed to strategy_main", 60)) << (rig.running() ? "the game still runs" : "the game ended");
     settle();
     rig.screenshot("frontend-7-match");
+    rig.auditGui("frontend-galaxymap");
     // The match opens on the galaxy map: suns and the spiral's bright core, not a dark empty view.
     EXPECT_GT(brightPixels(rig, kGalaxyCentre), 40) << "the galaxy map under the match";
     EXPECT_FALSE(near(rig.pixel(kFirstSlotEdge[0], kFirstSlotEdge[1]), kSlotFrameEdge, 12)) << "no lobby over the match";

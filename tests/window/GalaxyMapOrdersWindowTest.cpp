@@ -212,6 +212,7 @@ TEST_F(GalaxyMapOrdersWindow, TheShipIconOpensTheListAndARightClickGivesTheOrder
     ASSERT_TRUE(rig.clickInPlace(sun.x + kShipIcon[0], sun.y + kShipIcon[1]));
     EXPECT_TRUE(rig.waitFor([&] { return listDrawn(rig, sun); }, 10)) << sun.x << ", " << sun.y;
     rig.screenshot("galaxymap-orders-2-list");
+    rig.auditGui("galaxymap-ship-list");
 
     // The list stays clear of the top bars, so its first row takes the click.
     ASSERT_GE(listTop(sun), kTopBars);
@@ -249,6 +250,7 @@ TEST_F(GalaxyMapOrdersWindow, TheShipIconOpensTheListAndARightClickGivesTheOrder
     EXPECT_TRUE(rig.waitFor(entered, 15)) << rig.log("log.txt");
     settle(1000);
     rig.screenshot("galaxymap-orders-6-starsystem");
+    rig.auditGui("galaxymap-to-starsystem");
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
 

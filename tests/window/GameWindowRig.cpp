@@ -609,7 +609,7 @@ bool parseReport(const std::string& report, long request, std::vector<GameWindow
         if (line == "end")
             return true;
         const std::vector<std::string> parts = fields(line);
-        if (parts.size() != 11)
+        if (parts.size() != 12)
             return false;
         GameWindowRig::ShownText shown;
         shown.element = unescaped(parts[0]);
@@ -623,7 +623,8 @@ bool parseReport(const std::string& report, long request, std::vector<GameWindow
         shown.inkTop = std::atoi(parts[7].c_str());
         shown.inkRight = std::atoi(parts[8].c_str());
         shown.inkBottom = std::atoi(parts[9].c_str());
-        shown.text = unescaped(parts[10]);
+        shown.clippedBy = unescaped(parts[10]);
+        shown.text = unescaped(parts[11]);
         out.push_back(shown);
     }
     return false;
@@ -692,17 +693,26 @@ std::optional<GameWindowRig::ShownText> GameWindowRig::findText(const std::strin
     const std::string wanted = oneSpaced(words);
     std::optional<ShownText> found;
     waitFor([&] {
+        std::optional<ShownText> exact, holding;
+        // In drawing order: the last exact one lies on top of the others.
         for (const ShownText& shown : visibleTexts()) {
-            if (oneSpaced(shown.text) == wanted) {
-                found = shown;
-                return true;
-            }
-            if (!found && shown.contains(words))
-                found = shown;
+            if (oneSpaced(shown.text) == wanted)
+                exact = shown;
+            else if (!holding && shown.contains(words))
+                holding = shown;
         }
+        found = exact ? exact : holding;
         return found.has_value();
     }, seconds);
     return found;
+}
+
+std::optional<GameWindowRig::ShownText> GameWindowRig::textOf(const std::string& element)
+{
+    for (const ShownText& shown : visibleTexts())
+        if (shown.element == element)
+            return shown;
+    return std::nullopt;
 }
 
 bool GameWindowRig::clickText(const std::string& words, int seconds)
@@ -720,9 +730,18 @@ bool GameWindowRig::auditGui(const std::string& road)
 {
     const std::vector<ShownText> texts = visibleTexts();
     screenshot("audit-" + road);
+    // What was read, beside the screenshot: element, box, cut and text per line.
+    std::ofstream list(shotFolder / ("audit-" + road + ".txt"), std::ios::binary | std::ios::trunc);
+    for (const ShownText& shown : texts)
+        list << shown.element << "\t" << shown.left << "," << shown.top << "," << shown.right << "," << shown.bottom
+             << "\t" << (shown.cut ? shown.cutBy : "-") << "\t" << shown.inkLeft << "," << shown.inkTop << ","
+             << shown.inkRight << "," << shown.inkBottom << "\t" << shown.clippedBy << "\t" << oneSpaced(shown.text)
+             << "\n";
     if (texts.empty()) {
         ADD_FAILURE() << "GUI audit of the road \"" << road << "\": the game showed no text or did not answer";
         return false;
     }
-    return GuiAudit::report(GuiAudit::findings(texts, road));
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, gameWindow, &attributes);
+    return GuiAudit::report(GuiAudit::findings(texts, road, attributes.width, attributes.height));
 }

@@ -39,8 +39,11 @@ public:
         std::string text;  // UTF-8
         int left = 0, top = 0, right = 0, bottom = 0;
         bool cut = false;
-        // "box" (past the element's own box) or "clip" (past an enclosing element's clip); empty when whole.
+        // "box" (past the element's own box), "clip" (past an enclosing element's clip) or "scroll" (that
+        // element scrolls: a row half in view); empty when whole.
         std::string cutBy;
+        // The enclosing element whose clip cuts it, for "clip" and "scroll".
+        std::string clippedBy;
         // Where its glyphs are drawn (clipped as drawn); what a player reads and clicks.
         int inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
         // The middle of the drawn words; false when none is drawn.
@@ -119,9 +122,11 @@ public:
     std::vector<ShownText> visibleTexts();
     // The text with every run of blanks and line breaks as one space and none at its ends.
     static std::string oneSpaced(const std::string& text);
-    // Polls visibleTexts until a text contains the words (a text that is exactly the words wins over one
-    // that only holds them); nothing when none did within the seconds.
+    // Polls visibleTexts until a text contains the words; a text that is exactly the words wins over one that
+    // only holds them, and of several exact ones the topmost (drawn last). Nothing when none did in time.
     std::optional<ShownText> findText(const std::string& words, int seconds = 10);
+    // What that element shows now (the first text of that element name); nothing when it shows none.
+    std::optional<ShownText> textOf(const std::string& element);
     // One click at the centre of that text's drawn words (found as by findText); false when not found.
     bool clickText(const std::string& words, int seconds = 10);
 

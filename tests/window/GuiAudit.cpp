@@ -1,5 +1,7 @@
 #include "GuiAudit.h"
 #include "../support/RepairStatus.h"
+#include "gui/GuiManager.h"
+#include "gui/GuiTextReport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +26,30 @@ std::string unescapedXml(const std::string& text)
     return out;
 }
 
+std::vector<std::string> words(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::string current;
+    for (char c : text) {
+        const bool part = std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '[' || c == ']' ||
+                          (static_cast<unsigned char>(c) & 0x80);
+        if (part) {
+            current += c;
+        } else if (!current.empty()) {
+            out.push_back(current);
+            current.clear();
+        }
+    }
+    if (!current.empty())
+        out.push_back(current);
+    return out;
+}
+
 // The shipped translations: keys, English and German values (blanks as one space).
 struct Translations {
     std::set<std::string> keys, english, german;
+    // Every word of the English values: names such as "HavenPrime" that the texts themselves use.
+    std::set<std::string> englishWords;
 
     Translations()
     {
@@ -47,6 +70,9 @@ struct Translations {
             }
             row = next;
         }
+        for (const std::string& value : english)
+            for (const std::string& word : words(value))
+                englishWords.insert(word);
     }
 };
 
@@ -54,25 +80,6 @@ const Translations& translations()
 {
     static const Translations loaded;
     return loaded;
-}
-
-std::vector<std::string> words(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::string current;
-    for (char c : text) {
-        const bool part = std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '[' || c == ']' ||
-                          (static_cast<unsigned char>(c) & 0x80);
-        if (part) {
-            current += c;
-        } else if (!current.empty()) {
-            out.push_back(current);
-            current.clear();
-        }
-    }
-    if (!current.empty())
-        out.push_back(current);
-    return out;
 }
 
 bool known(const GuiAudit::Finding& finding, const GuiAudit::KnownFinding& row)
@@ -96,6 +103,7 @@ std::string GuiAudit::rawReason(const std::string& text)
     static const std::regex key("\\[[A-Za-z0-9_]+\\]");
     static const std::regex underscored("[A-Za-z0-9]+(_[A-Za-z0-9]+)+");
     static const std::regex glued("[A-Z][a-z]+([A-Z][a-z0-9]*[a-z0-9])+[0-9]*");
+    const Translations& loc = translations();
     if (std::regex_search(text, key))
         return "a translation key in brackets";
     for (const std::string& word : words(text)) {
@@ -103,11 +111,10 @@ std::string GuiAudit::rawReason(const std::string& text)
             return "a leading underscore";
         if (std::regex_match(word, underscored))
             return "an identifier with an underscore";
-        if (std::regex_match(word, glued))
+        if (std::regex_match(word, glued) && !loc.englishWords.count(word))
             return "words glued into one identifier";
     }
     const std::string whole = GameWindowRig::oneSpaced(text);
-    const Translations& loc = translations();
     if (loc.keys.count(whole) && !loc.english.count(whole))
         return "a translation key as it stands";
     return std::string();
@@ -121,18 +128,25 @@ bool GuiAudit::otherLanguage(const std::string& text)
 }
 
 std::vector<GuiAudit::Finding> GuiAudit::findings(const std::vector<GameWindowRig::ShownText>& texts,
-                                                  const std::string& road)
+                                                  const std::string& road, int windowWidth, int windowHeight)
 {
     std::vector<Finding> out;
     std::set<std::string> seen;
+    // Elements made per object carry its id ("FleetManager/Ships/List/10818/Label"), which differs from run
+    // to run: a run of four digits or more reads "#".
+    static const std::regex objectId("[0-9]{4,}");
     const auto add = [&](const GameWindowRig::ShownText& shown, const char* kind) {
-        Finding finding{road, shown.element, kind, GameWindowRig::oneSpaced(shown.text)};
+        Finding finding{road, std::regex_replace(shown.element, objectId, "#"), kind,
+                        GameWindowRig::oneSpaced(shown.text)};
         // One line per element, kind and text: the rows of a list repeat them.
         if (seen.insert(finding.element + "\n" + finding.kind + "\n" + finding.text).second)
             out.push_back(finding);
     };
     for (const GameWindowRig::ShownText& shown : texts) {
-        if (shown.cut)
+        const bool offWindow = shown.left < 0 || shown.top < 0 || shown.right > windowWidth ||
+                               shown.bottom > windowHeight;
+        // A row half scrolled into a list's view shows the rest when scrolled.
+        if (shown.cut && shown.cutBy != "scroll" && !(shown.cutBy == "clip" && offWindow))
             add(shown, "cut");
         if (!rawReason(shown.text).empty())
             add(shown, "raw");
@@ -178,4 +192,33 @@ bool GuiAudit::report(const std::vector<Finding>& found)
         }
     }
     return clean;
+}
+
+bool GuiAudit::auditInProcess(const std::string& road, int windowWidth, int windowHeight)
+{
+    GuiManager* gui = GuiManager::getSingletonPtr();
+    std::vector<GameWindowRig::ShownText> texts;
+    for (const GuiTextReport::ShownText& read : gui ? GuiTextReport::collect(*gui) : std::vector<GuiTextReport::ShownText>()) {
+        GameWindowRig::ShownText shown;
+        shown.element = read.element;
+        shown.text = read.text;
+        shown.left = read.box.x;
+        shown.top = read.box.y;
+        shown.right = read.box.x + read.box.w;
+        shown.bottom = read.box.y + read.box.h;
+        static const char* const cuts[] = {"", "box", "clip", "scroll"};
+        shown.cutBy = cuts[static_cast<int>(read.cut)];
+        shown.cut = read.cut != GuiTextReport::Cut::Whole;
+        shown.clippedBy = read.clippedBy;
+        shown.inkLeft = read.ink.x;
+        shown.inkTop = read.ink.y;
+        shown.inkRight = read.ink.x + read.ink.w;
+        shown.inkBottom = read.ink.y + read.ink.h;
+        texts.push_back(shown);
+    }
+    if (texts.empty()) {
+        ADD_FAILURE() << "GUI audit of the road \"" << road << "\": the GUI showed no text";
+        return false;
+    }
+    return report(findings(texts, road, windowWidth, windowHeight));
 }

@@ -12,8 +12,8 @@ class GuiAudit {
 public:
     struct Finding {
         std::string road;
-        std::string element;
-        std::string kind;  // "cut", "raw" or "language"
+        std::string element;  // runs of four digits or more (object ids) as "#"
+        std::string kind;     // "cut", "raw" or "language"
         std::string text;  // as shown, blanks and line breaks read as one space
     };
     struct KnownFinding {
@@ -23,11 +23,18 @@ public:
         const char* text;  // "*": any text of that element and kind
     };
 
-    // What the rules find in the texts of one screen of the road.
-    static std::vector<Finding> findings(const std::vector<GameWindowRig::ShownText>& texts, const std::string& road);
+    // What the rules find in the texts of one screen of the road, in a window of that size. A text that the
+    // window's edge cuts (a label of a 3-D view, moved with the camera) or a scroll pane's view (a row half
+    // scrolled in) is not a cut.
+    static std::vector<Finding> findings(const std::vector<GameWindowRig::ShownText>& texts, const std::string& road,
+                                         int windowWidth, int windowHeight);
     // A finding in the table is printed ("KNOWN (105): ..."), and fails once repair 105 has landed; any other
     // fails the test with the table line that would hold it. True when nothing failed.
     static bool report(const std::vector<Finding>& found);
+
+    // The audit of a game that runs in the test's own process (the match harness's window tests): reads the
+    // GUI through GuiTextReport directly, at the window's size. True when nothing failed.
+    static bool auditInProcess(const std::string& road, int windowWidth, int windowHeight);
 
     // The single rules, for their own tests: the raw-identifier rule's reason ("" when none).
     static std::string rawReason(const std::string& text);

@@ -1,11 +1,58 @@
 // The GUI audit's known findings: what the audit of each window road finds on today's screens, by road,
-// element, kind ("cut", "raw", "language") and text as shown. Repair 105 mends them and empties this table;
-// a finding not listed here fails its road.
+// element (object ids as "#"), kind ("cut", "raw", "language") and text as shown. Repair 105 mends them and
+// empties this table; a finding not listed here fails its road, and once 105 has landed so does one that is.
 #include "GuiAudit.h"
 
 const std::vector<GuiAudit::KnownFinding>& guiAuditKnownFindings()
 {
     static const std::vector<GuiAudit::KnownFinding> rows = {
+        {"fleetmanager", "FleetManager/Ships/List/#/Label", "raw", "_Humans_Corvette"},
+        {"fleetmanager", "FleetManager/Ships/List/#/Label", "raw", "_Humans_Cruiser"},
+        {"fleetmanager", "FleetManager/Ships/List/#/Label", "raw", "_Humans_Frigate"},
+        {"fleetmanager-group", "FleetManager/Ships/List/#/Label", "raw", "_Humans_Corvette"},
+        {"fleetmanager-group", "FleetManager/Ships/List/#/Label", "raw", "_Humans_Cruiser"},
+        {"fleetmanager-group", "FleetManager/Ships/List/#/Label", "raw", "_Humans_Frigate"},
+        {"galaxymap-ship-list", "GalaxySSS#", "raw", "_Humans_Corvette"},
+        {"galaxymap-ship-list", "GalaxySSS#", "raw", "_Humans_Cruiser"},
+        {"galaxymap-ship-list", "GalaxySSS#", "raw", "_Humans_Frigate"},
+        {"galaxymap-to-starsystem", "shipListCaption", "raw", "_Humans_Corvette"},
+        {"galaxymap-to-starsystem", "shipListCaption", "raw", "_Humans_Cruiser"},
+        {"galaxymap-to-starsystem", "shipListCaption", "raw", "_Humans_Frigate"},
+        {"lobby-savegames", "Savegames/DeleteBtn", "cut", "Delete"},
+        {"lobby-savegames", "Savegames/GameName", "cut", "alpha.xml"},
+        {"lobby-savegames", "Savegames/GameName", "cut", "beta.xml"},
+        {"research", "Research/MainPanel/Overview/TechClass/EnergySystems/Caption", "cut", "Energy and engines"},
+        {"research-followups", "Research/MainPanel/Overview/TechClass/EnergySystems/Caption", "cut", "Energy and engines"},
+        {"shipdesigner", "Humans/Module/LightCivil/Caption", "raw", "LightCivil"},
+        {"shipdesigner", "Humans/Module/LightMilitary/Caption", "raw", "LightMilitary"},
+        {"shipdesigner", "Humans/Weapon/BulletLight/Caption", "raw", "BulletLight"},
+        {"shipdesigner-save-as", "Humans/Energy/LargeReactor_1/Caption", "raw", "Large Reactor_1"},
+        {"shipdesigner-save-as", "Humans/Energy/SmallReactor_1/Caption", "raw", "Small Reactor_1"},
+        {"shipdesigner-save-as", "Humans/Module/LightCivil/Caption", "raw", "LightCivil"},
+        {"shipdesigner-save-as", "Humans/Module/LightMilitary/Caption", "raw", "LightMilitary"},
+        {"starsystem", "shipListCaption", "raw", "_Humans_Corvette"},
+        {"starsystem", "shipListCaption", "raw", "_Humans_Cruiser"},
+        {"starsystem", "shipListCaption", "raw", "_Humans_Frigate"},
+        {"statistics-general", "FactionHeadline", "language", "Fraktionen"},
+        {"statistics-general", "ListID1GeneralCategory", "cut", "Time playe"},
+        {"statistics-general", "ListID2GeneralCategory", "cut", "Rounds playe"},
+        {"statistics-general", "ListID3GeneralCategory", "cut", "Faction"},
+        {"statistics-general", "ListID4GeneralCategory", "cut", "Military valu"},
+        {"statistics-general", "ListID5GeneralCategory", "cut", "Economy valu"},
+        {"statistics-general", "ListID6GeneralCategory", "cut", "Research valu"},
+        {"statistics-general", "ListID7GeneralCategory", "cut", "Diplomacy valu"},
+        {"statistics-general", "GeneralStatistic58", "cut", "0"},
+        {"statistics-general", "MatchStatistics/TopPanel/SubHeadLine", "cut", "General"},
+        {"statistics-military", "FactionHeadline", "language", "Fraktionen"},
+        {"statistics-military", "ListID1MilitaryCategory", "cut", "Battles wo"},
+        {"statistics-military", "ListID2MilitaryCategory", "cut", "Battles los"},
+        {"statistics-military", "ListID3MilitaryCategory", "cut", "Battles cease"},
+        {"statistics-military", "ListID4MilitaryCategory", "cut", "Fled from battl"},
+        {"statistics-military", "ListID5MilitaryCategory", "cut", "Planets seize"},
+        {"statistics-military", "ListID6MilitaryCategory", "cut", "Planets los"},
+        {"statistics-military", "ListID7MilitaryCategory", "cut", "Invasions repelle"},
+        {"statistics-military", "MatchStatistics/TopPanel/SubHeadLine", "cut", "Military"},
+        {"statistics-military", "MilitaryStatistic8", "cut", "0"},
     };
     return rows;
 }

@@ -61,10 +61,12 @@ TEST(LobbySettingsWindow, GalaxyTypeCoresAndColoursInTheSkirmishLobby)
     ASSERT_TRUE(rig.drag(kTreesAtZero[0], kTreesAtZero[1], kTreesAtTwo[0], kTreesAtTwo[1]));
     settle();
     rig.screenshot("lobbysettings-1-game-tab");
+    rig.auditGui("lobby-game-tab");
 
     ASSERT_TRUE(rig.click(kGalaxyTab[0], kGalaxyTab[1]));
     settle();
     rig.screenshot("lobbysettings-2-galaxy-tab");
+    rig.auditGui("lobby-galaxy-tab");
     EXPECT_FALSE(near(rig.pixel(kTypeRing[0], kTypeRing[1]), kDiscOrange, 40)) << "a new skirmish starts with a spiral";
     ASSERT_TRUE(rig.click(kTypeButton[0], kTypeButton[1]));
     // Away from the button, so its hover look does not hide the picture.
@@ -79,6 +81,7 @@ TEST(LobbySettingsWindow, GalaxyTypeCoresAndColoursInTheSkirmishLobby)
     ASSERT_TRUE(rig.moveTo(640, 100));
     settle();
     rig.screenshot("lobbysettings-4-cores");
+    rig.auditGui("lobby-tech-cores");
     const GameWindowRig::Colour plasmaUsable = rig.pixel(kPlasmaFace[0], kPlasmaFace[1]);
     ASSERT_TRUE(rig.click(kLaserCore[0], kLaserCore[1]));
     settle();
@@ -99,6 +102,7 @@ TEST(LobbySettingsWindow, GalaxyTypeCoresAndColoursInTheSkirmishLobby)
     ASSERT_TRUE(rig.moveTo(640, 60));
     settle();
     rig.screenshot("lobbysettings-6-chooser");
+    rig.auditGui("lobby-colour-chooser");
     const auto taken = colourFrame(kComputerColour);
     const auto free = colourFrame(12);
     const auto alsoFree = colourFrame(13);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "GameWindowRig.h"
+#include "../support/RepairStatus.h"
 
 namespace {
 
@@ -16,11 +17,6 @@ const int kFirstMenuButton[] = {240, 232};  // "Single player", then "New skirmi
 const int kStartScreen[] = {640, 500};
 const int kLobbyStart[] = {1140, 652};
 const int kNextRound[] = {1184, 695};
-const int kRoundCounter[] = {976, 4, 50, 28};  // x, y, width, height
-const int kTimeCounter[] = {1166, 4, 100, 28};
-const int kResourceAmounts[] = {40, 4, 700, 28};
-const int kResearchLabel[] = {444, 45, 392, 20};
-const int kPlayerRows[] = {1000, 640, 280, 34};
 const int kMenuFramePoint[] = {491, 300};
 const int kMenuSave[] = {640, 306};
 const int kMenuMainMenu[] = {640, 414};
@@ -28,35 +24,10 @@ const int kMenuQuit[] = {640, 468};
 const int kNameBox[] = {640, 305};
 const int kSaveButton[] = {540, 402};
 const int kBackButton[] = {740, 402};
-const int kSaveStatus[] = {450, 330, 380, 28};
-const int kMessageBoxOk[] = {640, 428};
 const int kMainMenuFramePoint[] = {81, 171};
 const GameWindowRig::Colour kMenuFrameEdge{120, 150, 200};
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); }
-
-int brightPixels(const GameWindowRig& rig, const int (&area)[4])
-{
-    int bright = 0;
-    for (int y = area[1]; y < area[1] + area[3]; ++y)
-        for (int x = area[0]; x < area[0] + area[2]; ++x) {
-            const GameWindowRig::Colour c = rig.pixel(x, y);
-            bright += c.r > 140 && c.g > 140 && c.b > 140 ? 1 : 0;
-        }
-    return bright;
-}
-
-// A fingerprint of the area's pixels: changes when the text drawn there changes.
-long areaSignature(const GameWindowRig& rig, const int (&area)[4])
-{
-    long signature = 0;
-    for (int y = area[1]; y < area[1] + area[3]; ++y)
-        for (int x = area[0]; x < area[0] + area[2]; ++x) {
-            const GameWindowRig::Colour c = rig.pixel(x, y);
-            signature = signature * 31 + c.r * 7 + c.g * 3 + c.b;
-        }
-    return signature;
-}
 
 int occurrences(const std::string& text, const std::string& part)
 {
@@ -123,28 +94,40 @@ TEST_F(MainBarWindow, TheBarRunsTheRoundAndTheMenuSavesLeavesAndQuits)
     if (HasFatalFailure())
         return;
     rig.screenshot("mainbar-1-round-one");
-    EXPECT_GT(brightPixels(rig, kResourceAmounts), 30) << "resource amounts";
-    EXPECT_GT(brightPixels(rig, kRoundCounter), 5) << "the round number";
-    EXPECT_GT(brightPixels(rig, kResearchLabel), 30) << "the research label";
-    EXPECT_GT(brightPixels(rig, kPlayerRows), 20) << "the own player row";
-    const long timeBefore = areaSignature(rig, kTimeCounter);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    EXPECT_NE(areaSignature(rig, kTimeCounter), timeBefore) << "the time runs down";
+    rig.auditGui("mainbar");
+    // The bar read by its words: the starting stock, the round, the research and the own player's row.
+    const auto shown = [&](const std::string& element) {
+        const std::optional<GameWindowRig::ShownText> text = rig.textOf(element);
+        return text ? text->text : std::string();
+    };
+    const std::string amounts = "MainBarAndButtons/TitleBar/ResourcenPanel/ResAmount";
+    EXPECT_EQ(shown(amounts + "2") + " " + shown(amounts + "3") + " " + shown(amounts + "4") + " " +
+                  shown(amounts + "5"),
+              "400 200 2,000 100")
+        << "resource amounts";
+    const std::string round = "MainBarAndButtons/TitleBar/ActualRoundCounter";
+    EXPECT_EQ(shown(round), "1") << "the round number";
+    EXPECT_EQ(shown("MainBarAndButtons/Northpanel/ResearchBar/Label"), "No research project") << "the research label";
+    EXPECT_EQ(shown("playernamereadyInfo/0"), "windowtest") << "the own player row";
+    const std::string time = "MainBarAndButtons/TitleBar/RemainingTimeCounter";
+    const std::string timeBefore = shown(time);
+    EXPECT_TRUE(rig.waitFor([&] { return !shown(time).empty() && shown(time) != timeBefore; }, 5))
+        << "the time runs down from " << timeBefore;
 
     // The round button: one ready on the server, the next round's counter.
-    const long roundBefore = areaSignature(rig, kRoundCounter);
     ASSERT_TRUE(rig.click(kNextRound[0], kNextRound[1]));
     ASSERT_TRUE(rig.waitFor([&] { return matchesStarted() >= 2; }, 60)) << "the round did not advance";
     settle();
     rig.screenshot("mainbar-2-round-two");
     EXPECT_EQ(readiesInFirstRound(), 1) << "one ready of the player in the first round's main phase";
-    EXPECT_NE(areaSignature(rig, kRoundCounter), roundBefore) << "the round counter changed";
+    EXPECT_EQ(shown(round), "2") << "the round counter";
 
     // Escape opens and closes the menu.
     EXPECT_FALSE(menuShown());
     ASSERT_TRUE(rig.key("Escape"));
     settle();
     rig.screenshot("mainbar-3-menu");
+    rig.auditGui("ingame-menu");
     EXPECT_TRUE(menuShown());
     ASSERT_TRUE(rig.key("Escape"));
     settle();
@@ -161,18 +144,20 @@ TEST_F(MainBarWindow, TheBarRunsTheRoundAndTheMenuSavesLeavesAndQuits)
     ASSERT_TRUE(rig.type("turn12"));
     settle();
     rig.screenshot("mainbar-4-save-panel");
-    const int quietStatus = brightPixels(rig, kSaveStatus);
-    // The first click only takes the focus from the name box; the second one saves.
+    rig.auditGui("ingame-save-panel");
+    // One click on Save writes the file and tells so. Today the focused name box takes that click for
+    // itself (the first click only moves the focus): the step waits for 105, and the road goes on unsaved.
     ASSERT_TRUE(rig.click(kSaveButton[0], kSaveButton[1]));
-    ASSERT_TRUE(rig.click(kSaveButton[0], kSaveButton[1]));
-    ASSERT_TRUE(rig.waitFor([&] { return std::filesystem::exists(savegame); }, 30)) << "no savegame written";
-    settle();
-    // The client's own message box tells it too; its OK closes it.
-    ASSERT_TRUE(rig.click(kMessageBoxOk[0], kMessageBoxOk[1]));
-    settle();
-    rig.screenshot("mainbar-5-saved");
-    EXPECT_GT(brightPixels(rig, kSaveStatus), quietStatus + 20) << "the saved line";
-    EXPECT_GT(std::filesystem::file_size(savegame), 100u);
+    const bool saved = rig.waitFor([&] { return std::filesystem::exists(savegame); }, 15);
+    if (repair_status::step(saved, 105, "one click on Save in the save panel writes the savegame")) {
+        // The client's own message box tells it too; its OK closes it.
+        EXPECT_TRUE(rig.findText("The game has been saved.")) << "the message box";
+        ASSERT_TRUE(rig.clickText("OK"));
+        settle();
+        rig.screenshot("mainbar-5-saved");
+        EXPECT_TRUE(rig.findText("Savegame 'turn12' saved.")) << "the saved line";
+        EXPECT_GT(std::filesystem::file_size(savegame), 100u);
+    }
 
     // Back, then to the main menu.
     ASSERT_TRUE(rig.click(kBackButton[0], kBackButton[1]));

@@ -19,9 +19,7 @@ const int kSecondSlotBox[] = {397, 224};
 const int kCloseItem[] = {397, 272};
 const int kMilitaryTab[] = {375, 669};
 const int kBackButton[] = {1135, 669};
-const int kSubHeadline[] = {60, 62, 600, 28};   // x, y, width, height
 const int kOwnColumnHead[] = {227, 114, 175, 50};
-const int kHeadline[] = {60, 24, 1160, 36};
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
 
@@ -35,28 +33,6 @@ int greenPixels(const GameWindowRig& rig, const int (&area)[4])
             green += c.g > 150 && c.g > c.r + 50 && c.g > c.b + 50 ? 1 : 0;
         }
     return green;
-}
-
-int brightPixels(const GameWindowRig& rig, const int (&area)[4])
-{
-    int bright = 0;
-    for (int y = area[1]; y < area[1] + area[3]; ++y)
-        for (int x = area[0]; x < area[0] + area[2]; ++x) {
-            const GameWindowRig::Colour c = rig.pixel(x, y);
-            bright += c.r > 140 && c.g > 140 && c.b > 140 ? 1 : 0;
-        }
-    return bright;
-}
-
-long areaSignature(const GameWindowRig& rig, const int (&area)[4])
-{
-    long signature = 0;
-    for (int y = area[1]; y < area[1] + area[3]; ++y)
-        for (int x = area[0]; x < area[0] + area[2]; ++x) {
-            const GameWindowRig::Colour c = rig.pixel(x, y);
-            signature = signature * 31 + c.r * 7 + c.g * 3 + c.b;
-        }
-    return signature;
 }
 
 TEST(MatchStatisticsWindow, ALoneSkirmishIsWonAndItsStatisticsShowTheTabs)
@@ -95,17 +71,23 @@ TEST(MatchStatisticsWindow, ALoneSkirmishIsWonAndItsStatisticsShowTheTabs)
     ASSERT_TRUE(rig.waitFor([&] { return greenPixels(rig, kOwnColumnHead) > 20; }, 10)) << "no highlighted column";
     settle();
     rig.screenshot("matchstatistics-2-general");
-    EXPECT_GT(brightPixels(rig, kHeadline), 20) << "no headline";
+    rig.auditGui("statistics-general");
+    const char* const headline = "Victory! Your empire has won the match.";
+    EXPECT_TRUE(rig.findText(headline)) << "the headline";
+    const auto subHeadline = [&] {
+        const std::optional<GameWindowRig::ShownText> shown = rig.textOf("MatchStatistics/TopPanel/SubHeadLine");
+        return shown ? shown->text : std::string();
+    };
+    EXPECT_EQ(subHeadline(), "General");
 
-    const long general = areaSignature(rig, kSubHeadline);
     ASSERT_TRUE(rig.click(kMilitaryTab[0], kMilitaryTab[1]));
-    EXPECT_TRUE(rig.waitFor([&] { return areaSignature(rig, kSubHeadline) != general; }, 10))
-        << "the military tab left the sub-headline";
+    EXPECT_TRUE(rig.waitFor([&] { return subHeadline() == "Military"; }, 10)) << "the military tab's sub-headline";
     settle();
     rig.screenshot("matchstatistics-3-military");
+    rig.auditGui("statistics-military");
 
     ASSERT_TRUE(rig.click(kBackButton[0], kBackButton[1]));
-    EXPECT_TRUE(rig.waitFor([&] { return greenPixels(rig, kOwnColumnHead) == 0; }, 10)) << "Back left the screen open";
+    EXPECT_TRUE(rig.waitFor([&] { return !rig.findText(headline, 0); }, 10)) << "Back left the screen open";
     settle();
     rig.screenshot("matchstatistics-4-closed");
     EXPECT_TRUE(rig.running());

@@ -74,10 +74,12 @@ TEST_F(OptionsWindow, OptionsStoreAtOnceAKeyIsBoundAndTheCreditsScroll)
     ASSERT_TRUE(rig.click(kOptionsButton[0], kOptionsButton[1]));
     settle();
     rig.screenshot("options-1-gamesettings");
+    rig.auditGui("options-game");
 
     ASSERT_TRUE(rig.click(kVideoPageButton[0], kVideoPageButton[1]));
     settle();
     rig.screenshot("options-1-video");
+    rig.auditGui("options-video");
     ASSERT_TRUE(rig.click(kFullScreenBox[0], kFullScreenBox[1]));
     settle();
     rig.screenshot("options-1-fullscreen");
@@ -97,6 +99,7 @@ TEST_F(OptionsWindow, OptionsStoreAtOnceAKeyIsBoundAndTheCreditsScroll)
     ASSERT_TRUE(rig.click(kMasterOffBox[0], kMasterOffBox[1]));
     settle();
     rig.screenshot("options-2-audio");
+    rig.auditGui("options-audio");
     EXPECT_NE(fileText(rig.userFiles() / "profiles/windowtest/User.xml").find("<masterVolumeOff>true</masterVolumeOff>"),
               std::string::npos)
         << fileText(rig.userFiles() / "profiles/windowtest/User.xml");
@@ -104,6 +107,7 @@ TEST_F(OptionsWindow, OptionsStoreAtOnceAKeyIsBoundAndTheCreditsScroll)
     ASSERT_TRUE(rig.click(kControlsPageButton[0], kControlsPageButton[1]));
     settle();
     rig.screenshot("options-3-controls");
+    rig.auditGui("options-controls");
     const GameWindowRig::Colour idle = rig.pixel(kFirstKeyRow[0] - 200, kFirstKeyRow[1]);
     ASSERT_TRUE(rig.click(kFirstKeyRow[0], kFirstKeyRow[1]));
     settle();
@@ -124,6 +128,7 @@ TEST_F(OptionsWindow, OptionsStoreAtOnceAKeyIsBoundAndTheCreditsScroll)
     ASSERT_TRUE(rig.click(kCreditsButton[0], kCreditsButton[1]));
     settle();
     rig.screenshot("credits-1");
+    rig.auditGui("credits");
     const int first = columnTop(rig);
     std::this_thread::sleep_for(std::chrono::seconds(3));
     rig.screenshot("credits-2");

@@ -75,6 +75,7 @@ TEST_F(PlanetManagementWindow, TheHomePlanetsTaxShiftIsDraggedSentAndConfirmed)
         << "the screen did not open";
     settle();
     rig.screenshot("planetmanagement-1-home-planet");
+    rig.auditGui("planet");
     EXPECT_GT(brightPixels(rig, kPlanetName), 20) << "the planet's name";
 
     // The first round's end fills the planet's figures; the open screen follows the new round.
@@ -85,6 +86,7 @@ TEST_F(PlanetManagementWindow, TheHomePlanetsTaxShiftIsDraggedSentAndConfirmed)
     ASSERT_TRUE(rig.moveTo(700, 600));
     settle();
     rig.screenshot("planetmanagement-2-finances");
+    rig.auditGui("planet-finances");
     const int labelBefore = brightPixels(rig, kTaxLabel);
 
     ASSERT_TRUE(rig.drag(kTaxSliderFrom[0], kTaxSliderFrom[1], kTaxSliderTo[0], kTaxSliderTo[1], false));

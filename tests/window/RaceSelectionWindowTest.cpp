@@ -116,6 +116,7 @@ TEST(RaceSelectionWindow, RaceAncestryAndANewAncestryFromTheSkirmishLobby)
     ASSERT_TRUE(rig.moveTo(640, 60));
     settle();
     rig.screenshot("raceselection-4-xor");
+    rig.auditGui("race-selection");
 
     ASSERT_TRUE(rig.click(kNewAncestry[0], kNewAncestry[1]));
     ASSERT_TRUE(rig.moveTo(640, 60));
@@ -173,6 +174,7 @@ TEST(RaceSelectionWindow, RaceAncestryAndANewAncestryFromTheSkirmishLobby)
     ASSERT_TRUE(rig.moveTo(640, 60));
     settle();
     rig.screenshot("raceselection-12-cores");
+    rig.auditGui("race-tech-cores");
     ASSERT_TRUE(rig.click(kCoresBack[0], kCoresBack[1]));
     ASSERT_TRUE(rig.moveTo(640, 60));
     settle();

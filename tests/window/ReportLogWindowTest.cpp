@@ -200,6 +200,7 @@ TEST_F(ReportLogWindow, TheAvoidToggleAndTheRoundsNewsFromDiplomacyToTheNextRoun
     ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
     settle();
     const GameWindowRig::Picture news = rig.picture("reportlog-5-news");
+    rig.auditGui("news");
     EXPECT_TRUE(near(at(news, kLogFrameEdge), kFrameEdge, 14)) << "the log's frame";
     EXPECT_GT(ink(news, kFirstLine), 60) << "the first line's text at the top";
     EXPECT_GE(textRows(news, kLogList), 2) << "a line for the offer and one for the war";

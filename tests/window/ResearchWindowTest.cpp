@@ -81,6 +81,7 @@ TEST_F(ResearchWindow, TheMainBarOpensResearchWhereACardIsChosenAndTheConsoleGiv
     ASSERT_TRUE(rig.waitFor([&] { return pixelNear(kFrameEdge, kMenuFrameEdge); }, 10)) << "the research frame";
     settle();
     rig.screenshot("research-1-screen");
+    rig.auditGui("research");
     EXPECT_TRUE(near(rig.pixel(kFirstCardEdge[0], kFirstCardEdge[1]), kCardEdge, 20) ||
                 near(rig.pixel(kFirstCardEdge[0], kFirstCardEdge[1]), kSelectedEdge, 20))
         << "a card in the first class column";
@@ -101,6 +102,7 @@ TEST_F(ResearchWindow, TheMainBarOpensResearchWhereACardIsChosenAndTheConsoleGiv
     EXPECT_TRUE(rig.waitFor([&] { return pixelNear(kFollowupWindowEdge, kMenuFrameEdge); }, 5)) << "the follow-ups";
     settle();
     rig.screenshot("research-3-followups");
+    rig.auditGui("research-followups");
     ASSERT_TRUE(rig.click(kFollowupClose[0], kFollowupClose[1]));
     settle();
     const long cardsBefore = areaSignature(rig, kFirstCardArea);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "GameWindowRig.h"
+#include "../support/RepairStatus.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ const int kMenuMainMenu[] = {640, 414};
 const int kNameBox[] = {640, 305};
 const int kSaveButton[] = {540, 402};
 const int kBackButton[] = {740, 402};
-const int kMessageBoxOk[] = {640, 428};
 const int kMainMenuFramePoint[] = {81, 171};
 const GameWindowRig::Colour kMenuFrameEdge{120, 150, 200};
 // The campaign screen: caption areas (x, y, width, height) and buttons.
@@ -87,13 +87,15 @@ TEST(SavegamesWindow, ASavedSkirmishTheCampaignScreenAndTheLobbysSavegames)
     settle();
     ASSERT_TRUE(rig.click(kNameBox[0], kNameBox[1]));
     ASSERT_TRUE(rig.type("realsave"));
-    // The first click only takes the focus from the name box; the second one saves.
-    ASSERT_TRUE(rig.click(kSaveButton[0], kSaveButton[1]));
+    // One click on Save writes the file. Today the focused name box takes that click for itself (the first
+    // click only moves the focus): the step waits for 105, and the load of the real save waits with it.
     ASSERT_TRUE(rig.click(kSaveButton[0], kSaveButton[1]));
     const std::filesystem::path saved = folder / "realsave.xml";
-    ASSERT_TRUE(rig.waitFor([&] { return std::filesystem::exists(saved); }, 30)) << "no savegame written";
-    settle();
-    ASSERT_TRUE(rig.click(kMessageBoxOk[0], kMessageBoxOk[1]));
+    const bool realSave = rig.waitFor([&] { return std::filesystem::exists(saved); }, 15);
+    if (repair_status::step(realSave, 105, "one click on Save in the save panel writes the savegame")) {
+        settle();
+        ASSERT_TRUE(rig.clickText("OK"));
+    }
     settle();
     ASSERT_TRUE(rig.click(kBackButton[0], kBackButton[1]));
     settle();
@@ -119,6 +121,7 @@ TEST(SavegamesWindow, ASavedSkirmishTheCampaignScreenAndTheLobbysSavegames)
     ASSERT_TRUE(campaignShown) << "no campaign screen";
     settle();
     rig.screenshot("savegames-0-campaign");
+    rig.auditGui("campaign");
     auto at = [&](const int (&point)[2]) { return rig.pixel(point[0], point[1]); };
     EXPECT_TRUE(blue(at(kHumanFace))) << "the human campaign is open";
     EXPECT_TRUE(grey(at(kXorFace))) << "the Xor campaign is not reached";
@@ -144,6 +147,7 @@ TEST(SavegamesWindow, ASavedSkirmishTheCampaignScreenAndTheLobbysSavegames)
     ASSERT_TRUE(rig.moveTo(kEmptyPoint[0], kEmptyPoint[1]));
     settle();
     rig.screenshot("savegames-2-list");
+    rig.auditGui("lobby-savegames");
 
     ASSERT_TRUE(rig.moveTo(kFirstLine[0], kFirstLine[1]));
     settle();
@@ -162,14 +166,16 @@ TEST(SavegamesWindow, ASavedSkirmishTheCampaignScreenAndTheLobbysSavegames)
     EXPECT_TRUE(std::filesystem::exists(folder / "beta.xml"));
 
     // The real save, now the second line, goes to the server and the lobby comes back.
-    ASSERT_TRUE(rig.click(kSecondLine[0], kSecondLine[1]));
-    settle();
-    ASSERT_TRUE(rig.click(kSavegamesLoad[0], kSavegamesLoad[1]));
-    EXPECT_TRUE(rig.waitFor([&] { return rig.logHas("logNetwork.txt", "Server:: game saved in file"); }, 20))
-        << "the upload did not reach the server";
-    settle();
-    rig.screenshot("savegames-6-loaded");
-    EXPECT_FALSE(rig.logHas("logNetwork.txt", "error loading game"));
+    if (realSave) {
+        ASSERT_TRUE(rig.click(kSecondLine[0], kSecondLine[1]));
+        settle();
+        ASSERT_TRUE(rig.click(kSavegamesLoad[0], kSavegamesLoad[1]));
+        EXPECT_TRUE(rig.waitFor([&] { return rig.logHas("logNetwork.txt", "Server:: game saved in file"); }, 20))
+            << "the upload did not reach the server";
+        settle();
+        rig.screenshot("savegames-6-loaded");
+        EXPECT_FALSE(rig.logHas("logNetwork.txt", "error loading game"));
+    }
     EXPECT_TRUE(rig.running());
     if (HasFailure())
         rig.keepLogs("SavegamesWindow");

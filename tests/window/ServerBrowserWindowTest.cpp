@@ -202,6 +202,7 @@ TEST_F(ServerBrowserWindow, BrowseJoinWithAPasswordAndCreateOnTheLan)
     ASSERT_TRUE(rig.click(kLanButton[0], kLanButton[1]));
     settle();
     rig.screenshot("browser-1-lan");
+    rig.auditGui("serverbrowser");
     const GameWindowRig::Colour emptyList = rig.pixel(kFirstLineShade[0], kFirstLineShade[1]);
 
     // Without local broadcasts the listing and the join cannot be walked here; creating still can.
@@ -263,10 +264,12 @@ TEST_F(ServerBrowserWindow, BrowseJoinWithAPasswordAndCreateOnTheLan)
     ASSERT_TRUE(rig.click(kCreateHeadline[0], kCreateHeadline[1]));
     settle();
     rig.screenshot("browser-10-create");
+    rig.auditGui("serverbrowser-create");
     ASSERT_TRUE(rig.click(kCreateOk[0], kCreateOk[1]));
     ASSERT_TRUE(lobbies(2, 30)) << state();
     settle();
     rig.screenshot("browser-11-host-lobby");
+    rig.auditGui("serverbrowser-host-lobby");
     EXPECT_TRUE(near(rig.pixel(kFirstSlotEdge[0], kFirstSlotEdge[1]), kSlotFrameEdge, 12)) << "the lobby's first slot";
     EXPECT_TRUE(heardGame("Rumble In QX HQ")) << "the created game answers the LAN under its name";
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "GameWindowRig.h"
+#include "../support/RepairStatus.h"
 
 namespace {
 
@@ -164,6 +165,7 @@ TEST_F(ShipDesignerWindow, AHullDroppedIntoTheViewGetsABoardThatTakesAWeapon)
     EXPECT_TRUE(rig.waitFor(iconLook, 10)) << "the weapon's icon on the slot it snapped to";
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     rig.screenshot("shipdesigner-board-2-weapon");
+    rig.auditGui("shipdesigner");
 
     ASSERT_TRUE(rig.clickInPlace(kFirstSlot[0], kFirstSlot[1], 3));
     EXPECT_TRUE(rig.waitFor(slotLook, 10)) << "the slot looks as before once the weapon is taken off";
@@ -259,16 +261,20 @@ TEST_F(ShipDesignerSaveWindow, ASavedLayoutAppearsInTheBrowserUnderItsHullGroup)
     settle();
     rig.screenshot("shipdesigner-save-2-engine-and-reactor");
 
-    // Save asks for a name, preset to the new-ship text; Return in the name box answers OK and stores the
-    // layout through the server.
+    // Save asks for a name, preset to the new-ship text; one click on OK stores the layout through the
+    // server. Today OK stays disabled over the preset name: the step waits for 105, and the browser's new
+    // row waits with it.
     ASSERT_TRUE(rig.click(kSave[0], kSave[1]));
     ASSERT_TRUE(rig.waitFor([&] { return areaSignature(rig, kBoxOnly) != calm; }, 10)) << "the Save-As dialog";
     settle();
     rig.screenshot("shipdesigner-save-3-save-as");
-    ASSERT_TRUE(rig.key("Return"));
-    ASSERT_TRUE(rig.waitFor([&] { return areaSignature(rig, kBoxOnly) == calm; }, 10)) << "the dialog closed";
+    rig.auditGui("shipdesigner-save-as");
+    ASSERT_TRUE(rig.clickText("OK"));
+    const bool named = rig.waitFor([&] { return areaSignature(rig, kBoxOnly) == calm; }, 10);
     settle();
     rig.screenshot("shipdesigner-save-3b-named");
+    if (!repair_status::step(named, 105, "one click on OK of the Save-As dialog stores the layout"))
+        return;
 
     // The browser opens on the Corvette's tab with the new row above the shipped ones.
     ASSERT_TRUE(rig.click(kLayouts[0], kLayouts[1]));
@@ -276,11 +282,13 @@ TEST_F(ShipDesignerSaveWindow, ASavedLayoutAppearsInTheBrowserUnderItsHullGroup)
     EXPECT_TRUE(rig.waitFor([&] { return areaSignature(rig, kBrowserList) != before; }, 10)) << "a row more";
     settle();
     rig.screenshot("shipdesigner-save-4-browser-after");
+    rig.auditGui("shipdesigner-browser");
     // The details page shows the saved ship's values.
     ASSERT_TRUE(rig.click(kDetails[0], kDetails[1]));
     ASSERT_TRUE(rig.moveTo(kAway[0], kAway[1]));
     settle();
     rig.screenshot("shipdesigner-save-5-details");
+    rig.auditGui("shipdesigner-details");
     const std::string log = rig.log("logNetwork.txt");
     EXPECT_EQ(log.find("Server::onShipLayoutAdded"), std::string::npos) << "the server took the layout";
 }

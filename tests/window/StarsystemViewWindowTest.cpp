@@ -147,6 +147,7 @@ TEST_F(StarsystemViewWindow, TheHomeSystemShowsItsGlowingSunAndTheCameraTurnsAwa
     ASSERT_TRUE(rig.waitFor([&] { return brightPixels(rig, kSun, 500) > 1000; }, 10)) << "camera home";
     settle();
     rig.screenshot("starsystem-4-home");
+    rig.auditGui("starsystem");
 
     // Zoomed in towards the sun (the wheel's zoom drifts it off the centre but keeps it in view): kept as a
     // screenshot of the glow seen from close by.

@@ -130,6 +130,7 @@ TEST(TutorialWindow, FromTheFirstPageThroughEveryStepBackToTheMainMenu)
     ASSERT_TRUE(clickUntil(rig, kTutorialScenario,
                            [&] { return !near(rig.pixel(kStartFace[0], kStartFace[1]), disabled, 12); }));
     rig.screenshot("tutorial-0-scenarios");
+    rig.auditGui("scenarios");
     ASSERT_TRUE(clickUntil(rig, kStartScenario,
                            [&] { return rig.logHas("logNetwork.txt", "phase changed to pregame_lobby"); }))
         << rig.log("logNetwork.txt");
@@ -145,6 +146,7 @@ TEST(TutorialWindow, FromTheFirstPageThroughEveryStepBackToTheMainMenu)
     ASSERT_TRUE(rig.waitFor([&] { return count(header = brightPattern(rig, kPageHeader)) > 20; }, 20))
         << "no tutorial page" << rig.log("logMission.txt");
     rig.screenshot("tutorial-1-welcome");
+    rig.auditGui("tutorial");
     ASSERT_TRUE(rig.click(kNext[0], kNext[1]));
     ASSERT_TRUE(reached("t2")) << rig.log("logMission.txt");
     std::vector<bool> cameraHeader;
@@ -171,6 +173,7 @@ TEST(TutorialWindow, FromTheFirstPageThroughEveryStepBackToTheMainMenu)
     // The research page: Next closes it, the main bar's research button opens the screen the step waits for.
     ASSERT_TRUE(rig.waitFor([&] { return pageShown(rig); }, 10)) << "no research page";
     rig.screenshot("tutorial-4-research-page");
+    rig.auditGui("tutorial-research");
     ASSERT_TRUE(rig.click(kNext[0], kNext[1]));
     ASSERT_TRUE(rig.waitFor([&] { return !pageShown(rig); }, 5));
     EXPECT_FALSE(rig.logHas("logMission.txt", "added FlowFragment 't4'")) << "the research screen is not open yet";

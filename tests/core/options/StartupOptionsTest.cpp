@@ -15,6 +15,7 @@ void expectSameSwitches(const StartupOptions& got, const StartupOptions& want, c
     EXPECT_EQ(got.editor, want.editor) << label;
     EXPECT_EQ(got.console, want.console) << label;
     EXPECT_EQ(got.debugoverlay, want.debugoverlay) << label;
+    EXPECT_EQ(got.guitextreport, want.guitextreport) << label;
     EXPECT_EQ(got.writebinary, want.writebinary) << label;
     EXPECT_EQ(got.loadFile, want.loadFile) << label;
     EXPECT_EQ(got.writeguibinary, want.writeguibinary) << label;
@@ -75,6 +76,7 @@ TEST(StartupOptions, FlagSwitchesWithDashOrSlashInAnyCase)
         {{"-console"}, [](StartupOptions& o) { o.console = true; }},
         {{"-forcegoalhint"}, [](StartupOptions& o) { o.forcegoalhint = true; }},
         {{"-DebugOverlay"}, [](StartupOptions& o) { o.debugoverlay = true; }},
+        {{"-guitextreport"}, [](StartupOptions& o) { o.guitextreport = true; }},
         {{"-log", "editor", "/console"}, [](StartupOptions& o) { o.log = o.console = true; }},
         {{"-unknown", "", "-", "/", "x-log"}, nothing},
     });
