@@ -16,12 +16,13 @@ bool inside(const GuiRect& inner, const GuiRect& outer)
            inner.y + inner.h <= outer.y + outer.h;
 }
 
-// A glyph's cell holds the line's whole height; its top and bottom eighth are the gap above capitals and
-// below descenders, where a clip takes no ink.
+// A glyph's cell holds the line's whole height and the advance: its top and bottom eighth are the gap above
+// capitals and below descenders, its side eighths the bearings beside the letter, where a clip takes no ink.
 GuiRect upright(const GuiRect& glyph)
 {
     const int gap = glyph.h / 8;
-    return GuiRect{glyph.x, glyph.y + gap, glyph.w, glyph.h - 2 * gap};
+    const int bearing = glyph.w / 8;
+    return GuiRect{glyph.x + bearing, glyph.y + gap, glyph.w - 2 * bearing, glyph.h - 2 * gap};
 }
 
 std::string elementName(const VardaneContainer& area)
@@ -33,9 +34,8 @@ std::string elementName(const VardaneContainer& area)
     return area.getName();
 }
 
-GuiRect innerRect(const Panel& panel)
+GuiRect lessInsets(GuiRect r, const Panel& panel)
 {
-    GuiRect r = panel.getScreenRect();
     r.x += panel.insets[0];
     r.y += panel.insets[1];
     r.w -= panel.insets[0] + panel.insets[2];
@@ -43,16 +43,10 @@ GuiRect innerRect(const Panel& panel)
     return r;
 }
 
+GuiRect innerRect(const Panel& panel) { return lessInsets(panel.getScreenRect(), panel); }
+
 // What an ancestor lets its children show: its clip less its insets (as Panel::getClipRect takes it).
-GuiRect clipInside(const Panel& panel)
-{
-    GuiRect r = panel.getClipRect();
-    r.x += panel.insets[0];
-    r.y += panel.insets[1];
-    r.w -= panel.insets[0] + panel.insets[2];
-    r.h -= panel.insets[1] + panel.insets[3];
-    return r;
-}
+GuiRect clipInside(const Panel& panel) { return lessInsets(panel.getClipRect(), panel); }
 
 // The ancestor whose clip leaves the glyph out: the nearest one too small to hold it, else the nearest whose
 // clip (narrowed by the insets on the way down) leaves it out; and whether a scroll pane's clip does.

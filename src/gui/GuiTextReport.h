@@ -25,8 +25,8 @@ public:
         // Where its drawn glyphs lie, clipped as drawn.
         GuiRect ink;
         // Box: a glyph reaches past the area's own inside; Clip: past an ancestor's clip only; Scroll: that
-        // ancestor is a scroll pane (a row half scrolled into view). The top and bottom eighth of a glyph's
-        // cell (blank line gap) may lie outside.
+        // ancestor is a scroll pane (a row half scrolled into view). The outer eighth of a glyph's cell on
+        // each side (line gap and bearings, no ink) may lie outside.
         Cut cut = Cut::Whole;
         // The element whose clip cuts it (its id, as for the text's own name); empty unless Clip or Scroll.
         std::string clippedBy;

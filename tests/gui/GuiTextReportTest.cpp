@@ -82,6 +82,11 @@ TEST_F(GuiTextReportTest, ReportsTheWordsAsLaidOutTheirBoxAndWhetherTheyFit)
          {10, 20, 10, 9}},
         {"a label more than a line gap lower than its font", {10, 20, 100, 8}, L"ab", 0, false, "ab", Cut::Box,
          {10, 20, 10, 8}},
+        // And a glyph's side bearing: one pixel of the 10 px "W".
+        {"a label a bearing narrower than its text", {10, 20, 9, 10}, L"W", 0, false, "W", Cut::Whole,
+         {10, 20, 9, 10}},
+        {"a label more than a bearing narrower than its text", {10, 20, 8, 10}, L"W", 0, false, "W", Cut::Box,
+         {10, 20, 8, 10}},
     };
     for (const Case& c : cases) {
         ContentPane* overlay = pane(c.what);

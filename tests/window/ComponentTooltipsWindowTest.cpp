@@ -172,6 +172,7 @@ TEST_F(ComponentTooltipsWindow, AComponentIconOnATechnologyCardShowsItsTooltip)
     ASSERT_TRUE(rig.moveTo(kFirstCardIcon[0], kFirstCardIcon[1]));
     std::this_thread::sleep_for(std::chrono::milliseconds(900));
     const GameWindowRig::Picture shown = rig.picture("componenttooltips-4-research-icon");
+    rig.auditGui("research-component-tooltip");
     ASSERT_FALSE(shown.rgb.empty());
     // Below and right of the mouse: the name in its caption colour and the white rows of figures.
     const Area below{kFirstCardIcon[0] + 20, kFirstCardIcon[1] + 20, 300, 400};

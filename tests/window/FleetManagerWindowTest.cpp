@@ -16,10 +16,13 @@ const int kNewFleetButton[] = {200, 614};
 const int kNewGroupButton[] = {500, 614};
 const int kFirstShipRow[] = {1040, 200};
 const int kGroupDetailCentre[] = {790, 330};
-const int kFleetListArea[] = {80, 204, 230, 16};  // x, y, width, height: the first row's caption
-const int kGroupListArea[] = {380, 204, 230, 16};
-const int kDetailArea[] = {680, 204, 210, 16};
-const int kShipRowsArea[] = {950, 196, 230, 120};
+// The four lists' columns (left, right) under their headings and captions, and where their rows lie.
+const int kFleetsColumn[] = {68, 348};
+const int kGroupsColumn[] = {368, 648};
+const int kDetailColumn[] = {668, 948};
+const int kShipsColumn[] = {948, 1228};
+const int kListsTop = 190;
+const int kListsBottom = 596;
 const int kTitleArea[] = {68, 100, 200, 24};
 const int kFrameBorderX = 41;
 const GameWindowRig::Colour kFrameBorder{120, 150, 200};
@@ -101,29 +104,47 @@ TEST_F(FleetManagerWindow, AFleetAndAGroupAreNamedAndAShipIsDraggedIntoTheGroup)
     rig.screenshot("fleetmanager-1-open");
     rig.auditGui("fleetmanager");
     ASSERT_TRUE(frameShown()) << "the main bar's button opens the fleet manager";
-    EXPECT_GT(brightPixels(rig, kShipRowsArea), 40) << "the faction's ships are listed";
-    const int emptyFleets = brightPixels(rig, kFleetListArea);
+    // The lists read by their words: the rows a column of the screen shows (the galaxy map's labels show
+    // through the screen and are not its rows).
+    const auto rowsIn = [&](int left, int right) {
+        std::vector<std::string> rows;
+        for (const GameWindowRig::ShownText& shown : rig.visibleTexts()) {
+            const bool map = shown.element.rfind("StarsystemGroup", 0) == 0 || shown.element.rfind("Galaxy", 0) == 0;
+            if (!map && shown.left >= left && shown.right <= right && shown.top >= kListsTop &&
+                shown.bottom <= kListsBottom)
+                rows.push_back(shown.text);
+        }
+        return rows;
+    };
+    const std::vector<std::string> ships = rowsIn(kShipsColumn[0], kShipsColumn[1]);
+    EXPECT_EQ(ships.size(), 3u) << "the faction's three ships are listed";
+    EXPECT_TRUE(rowsIn(kFleetsColumn[0], kFleetsColumn[1]).empty()) << "no fleet yet";
 
     ASSERT_TRUE(rig.click(kNewFleetButton[0], kNewFleetButton[1]));
     settle();
     rig.screenshot("fleetmanager-2-fleet-dialog");
     answerNameDialog("Alpha");
     rig.screenshot("fleetmanager-3-fleet");
-    EXPECT_GT(brightPixels(rig, kFleetListArea), emptyFleets + 20) << "the new fleet's row";
-
-    const int emptyGroups = brightPixels(rig, kGroupListArea);
+    EXPECT_EQ(rowsIn(kFleetsColumn[0], kFleetsColumn[1]), std::vector<std::string>{"Alpha"}) << "the new fleet's row";
+    const auto caption = [&](const char* element) {
+        const std::optional<GameWindowRig::ShownText> shown = rig.textOf(element);
+        return shown ? shown->text : std::string();
+    };
+    EXPECT_EQ(caption("FleetManager/GroupList/Caption"), "Alpha") << "the groups of the new fleet";
     ASSERT_TRUE(rig.click(kNewGroupButton[0], kNewGroupButton[1]));
     settle();
     answerNameDialog("Wing");
     rig.screenshot("fleetmanager-4-group");
     rig.auditGui("fleetmanager-group");
-    EXPECT_GT(brightPixels(rig, kGroupListArea), emptyGroups + 20) << "the new group's row";
-
-    const int emptyDetail = brightPixels(rig, kDetailArea);
+    EXPECT_EQ(rowsIn(kGroupsColumn[0], kGroupsColumn[1]), std::vector<std::string>{"Wing"}) << "the new group's row";
+    EXPECT_EQ(caption("FleetManager/GroupDetail/Caption"), "Wing") << "the ships of the new group";
+    EXPECT_TRUE(rowsIn(kDetailColumn[0], kDetailColumn[1]).empty()) << "no ship in the group yet";
     ASSERT_TRUE(rig.drag(kFirstShipRow[0], kFirstShipRow[1], kGroupDetailCentre[0], kGroupDetailCentre[1]));
     settle();
     rig.screenshot("fleetmanager-5-dragged");
-    EXPECT_GT(brightPixels(rig, kDetailArea), emptyDetail + 20) << "the dragged ship is in the group";
+    const std::vector<std::string> grouped = rowsIn(kDetailColumn[0], kDetailColumn[1]);
+    ASSERT_FALSE(ships.empty());
+    EXPECT_EQ(grouped, std::vector<std::string>{ships.front()}) << "the dragged ship is in the group";
 
     ASSERT_TRUE(rig.click(kFleetManagerButton[0], kFleetManagerButton[1]));
     // A loaded machine may draw the closed screen a few frames late.

@@ -118,6 +118,7 @@ TEST(MissionTextWindow, TheFirstHumanEpisodeOpensWithoutTheLobbyAndShowsItsStepT
     ASSERT_TRUE(clickUntil(rig, kFirstEpisode,
                            [&] { return !near(rig.pixel(kStartEpisode[0], kStartEpisode[1]), disabled, 12); }));
     rig.screenshot("campaign-2-episode");
+    rig.auditGui("campaign-episode");
     // Once the client exists the match is loading: no second click into the loading screen.
     ASSERT_TRUE(clickUntil(rig, kStartEpisode, [&] { return rig.logHas("logNetwork.txt", "Client: phase changed"); }))
         << rig.log("logNetwork.txt");
@@ -217,6 +218,7 @@ TEST(MissionTextWindow, TheFirstEpisodeOpensBetweenBlackBarsThatGoAfterItsDialog
         << rig.log("logMission.txt");
     EXPECT_TRUE(rig.waitFor([&] { return !(blackRow(rig, 10) && blackRow(rig, 710)); }, 5)) << "the bars stayed";
     rig.screenshot("cinema-3-briefing");
+    rig.auditGui("mission-briefing");
     rig.keepLogs("mission-cinema");
 }
 
@@ -244,6 +246,7 @@ TEST(MissionTextWindow, AScenarioFromTheMenuShowsItsStepTextsAtTheRightEdge)
     ASSERT_TRUE(clickUntil(rig, kFirstScenario,
                            [&] { return !near(rig.pixel(kStartFace[0], kStartFace[1]), disabled, 12); }));
     rig.screenshot("mission-2-scenarios");
+    rig.auditGui("scenario-list");
     ASSERT_TRUE(clickUntil(rig, kStartScenario,
                            [&] { return rig.logHas("logNetwork.txt", "phase changed to pregame_lobby"); }))
         << rig.log("logNetwork.txt");

@@ -95,6 +95,7 @@ TEST_F(PlanetComponentListWindow, TheHomePlanetListsWhatItCanBuildAndAnEntryIsDr
     ASSERT_TRUE(rig.moveTo(700, 600));
     settle();
     rig.screenshot("planetcomponents-1-industrial");
+    rig.auditGui("planet-component-list");
     EXPECT_GT(pixelsNear(rig, kFirstEntryIcon, kIndustrial), 20) << "the factory's icon in the industrial tab";
 
     // The entry stays; a picture of the component follows the cursor.
@@ -132,6 +133,7 @@ TEST_F(PlanetComponentListWindow, TheHomePlanetListsWhatItCanBuildAndAnEntryIsDr
     ASSERT_TRUE(rig.moveTo(700, 600));
     settle();
     rig.screenshot("planetcomponents-5-ship-components");
+    rig.auditGui("planet-ship-components");
     EXPECT_EQ(pixelsNear(rig, kFirstEntryIcon, kDefense), 0) << "the tabs are hidden";
     EXPECT_TRUE(rig.running());
 }

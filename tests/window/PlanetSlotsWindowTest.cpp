@@ -123,6 +123,7 @@ TEST_F(PlanetSlotsWindow, AFactoryDroppedOnAFreeSlotIsOrderedQueuedAndCancelled)
     ASSERT_TRUE(rig.waitFor([&] { return slotRebuilds() > before; }, 20)) << "the server's answer";
     settle();
     rig.screenshot("planetslots-3-ordered");
+    rig.auditGui("planet-slots-ordered");
     EXPECT_GT(pixelsNear(rig, kSlotsBand, kTintedFactory, 24), tintedBefore + 20) << "the slot's tinted factory";
     EXPECT_GT(pixelsNear(rig, kFirstTile, kFactory, 30), 20) << "the queue's tile with the factory";
 

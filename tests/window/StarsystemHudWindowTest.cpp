@@ -95,12 +95,14 @@ TEST_F(StarsystemHudWindow, TheHudShowsTheFleetsCommandsAndThePlanetMenuUnfoldsA
     ASSERT_TRUE(rig.drag(160, 110, 1040, 580));
     std::this_thread::sleep_for(std::chrono::seconds(2));
     const GameWindowRig::Picture selected = rig.picture("hud-2-selected");
+    rig.auditGui("starsystem-hud");
     EXPECT_GT(changedIn(view, selected, 258, 615, 842, 655), 200) << "command buttons in the battle bar";
 
     // The pointer over the planet menu's opener: the entries unfold to its right.
     ASSERT_TRUE(rig.moveTo(27, 82));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const GameWindowRig::Picture unfolded = rig.picture("hud-3-planet-menu");
+    rig.auditGui("starsystem-planet-menu");
     EXPECT_GT(planetIconPixels(unfolded, 56, 57, 106, 107), 300) << "the home planet's entry icon";
 
     // A click pins it: the menu stays open after the pointer has left it.
