@@ -76,8 +76,8 @@ void CheckBox::init(GuiTextureInfo* texture, const std::string& modelId, const s
             text->layoutLines();
         }
     }
+    // No tooltip of its own: a placeholder word would be all the player read over every check box.
     setChecked(checked);
-    setTooltip(std::make_unique<Tooltip>(L"mainpanel", L"mainpanel"));
 }
 
 void CheckBox::setChecked(bool checked)

@@ -1,5 +1,7 @@
 #include "gui/ComponentButton.h"
 
+#include <algorithm>
+
 #include "core/ResourceMananger.h"
 #include "gui/ActionEvent.h"
 #include "gui/BorderLayout.h"
@@ -57,6 +59,17 @@ void ComponentButton::configure(GuiTextureInfo* iconTexture, const std::wstring&
     label->setPosition(0, H - h);
     label->setModel("Default/TextM/Center");
     label->setText(captionText);
+    // A caption that wraps to more lines than its strip holds takes the room it needs from the picture
+    // (never more than half the element), so no line ends under the icon or below the element.
+    const int needed = std::min(label->getPreferredHeight(), H / 2);
+    if (h > 0 && needed > h) {
+        shape->setSize(w, H - needed);
+        shape->iconSize[0] = w - needed;
+        shape->iconSize[1] = H - needed;
+        shape->setIcon(iconTexture);
+        label->setPosition(0, H - needed);
+        label->setSize(w, needed);
+    }
     add(label, -1, true);
 }
 

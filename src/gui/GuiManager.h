@@ -105,6 +105,9 @@ public:
     // The rest of the click whose press closed a popup (drags and the release) is consumed unseen, so
     // that press does nothing else: no button fires, no view gets a release without its press.
     void consumeUntilRelease() { mConsumingUntilRelease = true; }
+    // The press that closed a popup goes on to the elements under the pointer as if the popup had not been
+    // open (a focused text box losing the focus to a click on a button: the button acts on that click).
+    void passPressOn() { mPassingPressOn = true; }
     // An element that shows a 3-D view: mouse events over it that no element inside it claims go on to the
     // view's controller, also where a frame or backdrop around it would otherwise keep them (not while a
     // GUI drag runs). Borrowed; removed by its owner before it goes.
@@ -258,5 +261,6 @@ private:
     float mGuiScale = 1.0f;
     std::vector<Panel*> mPopups;
     bool mConsumingUntilRelease = false;
+    bool mPassingPressOn = false;
     bool mBulkLoading = false;
 };

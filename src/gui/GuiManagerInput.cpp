@@ -41,10 +41,16 @@ bool GuiManager::filterMouseEvent(GameMessage& event)
         if (event.channel == MOUSE_RELEASED || event.channel == MOUSE_DRAGGED)
             return true;
     }
-    // Popups are modal, the newest on top: nothing else sees the event.
-    if (!mPopups.empty()) {
-        mPopups.back()->getMouseListener()->handleMessage(event);
-        return true;
+    // Popups are modal, the newest on top: nothing else sees the event, unless the popup closed on a press
+    // and passes it on (then the next popup, or the GUI under the pointer, gets it).
+    while (!mPopups.empty()) {
+        Panel* popup = mPopups.back();
+        mPassingPressOn = false;
+        popup->getMouseListener()->handleMessage(event);
+        const bool passedOn = mPassingPressOn && event.channel == MOUSE_PRESSED;
+        mPassingPressOn = false;
+        if (!passedOn || (!mPopups.empty() && mPopups.back() == popup))
+            return true;
     }
     const uint64_t looksBefore = mCursor ? mCursor->getLookChanges() : 0;
     mouseDispatcher.dispatch(event);

@@ -655,8 +655,10 @@ bool TextBox::popupMousePressed(GameMessage& event)
         if (x >= rect.x && x < rect.x + rect.w && y >= rect.y && y < rect.y + rect.h)
             return false;
     }
+    // The click that takes the focus away is the player's click on what lies under the pointer: it acts
+    // there too (Save, Send, Create right after typing), after the focus-lost action.
     setFocus(false);
-    GuiManager::getSingleton()->consumeUntilRelease();
+    GuiManager::getSingleton()->passPressOn();
     return true;
 }
 

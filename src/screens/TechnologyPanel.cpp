@@ -18,6 +18,7 @@
 #include "gui/ActionEvent.h"
 #include "gui/BorderLayout.h"
 #include "gui/Button.h"
+#include "gui/FlowLayout.h"
 #include "gui/GuiElementEvent.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTextureInfo.h"
@@ -168,6 +169,25 @@ void TechnologyPanel::setCoreIcon()
         icon->setTexture(texture);
 }
 
+// The unlocked components and hulls share the card's one icon row: past three they get smaller, so every
+// one of them stays on the card to be seen and hovered.
+int TechnologyPanel::unlockIconSide(const Panel& row) const
+{
+    size_t count = 0;
+    for (ComponentDefinition* component : mTechnology->components)
+        count += component ? 1 : 0;
+    for (ShipHull* hull : mTechnology->hulls)
+        count += hull ? 1 : 0;
+    const int side = scaled(50, mScale);
+    if (count < 2)
+        return side;
+    const auto* flow = dynamic_cast<const FlowLayout*>(row.getLayout());
+    const int gap = flow ? flow->mSpacing : 0;
+    const int n = static_cast<int>(count);
+    const int width = row.getSize().first - row.insets[0] - row.insets[2];
+    return std::max(1, std::min(side, (width - gap * (n - 1)) / n));
+}
+
 void TechnologyPanel::addComponentIcons()
 {
     Panel* container = part(kComponents);
@@ -175,7 +195,7 @@ void TechnologyPanel::addComponentIcons()
         return;
     Faction* faction = localFaction();
     const int race = faction ? faction->race : 99;
-    const int side = scaled(50, mScale);
+    const int side = unlockIconSide(*container);
     for (ComponentDefinition* component : mTechnology->components) {
         if (!component)
             continue;
@@ -197,7 +217,7 @@ void TechnologyPanel::addHullIcons()
     Panel* container = part(kComponents);
     if (!container)
         return;
-    const int side = scaled(50, mScale);
+    const int side = unlockIconSide(*container);
     for (ShipHull* hull : mTechnology->hulls) {
         if (!hull)
             continue;

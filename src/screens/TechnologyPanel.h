@@ -50,6 +50,7 @@ private:
     void build();
     Panel* part(const std::string& name);
     void setCoreIcon();
+    int unlockIconSide(const Panel& row) const;
     void addComponentIcons();
     void addBonusRows();
     void addHullIcons();

@@ -485,3 +485,46 @@ TEST_F(TextAreaTest, TheBatchIsWhatTheGlyphPanelsWouldDraw)
         holder.removeChild(area, true);
     }
 }
+
+// A right-aligned label with spaces ends at its box's right edge, whole, also when its model comes after
+// its text (as the statistics labels take theirs) and when it wraps.
+TEST_F(TextAreaTest, ARightAlignedLabelWithSpacesFitsItsBox)
+{
+    TextAreaModel* right = addModel("Right", 20, 0, Ogre::ColourValue::Green);
+    right->horizontalAlignment = 2;
+    right->verticalAlignment = 1;
+    struct Case {
+        const char* text;
+        bool multiLine;
+        bool modelLater;
+        int width;
+    };
+    for (const Case& c : {Case{"Battles won", false, false, 200}, Case{"Fled  from battle", false, true, 200},
+                          Case{"Invasions repelled", true, true, 200}, Case{"Invasions repelled", true, false, 120}}) {
+        SCOPED_TRACE(c.text);
+        TextArea text("t", "t", c.modelLater ? "Default/Text" : "Right");
+        text.mAutoSize = false;
+        text.setSize(c.width, 40);
+        text.mMultiLine = c.multiLine;
+        text.setTextUtf8(c.text);
+        if (c.modelLater)
+            text.setModel("Right");
+        text.setSize(c.width, 40);
+        text.createRenderOperation();
+        const TextGlyphRun& run = text.getGlyphRun();
+        ASSERT_FALSE(run.words.empty());
+        size_t glyphs = 0;
+        int rightmost = 0;
+        for (const TextGlyphRun::Word& word : run.words) {
+            EXPECT_GE(word.x, 0);
+            EXPECT_LE(word.x + word.w, c.width);
+            rightmost = std::max(rightmost, word.x + word.w);
+            glyphs += word.count;
+        }
+        EXPECT_EQ(rightmost, c.width) << "right-aligned";
+        size_t letters = 0;
+        for (const char* at = c.text; *at; ++at)
+            letters += *at != ' ';
+        EXPECT_EQ(glyphs, letters);
+    }
+}

@@ -28,6 +28,7 @@
 #include "screens/MainBarControl.h"
 #include "screens/ResearchControl.h"
 #include "screens/TechnologyPanel.h"
+#include "ships/ShipHull.h"
 
 namespace {
 
@@ -381,6 +382,33 @@ TEST_F(ResearchTest, BonusRowsReadTheirSignFromTheNameAndTheCoreIconFromTheTable
     Panel* icon = panel.findByName("Research/TechnologyPanel/CoreIcon")->asPanel();
     ASSERT_NE(icon->getTextureInfo(), nullptr);
     EXPECT_EQ(icon->getTextureInfo()->id, "Icon/Techcore/Random");
+}
+
+// However many components and hulls a technology unlocks, each icon lies whole inside the card's icon row.
+TEST_F(ResearchTest, EveryUnlockIconFitsTheCardsIconRow)
+{
+    for (size_t count : {1u, 3u, 4u, 6u}) {
+        SCOPED_TRACE(count);
+        std::vector<std::unique_ptr<ShipHull>> hulls;
+        weapon->hulls.clear();
+        for (size_t i = 0; i < count; ++i) {
+            hulls.push_back(std::make_unique<ShipHull>("Hull" + std::to_string(i)));
+            hulls.back()->name = L"Hull " + std::to_wstring(i);
+            weapon->hulls.push_back(hulls.back().get());
+        }
+        TechnologyPanel panel(weapon, false, false);
+        Panel* row = panel.findByName("Research/TechnologyPanel/BonusBackground/Components")->asPanel();
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->getChildren().size(), count);
+        const GuiRect inside = row->getScreenRect();
+        for (VardaneContainer* child : row->getChildren()) {
+            const GuiRect icon = child->asPanel()->getScreenRect();
+            EXPECT_GE(icon.x, inside.x) << child->getName();
+            EXPECT_LE(icon.x + icon.w, inside.x + inside.w) << child->getName();
+            EXPECT_GE(icon.w, count <= 3 ? 50 : 20) << child->getName();
+        }
+        weapon->hulls.clear();
+    }
 }
 
 } // namespace

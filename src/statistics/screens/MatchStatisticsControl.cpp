@@ -254,7 +254,8 @@ void MatchStatisticsControl::buildFactionPanels()
     headlinePanel->setSize(mColumnWidth, mRowHeight);
     auto* headline = new TextArea("FactionHeadline", "FactionHeadline", "Default/Text");
     headline->setSize(mColumnWidth, mRowHeight);
-    headline->setText(L"Fraktionen");
+    // The column's headline in the player's language.
+    headline->setTextUtf8("[matchstats_factions]");
     headline->setModel("Default/Caption2");
     headlinePanel->add(headline);
     mFactionsPanel->add(headlinePanel);
@@ -313,6 +314,12 @@ void MatchStatisticsControl::buildFactionPanels()
 
 // ---- the value cells ----
 
+// The width inside a column's frame (its texture's border), where its cells are drawn.
+int MatchStatisticsControl::innerWidth(const Panel& column) const
+{
+    return std::max(1, column.getSize().first - column.insets[0] - column.insets[2]);
+}
+
 TextArea* MatchStatisticsControl::createValueText(const std::string& name, const std::string& text, bool local)
 {
     auto* cell = new TextArea(name, name, "Default/Caption2");
@@ -333,8 +340,10 @@ void MatchStatisticsControl::addValueText(int column, int index, const char* tab
 {
     TextArea* cell = createValueText(tabName + std::to_string(mNameCounter), text, local);
     ++mNameCounter;
-    if (Panel* panel = getValuePanel(index, column))
+    if (Panel* panel = getValuePanel(index, column)) {
+        cell->setSize(innerWidth(*panel), mRowHeight);
         panel->add(cell);
+    }
     else
         delete cell;
 }
@@ -528,13 +537,15 @@ void MatchStatisticsControl::buildCategoryColumn()
         ++mNameCounter;
         const std::string name = "ListID" + std::to_string(mNameCounter) + kCategoryNames[mCurrentTab];
         auto* text = new TextArea(name, name, "Default/Text");
+        // Right-aligned inside the column's frame: a label as wide as the whole column would end under it.
+        const int width = innerWidth(*mCategoryColumn);
         text->mAutoSize = false;
-        text->setSize(mColumnWidth, mRowHeight);
+        text->setSize(width, mRowHeight);
         text->mMultiLine = true;
         text->setTextUtf8(label);
         text->setModel("Default/Caption2");
         // The model's text measure leaves the label one line high: it takes the row height again.
-        text->setSize(mColumnWidth, mRowHeight);
+        text->setSize(width, mRowHeight);
         mCategoryColumn->add(text);
     }
     mCategoryColumn->pack(true, false);

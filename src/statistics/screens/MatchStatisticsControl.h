@@ -88,6 +88,7 @@ private:
     // One cell of a value column; named after the tab and the running number.
     void addValueText(int column, int index, const char* tabName, const std::string& text, bool local);
     TextArea* createValueText(const std::string& name, const std::string& text, bool local);
+    int innerWidth(const Panel& column) const;
     void traceValue(const char* tab, int index, int value) const;
     GameData* matchData() const;
     int localFactionId() const;

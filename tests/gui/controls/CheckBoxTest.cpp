@@ -64,15 +64,14 @@ TEST_F(CheckBoxTest, WithoutLabelOnlyTheBox)
     EXPECT_TRUE(actions.commands.empty());
 }
 
-TEST_F(CheckBoxTest, SetCheckedFiresNothingAndTheTooltipSitsOnTheBox)
+TEST_F(CheckBoxTest, SetCheckedFiresNothingAndNoPlaceholderTooltipIsShown)
 {
     CheckBox* cb = checkBox(L"Sound");
     cb->setChecked(false);
     cb->setChecked(true);
     EXPECT_TRUE(cb->isChecked());
     EXPECT_TRUE(actions.commands.empty());
-    ASSERT_NE(cb->getBox()->getTooltip(), nullptr);
-    EXPECT_EQ(cb->getBox()->getTooltip()->mNameText, L"mainpanel");
+    EXPECT_EQ(cb->getBox()->getTooltip(), nullptr);
     EXPECT_EQ(cb->getTooltip(), nullptr);
 }
 

@@ -1,6 +1,7 @@
 // Component buttons: the parts configure builds, the own action, copies that fire, foreign events.
 #include "Controls2TestSupport.h"
 
+#include "core/Utilities.h"
 #include "gui/ActionEvent.h"
 #include "gui/Button.h"
 #include "gui/ComponentButton.h"
@@ -64,4 +65,27 @@ TEST_F(ComponentButtonTest, TwoCopiesFireToTheTemplatesListeners)
         cb->getHoverShape()->click();
     }
     EXPECT_EQ(actions.commands, (std::vector<std::string>{"cmd_build", "cmd_build"}));
+}
+
+// A caption of two lines (each word 10 px high) gets the height of both below the picture, which gives up
+// that room; one line keeps the strip it was given.
+TEST_F(ComponentButtonTest, ATwoLineCaptionShowsBothLinesBelowThePicture)
+{
+    struct Case {
+        const wchar_t* caption;
+        int labelHeight;
+        size_t lines;
+    };
+    for (const Case& c : {Case{L"Laser", 12, 1}, Case{L"Humans Colony Ship", 12, 2}, Case{L"Humans Warship", 12, 2}}) {
+        SCOPED_TRACE(wideToUtf8(c.caption));
+        ComponentButton button("cb", "cb");
+        button.configure(registry()->getResource<GuiTextureInfo>("Gui/Textures", "icon"), c.caption, c.labelHeight,
+                         60, 80);
+        TextArea* label = button.getLabel();
+        ASSERT_EQ(label->getLines().size(), c.lines);
+        const int textHeight = label->getPreferredHeight();
+        EXPECT_LE(label->getPosition().second + textHeight, 80) << "every line above the element's bottom";
+        EXPECT_EQ(button.getHoverShape()->getSize().second, label->getPosition().second)
+            << "the picture ends where the caption starts";
+    }
 }

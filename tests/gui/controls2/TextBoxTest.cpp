@@ -197,7 +197,7 @@ TEST_F(TextBoxTest, ReturnFiresInASingleLineBoxAndBreaksTheLineInAMultiLineOne)
     EXPECT_EQ(actions.commands.size(), 1u);
 }
 
-TEST_F(TextBoxTest, APressOutsideLosesTheFocusFiresOnceAndReachesNothingElse)
+TEST_F(TextBoxTest, APressOutsideLosesTheFocusFiresOnceAndReachesTheElementThere)
 {
     RecordingListener other;
     Panel* below = adopt(new Panel("other", "other", GuiRect{400, 400, 50, 50}, ControlsTest::atlas(16, 16, 0, 0, 0, 0)));
@@ -213,7 +213,7 @@ TEST_F(TextBoxTest, APressOutsideLosesTheFocusFiresOnceAndReachesNothingElse)
     EXPECT_EQ(texture(tb), TextBox::NORMAL_TEXTURE);
     EXPECT_EQ(actions.commands, (std::vector<std::string>{"cmd_tb"}));
     EXPECT_EQ(actions.texts, (std::vector<std::wstring>{L"abc"}));
-    EXPECT_EQ(std::count(other.kinds.begin(), other.kinds.end(), GUI_EVENT_PRESSED), 0);
+    EXPECT_EQ(std::count(other.kinds.begin(), other.kinds.end(), GUI_EVENT_PRESSED), 1);
     release();
     EXPECT_EQ(actions.commands.size(), 1u);
     // A press inside a focused box keeps the focus and places the caret.
@@ -225,22 +225,26 @@ TEST_F(TextBoxTest, APressOutsideLosesTheFocusFiresOnceAndReachesNothingElse)
     EXPECT_EQ(tb->getCaret(), 1u);
 }
 
-// The click that takes the focus away ends there, release included, wherever it lands; the next click
-// works as usual.
-TEST_F(TextBoxTest, TheReleaseOfTheUnfocusingClickReachesNothing)
+// The click that takes the focus away is one click on what lies under the pointer: a button fires on it
+// once (after the box's focus-lost action), the view gets its press and release; the next click works
+// as usual.
+TEST_F(TextBoxTest, TheUnfocusingClickActsWhereItLands)
 {
     struct Case {
         const char* where;
         int x, y;
         bool dragFirst;
+        size_t fires;
     };
-    for (const Case& c : {Case{"on a button", 420, 420, false}, Case{"on a button, dragged", 420, 420, true},
-                          Case{"on the view", 600, 300, false}}) {
+    for (const Case& c : {Case{"on a button", 420, 420, false, 1}, Case{"on a button, dragged", 420, 420, true, 1},
+                          Case{"on the view", 600, 300, false, 0}}) {
         SCOPED_TRACE(c.where);
         RecordingActions fired;
         Button* button = adopt(new Button("button", GuiRect{400, 400, 50, 50}, "button", ControlsTest::atlas(16, 16, 0, 0, 0, 0), false));
         button->addActionListener(&fired);
         TextBox* tb = focusedBox();
+        tb->eventOnFocusLost = true;
+        actions.commands.clear();
         moveTo(c.x, c.y);
         view.channels.clear();
         press();
@@ -248,13 +252,15 @@ TEST_F(TextBoxTest, TheReleaseOfTheUnfocusingClickReachesNothing)
             moveTo(c.x + 5, c.y + 5);
         release();
         EXPECT_FALSE(tb->isFocused());
-        EXPECT_TRUE(fired.commands.empty());
-        EXPECT_TRUE(std::none_of(view.channels.begin(), view.channels.end(), [](int ch) { return ch == 2 || ch == 3; }));
+        EXPECT_EQ(actions.commands.size(), 1u);
+        EXPECT_EQ(fired.commands.size(), c.fires);
+        if (c.fires == 0) {
+            EXPECT_EQ(std::count(view.channels.begin(), view.channels.end(), 2), 1);
+            EXPECT_EQ(std::count(view.channels.begin(), view.channels.end(), 3), 1);
+        }
         moveTo(c.x, c.y);
         clickWith(0);
-        EXPECT_EQ(fired.commands.size(), c.x == 420 ? 1u : 0u);
-        if (c.x != 420)
-            EXPECT_EQ(std::count(view.channels.begin(), view.channels.end(), 3), 1);
+        EXPECT_EQ(fired.commands.size(), 2 * c.fires);
         root()->removeChild(button, true);
         root()->removeChild(tb, true);
     }
