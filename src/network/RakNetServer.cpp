@@ -1,5 +1,4 @@
 #include "network/RakNetServer.h"
-#include "network/RefusalLog.h"
 
 #include "network/ServerClock.h"
 
@@ -505,22 +504,7 @@ void RakNetServer::handlePacket(const TransportPacket& packet)
     if (handler == handlers.end())
         return;
     BitStream stream(packet.data.data(), packet.data.size());
-    RemoteClient* sender = findPlayer(packet.connection);
-    if (isHost(sender)) {
-        (this->*(handler->second))(stream, sender, packet);
-        return;
-    }
-    // What a guest's message makes the server log, from any layer, goes through the refusal log: a peer
-    // repeating itself writes one line of each kind per interval.
-    const std::string peerName = sender ? "client " + std::to_string(sender->mClientId)
-                                        : "connection " + std::to_string(packet.connection);
-    const LogLineGate gate = [this, &peerName](std::string& line, const std::string& fileName) {
-        return server->getRefusalLog().admit(peerName, RefusalLog::kindOf(line, fileName), line);
-    };
-    const LogLineGate* outer = getLogLineGate();
-    setLogLineGate(&gate);
-    (this->*(handler->second))(stream, sender, packet);
-    setLogLineGate(outer);
+    (this->*(handler->second))(stream, findPlayer(packet.connection), packet);
 }
 
 bool RakNetServer::isHost(const RemoteClient* player) const
@@ -541,14 +525,8 @@ bool RakNetServer::inLobbyPhase() const
 
 void RakNetServer::logMalformed(uint8_t id, const RemoteClient* sender) const
 {
-    logRefusal(sender, "malformed " + std::to_string(id),
-               "RakNetServer:: malformed message " + std::to_string(id) + " from client " +
-                   std::to_string(sender ? sender->mClientId : -1));
-}
-
-void RakNetServer::logRefusal(const RemoteClient* sender, const std::string& kind, const std::string& line) const
-{
-    server->getRefusalLog().write("client " + std::to_string(sender ? sender->mClientId : -1), kind, line);
+    logNetwork("RakNetServer:: malformed message " + std::to_string(id) + " from client " +
+               std::to_string(sender ? sender->mClientId : -1));
 }
 
 void RakNetServer::passChatLine(const std::wstring& text)
@@ -604,8 +582,7 @@ void RakNetServer::onNetworkCommand(BitStream& stream, RemoteClient* sender, con
 void RakNetServer::onClientInit(BitStream& stream, RemoteClient* sender, const TransportPacket& packet)
 {
     if (sender) {
-        logRefusal(sender, "repeated init",
-                   "RakNetServer:: ignored repeated ID_CLIENT_INIT_MSG from client " + std::to_string(sender->mClientId));
+        logNetwork("RakNetServer:: ignored repeated ID_CLIENT_INIT_MSG from client " + std::to_string(sender->mClientId));
         return;
     }
     std::wstring name;
@@ -653,8 +630,7 @@ void RakNetServer::onGameCreationParameters(BitStream& stream, RemoteClient* sen
         return;
     }
     if (!isHost(sender)) {
-        logRefusal(sender, "not host 136",
-                   "! Server (RaknetServer): ID_GAMECREATIONPARAMETERS_MSG from client that is not a host");
+        logNetwork("! Server (RaknetServer): ID_GAMECREATIONPARAMETERS_MSG from client that is not a host");
         return;
     }
     GameCreationParameters* current = server->getGameCreationParameters();
@@ -735,8 +711,7 @@ void RakNetServer::onTechnology(BitStream& stream, RemoteClient* sender, const T
     }
     // Every channel but the research choice grants technologies: only the host's own client may send those.
     if (technology.channel != 0 && !isHost(sender)) {
-        logRefusal(sender, "technology grant",
-                   "RakNetServer:: refused technology grant from client " + std::to_string(sender->mClientId));
+        logNetwork("RakNetServer:: refused technology grant from client " + std::to_string(sender->mClientId));
         return;
     }
     TechnologyMessage event(5, technology.technology);
@@ -758,8 +733,7 @@ void RakNetServer::onAddShipLayout(BitStream& stream, RemoteClient* sender, cons
         return;
     }
     if (factionId != factionOf(*sender)) {
-        logRefusal(sender, "layout of another faction",
-                   "RakNetServer: layout for faction " + std::to_string(factionId) + " from client " +
+        logNetwork("RakNetServer: layout for faction " + std::to_string(factionId) + " from client " +
                    std::to_string(sender->mClientId) + " of faction " + std::to_string(factionOf(*sender)) +
                    " refused");
         return;
@@ -767,11 +741,8 @@ void RakNetServer::onAddShipLayout(BitStream& stream, RemoteClient* sender, cons
     stream.setReadOffset(start);
     CommandPayloads::ShipLayoutHeader header;
     std::unique_ptr<SpaceshipLayout> layout;
-    const std::function<void(const std::string&)> refusal = [this, sender](const std::string& line) {
-        logRefusal(sender, "layout stream", line);
-    };
-    const bool read = CommandPayloads::readAddShipLayout(stream, header, [&layout, &refusal](BitStream& in) {
-        layout.reset(SpaceshipLayout::SpaceshipLayoutFromStream(in, refusal));
+    const bool read = CommandPayloads::readAddShipLayout(stream, header, [&layout](BitStream& in) {
+        layout.reset(SpaceshipLayout::SpaceshipLayoutFromStream(in));
         return layout != nullptr;
     });
     if (!read || !layout) {
@@ -817,7 +788,7 @@ void RakNetServer::onBattleReady(BitStream& stream, RemoteClient* sender, const 
     const int32_t battleId = body.value2;
     const int32_t faction = factionOf(*sender);
     if (!battleAccepts(battleId, faction)) {
-        logRefusal(sender, "battle " + std::to_string(id), "RakNetServer:: dropped battle message " + std::to_string(id) + " from client " +
+        logNetwork("RakNetServer:: dropped battle message " + std::to_string(id) + " from client " +
                    std::to_string(sender->mClientId) + " for battle " + std::to_string(battleId));
         return;
     }
@@ -841,7 +812,7 @@ void RakNetServer::onBattleMessage(BitStream& stream, RemoteClient* sender, cons
     if (event.channel != 7 && event.channel != 8)
         return;
     if (!battleAccepts(event.value2, factionOf(*sender))) {
-        logRefusal(sender, "battle 177", "RakNetServer:: dropped battle message " + std::to_string(ID_BATTLE_MSG) + " from client " +
+        logNetwork("RakNetServer:: dropped battle message " + std::to_string(ID_BATTLE_MSG) + " from client " +
                    std::to_string(sender->mClientId) + " for battle " + std::to_string(event.value2));
         return;
     }
@@ -866,21 +837,6 @@ void RakNetServer::onGuild(BitStream& stream, RemoteClient* sender, const Transp
     static_cast<DiplomacyListener*>(server)->handleMessage(event);
 }
 
-bool RakNetServer::chatAllowed(const RemoteClient& sender)
-{
-    ServerClock* clock = server->getClock();
-    const double now = clock ? clock->getMicroseconds() : 0.0;
-    ChatAllowance& allowance = chatAllowances[sender.mClientId];
-    if (allowance.lines == 0 || now - allowance.start >= CHAT_INTERVAL) {
-        allowance.start = now;
-        allowance.lines = 0;
-    }
-    if (allowance.lines >= CHAT_LINES_PER_INTERVAL)
-        return false;
-    ++allowance.lines;
-    return true;
-}
-
 void RakNetServer::onChat(BitStream& stream, RemoteClient* sender, const TransportPacket&)
 {
     if (!sender)
@@ -888,12 +844,6 @@ void RakNetServer::onChat(BitStream& stream, RemoteClient* sender, const Transpo
     TextMessage read(5, -1, -1, 0, std::wstring());
     if (!ChatPayloads::readChat(stream, read)) {
         logMalformed(ID_CHAT_MSG, sender);
-        return;
-    }
-    if (!chatAllowed(*sender)) {
-        logRefusal(sender, "chat rate",
-                   "RakNetServer:: refused chat line from client " + std::to_string(sender->mClientId) + ": more than " +
-                       std::to_string(CHAT_LINES_PER_INTERVAL) + " lines in 10 s");
         return;
     }
     TextMessage line(5, read.channel, sender->mClientId, read.value, read.text);
@@ -919,7 +869,7 @@ void RakNetServer::onFactionFlag(BitStream& stream, RemoteClient* sender, const 
 {
     if (!isHost(sender)) {
         if (sender)
-            logRefusal(sender, "not host 187", "! Server (RaknetServer): ID_FACTION_FLAG_MSG from client that is not a host");
+            logNetwork("! Server (RaknetServer): ID_FACTION_FLAG_MSG from client that is not a host");
         return;
     }
     int32_t factionId = -1;
@@ -940,8 +890,7 @@ void RakNetServer::onClientInfo(BitStream& stream, RemoteClient* sender, const T
     if (!sender)
         return;
     if (!inLobbyPhase()) {
-        logRefusal(sender, "lobby 190",
-                   "! Server (RaknetServer): lobby message " + std::to_string(ID_CLIENT_INFO_MSG) + " outside the lobby");
+        logNetwork("! Server (RaknetServer): lobby message " + std::to_string(ID_CLIENT_INFO_MSG) + " outside the lobby");
         return;
     }
     int32_t factionId = -1;
@@ -973,8 +922,7 @@ void RakNetServer::onFactionBase(BitStream& stream, RemoteClient* sender, const 
     }
     // In a running match a slot change would hand the sender another faction and its units.
     if (!inLobbyPhase()) {
-        logRefusal(sender, "lobby 169",
-                   "! Server (RaknetServer): lobby message " + std::to_string(ID_FACTIONBASE_UPDATE) + " outside the lobby");
+        logNetwork("! Server (RaknetServer): lobby message " + std::to_string(ID_FACTIONBASE_UPDATE) + " outside the lobby");
         return;
     }
     const size_t start = stream.getReadOffset();
@@ -1061,8 +1009,7 @@ void RakNetServer::onSavegameRequest(BitStream&, RemoteClient* sender, const Tra
     const double now = clock ? clock->getMicroseconds() : 0.0;
     const auto last = savegameRequestTimes.find(sender->mClientId);
     if (last != savegameRequestTimes.end() && now - last->second < SAVEGAME_REQUEST_INTERVAL) {
-        logRefusal(sender, "savegame request",
-                   "RakNetServer:: refused savegame request from client" + std::to_string(sender->mClientId) +
+        logNetwork("RakNetServer:: refused savegame request from client" + std::to_string(sender->mClientId) +
                    ": the last one was less than 10 s ago");
         return;
     }
@@ -1090,7 +1037,7 @@ void RakNetServer::onSavegameUpload(BitStream& stream, RemoteClient* sender, con
     if (!sender)
         return;
     if (!isHost(sender)) {
-        logRefusal(sender, "not host 184", "! Server (RaknetServer): ID_SAVEGAME_DATA_MSG from client that is not a host");
+        logNetwork("! Server (RaknetServer): ID_SAVEGAME_DATA_MSG from client that is not a host");
         sendLoadResult(packet.connection, false);
         return;
     }
