@@ -225,7 +225,7 @@ bool warMark(const GameWindowRig::Picture& picture, const Area& area, GameWindow
 // the ship's info panel, the icon lies under the name's bars; from afar it stands alone.
 bool raiderOnScreen(GameWindowRig& rig, const std::string& shot, GameWindowRig::Point& raider)
 {
-    const std::optional<GameWindowRig::ShownText> name = rig.findText("Raider", 2);
+    const std::optional<GameWindowRig::ShownText> name = rig.findText("Raider1", 2);
     const GameWindowRig::Picture picture = rig.picture(shot);
     GameWindowRig::Point label;
     if (name && name->centre(label) && name->inkRight < 1000)
@@ -259,9 +259,8 @@ void fightTheBattle(GameWindowRig& rig, const Road& road, const std::string& vic
         return;
     }
     // The attack, as a player gives it from the centred view (C): the wheel turned over a raider's icon
-    // brings the camera near it (a click on the icon itself is consumed by the icon, so a right click there
-    // gives no order); the fleet picked again in the ship list; a right click on the raider's hull beside
-    // its icon.
+    // brings the camera near it; the fleet picked again in the ship list; a right click on the raider (its
+    // icon lies over it).
     ASSERT_TRUE(rig.moveInPlace(640, 420));
     ASSERT_TRUE(rig.key("c"));
     settle();
@@ -276,11 +275,11 @@ void fightTheBattle(GameWindowRig& rig, const Road& road, const std::string& vic
                                : shiftClick(rig, road.shipRows[i].first, road.shipRows[i].second));
         seen = raiderOnScreen(rig, prefix + "-9-raider-near", raider);
     }
-    const bool ordered = seen && rightClick(rig, raider.x + 40, raider.y) &&
+    const bool ordered = seen && rightClick(rig, raider.x, raider.y) &&
                          rig.waitFor([&] { return rig.logHas("logNetwork.txt", "order of client 0 for faction 0 taken: command 4,"); }, 10);
     repair_status::step(ordered, 103,
                         prefix + ": the right click on a raider " +
-                            (seen ? "beside its icon at " + std::to_string(raider.x) + ", " + std::to_string(raider.y) +
+                            (seen ? "at " + std::to_string(raider.x) + ", " + std::to_string(raider.y) +
                                         " gave no attack order"
                                   : "in view: none found"));
     rig.screenshot(prefix + "-9-attack-ordered");
