@@ -202,13 +202,14 @@ TEST_F(ComputerLongMatch, ThreeComputersPlayAWholeMatchOnTheTinyCluster)
     }
 
     // Battles through their whole combat turn without a hit: battles of units that cannot hurt each other
-    // should end, which is the battle rules' repair, 103.
+    // should end.
     {
         const float turn = record->combatTurnSeconds();
         int ran = 0, full = 0, idle = 0;
-        size_t hits = 0;
+        size_t hits = 0, idleShots = 0;
+        int silent = 0;
         std::set<int> fullRounds;
-        std::string example;
+        std::string example, firing;
         for (const LongMatchRecord::Battle& battle : record->battles()) {
             if (!battle.running)
                 continue;
@@ -218,17 +219,29 @@ TEST_F(ComputerLongMatch, ThreeComputersPlayAWholeMatchOnTheTinyCluster)
             full += wholeTurn ? 1 : 0;
             if (wholeTurn)
                 fullRounds.insert(battle.round);
+            if (wholeTurn && battle.hits == 0) {
+                idleShots += battle.shots;
+                silent += battle.shots == 0 ? 1 : 0;
+                if (battle.shots > 0 && firing.empty())
+                    firing = " first that fired: round " + std::to_string(battle.round) + ", system " +
+                             std::to_string(battle.starsystem) + ", " + std::to_string(battle.shots) + " shots;" +
+                             battle.present;
+            }
             if (wholeTurn && battle.hits == 0 && ++idle == 1)
                 example = " first: round " + std::to_string(battle.round) + ", system " +
                           std::to_string(battle.starsystem) + ", " + std::to_string(battle.factions.size()) +
-                          " factions";
+                          " factions, " + std::to_string(battle.shots) + " shots;" + battle.present;
         }
         std::ostringstream figures;
         figures << " " << ran << " battles ran, " << full << " for the whole " << turn << " s turn (in "
-                << fullRounds.size() << " rounds), " << idle << " of them without a hit; " << hits << " hits in all;"
-                << example;
+                << fullRounds.size() << " rounds), " << idle << " of them without a hit (" << silent
+                << " without a shot, " << idleShots << " shots fired in the others); " << hits << " hits in all;"
+                << example << firing;
         std::cout << "  battles:" << figures.str() << "\n";
-        repair_status::step(idle == 0, 103, "battles ran their whole turn without a hit;" + figures.str());
+        // A battle whose ships never fire is one whose computers never brought their ships within reach of
+        // each other (AI behaviour, 106); one that fires for its whole turn and never hits is the battles'.
+        repair_status::step(silent == 0, 106, "battles ran their whole turn without a shot;" + figures.str());
+        repair_status::step(idle - silent == 0, 103, "battles fired for their whole turn without a hit;" + figures.str());
     }
 
     // Research after round 15. A computer takes a technology whenever one is open (it does today, so that

@@ -583,8 +583,8 @@ TEST_F(GalaxyMapControllerTest, AShipIconIsGreenOrRedWhiteUnderTheMouseAndHidden
     Spaceship* own = spaceship(500, 1, 0);
     Spaceship* foreign = spaceship(501, 1, 1);
     own->position = Ogre::Vector3(150.0f, 0.0f, 0.0f);
-    GalaxyMapShipIcon mine(own);
-    GalaxyMapShipIcon theirs(foreign);
+    GalaxyMapShipIcon mine(&data, own->id);
+    GalaxyMapShipIcon theirs(&data, foreign->id);
     EXPECT_EQ(mine.getColour(), GalaxyMapShipIcon::OWN_COLOUR);
     EXPECT_EQ(theirs.getColour(), GalaxyMapShipIcon::FOREIGN_COLOUR);
     EXPECT_EQ(mine.getSize(), std::make_pair(48, 48));
@@ -604,6 +604,39 @@ TEST_F(GalaxyMapControllerTest, AShipIconIsGreenOrRedWhiteUnderTheMouseAndHidden
     own->position = Ogre::Vector3(150.0f, 0.0f, 0.0f);
     mine.updatePlacement(scene->getCamera());
     EXPECT_TRUE(mine.isVisible());
+}
+
+TEST_F(GalaxyMapControllerTest, AUnitDeletedOnItsLaneBetweenTwoRefreshesLeavesNoIconBehind)
+{
+    chainMatch(2);
+    Spaceship* ship = spaceship(500, 1);
+    ship->locationType = LOCATION_STARLANE;
+    ship->locationID = 0;
+    ship->position = Ogre::Vector3(150.0f, 0.0f, 0.0f);
+    controller->refresh();
+    ASSERT_EQ(panel().getShipIcons().count(500), 1u);
+    const GalaxyMapShipIcon* icon = panel().getShipIcons().at(500);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_EQ(icon->getUnit(), ship);
+
+    // Destroyed mid-round (the client takes the unit out as the server's message comes): the camera moves
+    // before the next refresh, and the icon must not reach for the deleted unit.
+    data.removeAndDestroySpaceUnit(500, false);
+    panel().updateShipIcons();
+    EXPECT_EQ(icon->getUnit(), nullptr);
+    EXPECT_FALSE(icon->isVisible());
+    controller->refresh();
+    EXPECT_EQ(panel().getShipIcons().count(500), 0u);
+
+    // A new unit under the same id gets an icon of its own.
+    Spaceship* next = spaceship(500, 1, 1);
+    next->locationType = LOCATION_STARLANE;
+    next->locationID = 0;
+    next->position = Ogre::Vector3(150.0f, 0.0f, 0.0f);
+    controller->refresh();
+    ASSERT_EQ(panel().getShipIcons().count(500), 1u);
+    EXPECT_EQ(panel().getShipIcons().at(500)->getUnit(), next);
+    EXPECT_FALSE(panel().getShipIcons().at(500)->isOwn());
 }
 
 } // namespace

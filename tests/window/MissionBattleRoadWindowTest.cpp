@@ -3,14 +3,17 @@
 // campaign screen). In the start system the player opens the stargate menu and picks the gate (the camera
 // flies to it), picks the ships in the ship list (shift for the second and third), right-clicks the gate and
 // ends rounds until the fleet stands in the neighbour system, where the battle begins; the heads-up screen
-// lets go of the fleet once it has left. The battle is fought to its end and the mission's victory step
+// lets go of the fleet once it has left. A mission's battle starts with no pre-battle screen; the player
+// orders the fleet to attack a raider, the battle is fought to its end and the mission's victory step
 // follows. Each stop is kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,9 +33,6 @@ const int kRoundButton[] = {1184, 695};
 // pixels in) and its first entry beside it.
 const int kGateMenuOpener[] = {27, 146};
 const int kGateMenuEntry[] = {81, 146};
-// The pre-battle screen's Ready of the first battle (its panel at 240, 80, the list at 20, 60 in it, the
-// battle's buttons at 548, 8 in its row).
-const int kReady[] = {888, 167};
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
 
@@ -193,17 +193,57 @@ bool preBattleShown(const GameWindowRig::Picture& picture)
     return !black(640, 110);
 }
 
-// The battle reached: the pre-battle screen, its Ready, the battle runs and ends with the raiders gone, and
-// the mission's victory step follows. The steps wait for the battles' repair until it has landed.
-void fightTheBattle(GameWindowRig& rig, const std::string& prefix, const std::string& victory)
+// The war colour of the raiders' tactical icons and names.
+bool warColoured(const unsigned char* c) { return c[0] > 130 && c[1] < 90 && c[2] < 90; }
+
+// The middle of the war-coloured pixels within 16 pixels of the first one found in the area; false when
+// fewer than eight.
+bool warMark(const GameWindowRig::Picture& picture, const Area& area, GameWindowRig::Point& mark)
 {
-    const bool preBattle = rig.waitFor([&] { return preBattleShown(rig.picture(prefix + "-8-pre-battle")); }, 20);
-    if (repair_status::step(preBattle, 103, prefix + ": the pre-battle screen shows when the battle begins")) {
-        ASSERT_TRUE(rig.clickInPlace(kReady[0], kReady[1]));
-        const bool ready = rig.waitFor(
-            [&] { return rig.logHas("logNetwork.txt", "SERVER: READY_TO_RUMBLE event received from client: 0"); }, 10);
-        repair_status::step(ready, 103, prefix + ": the pre-battle screen's Ready reaches the server");
-    }
+    const auto at = [&](int x, int y) { return &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3]; };
+    for (int y = area.top; y < area.bottom && y < picture.height; ++y)
+        for (int x = area.left; x < area.right && x < picture.width; ++x) {
+            if (!warColoured(at(x, y)))
+                continue;
+            long sumX = 0, sumY = 0, n = 0;
+            for (int v = y; v < y + 32 && v < area.bottom && v < picture.height; ++v)
+                for (int u = std::max(area.left, x - 16); u < x + 16 && u < area.right && u < picture.width; ++u)
+                    if (warColoured(at(u, v))) {
+                        sumX += u;
+                        sumY += v;
+                        ++n;
+                    }
+            if (n < 8)
+                continue;
+            mark = {int(sumX / n), int(sumY / n)};
+            return true;
+        }
+    return false;
+}
+
+// The raider a player right-clicks: its tactical icon, in the war colour. When the camera is near enough for
+// the ship's info panel, the icon lies under the name's bars; from afar it stands alone.
+bool raiderOnScreen(GameWindowRig& rig, const std::string& shot, GameWindowRig::Point& raider)
+{
+    const std::optional<GameWindowRig::ShownText> name = rig.findText("Raider1", 2);
+    const GameWindowRig::Picture picture = rig.picture(shot);
+    GameWindowRig::Point label;
+    if (name && name->centre(label) && name->inkRight < 1000)
+        return warMark(picture, {label.x - 30, name->inkBottom + 14, label.x + 30, name->inkBottom + 70}, raider);
+    // The view's middle, clear of the heads-up panels (the headline, the ship list, the MFD).
+    return warMark(picture, {240, 70, 1000, 600}, raider);
+}
+
+// The battle reached. A mission's battle has no pre-battle screen: the client answers its ready itself
+// and the battle starts. Once it runs the player picks the fleet in the ship list and right-clicks a raider
+// (an attack order); the battle ends with the raiders gone and the mission's victory step follows.
+void fightTheBattle(GameWindowRig& rig, const Road& road, const std::string& victory)
+{
+    const std::string& prefix = road.prefix;
+    const bool ready = rig.waitFor(
+        [&] { return rig.logHas("logNetwork.txt", "SERVER: READY_TO_RUMBLE event received from client: 0"); }, 20);
+    repair_status::step(ready, 103, prefix + ": the mission battle's ready reaches the server with no click");
+    EXPECT_FALSE(preBattleShown(rig.picture(prefix + "-8-no-pre-battle"))) << "a mission battle skips the pre-battle screen";
     // The battle runs: the server starts it and lets its clock go.
     const bool runs = rig.waitFor(
         [&] {
@@ -218,7 +258,32 @@ void fightTheBattle(GameWindowRig& rig, const std::string& prefix, const std::st
         repair_status::step(false, 103, prefix + ": the battle ends and is won");
         return;
     }
-    const bool ended = rig.waitFor([&] { return rig.logHas("logNetwork.txt", "Client: END_BATTLE event received"); }, 240);
+    // The attack, as a player gives it from the centred view (C): the wheel turned over a raider's icon
+    // brings the camera near it; the fleet picked again in the ship list; a right click on the raider (its
+    // icon lies over it).
+    ASSERT_TRUE(rig.moveInPlace(640, 420));
+    ASSERT_TRUE(rig.key("c"));
+    settle();
+    GameWindowRig::Point raider;
+    bool seen = rig.waitFor([&] { return raiderOnScreen(rig, prefix + "-9-raiders", raider); }, 20);
+    if (seen) {
+        for (int notch = 0; notch < 8; ++notch)
+            ASSERT_TRUE(clickWith(rig, raider.x, raider.y, 4, false));
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        for (size_t i = 0; i < road.shipRows.size(); ++i)
+            ASSERT_TRUE(i == 0 ? rig.clickInPlace(road.shipRows[i].first, road.shipRows[i].second)
+                               : shiftClick(rig, road.shipRows[i].first, road.shipRows[i].second));
+        seen = raiderOnScreen(rig, prefix + "-9-raider-near", raider);
+    }
+    const bool ordered = seen && rightClick(rig, raider.x, raider.y) &&
+                         rig.waitFor([&] { return rig.logHas("logNetwork.txt", "order of client 0 for faction 0 taken: command 4,"); }, 10);
+    repair_status::step(ordered, 103,
+                        prefix + ": the right click on a raider " +
+                            (seen ? "at " + std::to_string(raider.x) + ", " + std::to_string(raider.y) +
+                                        " gave no attack order"
+                                  : "in view: none found"));
+    rig.screenshot(prefix + "-9-attack-ordered");
+    const bool ended = rig.waitFor([&] { return rig.logHas("logNetwork.txt", "Client: END_BATTLE event received"); }, 150);
     repair_status::step(ended, 103, prefix + ": the battle ends");
     const bool won = rig.waitFor([&] { return missionStep(rig, victory); }, 30);
     rig.screenshot(prefix + "-10-after-battle");
@@ -245,11 +310,11 @@ TEST(MissionBattleRoadWindow, KelvarPicketsFleetJumpsToKelvarAndWinsItsBattle)
     settle();
     rig.screenshot("kelvar-1-aster");
     int rounds = 0;
-    ASSERT_NO_FATAL_FAILURE(
-        jumpAndEndRoundsUntilTheBattle(rig, Road{"kelvar", {{1125, 91}, {1125, 112}, {1125, 133}}, 3}, rounds));
+    const Road road{"kelvar", {{1125, 91}, {1125, 112}, {1125, 133}}, 3};
+    ASSERT_NO_FATAL_FAILURE(jumpAndEndRoundsUntilTheBattle(rig, road, rounds));
     // One round to the gate (no one else in Aster), seven on the 605-unit lane at 100 units a round.
     EXPECT_EQ(rounds, 8);
-    fightTheBattle(rig, "kelvar", "m01_victory");
+    fightTheBattle(rig, road, "m01_victory");
 }
 
 TEST(MissionBattleRoadWindow, HumanEpisodeOnesFlagshipJumpsToTessarAndWinsItsBattle)
@@ -271,9 +336,9 @@ TEST(MissionBattleRoadWindow, HumanEpisodeOnesFlagshipJumpsToTessarAndWinsItsBat
     settle();
     rig.screenshot("episode-1-haven");
     int rounds = 0;
-    ASSERT_NO_FATAL_FAILURE(
-        jumpAndEndRoundsUntilTheBattle(rig, Road{"episode-1", {{1125, 91}, {1125, 112}}, 2}, rounds));
+    const Road road{"episode-1", {{1125, 91}, {1125, 112}}, 2};
+    ASSERT_NO_FATAL_FAILURE(jumpAndEndRoundsUntilTheBattle(rig, road, rounds));
     // The same lane as Kelvar Picket's: one round to the gate, seven on the lane.
     EXPECT_EQ(rounds, 8);
-    fightTheBattle(rig, "episode-1", "e01_victory");
+    fightTheBattle(rig, road, "e01_victory");
 }

@@ -360,7 +360,7 @@ void GalaxyMapPanel::refreshShipIcons()
                 icon = found->second;
                 shipIcons.erase(found);
             } else {
-                icon = new GalaxyMapShipIcon(unit);
+                icon = new GalaxyMapShipIcon(gameData, unit->id);
                 content()->add(icon, -1, true);
                 icon->setVisible(true, false);
             }

@@ -3,6 +3,7 @@
 #include <OgreCamera.h>
 
 #include "core/ResourceMananger.h"
+#include "gamedata/GameData.h"
 #include "gamedata/LocalFaction.h"
 #include "gamedata/SpaceUnit.h"
 #include "gui/GuiTextureInfo.h"
@@ -14,8 +15,6 @@ const Ogre::ColourValue GalaxyMapShipIcon::OWN_COLOUR(0.56f, 0.93f, 0.56f, 1.0f)
 const Ogre::ColourValue GalaxyMapShipIcon::FOREIGN_COLOUR(0.4f, 0.0f, 0.1f, 1.0f);
 
 namespace {
-std::string idOf(const SpaceUnit* unit) { return std::to_string(unit ? unit->id : -1); }
-
 GuiTextureInfo* hullIcon(const SpaceUnit* unit)
 {
     const auto* ship = dynamic_cast<const Spaceship*>(unit);
@@ -26,10 +25,12 @@ GuiTextureInfo* hullIcon(const SpaceUnit* unit)
 }
 } // namespace
 
-GalaxyMapShipIcon::GalaxyMapShipIcon(SpaceUnit* unit)
-    : Panel("GalaxyMap/ShipIcon/ShipId" + idOf(unit), "GalaxyMap/ShipIcon/ShipName" + idOf(unit)), unit(unit),
-      own(unit && unit->factionID == LocalFaction::getId())
+GalaxyMapShipIcon::GalaxyMapShipIcon(const GameData* data, int32_t unitId)
+    : Panel("GalaxyMap/ShipIcon/ShipId" + std::to_string(unitId), "GalaxyMap/ShipIcon/ShipName" + std::to_string(unitId)),
+      data(data), unitId(unitId)
 {
+    const SpaceUnit* unit = getUnit();
+    own = unit && unit->factionID == LocalFaction::getId();
     setSize(SIZE, SIZE);
     if (GuiTextureInfo* texture = hullIcon(unit))
         setTextureInfo(texture);
@@ -38,9 +39,18 @@ GalaxyMapShipIcon::GalaxyMapShipIcon(SpaceUnit* unit)
     updatePosition();
 }
 
+SpaceUnit* GalaxyMapShipIcon::getUnit() const { return data ? data->getSpaceUnit(unitId) : nullptr; }
+
 void GalaxyMapShipIcon::updatePlacement(const Ogre::Camera* camera)
 {
-    if (!unit || !camera)
+    const SpaceUnit* unit = getUnit();
+    if (!unit) {
+        // Gone since the last refresh (destroyed, or taken off the lane): nothing to stand for.
+        culled = true;
+        Panel::setVisible(false, false);
+        return;
+    }
+    if (!camera)
         return;
     const Ogre::Vector3 position = unit->position;
     culled = !camera->isVisible(position);

@@ -132,13 +132,26 @@ void LongMatchRecord::recordFrame()
             fight.round = currentRound;
             fight.starsystem = battle->starsystemId;
             fight.factions = battle->factions;
+            std::map<int32_t, std::map<int, int>> kinds;
+            GameData::UnitMap present;
+            server.getGameData()->getSpaceUnitsInStarsystem(present, battle->starsystemId);
+            for (const auto& unit : present)
+                if (unit.second && unit.second->factionID >= 0)
+                    ++kinds[unit.second->factionID][unit.second->unitType];
+            for (const auto& faction : kinds) {
+                fight.present += " faction " + std::to_string(faction.first) + ":";
+                for (const auto& kind : faction.second)
+                    fight.present += " " + std::to_string(kind.second) + " of kind " + std::to_string(kind.first);
+            }
             fights.push_back(fight);
             known = phaseBattles.emplace(entry.first, fights.size() - 1).first;
         }
         Battle& fight = fights[known->second];
         fight.elapsed = std::max(fight.elapsed, battle->elapsed);
-        if (battle->log)
+        if (battle->log) {
             fight.hits = std::max(fight.hits, battle->log->hits.size());
+            fight.shots = std::max(fight.shots, battle->log->shots.size());
+        }
         fight.running = fight.running || battle->state == BattleRecord::STATE_RUNNING;
     }
 }

@@ -44,6 +44,8 @@ public:
         std::vector<int32_t> factions;
         float elapsed = 0.0f;
         size_t hits = 0;
+        size_t shots = 0;  // fired, hit or not
+        std::string present;  // the system's units by faction and kind as the battle was first seen
         bool running = false;  // seen in the running state at least once
     };
 
