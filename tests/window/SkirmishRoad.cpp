@@ -80,6 +80,8 @@ void SkirmishRoad::note(const std::string& what) const
     std::cout << "[road " << static_cast<int>(seconds) << " s] " << what << std::endl;
 }
 
+void SkirmishRoad::shot(const std::string& name) const { rig.screenshot("skirmish-road-" + tag + "-" + name); }
+
 void SkirmishRoad::SetUp()
 {
     started = std::chrono::steady_clock::now();
@@ -116,7 +118,7 @@ void SkirmishRoad::startMatch()
     ASSERT_TRUE(rig.click(kFirstSliderStep[0], kFirstSliderStep[1]));
     EXPECT_TRUE(rig.waitFor([&] { return shownIn("GameSettings/CombatTurnLength/Value") == "1 min"; }, 10))
         << "the combat turn reads \"" << shownIn("GameSettings/CombatTurnLength/Value") << "\"";
-    rig.screenshot("skirmish-road-lobby");
+    shot("lobby");
     const int before = rounds();
     ASSERT_TRUE(rig.pressLobbyStart());
     ASSERT_TRUE(rig.waitFor([&] { return rounds() > before; }, 90))
@@ -244,7 +246,7 @@ bool SkirmishRoad::homeSun(Point& sun)
     return rig.waitFor([&] {
         settle(400);
         Point now{-2, -2};
-        if (!GameWindowRig::findHomeSun(rig.picture("skirmish-road-home"), now))
+        if (!GameWindowRig::findHomeSun(rig.picture("skirmish-road-" + tag + "-home"), now))
             now = {-2, -2};
         stillFor = now.x >= 0 && now.x == before.x && now.y == before.y ? stillFor + 1 : 0;
         before = sun = now;
@@ -356,7 +358,7 @@ bool SkirmishRoad::sendTo(const Point& target)
         return false;
     const bool taken = rig.waitFor([&] { return jumpOrders() > before; }, 10);
     if (!taken) {
-        rig.screenshot("skirmish-road-unsent-" + std::to_string(target.x) + "-" + std::to_string(target.y));
+        shot("unsent-" + std::to_string(target.x) + "-" + std::to_string(target.y));
         std::string shown;
         for (const ShownText& text : rig.visibleTexts())
             shown += "  " + text.element + " [" + std::to_string(text.left) + "," + std::to_string(text.top) + "," +

@@ -88,11 +88,15 @@ protected:
     bool clickInPlace(const ShownText& shown, int button = 1);
 
     void note(const std::string& what) const;
+    // Keeps the window's picture in the build folder as "skirmish-road-<tag>-<name>".
+    void shot(const std::string& name) const;
     std::string testName() const;
 
     ContentCopy content;
     GameWindowRig rig;
     std::chrono::steady_clock::time_point started;
+    // The road's short name in its screenshots.
+    std::string tag = "road";
     // Where the pointer rests between clicks on the map: clear of the plates and the bars.
     Point away{700, 620};
 };

@@ -113,7 +113,7 @@ protected:
                 }
             return false;
         }, 10);
-        rig.screenshot("skirmish-road-research");
+        shot("research");
         EXPECT_TRUE(shown) << "a technology card:\n" << describe(rig.visibleTexts());
         if (!shown || !clickInPlace(*card))
             return std::string();
@@ -136,7 +136,7 @@ protected:
         // rig's way into the home system knows: the double click again.
         for (int attempt = 0; attempt < 3 && !opened(); ++attempt)
             if (!rig.doubleClick(sun.x, sun.y) || !rig.waitFor(opened, 8))
-                rig.screenshot("skirmish-road-no-view-" + std::to_string(attempt)), note("the double click on the sun at " + std::to_string(sun.x) + "," + std::to_string(sun.y) +
+                shot("no-view-" + std::to_string(attempt)), note("the double click on the sun at " + std::to_string(sun.x) + "," + std::to_string(sun.y) +
                      " opened no view");
         settle(2500);
         rig.moveInPlace(away.x, away.y);
@@ -156,7 +156,7 @@ protected:
             return false;
         const auto shown = [&] { return plateNamed(expected).has_value(); };
         const bool where = rig.waitFor(shown, 6);
-        rig.screenshot("skirmish-road-back-on-the-map");
+        shot("back-on-the-map");
         if (!repair_status::step(where, 103, "back from the star-system view the map shows " + expected + " again")) {
             // What brings a player's map back: a turn of the wheel (the Home key does nothing then).
             rig.clickInPlace(640, 400, 5);
@@ -192,9 +192,10 @@ protected:
     {
         // Zoomed out first; then, while no gate shows, the view panned round in a widening spiral.
         const char* const spiral[] = {"Right", "Down", "Left", "Left", "Up", "Up", "Right", "Right", "Right",
-                                      "Down", "Down", "Down", "Left", "Left", "Left", "Left"};
+                                      "Down", "Down", "Down", "Left", "Left", "Left", "Left", "Up", "Up",
+                                      "Up", "Up", "Right", "Right", "Right", "Right", "Right"};
         int zoomed = 0, panned = 0;
-        for (int step = 0; step < 30; ++step) {
+        for (int step = 0; step < 48; ++step) {
             // The gate's plate, or a plate of a gate cut by the window's edge or the HUD that may be it.
             std::optional<ShownText> gate;
             for (const ShownText& shown : rig.visibleTexts()) {
@@ -210,7 +211,7 @@ protected:
             if (gate && gate->centre(at))
                 at.y = gate->top + 100;
             if (!gate || at.x <= 0) {
-                if (zoomed < 6) {
+                if (zoomed < 10) {
                     ++zoomed;
                     rig.clickInPlace(640, 400, 5);
                     settle(700);
@@ -258,7 +259,7 @@ protected:
         const std::optional<Point> gate = gateInView(next);
         if (!gate)
             return false;
-        rig.screenshot("skirmish-road-gate-" + next);
+        shot("gate-" + next);
         const int before = jumpOrders();
         // The pointer comes to the gate in small steps (the view's cursor follows the moves), then the right button.
         rig.moveInPlace(gate->x - 6, gate->y - 6);
@@ -275,6 +276,7 @@ protected:
 // flown from the next round's end on, so a ship ordered in round N stands in a near neighbour in round N+2.
 TEST_F(SkirmishRoadWindow, ShipsGoOverTheLanesAndAreSentOnFromWhereTheyArrive)
 {
+    tag = "lanes";
     startMatch();
     if (HasFatalFailure())
         return;
@@ -299,7 +301,7 @@ TEST_F(SkirmishRoadWindow, ShipsGoOverTheLanesAndAreSentOnFromWhereTheyArrive)
     // Round 1: the home plate's ship icon opens the list of the three ships; the corvette goes to one
     // neighbour, the frigate to the other.
     ASSERT_TRUE(openShipList(*home)) << "the home's ship list";
-    rig.screenshot("skirmish-road-1-ship-list");
+    shot("1-ship-list");
     EXPECT_EQ(shipRows().size(), 3u) << describe(shipRows());
     ASSERT_TRUE(chooseShip(kCorvette)) << describe(shipRows());
     EXPECT_TRUE(sendTo(sunOf(second))) << "the corvette's order to " << second;
@@ -309,7 +311,7 @@ TEST_F(SkirmishRoadWindow, ShipsGoOverTheLanesAndAreSentOnFromWhereTheyArrive)
     ASSERT_TRUE(endRound()) << "round 2";
 
     // Round 2: both on their lanes, their hull icons drawn there.
-    const GameWindowRig::Picture lanes = rig.picture("skirmish-road-2-on-the-lanes");
+    const GameWindowRig::Picture lanes = rig.picture("skirmish-road-" + tag + "-2-on-the-lanes");
     const Point homeSun = sunOf(home->name);
     for (const auto& [ship, to] : {std::pair<std::string, std::string>{kCorvette, second}, {kFrigate, first}}) {
         const int icon = colourAlong(lanes, homeSun, sunOf(to), kOwnHullIcon);
@@ -321,7 +323,7 @@ TEST_F(SkirmishRoadWindow, ShipsGoOverTheLanesAndAreSentOnFromWhereTheyArrive)
 
     // Round 3: the frigate stands in the first neighbour: its plate shows the ship icon that opens the list
     // there, and it is sent on home.
-    rig.screenshot("skirmish-road-3-arrived");
+    shot("3-arrived");
     const std::optional<Plate> arrival = plateNamed(first);
     const bool picked = arrival && openShipList(*arrival) && chooseShip(kFrigate);
     if (repair_status::step(picked, 103, "the frigate is picked again from the plate of " + first + ", where it arrived"))
@@ -344,17 +346,17 @@ TEST_F(SkirmishRoadWindow, ShipsGoOverTheLanesAndAreSentOnFromWhereTheyArrive)
     // Round 3, the star-system view of the second neighbour: the corvette that arrived there jumps through
     // the gate to the first neighbour, on a lane longer than it flies in a round.
     ASSERT_TRUE(enterStarsystem(sunOf(second))) << "the view of " << second;
-    rig.screenshot("skirmish-road-4-second-neighbour");
+    shot("4-second-neighbour");
     const std::vector<std::string> arrived = viewShips();
     EXPECT_EQ(arrived.size(), 1u) << "the corvette in the view of " << second << ":\n" << describe(rig.visibleTexts());
     EXPECT_TRUE(jumpThroughGate(kCorvette, first)) << "the corvette's jump through the gate to " << first;
-    rig.screenshot("skirmish-road-5-gate-ordered");
+    shot("5-gate-ordered");
     ASSERT_TRUE(backToGalaxyMap(second)) << "the galaxy map";
     ASSERT_TRUE(endRound()) << "round 4";
 
     // Round 4: the corvette on the lane between the neighbours: its hull icon is drawn there, and the lane's
     // movement info names it with its origin and its route's end, whole.
-    const GameWindowRig::Picture lane = rig.picture("skirmish-road-6-gate-lane");
+    const GameWindowRig::Picture lane = rig.picture("skirmish-road-" + tag + "-6-gate-lane");
     const Point from = sunOf(second), to = sunOf(first);
     const int icon = colourAlong(lane, from, to, kOwnHullIcon);
     repair_status::step(icon > 20, 103,
@@ -366,7 +368,7 @@ TEST_F(SkirmishRoadWindow, ShipsGoOverTheLanesAndAreSentOnFromWhereTheyArrive)
     for (const ShownText& shown : rig.visibleTexts())
         if (shown.element.find("StarlaneMovementInfoPanelLine") != std::string::npos && shown.contains(kCorvette))
             info = shown;
-    rig.screenshot("skirmish-road-7-lane-info");
+    shot("7-lane-info");
     rig.moveInPlace(away.x, away.y);
     repair_status::step(info && info->contains(second) && info->contains(first) && !info->cut, 103,
                         "the lane's movement info names the corvette, " + second + " and " + first + " whole: \"" +
@@ -383,7 +385,7 @@ TEST_F(SkirmishRoadWindow, ShipsGoOverTheLanesAndAreSentOnFromWhereTheyArrive)
     // The view of the first neighbour, reached through its plate on the map.
     const Point firstSun = sunOf(first);
     const bool inView = firstSun.x >= 0 && enterStarsystem(firstSun);
-    rig.screenshot("skirmish-road-8-gate-arrival");
+    shot("8-gate-arrival");
     bool corvetteThere = false;
     for (const std::string& ship : inView ? viewShips() : std::vector<std::string>())
         corvetteThere = corvetteThere || ship.find(kCorvette) != std::string::npos;
@@ -401,6 +403,7 @@ TEST_F(SkirmishRoadWindow, ShipsGoOverTheLanesAndAreSentOnFromWhereTheyArrive)
 // tells it in the News.
 TEST_F(SkirmishRoadWindow, ABuildingIsChargedAndRefundedAtOnceAndAFinishedResearchIsInTheNews)
 {
+    tag = "economy";
     startMatch();
     if (HasFatalFailure())
         return;
@@ -422,7 +425,7 @@ TEST_F(SkirmishRoadWindow, ABuildingIsChargedAndRefundedAtOnceAndAFinishedResear
     ASSERT_TRUE(rig.waitFor([&] { return occurrences(rig.log("logGui.txt"), "planet slots (") > slotRebuilds; }, 10))
         << "the planet screen";
     settle();
-    rig.screenshot("skirmish-road-planet");
+    shot("planet");
 
     // The factory over the slots until one takes it, then released there: the server's answer rebuilds them.
     const int ordered = occurrences(rig.log("logGui.txt"), "planet slots (");
@@ -440,14 +443,14 @@ TEST_F(SkirmishRoadWindow, ABuildingIsChargedAndRefundedAtOnceAndAFinishedResear
                 taken = pixelsNear(rig, x - 30, y - 30, 60, 60, kRefused, 30) == 0;
             }
     ASSERT_TRUE(taken) << "no slot took the factory";
-    rig.screenshot("skirmish-road-over-a-slot");
+    shot("over-a-slot");
     ASSERT_TRUE(rig.releaseButton());
     rig.moveTo(700, 650);
     ASSERT_TRUE(rig.waitFor([&] { return occurrences(rig.log("logGui.txt"), "planet slots (") > ordered; }, 20))
         << "the server took the order";
     long charged = -1;
     const bool dropped = rig.waitFor([&] { charged = credits(); return charged >= 0 && charged < before; }, 5);
-    rig.screenshot("skirmish-road-ordered");
+    shot("ordered");
     repair_status::step(dropped, 104,
                         "the main bar charges the factory at once: " + std::to_string(before) + " before, " +
                             std::to_string(charged) + " after the order");
@@ -462,8 +465,11 @@ TEST_F(SkirmishRoadWindow, ABuildingIsChargedAndRefundedAtOnceAndAFinishedResear
     const bool back = rig.waitFor([&] { refunded = credits(); return refunded == before; }, 5);
     repair_status::step(back && dropped, 104,
                         "the cancel refunds at once: " + std::to_string(refunded) + " against " + std::to_string(before));
-    ASSERT_TRUE(rig.key("Escape"));
-    settle();
+    // The planet screen's Back: the galaxy map again.
+    const std::optional<ShownText> leave = rig.findText("Back");
+    ASSERT_TRUE(leave && clickInPlace(*leave)) << "the planet screen's Back";
+    rig.moveInPlace(away.x, away.y);
+    EXPECT_TRUE(rig.waitFor([&] { return !rig.findText("Nothing under construction", 1); }, 10)) << "the planet screen closed";
 
     // Rounds until the research is done; the round it ends in has its line in the News.
     std::string label = researchLabel();
@@ -475,9 +481,10 @@ TEST_F(SkirmishRoadWindow, ABuildingIsChargedAndRefundedAtOnceAndAFinishedResear
     EXPECT_EQ(label.find(technology), std::string::npos) << technology << " never finished: " << label;
     ASSERT_TRUE(rig.clickInPlace(kNewsButton[0], kNewsButton[1]));
     std::optional<ShownText> line = rig.findText("RESEARCH_FINISHED", 5);
-    rig.screenshot("skirmish-road-news");
+    shot("news");
     repair_status::step(line.has_value(), 104, "the News of the round " + technology + " finished in has its line");
-    ASSERT_TRUE(rig.key("Escape"));
+    EXPECT_TRUE(rig.findText("News of the round")) << "the News:\n" << describe(rig.visibleTexts());
+    EXPECT_FALSE(rig.findText("Game menu", 1)) << "no in-game menu over the News";
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
 
@@ -486,6 +493,7 @@ TEST_F(SkirmishRoadWindow, ABuildingIsChargedAndRefundedAtOnceAndAFinishedResear
 // pre-battle screen, runs its clock after Ready, ends, and the battle log holds its statistics.
 TEST_F(SkirmishRoadWindow, ABattleReachedByPlayIsFoughtToItsEndAndReadOnTheBattleLog)
 {
+    tag = "battle";
     startMatch();
     if (HasFatalFailure())
         return;
@@ -550,13 +558,13 @@ TEST_F(SkirmishRoadWindow, ABattleReachedByPlayIsFoughtToItsEndAndReadOnTheBattl
 
     // The pre-battle screen, then Ready takes the player into the battle, whose clock runs.
     const std::optional<ShownText> caption = rig.findText("Battles ahead", 20);
-    rig.screenshot("skirmish-road-battle-1-ahead");
+    shot("battle-1-ahead");
     if (repair_status::step(caption.has_value(), 103, "the pre-battle screen shows"))
         EXPECT_TRUE(rig.clickText("Ready")) << describe(rig.visibleTexts());
     const std::optional<ShownText> clock = rig.findText("Battle at", 20);
     settle(4000);
     const std::optional<ShownText> later = rig.findText("Battle at", 5);
-    rig.screenshot("skirmish-road-battle-2-running");
+    shot("battle-2-running");
     repair_status::step(clock && later && clock->text != later->text, 103,
                         "the battle's clock runs: \"" + (clock ? clock->text : std::string()) + "\", then \"" +
                             (later ? later->text : std::string()) + "\"");
@@ -573,7 +581,7 @@ TEST_F(SkirmishRoadWindow, ABattleReachedByPlayIsFoughtToItsEndAndReadOnTheBattl
     ASSERT_TRUE(rig.clickInPlace(kBattleLogButton[0], kBattleLogButton[1]));
     const std::optional<ShownText> log = rig.findText("Battles of the last round", 10);
     const std::vector<ShownText> shown = rig.visibleTexts();
-    rig.screenshot("skirmish-road-battle-3-log");
+    shot("battle-3-log");
     note("the battle log:\n" + describe(shown));
     repair_status::step(log.has_value(), 103, "the battle log names the battle of the last round");
     EXPECT_EQ(rig.closeAndWait(), 0);
@@ -583,6 +591,7 @@ TEST_F(SkirmishRoadWindow, ABattleReachedByPlayIsFoughtToItsEndAndReadOnTheBattl
 // match: the three rounds after the save read the same stock, income, research and planets in both.
 TEST_F(SkirmishRoadWindow, ASavedMatchLoadedFromTheLobbyGoesOnAsTheSameMatch)
 {
+    tag = "saveload";
     startMatch();
     if (HasFatalFailure())
         return;
@@ -601,7 +610,7 @@ TEST_F(SkirmishRoadWindow, ASavedMatchLoadedFromTheLobbyGoesOnAsTheSameMatch)
     const std::filesystem::path savegame = rig.userFiles() / "savegames" / "skirmish" / "roadsave.xml";
     ASSERT_TRUE(rig.clickText("Save")) << describe(rig.visibleTexts());
     const bool oneClick = rig.waitFor([&] { return std::filesystem::exists(savegame); }, 10);
-    rig.screenshot("skirmish-road-save");
+    shot("save");
     if (!repair_status::step(oneClick, 105, "one click on Save writes the savegame")) {
         // What saves today: the name box given the focus again, and Return.
         ASSERT_TRUE(rig.click(kNameBox[0], kNameBox[1]));
@@ -611,8 +620,12 @@ TEST_F(SkirmishRoadWindow, ASavedMatchLoadedFromTheLobbyGoesOnAsTheSameMatch)
     EXPECT_TRUE(rig.findText("The game has been saved.", 20)) << describe(rig.visibleTexts());
     ASSERT_TRUE(rig.clickText("OK"));
     ASSERT_TRUE(rig.clickText("Back"));
-    ASSERT_TRUE(rig.key("Escape"));
+    settle();
+    // Back to the match: the in-game menu closed with Escape, where Back left it open.
+    if (rig.findText("Save game", 2))
+        ASSERT_TRUE(rig.key("Escape"));
     EXPECT_TRUE(rig.waitFor([&] { return !rig.findText("Save game", 1); }, 10)) << "the menu closed";
+    rig.moveInPlace(away.x, away.y);
 
     // The match that went on: the three rounds after the save.
     std::vector<Figures> wentOn{saved};
@@ -638,12 +651,20 @@ TEST_F(SkirmishRoadWindow, ASavedMatchLoadedFromTheLobbyGoesOnAsTheSameMatch)
     ASSERT_TRUE(rig.clickText("roadsave")) << describe(rig.visibleTexts());
     ASSERT_TRUE(rig.click(kSavegamesLoad[0], kSavegamesLoad[1]));
     ASSERT_TRUE(rig.findText("Join", 30)) << describe(rig.visibleTexts());
-    rig.screenshot("skirmish-road-loaded-lobby");
-    ASSERT_TRUE(rig.clickText("Join"));
-    settle();
+    shot("loaded-lobby");
+    // The own faction's slot is the first row: its Join (the computer's row has one too).
+    std::optional<ShownText> join;
+    for (const ShownText& shown : rig.visibleTexts())
+        if (shown.text == "Join" && (!join || shown.top < join->top))
+            join = shown;
+    Point joinAt;
+    ASSERT_TRUE(join && join->centre(joinAt));
+    ASSERT_TRUE(rig.click(joinAt.x, joinAt.y));
+    settle(1500);
+    shot("loaded-lobby-joined");
     const int before = rounds();
     ASSERT_TRUE(rig.click(kLobbyStart[0], kLobbyStart[1]));
-    ASSERT_TRUE(rig.waitFor([&] { return rounds() > before; }, 90)) << "the loaded match";
+    ASSERT_TRUE(rig.waitFor([&] { return rounds() > before; }, 90)) << "the loaded match:\n" << describe(rig.visibleTexts());
     settle(1500);
     rig.moveInPlace(away.x, away.y);
 
