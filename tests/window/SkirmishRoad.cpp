@@ -28,12 +28,12 @@ void settle(int ms = 800) { std::this_thread::sleep_for(std::chrono::millisecond
 
 bool startsWith(const std::string& text, const std::string& part) { return text.compare(0, part.size(), part) == 0; }
 
-// Texts of the galaxy map and the clock: where they lie and what they show depend on the camera and the
-// second, not on the match.
+// Texts of the galaxy map, the clock and the in-game menu: where they lie and what they show depend on the
+// camera, the second and the menus, not on the match.
 bool passing(const std::string& element)
 {
     for (const char* part : {"GalaxyMap", "StarsystemInfoPanel", "StarsystemGroup", "RemainingTimeCounter", "TimeCaption",
-                             "GalaxySSS", "StarlaneMovementInfo", "Scene_"})
+                             "GalaxySSS", "StarlaneMovementInfo", "Scene_", "IngameMainMenu"})
         if (element.find(part) != std::string::npos)
             return true;
     return false;

@@ -245,7 +245,22 @@ protected:
     bool jumpThroughGate(const std::string& ship, const std::string& next)
     {
         // The gate into the open view first: a chosen ship takes the wheel and the keys from the camera.
-        if (!gateInView(next))
+        std::optional<Point> gate = gateInView(next);
+        // Another gate drawn at nearly the same place (seen from afar, along their line): the wheel over the
+        // gate brings the camera closer until they part.
+        const auto crowded = [&](const Point& at) {
+            for (const ShownText& shown : rig.visibleTexts())
+                if (shown.element.find("StargateID") != std::string::npos && shown.text != next &&
+                    std::abs((shown.left + shown.right) / 2 - at.x) < 60 && std::abs(shown.top + 100 - at.y) < 30)
+                    return true;
+            return false;
+        };
+        for (int notch = 0; gate && crowded(*gate) && notch < 6; ++notch) {
+            rig.clickInPlace(gate->x, gate->y, 4);
+            settle(700);
+            gate = gateInView(next);
+        }
+        if (!gate)
             return false;
         std::optional<ShownText> row;
         for (const ShownText& shown : rig.visibleTexts())
@@ -256,7 +271,7 @@ protected:
             return false;
         }
         settle();
-        const std::optional<Point> gate = gateInView(next);
+        gate = gateInView(next);
         if (!gate)
             return false;
         shot("gate-" + next);
@@ -513,8 +528,9 @@ TEST_F(SkirmishRoadWindow, ABattleReachedByPlayIsFoughtToItsEndAndReadOnTheBattl
     bool stuck = false;
     // A jump enters its lane at the round's end and crosses these short lanes at the next one.
     int arrives = rounds() + 2;
+    // Where it can go no further it waits some rounds for the computer's ships passing by.
     int roundsStuck = 0;
-    while (!battleBegins() && roundsStuck < 2 && rounds() < 14) {
+    while (!battleBegins() && roundsStuck < 8 && rounds() < 14) {
         const int before = rounds();
         ASSERT_TRUE(rig.clickInPlace(1184, 695));
         ASSERT_TRUE(rig.waitFor([&] { return rounds() > before || battleBegins(); }, 60)) << "the next round";
@@ -619,12 +635,16 @@ TEST_F(SkirmishRoadWindow, ASavedMatchLoadedFromTheLobbyGoesOnAsTheSameMatch)
     }
     EXPECT_TRUE(rig.findText("The game has been saved.", 20)) << describe(rig.visibleTexts());
     ASSERT_TRUE(rig.clickText("OK"));
+    // Back to the match: the panel's Back, then the in-game menu closed with Escape.
     ASSERT_TRUE(rig.clickText("Back"));
     settle();
-    // Back to the match: the in-game menu closed with Escape, where Back left it open.
-    if (rig.findText("Save game", 2))
+    const bool panelClosed = rig.waitFor([&] { return !rig.findText("Save the game as", 1); }, 5);
+    if (!repair_status::step(panelClosed, 105, "one click on Back closes the save panel (the name box had the focus)"))
         ASSERT_TRUE(rig.key("Escape"));
-    EXPECT_TRUE(rig.waitFor([&] { return !rig.findText("Save game", 1); }, 10)) << "the menu closed";
+    for (int press = 0; press < 2 && rig.findText("Save game", 2); ++press)
+        ASSERT_TRUE(rig.key("Escape"));
+    EXPECT_TRUE(rig.waitFor([&] { return !rig.findText("Save game", 1) && !rig.findText("Save the game as", 1); }, 10))
+        << "the menu closed:\n" << describe(rig.visibleTexts());
     rig.moveInPlace(away.x, away.y);
 
     // The match that went on: the three rounds after the save.
