@@ -27,6 +27,13 @@ const int BATTLE_RESUME = 8;
 const int ORIGIN_PARTICIPANT = 5;
 const int DIPLOMACY_WAR = 4;
 
+// The unit's whole order is an attack on the target (an order sent to it replaces its queue with just that).
+bool holdsAttackOn(const SpaceUnit& unit, int32_t targetId)
+{
+    const auto& commands = unit.getCommands();
+    return commands.size() == 1 && commands.front().type == UNITCOMMAND_ATTACK && commands.front().targetID == targetId;
+}
+
 bool isArmedKind(int32_t unitType)
 {
     return unitType == SPACEUNIT_SPACESHIP || unitType == SPACEUNIT_STRUCTURE ||
@@ -229,6 +236,10 @@ void AIClient::fightBattle(const BattleRecord& battle)
                 best = distance;
             }
         }
+        // The unit already holds this very order: sent again it would only be forwarded and logged again,
+        // on every tick of the battle.
+        if (holdsAttackOn(*unit, nearest->id))
+            continue;
         MoveUnitsMessage attack(false, mClientId, unit->id, UNITCOMMAND_ATTACK, nearest->id);
         sendMessage(attack, unitCommandSource);
     }

@@ -3,7 +3,7 @@
 // battle handshake of each battle it is told of as a player does, lets its agent (when the AI system gave
 // one) think once a round as strategy_main begins, and hands construction answers to the agent. In
 // battle_main it sends every armed own unit of a running battle at the nearest unit of a faction at war, on
-// every update. A battle no human takes part in is resumed by it and reported done after its full time, and
+// every update, unless the unit holds that attack already. A battle no human takes part in is resumed by it and reported done after its full time, and
 // its ready is held in battle_main while such a battle still runs. Its own and its agent's unit orders go
 // to the server's checked order handler under its client id. Created and deleted by the server.
 #include <set>

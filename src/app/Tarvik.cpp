@@ -29,7 +29,9 @@
 #include "app/WindowEventPump.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
+#include "platform/Environment.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 
 const char* const kBuildNumber = "3960";
 const char* const kBuildDate = "2012/08/10 19:09:10";
@@ -55,6 +57,20 @@ std::string Tarvik::rendererSettingsFile()
     if (canOpenForReading(profileFilePosixPath("Application.xml")))
         return profileFilePath("Application.xml");
     return "data\\default\\DefaultApplication.xml";
+}
+
+std::string Tarvik::engineConfigFile()
+{
+    if (getUserProfileDir().empty())
+        return std::string();
+    return profileFilePosixPath("ogre.cfg");
+}
+
+std::string Tarvik::engineLogFile()
+{
+    if (getUserProfileDir().empty())
+        return std::string();
+    return toPosixPath(userFilePath("logs\\Ogre.log"));
 }
 
 uint32_t Tarvik::startupSeed(const StartupOptions& options)
@@ -85,12 +101,19 @@ void Tarvik::openConsole()
 
 void Tarvik::setupEngine()
 {
-    // The engine's log goes to "Ogre.log" only, not to the terminal.
+    // The engine's log goes to its file only, not to the terminal; without a user folder, nowhere. The engine
+    // writes its configuration back when the options change it: both folders are made first.
+    const std::string configFile = engineConfigFile();
+    const std::string logFile = engineLogFile();
+    for (const std::string& file : {configFile, logFile}) {
+        if (!file.empty())
+            createDirectoriesLevelByLevel(file);
+    }
     if (!Ogre::LogManager::getSingletonPtr()) {
         Ogre::LogManager* logs = new Ogre::LogManager();
-        logs->createLog("Ogre.log", true, false, false);
+        logs->createLog(logFile.empty() ? "Ogre.log" : logFile, true, false, logFile.empty());
     }
-    root = new Ogre::Root("plugins.cfg", "ogre.cfg", "Ogre.log");
+    root = new Ogre::Root("plugins.cfg", configFile, logFile);
     overlaySystem = new Ogre::OverlaySystem();
 
     Ogre::ConfigFile resources;

@@ -36,6 +36,11 @@ public:
     static uint32_t startupSeed(const StartupOptions& options);
     // The settings file the renderer is configured from: the profile's when it opens, else the default.
     static std::string rendererSettingsFile();
+    // The engine's own files, as this machine opens them, in the per-user folder (a run leaves the install
+    // root as it was): its renderer configuration "ogre.cfg" beside the profile's Application.xml, its log
+    // "Ogre.log" beside the game's logs. Empty without a user folder (neither USERPROFILE nor HOME set).
+    static std::string engineConfigFile();
+    static std::string engineLogFile();
     // The shortest frame in milliseconds that "VARDANE_FRAME_CAP" asks for; 0 for none.
     static unsigned long frameFloorFromEnvironment();
 

@@ -41,7 +41,7 @@ struct IngameScreen {
 const IngameScreen kIngameScreens[] = {
     {"IngameMainMenu", false}, {"MainBarAndButtons", true}, {"StrategyStarsystem", false},
     {"PlanetManagement", true}, {"Empire", true},           {"Diplomacy", true},
-    {"FleetManager", true},     {"Research", true},
+    {"FleetManager", true},     {"Research", true},         {"ReportLog", true},
     // A lost connection in the battle phases must not leave the modal matte or the HUD over the main menu.
     {"PreBattle", true},        {"Battle", false},
 };

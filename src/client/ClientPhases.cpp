@@ -66,10 +66,11 @@ int startStarsystem(const Faction& faction)
     return faction.homeSystemID >= 0 ? faction.homeSystemID : faction.cameraStarsystemID;
 }
 
-void resetController(ClientHost* host, int view)
+// The view's controller brings its scene and panels up to the round the client now holds.
+void refreshController(ClientHost* host, int view)
 {
     if (SceneController* controller = host ? host->getSceneController(view) : nullptr)
-        controller->reset();
+        controller->refresh();
 }
 
 // The common entry of a phase: false when the client is in that phase already.
@@ -200,8 +201,8 @@ bool Client::phaseStrategyPreRefresh(PhaseMessage&)
     if (!enterPhase(mPhase, PHASE_STRATEGY_PRE_REFRESH))
         return false;
     ClientHost* host = ClientHost::get();
-    resetController(host, STARSYSTEM);
-    resetController(host, GALAXY_MAP);
+    refreshController(host, STARSYSTEM);
+    refreshController(host, GALAXY_MAP);
     if (ScreenManager* screens = ScreenManager::getSingletonPtr()) {
         for (const auto& entry : screens->getScreens())
             if (entry.second)
@@ -235,8 +236,12 @@ bool Client::phaseStrategyMain(PhaseMessage&)
 
 bool Client::phaseStrategyPost(PhaseMessage&)
 {
-    if (enterPhase(mPhase, PHASE_STRATEGY_POST))
-        sendReady();
+    if (!enterPhase(mPhase, PHASE_STRATEGY_POST))
+        return false;
+    // What the battles and the round's end report belongs to the next round's News.
+    if (MatchScreen* log = ClientScreens::find("ReportLog"))
+        log->closeRound();
+    sendReady();
     return false;
 }
 
@@ -256,6 +261,10 @@ bool Client::phaseBattleMain(PhaseMessage&)
         return false;
     }
     hideStrategyScreens();
+    // The screens that lie over the pre-battle screen or over the battle view would keep the player from
+    // both: a menu left open when the round ended covered the battle, which then waited for a Ready.
+    for (const char* name : {"IngameMainMenu", "ReportLog", "BattleLog"})
+        ClientScreens::hide(name);
     for (int32_t battleId : std::vector<int32_t>(mPendingBattles)) {
         const BattleRecord* record = nullptr;
         if (mServer) {

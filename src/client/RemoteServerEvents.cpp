@@ -20,6 +20,8 @@
 #include "gamedata/GameData.h"
 #include "gamedata/NetworkCommand.h"
 #include "gamedata/Planet.h"
+#include "gamedata/PlanetComponentDefinition.h"
+#include "gamedata/PlanetComponentOrder.h"
 #include "gamedata/PlanetSliderChangeMessage.h"
 #include "gamedata/ProductionOrder.h"
 #include "gamedata/TechnologyMessage.h"
@@ -60,21 +62,22 @@ void markScreenForRefresh(const char* name)
 
 // ---- 131 ----
 
-// The cost of the planet's queue entry at the index; false (nothing to apply) when there is no such entry,
-// with the log line when the entry has nothing to pay.
-bool queuedCost(const Planet* planet, int32_t index, ResourceSet& cost)
+// What the server paid for the planet's queue entry with the construction id its answer names: the costs of
+// the entry's definition (the order itself holds only the production work). False (nothing to apply) when
+// there is no such entry, with the log line when the entry has nothing to pay.
+bool queuedCost(const Planet* planet, int32_t constructionId, ResourceSet& cost)
 {
-    if (!planet || index < 0)
+    if (!planet || constructionId < 0)
         return false;
-    const auto& elements = planet->getConstructionQueue().getElements();
-    if (static_cast<size_t>(index) >= elements.size())
+    const ConstructionQueueElement* element = planet->getConstructionQueue().findElement(constructionId);
+    if (!element)
         return false;
-    const ConstructionQueueElement* element = elements[static_cast<size_t>(index)].get();
-    if (!element || !element->order || element->order->getCosts().empty()) {
+    const auto* order = dynamic_cast<const PlanetComponentOrder*>(element->order);
+    if (!order || !order->component || order->component->getCosts().empty()) {
         logNetwork("RESPONSE_CONSTRUCTION_OK: Unable to update economy resources");
         return false;
     }
-    cost = element->order->getCosts();
+    cost = order->component->getCosts();
     return true;
 }
 
@@ -111,16 +114,21 @@ PacketResult handleConstructionCommand(RemoteServer& server, BitStream& in)
         return PacketResult::Malformed;
     GameData* data = server.getGameData();
     Planet* planet = findPlanet(data, command.mPlanetId);
+    Faction* faction = localFaction(data, server.getLocalClient());
+    // The server pays and refunds the ordering faction's stock as it answers; the client's copy follows,
+    // so the bar, the planet screen and the build list's "can afford" see the stock the server holds.
+    const bool ours = faction && command.firstId == faction->id;
+    // A cancel (channel 4) refunds the entry the client's queue still holds before the planet's new state.
     ResourceSet credit;
-    const bool credits = command.channel == 4 && (command.mResultCode == 5 || command.mResultCode == 7) &&
-                         queuedCost(planet, command.mTargetIndex, credit);
+    const bool credits = ours && command.channel == 4 && queuedCost(planet, command.mConstructionId, credit);
     if (planet && !readPlanetState(data, *planet, in))
         return PacketResult::Malformed;
-    Faction* faction = localFaction(data, server.getLocalClient());
     if (credits)
         applyCost(faction, credit, true);
+    // An accepted order (channel 0) charges the entry the planet's new state holds.
+    const bool ordered = command.mResultCode == 1 || command.mResultCode == 3 || command.mResultCode == 6;
     ResourceSet charge;
-    if (command.channel == 0 && queuedCost(planet, command.mTargetIndex, charge))
+    if (ours && command.channel == 0 && ordered && queuedCost(planet, command.mConstructionId, charge))
         applyCost(faction, charge, false);
     if (Client* client = server.getLocalClient())
         client->networkCommandHook(command);

@@ -240,6 +240,10 @@ RemoteServer::PacketResult RemoteServer::onPhase(BitStream& in)
     if (!GameFlowPayloads::readPhase(in, round, phase))
         return PacketResult::Malformed;
     logNetwork("Client(RemoteServer):: got phase message. now in phase " + gamePhaseName(phase));
+    // The round's time runs in strategy_main only (the server's timer follows its phase message); from the
+    // round's end on the time is up, so the bar never reads the ended round's full time again.
+    if (phase != PHASE_STRATEGY_MAIN)
+        roundTime = 0;
     roundTimer.start();
     for (SessionPlayer* player : getPlayers())
         if (player)

@@ -1,6 +1,7 @@
 #include "gamedata/LayoutConstructionOrder.h"
 
 #include "core/Logging.h"
+#include "core/StartupOptions.h"
 #include "core/XmlExchange.h"
 #include "gamedata/PlanetComponentDefinition.h"
 #include "ships/SpaceshipLayout.h"
@@ -24,6 +25,17 @@ LayoutConstructionOrder::LayoutConstructionOrder(int32_t planetID, PlanetCompone
 }
 
 LayoutConstructionOrder::~LayoutConstructionOrder() = default;
+
+bool LayoutConstructionOrder::buildsLayout(const PlanetComponentDefinition& definition)
+{
+    return definition.category == COMPONENT_CLASS_SPACESHIP || definition.category == COMPONENT_CLASS_SPACESTRUCTURES;
+}
+
+float LayoutConstructionOrder::productionWork(const PlanetComponentDefinition& definition)
+{
+    const float once = definition.getCost(PRODUCTION_POINTS);
+    return StartupOptions::getSingleton()->editor ? once : 2.0f * once;
+}
 
 SpaceshipLayout* LayoutConstructionOrder::getLayout() const
 {

@@ -20,6 +20,12 @@ public:
                             int32_t unitID, const SpaceshipLayout* layout);
     ~LayoutConstructionOrder() override;
 
+    // Whether an order for the definition is a layout build (a ship or a structure from a shipyard), and the
+    // production work such a build takes: the definition's production cost, twice outside the editor, as the
+    // constructor sets it.
+    static bool buildsLayout(const PlanetComponentDefinition& definition);
+    static float productionWork(const PlanetComponentDefinition& definition);
+
     // The component order's form, then "spaceshipOrbitalStructureID" (default 0).
     void exchange(GameData* gameData, TiXmlElement* element, bool writing) override;
     // The component order's form, the unit id, then the layout's own form.

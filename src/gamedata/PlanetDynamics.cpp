@@ -350,7 +350,7 @@ void PlanetDynamics::recalculate(const Faction* faction)
 
 // ---- forms ------------------------------------------------------------------------------------------
 
-void PlanetDynamics::exchange(TiXmlElement* element, bool writing)
+bool PlanetDynamics::exchange(TiXmlElement* element, bool writing)
 {
     xmlExchangeInt(element, "nativePopulation", nativePopulation, writing, 0);
     xmlExchangeUnsigned(element, "additionalPopulation", additionalPopulation, writing, 0);
@@ -380,6 +380,12 @@ void PlanetDynamics::exchange(TiXmlElement* element, bool writing)
     xmlExchangeInt(element, "droppedTroops", droppedTroops, writing, 0);
     xmlExchangeInt(element, "droppedEnemyTroops", droppedEnemyTroops, writing, 0);
     xmlExchangeInt(element, "invasionEnemyFactionId", invasionEnemyFactionId, writing, 0);
+    // The race parts house the people the income is paid on: without them a loaded match earns differently.
+    const bool partsThere = writing || (element && element->FirstChildElement("humanPart"));
+    xmlExchangeUnsigned(element, "humanPart", humanPart, writing, 0);
+    xmlExchangeUnsigned(element, "xorPart", xorPart, writing, 0);
+    xmlExchangeUnsigned(element, "arthroxPart", arthroxPart, writing, 0);
+    return partsThere;
 }
 
 void PlanetDynamics::writeToBitStream(BitStream& stream) const

@@ -95,8 +95,9 @@ public:
     void updateRound(const Faction* faction);
     void recalculate(const Faction* faction);
 
-    // The children of the planet's "dynamics" element; the race parts are not part of it.
-    void exchange(TiXmlElement* element, bool writing);
+    // The children of the planet's "dynamics" element, the three race parts last (the round's income reads
+    // them before the round end recomputes them). False when reading a form without them (an older savegame).
+    bool exchange(TiXmlElement* element, bool writing);
     void writeToBitStream(BitStream& stream) const;
     // Nothing changes unless the whole form reads.
     bool readFromBitStream(BitStream& stream);

@@ -92,9 +92,11 @@ void Planet::exchange(GameData* gameData, TiXmlElement* element, bool write)
     if (model)
         model->exchange(xmlExchangeChild(element, "model", write), write);
     exchangeSurfaceSet(element, write);
-    if (dynamics)
-        dynamics->exchange(xmlExchangeChild(element, "dynamics", write), write);
+    const bool raceParts = dynamics && dynamics->exchange(xmlExchangeChild(element, "dynamics", write), write);
     exchangeSlots(gameData, element, write);
+    // An earlier savegame has no race parts: they follow from the built slots just read.
+    if (!write && dynamics && !raceParts)
+        dynamics->computePopulationParts();
     xmlExchangeBool(element, "terraformingActive", terraformingActive, write, false);
     std::string guild = write ? guildTypeToString(guildType) : std::string();
     xmlExchangeString(element, "guildType", guild, write, "");

@@ -46,6 +46,7 @@ bool GuiManager::filterMouseEvent(GameMessage& event)
         mPopups.back()->getMouseListener()->handleMessage(event);
         return true;
     }
+    const uint64_t looksBefore = mCursor ? mCursor->getLookChanges() : 0;
     mouseDispatcher.dispatch(event);
     // Presses and releases go on to elements behind the one they hit; the element under the last move is
     // the one the pointer is over.
@@ -53,7 +54,8 @@ bool GuiManager::filterMouseEvent(GameMessage& event)
         mMovePointerElement = mPointerElement;
     if (!mOverHover || passesToView(event))
         return false;
-    if (mCursor)
+    // A look an element chose in this very event (a toggled ship's "GalaxyMove") stays.
+    if (mCursor && mCursor->getLookChanges() == looksBefore)
         mCursor->setCursor("Default");
     return true;
 }

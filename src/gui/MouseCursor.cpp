@@ -59,6 +59,7 @@ void MouseCursor::setCursor(const std::string& id)
     if (info->texture)
         setSize(info->texture->rectangle[2], info->texture->rectangle[3]);
     currentId = id;
+    ++lookChanges;
 }
 
 void MouseCursor::moveTo(int x, int y)

@@ -38,6 +38,8 @@ public:
     // The handler of mouse moves and drags; never consumes.
     bool followMouse(GameMessage& event);
 
+    // Counts the looks set (known ids only), so a caller can tell whether one was set meanwhile.
+    uint64_t getLookChanges() const { return lookChanges; }
     CursorInfo* getCurrentInfo() const { return currentInfo; }
     const std::string& getCurrentId() const { return currentId; }
 
@@ -48,6 +50,8 @@ public:
     std::string currentId = "Default";
 
 private:
+    uint64_t lookChanges = 0;
+
     class ListenerPart : public MouseEventListener {
     public:
         explicit ListenerPart(MouseCursor& owner) : owner(owner) {}

@@ -29,8 +29,6 @@ public:
 
     virtual void update(float dt);
     virtual void scanMissionFiles();
-    // The pending mission work once the client has entered a match (a stand-in until missions land).
-    virtual void runPendingMissionWork() {}
     // The mission state in the savegame element "mission": campaign and scenario ids, the mission itself
     // (single missions, or when no campaign name is given), the bool and the integer variables. The writer
     // passes the save request's two texts (empty: the current campaign and mission). Reading replaces both

@@ -475,11 +475,14 @@ void Server::startStatistics()
 
 void Server::spaceUnitAdded(SpaceUnit* unit)
 {
+    // The sight pass of the arrival ran just before: what it sent does not go out a second time.
+    const std::set<std::pair<int32_t, int32_t>> sent = std::move(mSentOnArrival);
+    mSentOnArrival.clear();
     if (!unit || mPhase <= PHASE_INIT_SERVER || !mNetwork || !mGameData)
         return;
     for (const auto& entry : mGameData->getFactions()) {
         const Faction* faction = entry.second;
-        if (faction && faction->knowsSpaceUnit(unit->id))
+        if (faction && faction->knowsSpaceUnit(unit->id) && !sent.count({faction->id, unit->id}))
             mNetwork->sendSpaceUnit(faction->id, *unit);
     }
 }

@@ -357,6 +357,9 @@ private:
     int countOpenSlots() const;
     void destroyServices();
 
+    // The units the sight pass of an arrival has just sent, with the faction each went to: the arrival's own
+    // announcement to the factions that know the unit leaves these out, so a new ship goes out once.
+    std::set<std::pair<int32_t, int32_t>> mSentOnArrival;
     std::unique_ptr<ServerClock> mClock;
     // Speaks for the ships through the front end while there is one.
     std::unique_ptr<NetworkSpaceshipSender> mShipSender;

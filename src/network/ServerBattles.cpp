@@ -15,6 +15,7 @@
 #include "core/Utilities.h"
 #include "core/ValueMessage.h"
 #include "gamedata/Faction.h"
+#include "gamedata/GameCreationParameters.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SpaceUnit.h"
 #include "missions/MissionManager.h"
@@ -74,9 +75,16 @@ BattleRecord* Server::findBattle(int battleId) const
 BattleRecord* Server::addBattle(int32_t starsystemId, const std::set<int32_t>& participants)
 {
     const MissionManager* missions = MissionManager::getSingleton();
-    auto* battle = new BattleRecord(nextSequenceNumber(), starsystemId, participants,
-                                    missions->getCurrentMissionName() != "null", missions->getBattleEndTestDelay(),
-                                    missions->getBattleTimeLimit(), true);
+    const bool isMission = missions->getCurrentMissionName() != "null";
+    float timeLimit = missions->getBattleTimeLimit();
+    // Outside a mission the match's combat turn is the battle's time: without it a battle no side can end ran
+    // on past its turn, as long as nobody ended the phase.
+    const GameCreationParameters* parameters = getGameCreationParameters();
+    const int combatTurn = parameters ? parameters->gameSettings.combatTurnLength : 0;
+    if (!isMission && timeLimit < 0.0f && combatTurn > 0)
+        timeLimit = static_cast<float>(combatTurn);
+    auto* battle = new BattleRecord(nextSequenceNumber(), starsystemId, participants, isMission,
+                                    missions->getBattleEndTestDelay(), timeLimit, true);
     delete findBattle(battle->id);
     mBattles[battle->id] = battle;
     return battle;

@@ -6,8 +6,12 @@
 #include <iostream>
 
 #include "core/Globals.h"
+#include "core/UserFolder.h"
 #include "network/GameInfoRecord.h"
 #include "network/ServerClock.h"
+#include "platform/Environment.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
 #include "transport/BitStream.h"
 #include "transport/TransportMessageIds.h"
 #include "transport/TransportPeer.h"
@@ -332,9 +336,20 @@ int64_t ServerBrowserCLI::now() const
     return mClock ? mClock->getSeconds() : static_cast<int64_t>(std::time(nullptr));
 }
 
+std::string ServerBrowserCLI::logPath()
+{
+    if (getUserProfileDir().empty())
+        return std::string();
+    return toPosixPath(userFilePath(std::string("logs\\") + LOG_FILE));
+}
+
 bool ServerBrowserCLI::prepareLog()
 {
-    std::FILE* file = std::fopen(LOG_FILE, "a");
+    const std::string path = logPath();
+    if (path.empty())
+        return false;
+    createDirectoriesLevelByLevel(path);
+    std::FILE* file = std::fopen(path.c_str(), "a");
     if (!file)
         return false;
     std::fclose(file);
@@ -345,7 +360,7 @@ void ServerBrowserCLI::log(const char* format, ...)
 {
     if (!mLogUsable)
         return;
-    std::FILE* file = std::fopen(LOG_FILE, "a");
+    std::FILE* file = std::fopen(logPath().c_str(), "a");
     if (!file) {
         mLogUsable = false;
         return;

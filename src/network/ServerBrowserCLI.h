@@ -1,7 +1,7 @@
 #pragma once
 // The client of the master server that lists open internet games, on a network peer of its own (never the
 // game connection). The server browser lists games with it, a multiplayer server publishes its record
-// through it; LAN answers to its pings arrive here too. It writes "logbrowsercli.txt" in the working folder.
+// through it; LAN answers to its pings arrive here too. It writes "logbrowsercli.txt" in the per-user logs folder.
 // Owned by whoever created it (the server's announcer, the browser screen).
 #include <cstdint>
 #include <memory>
@@ -33,6 +33,9 @@ public:
     static constexpr int MAX_LISTED_GAMES = 256;
     static constexpr size_t MAX_LOG_TEXT = 512;
     static const char* const LOG_FILE;
+    // Where the log is written, as this machine opens it: LOG_FILE beside the game's logs in the per-user
+    // folder. Empty without a user folder (neither USERPROFILE nor HOME set): no log then.
+    static std::string logPath();
 
     ServerBrowserCLI();
     // Runs ShutDown.

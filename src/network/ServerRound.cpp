@@ -507,6 +507,8 @@ void Server::sendUnitVisibility(const std::map<int32_t, SpaceUnit*>& units, bool
         }
 
     const bool announce = mNetwork && mPhase >= PHASE_INIT_FINISH;
+    if (notify)
+        mSentOnArrival.clear();
     for (const auto& entry : mGameData->getFactions()) {
         Faction* faction = entry.second;
         if (!faction)
@@ -538,8 +540,11 @@ void Server::sendUnitVisibility(const std::map<int32_t, SpaceUnit*>& units, bool
                 continue;
             if (isShipKind(unit.unitType)) {
                 records.push_back({unit.id, sight.observerOf(faction->id, unit.id), true});
-                if (announce)
+                if (announce) {
                     mNetwork->sendSpaceUnit(faction->id, unit);
+                    if (notify)
+                        mSentOnArrival.insert({faction->id, unit.id});
+                }
             }
             faction->setSpaceUnitMembership(unit.id, 1);
         }

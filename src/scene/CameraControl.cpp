@@ -277,6 +277,18 @@ void CameraControl::lookAt(const Ogre::Vector3& point)
     zoomPlane = Ogre::Plane(Ogre::Vector3::UNIT_Y, point);
 }
 
+void CameraControl::restoreView(const Ogre::Vector3& position, const Ogre::Quaternion& orientation,
+                                const Ogre::Vector3& point)
+{
+    setNodePosition(position);
+    if (node)
+        node->setOrientation(orientation);
+    lookAtPoint = point;
+    zoomPlaneHeight = point.y;
+    zoomPlane = Ogre::Plane(Ogre::Vector3::UNIT_Y, point);
+    moved = true;
+}
+
 void CameraControl::setLookAtTarget(const Ogre::Vector3& point)
 {
     zoomTowardsLookAt = true;
@@ -290,6 +302,7 @@ void CameraControl::startMove(const Ogre::Vector3& cameraTarget, const Ogre::Vec
     if (mode == MODE_FREE)
         focus = nullptr;
     moveTarget = cameraTarget;
+    moveToCameraPlace = true;
     lookAtPoint = point;
     zoomPlaneHeight = point.y;
     zoomPlane = Ogre::Plane(Ogre::Vector3::UNIT_Y, point);
@@ -303,6 +316,7 @@ void CameraControl::moveTo(const Ogre::Vector3& point)
     if (inputLocked)
         return;
     moveTarget = point;
+    moveToCameraPlace = false;
     zoomPlaneHeight = lookAtPoint.y;
     zoomPlane = Ogre::Plane(Ogre::Vector3::UNIT_Y, lookAtPoint);
     mode = MODE_MOVE;
@@ -573,7 +587,10 @@ void CameraControl::stepMove(float dt)
     const Ogre::Vector3 offset = moveTarget - getPosition();
     const Ogre::Vector3 direction = offset.normalisedCopy();
     const Ogre::Vector3 step = direction * parameters.cameraMaxVelocity * moveRamp * dt;
-    const float stop = std::max(focusAlive() ? focusDistance : parameters.minZoomDistance, parameters.minZoomDistance);
+    // A move towards a point of interest stops short of it; one to a place for the camera (a home view, a
+    // kept offset) ends there, or a second move to the same place would not move the camera at all.
+    const float stop = focusAlive() ? std::max(focusDistance, parameters.minZoomDistance)
+                                    : (moveToCameraPlace ? 0.0f : parameters.minZoomDistance);
     if (step.squaredLength() < offset.squaredLength() - stop * stop) {
         moveNode(step);
         if (lookAtActive)

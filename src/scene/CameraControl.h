@@ -78,6 +78,8 @@ public:
     void readParameters();
 
     void setPositionAndLookAt(const Ogre::Vector3& position, const Ogre::Vector3& point);
+    // Puts the camera back exactly as it stood (a view kept while another view was shown).
+    void restoreView(const Ogre::Vector3& position, const Ogre::Quaternion& orientation, const Ogre::Vector3& point);
     void lookAt(const Ogre::Vector3& point);
     void setLookAtTarget(const Ogre::Vector3& point);
     void startMove(const Ogre::Vector3& cameraTarget, const Ogre::Vector3& lookAtPoint);
@@ -220,6 +222,8 @@ private:
     bool lookAtActive = true;
     bool galaxyFlat = false;
     Ogre::Vector3 moveTarget = Ogre::Vector3::ZERO;
+    // The move's target is a place for the camera itself (startMove), not a point to stop short of.
+    bool moveToCameraPlace = false;
     Ogre::Vector3 flyCameraTarget = Ogre::Vector3::ZERO;
     Ogre::Vector3 flyLookAtTarget = Ogre::Vector3::ZERO;
     float flySpeed = 1.0f;

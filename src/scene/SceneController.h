@@ -73,9 +73,9 @@ public:
     virtual void detachScene();
     // The panel shown or hidden; the sound manager and the camera's key listener on or off.
     virtual void setActive(bool active);
+    // The scene's objects and the panel brought up to the client's game data; the client calls it on the
+    // galaxy map's and the star system's controllers at each phase change.
     virtual void refresh();
-    // Back to the controller's initial state between rounds.
-    virtual void reset() {}
     bool isActive() const { return active; }
     Scene* getScene() const { return scene; }
 

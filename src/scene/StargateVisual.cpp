@@ -2,6 +2,7 @@
 
 #include <OgreBone.h>
 #include <OgreEntity.h>
+#include <OgreMaterialManager.h>
 #include <OgreException.h>
 #include <OgreMesh.h>
 #include <OgreParticleSystem.h>
@@ -40,10 +41,23 @@ StargateVisual::StargateVisual(Scene* scene, Stargate* stargate, Ogre::SceneNode
     storedPosition = node->getPosition();
     if (mesh && sceneManager) {
         gateEntity = sceneManager->createEntity("entities/Stargate/" + id, mesh->getName(), Ogre::RGN_AUTODETECT);
+        // The mesh carries the engine's plain white, which shows black from the side away from the sun.
+        if (!model->materialName.empty())
+            applyGateMaterial(model->materialName);
         node->attachObject(gateEntity);
     }
     if (!editorMode() && sceneManager)
         createIdleEffect(*stargate, mesh);
+}
+
+void StargateVisual::applyGateMaterial(const std::string& name)
+{
+    if (!Ogre::MaterialManager::getSingleton().resourceExists(name, Ogre::RGN_AUTODETECT)) {
+        writeLog("StargateVisual: material '" + name + "' of the stargate model not found, the mesh's own kept",
+                 "log.txt");
+        return;
+    }
+    gateEntity->setMaterialName(name, Ogre::RGN_AUTODETECT);
 }
 
 void StargateVisual::createIdleEffect(const Stargate& stargate, const Ogre::MeshPtr& mesh)

@@ -17,7 +17,8 @@ public:
     static constexpr const char* EFFECT_BONE = "sfx-stargate";
 
     // Places the node at the gate's position x positionScale, scaled by the model's scaling, with the
-    // entity "entities/Stargate/<id>". A gate whose model or mesh cannot be found shows no entity (one line).
+    // entity "entities/Stargate/<id>" in the model's material when it names one. A gate whose model or mesh
+    // cannot be found shows no entity (one line).
     StargateVisual(Scene* scene, Stargate* stargate, Ogre::SceneNode* node, float positionScale);
     ~StargateVisual() override;
 
@@ -37,6 +38,8 @@ public:
     ParticleLayerSystem* getParticleSystem() const { return particles; }
 
 private:
+    // The model's own material on the gate's entity; an unknown name keeps the mesh's (one line).
+    void applyGateMaterial(const std::string& name);
     void createIdleEffect(const Stargate& stargate, const Ogre::MeshPtr& mesh);
 
     Ogre::Entity* gateEntity = nullptr;

@@ -86,8 +86,9 @@ bool BattleControl::update(float)
     bindBattle();
     if (!mBattle)
         return true;
-    // Every battle starts paused; a skirmish has nobody else to let it run.
-    if (!mResumeRequested && !mBattle->isMission && mBattle->state == BattleRecord::STATE_PAUSED) {
+    // Every battle starts paused and nobody else lets the player's battle run: a mission battle no more than
+    // a skirmish's (a mission that wants it held pauses it again later, and P still pauses it).
+    if (!mResumeRequested && mBattle->state == BattleRecord::STATE_PAUSED) {
         mResumeRequested = true;
         if (ScreenHost* host = ScreenHost::get())
             host->resumeBattle(mBattle->id);

@@ -5,6 +5,7 @@
 #include "core/Utilities.h"
 #include "gamedata/Economy.h"
 #include "gamedata/Faction.h"
+#include "gamedata/LayoutConstructionOrder.h"
 #include "gamedata/PlanetComponentDefinition.h"
 #include "gamedata/PlanetDynamics.h"
 #include "gui/DnDOverlay.h"
@@ -109,7 +110,11 @@ void ComponentInfoPanel::updateEta(const PlanetDynamics& state)
     if (local && definition) {
         const int production = static_cast<int>(state.productionPoints + state.productionBoost);
         const bool affordable = local->resources && local->resources->resources.covers(definition->getCosts());
-        text = etaText(definition->getRemainingProductionPoints(), production, affordable);
+        // A ship or structure from a shipyard takes the work its queued order will count down.
+        const float work = LayoutConstructionOrder::buildsLayout(*definition)
+                               ? LayoutConstructionOrder::productionWork(*definition)
+                               : definition->getRemainingProductionPoints();
+        text = etaText(work, production, affordable);
     }
     if (eta)
         eta->setTextUtf8(text);

@@ -208,6 +208,9 @@ void FleetManagerControl::reset()
             list->clear();
     if (Panel* rows = getShipRows())
         rows->removeAllChildren(true);
+    // The captions name the old match's fleet and group; with nothing selected they are empty.
+    setCaption(kGroupCaption, std::wstring());
+    setCaption(kDetailCaption, std::wstring());
 }
 
 // ---- activation -------------------------------------------------------------------------------------------

@@ -386,7 +386,9 @@ void MainBarControl::drawResearchBar()
     const int total = researchRoundsTotal(technology);
     // Without research points the next round adds nothing.
     const int step = total < 0 ? 0 : bar->getOuterSize().first / (total == 0 ? 1 : total);
-    if (left == total && total >= 0) {
+    // Nothing researched yet is no progress at all: "left equals total" also holds after a round of research
+    // once the output per round has risen, and would hide the round that was done.
+    if (progress <= 0 && total >= 0) {
         light->setVisible(false, false);
         dark->setSize(std::min(step, contentWidth), darkHeight);
         dark->setVisible(true, false);

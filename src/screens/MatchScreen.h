@@ -72,6 +72,9 @@ public:
     virtual void refresh() {}
     virtual void resetScreen() {}
     virtual void buildBattlePanels(BattleRecord* /*record*/) {}
+    // The round's main phase ended: the report log keeps what arrives from now on (battles, the round's end)
+    // through the next round's refresh.
+    virtual void closeRound() {}
     virtual void onResearchFinished(GameMessage& /*message*/) {}
     virtual void onDiplomacyEvent(GameMessage& /*message*/) {}
     virtual void onPlanetChanged(GameMessage& /*message*/) {}

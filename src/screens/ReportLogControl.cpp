@@ -80,14 +80,36 @@ bool ReportLogControl::update(float)
 
 void ReportLogControl::invalidate()
 {
-    // Called on every screen at each round's refresh, also on an overlay without the panel.
-    mAddedThisRound = 0;
+    // Called on every screen at each round's refresh, also on an overlay without the panel. The lines of
+    // the ended round's battles and of its end (finished research above all) arrive before this refresh
+    // and stay for the round it opens.
+    const int stale = mEntriesBeforeClose;
+    mEntriesBeforeClose = -1;
     mCapLogged = false;
     if (!mMainPanel)
         return;
-    mMainPanel->removeAllChildren(true);
+    if (stale < 0) {
+        mAddedThisRound = 0;
+        mMainPanel->removeAllChildren(true);
+    } else {
+        for (int i = 0; i < stale && mMainPanel->getChildCount() > 0; ++i)
+            mMainPanel->removeChild(mMainPanel->getChildren().front(), true);
+    }
     mLayoutPending = true;
     mScrollToTop = true;
+}
+
+void ReportLogControl::closeRound()
+{
+    if (mMainPanel)
+        mEntriesBeforeClose = static_cast<int>(mMainPanel->getChildCount());
+}
+
+void ReportLogControl::reset()
+{
+    GuiControl::reset();
+    mEntriesBeforeClose = -1;
+    invalidate();
 }
 
 bool ReportLogControl::diplomacyEntry(int channel, int sender, int target, std::string& name, std::string& text)
@@ -135,6 +157,8 @@ void ReportLogControl::addEntry(const std::string& name, const std::string& text
             mCapLogged = true;
         }
         mMainPanel->removeChild(mMainPanel->getChildren().front(), true);
+        if (mEntriesBeforeClose > 0)
+            --mEntriesBeforeClose;
     }
     // A parent keeps one child per name: an equal entry (two requests between the same pair) gets the
     // round's running number after its name, so both stay; its id is the name itself.

@@ -1,8 +1,8 @@
 #pragma once
 // The report log, screen of the overlay "ReportLog": the news of the running round, one line for every
-// finished research and every diplomatic event the client hears, written whether the screen is shown or not
-// and emptied at each round's refresh. Built by the screen factory, owned by the screen manager; the lines
-// belong to the overlay's panel "ReportLog/Main".
+// finished research and every diplomatic event the client hears, written whether the screen is shown or not;
+// each round's refresh empties it of the lines that came before that round's end. Built by the screen
+// factory, owned by the screen manager; the lines belong to the overlay's panel "ReportLog/Main".
 #include <string>
 
 #include "gui/GuiControl.h"
@@ -22,11 +22,14 @@ public:
 
     void init() override;
     void handleAction(ActionEvent& event) override;
-    void reset() override {}
+    // A new match or a load: every entry goes.
+    void reset() override;
     // Lays the list out again when entries came since the last frame.
     bool update(float dt) override;
-    // Removes every entry.
+    // Removes every entry that came before the round closed (every entry when it did not close).
     void invalidate() override;
+    // The entries from now on are the next round's.
+    void closeRound() override;
 
     // Channel 1 (research finished) only.
     void onResearchFinished(GameMessage& message) override;
@@ -45,6 +48,8 @@ private:
     // Entries added since the last invalidate; also makes the names of equal entries unique.
     int mAddedThisRound = 0;
     bool mCapLogged = false;
+    // The entries the panel held when the round closed; -1 while the round is open.
+    int mEntriesBeforeClose = -1;
     bool mLayoutPending = false;
     bool mScrollToTop = false;
 };

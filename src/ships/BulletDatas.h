@@ -80,8 +80,9 @@ public:
 
     // The nearest object on the segment ends the test; only an enemy of the shooter counts as hit.
     RayHit rayTestUnit(const Ogre::Vector3& from, const Ogre::Vector3& to, const SpaceUnit* shooter);
-    // True while two factions with ships in the star system are at war.
-    bool hostilesLeft() const;
+    // True while two factions with ships in the star system are at war and at least one of them has a unit
+    // that can attack: a battle of unarmed ships (colony ships, freighters) has nothing left to decide.
+    bool fightLeft() const;
 
     // The two dispatchers share a base class, so callers pick one by name.
     MessageDispatcher& getEventSource() { return static_cast<EventSource&>(*this); }

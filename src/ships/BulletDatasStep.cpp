@@ -102,7 +102,7 @@ void BulletDatas::updateObjects(float dt)
     }
     if (gameData)
         gameData->releaseStarsystemRoster();
-    if (battle->elapsed > battle->endTestDelay && !hostilesLeft()) {
+    if (battle->elapsed > battle->endTestDelay && !fightLeft()) {
         finished = true;
         return;
     }

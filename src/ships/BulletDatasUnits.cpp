@@ -2,7 +2,7 @@
 #include "ships/BulletDatas.h"
 
 #include <cstdio>
-#include <set>
+#include <map>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -11,6 +11,7 @@
 #include "gamedata/HullFacts.h"
 #include "gamedata/ShipWreck.h"
 #include "gamedata/SpaceUnitType.h"
+#include "gamedata/UnitCommandType.h"
 #include "ships/BattleRecord.h"
 #include "ships/BeamProjectile.h"
 #include "ships/BulletPool.h"
@@ -163,22 +164,27 @@ void BulletDatas::spawnWrecks(SpaceUnit* ship)
     }
 }
 
-bool BulletDatas::hostilesLeft() const
+bool BulletDatas::fightLeft() const
 {
     if (!gameData || !battle)
         return false;
     GameData::UnitMap present;
     gameData->getSpaceUnitsInStarsystem(present, battle->starsystemId);
-    std::set<int32_t> factions;
-    for (const auto& entry : present)
-        if (isShipKind(entry.second->unitType) && entry.second->factionID != -1)
-            factions.insert(entry.second->factionID);
+    // Per faction with ships here: has it a unit that can attack?
+    std::map<int32_t, bool> factions;
+    for (const auto& entry : present) {
+        const SpaceUnit* unit = entry.second;
+        if (!unit || !isShipKind(unit->unitType) || unit->factionID == -1 || unit->destroyed || unit->isDead())
+            continue;
+        bool& armed = factions[unit->factionID];
+        armed = armed || unit->isCommandAllowed(UNITCOMMAND_ATTACK);
+    }
     for (auto a = factions.begin(); a != factions.end(); ++a) {
-        const Faction* faction = gameData->getFaction(*a);
+        const Faction* faction = gameData->getFaction(a->first);
         if (!faction)
             continue;
         for (auto b = std::next(a); b != factions.end(); ++b)
-            if (faction->getDiplomacyStatusTo(*b) == WAR)
+            if ((a->second || b->second) && faction->getDiplomacyStatusTo(b->first) == WAR)
                 return true;
     }
     return false;

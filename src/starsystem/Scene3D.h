@@ -87,7 +87,11 @@ public:
     // The visual factory: a visual for a unit of the shown system without one, by its kind; null otherwise.
     // It is added to the scene.
     void* createUnitVisual(SpaceUnit* unit);
+    // Ships that left the system (a jump) or are gone lose their visuals, and the controller's selection
+    // with them; ships that came get one.
     void syncSpaceshipVisuals();
+    // The controller's refresh at the client's phase change: the ships brought in line with the match.
+    void refreshObjects() override { syncSpaceshipVisuals(); }
     void refreshAllAppearances();
     // A material without a definition falls back to the default sky box (logged).
     void setSkyBox(const std::string& name);

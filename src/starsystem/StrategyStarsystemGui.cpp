@@ -28,6 +28,7 @@
 #include "gui/GuiManager.h"
 #include "gui/GuiTextureInfo.h"
 #include "gui/MessageDialog.h"
+#include "gui/Panel.h"
 #include "gui/ScreenManager.h"
 #include "gui/TextArea.h"
 #include "gui/Tooltip.h"
@@ -72,6 +73,15 @@ int scaled(float scale, float reference) { return static_cast<int>(scale * refer
 GuiTextureInfo* texture(const std::string& id)
 {
     return ResourceMananger::getSingleton()->getResource<GuiTextureInfo>("Gui/Textures", id);
+}
+
+// The galaxy-map button: shown only while its command can take the player there (not in a battle, not in a
+// mission that keeps the player in the system), as a button that does nothing misleads.
+void showGalaxyButton(GuiManager* gui, bool shown)
+{
+    Panel* button = gui ? gui->getElement("StrategyStarsystem/BackToGalaxy") : nullptr;
+    if (button && button->isVisible() != shown)
+        button->setVisible(shown, true);
 }
 
 bool hasCursor(const std::string& id)
@@ -226,6 +236,7 @@ void StrategyStarsystemGui::setActive(bool active)
 bool StrategyStarsystemGui::update(float dt)
 {
     tickTimer += dt;
+    showGalaxyButton(mGuiManager, backToGalaxyAllowed());
     for (auto it = selectedIds.begin(); it != selectedIds.end();) {
         SpaceUnitVisual* visual = scene ? scene->findObject(*it) : nullptr;
         it = inRemoval(visual) ? selectedIds.erase(it) : std::next(it);

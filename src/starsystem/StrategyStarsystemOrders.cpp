@@ -176,10 +176,17 @@ void StrategyStarsystemController::issueMoveOrder()
     if (ids.empty())
         return;
     SpaceUnitVisual* hovered = getHoveredObject();
-    const int32_t target = hovered && hovered->getSpaceUnit() ? hovered->getUnitId() : -1;
-    MoveUnitsMessage order = MoveUnitsMessage::createToPosition(
-        senderId, false, -1, currentCommand, orderPoint + Ogre::Vector3(0.0f, getHeightOffset(), 0.0f), target, -1,
-        false);
+    const SpaceUnit* targetUnit = hovered ? hovered->getSpaceUnit() : nullptr;
+    const int32_t target = targetUnit ? hovered->getUnitId() : -1;
+    Ogre::Vector3 goal = orderPoint + Ogre::Vector3(0.0f, getHeightOffset(), 0.0f);
+    if (currentCommand == UNITCOMMAND_JUMP) {
+        // The order point stays where the cursor last met empty space; a jump goes to the gate itself.
+        if (!targetUnit || hovered->getUnitKind() != SPACEUNIT_STARGATE)
+            return;
+        goal = targetUnit->position;
+    }
+    MoveUnitsMessage order =
+        MoveUnitsMessage::createToPosition(senderId, false, -1, currentCommand, goal, target, -1, false);
     order.unitIds = ids;
     sendOrderInParts(order, getUnitCommandSender());
 }

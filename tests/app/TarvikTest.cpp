@@ -1,11 +1,15 @@
-// The engine host's pieces that need no window: the title, the start-up seed and the frame cap.
+// The engine host's pieces that need no window: the title, the start-up seed, the frame cap and where the
+// engine keeps its files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/StartupOptions.h"
+#include "core/UserFolder.h"
 #include "core/Utilities.h"
 #include "app/Tarvik.h"
+#include "platform/ScopedEnvironment.h"
 
 namespace {
 
@@ -55,6 +59,26 @@ TEST(Tarvik, TheFrameCapIsReadOnlyWhenItIsAFrameRate)
         EXPECT_EQ(Tarvik::frameFloorFromEnvironment(), c.floorMs) << (c.value ? c.value : "(unset)");
     }
     unsetenv("VARDANE_FRAME_CAP");
+}
+
+// The engine's configuration and log lie in the user folder, never in the working folder (the install
+// root): the configuration beside the profile's Application.xml, the log beside the game's logs.
+TEST(Tarvik, TheEngineKeepsItsFilesInTheUserFolder)
+{
+    ScopedEnvironment env;
+    env.set("USERPROFILE", "/tmp/vr-tarvik-home");
+    env.set("USERNAME", "tester");
+    const std::string user = "/tmp/vr-tarvik-home/Documents/My Games/Halcyrex Studios/Vardane Reach/";
+    EXPECT_EQ(Tarvik::engineConfigFile(), user + "profiles/tester/ogre.cfg");
+    EXPECT_EQ(std::filesystem::path(Tarvik::engineConfigFile()).parent_path(),
+              std::filesystem::path(profileFilePosixPath("Application.xml")).parent_path());
+    EXPECT_EQ(Tarvik::engineLogFile(), user + "logs/Ogre.log");
+
+    // Without a user folder the engine keeps neither, rather than writing below the file system's root.
+    env.unset("USERPROFILE");
+    env.unset("HOME");
+    EXPECT_EQ(Tarvik::engineConfigFile(), "");
+    EXPECT_EQ(Tarvik::engineLogFile(), "");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "gamedata/HullDirectory.h"
 #include "gamedata/HullFacts.h"
+#include "gamedata/UnitCommandType.h"
 #include "ships/ShipShield.h"
 
 using BulletDatasTest = BattleWorld;
@@ -48,14 +49,49 @@ TEST_F(BulletDatasTest, AnAlliedOnlyBattleEndsAtTheFirstStepAfterTheDelay)
     EXPECT_TRUE(physics->finished);
 }
 
-TEST_F(BulletDatasTest, FactionsAtWarKeepTheBattleGoing)
+// A battle goes on while two factions at war are present and one of them can attack; unarmed ships alone
+// (colony ships meeting every round) have nothing to fight out and end it at once.
+TEST_F(BulletDatasTest, FactionsAtWarKeepTheBattleGoingWhileOneOfThemCanAttack)
 {
-    plainShip(1, 0, Ogre::Vector3::ZERO);
+    struct Case {
+        int32_t secondFaction;
+        bool firstArmed, secondArmed;
+        bool finished;
+    };
+    const Case cases[] = {
+        {1, true, false, false}, {1, false, true, false}, {1, true, true, false},
+        {1, false, false, true},  // at war, neither can hurt the other
+        {2, true, true, true},    // cease-fire: no war to fight
+    };
+    const uint32_t attack = 1u << UNITCOMMAND_ATTACK;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "faction " << c.secondFaction << " armed " << c.firstArmed << "/"
+                                        << c.secondArmed);
+        record->elapsed = 0.0f;
+        record->endTestDelay = 0.0f;
+        plainShip(1, 0, Ogre::Vector3::ZERO)->commandMask |= c.firstArmed ? attack : 0u;
+        plainShip(2, c.secondFaction, Ogre::Vector3(0, 0, 500))->commandMask |= c.secondArmed ? attack : 0u;
+        start();
+        steps(20);
+        EXPECT_EQ(physics->finished, c.finished);
+        physics.reset();
+        game->removeAndDestroySpaceUnit(1, false);
+        game->removeAndDestroySpaceUnit(2, false);
+    }
+}
+
+TEST_F(BulletDatasTest, TheBattleEndsOnceTheLastArmedShipIsGone)
+{
+    plainShip(1, 0, Ogre::Vector3::ZERO)->commandMask |= 1u << UNITCOMMAND_ATTACK;
     plainShip(2, 1, Ogre::Vector3(0, 0, 500));
+    plainShip(3, 1, Ogre::Vector3(0, 0, 600));
     record->endTestDelay = 0.0f;
     start();
-    steps(20);
-    EXPECT_FALSE(physics->finished);
+    steps(5);
+    ASSERT_FALSE(physics->finished);
+    game->getSpaceUnit(1)->destroyed = true;
+    steps(2);
+    EXPECT_TRUE(physics->finished) << "two unarmed ships of faction 1 are left";
 }
 
 TEST_F(BulletDatasTest, TheTimeLimitEndsTheBattleOnlyWhenNotNegative)

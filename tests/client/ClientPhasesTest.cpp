@@ -250,7 +250,7 @@ TEST_F(ClientPhases, StrategyPreRefreshLeavesABattleViewForItsStarSystem)
     RecordingScene battle(BATTLE, 12);
     host.scene = &battle;
     enter(PHASE_STRATEGY_PRE_REFRESH);
-    EXPECT_EQ(hostTrace(), (std::vector<std::string>{"starsystem.reset", "galaxyMap.reset"}));
+    EXPECT_EQ(hostTrace(), (std::vector<std::string>{"starsystem.refresh", "galaxyMap.refresh"}));
     EXPECT_EQ(screens.get("Research")->invalidations, 1) << "every registered screen is invalidated";
     EXPECT_EQ(sceneRequestList(), std::vector<std::string>{"STARSYSTEM 12 ch0"});
     EXPECT_TRUE(screens.active("MainBarAndButtons"));

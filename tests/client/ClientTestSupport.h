@@ -116,7 +116,7 @@ struct RecordingScene : Scene {
 
 struct RecordingController : SceneController {
     explicit RecordingController(const std::string& name) : name(name) {}
-    void reset() override { hostTrace().push_back(name + ".reset"); }
+    void refresh() override { hostTrace().push_back(name + ".refresh"); }
     std::string name;
 };
 

@@ -10,6 +10,8 @@
 #include "gamedata/ConstructionQueue.h"
 #include "gamedata/NetworkCommand.h"
 #include "gamedata/Planet.h"
+#include "gamedata/PlanetComponentDefinition.h"
+#include "gamedata/PlanetComponentOrder.h"
 #include "gamedata/PlanetSliderChangeMessage.h"
 #include "gamedata/ProductionOrder.h"
 #include "network/ChatPayloads.h"
@@ -188,7 +190,7 @@ TEST_F(RemoteServerEvents, ConstructionResultForAPlanetTheMatchLacksStillReaches
     NetworkCommand command(4, 999, 1, 2);
     command.channel = 4;
     command.mResultCode = 5;
-    command.mTargetIndex = 0;
+    command.mConstructionId = 0;
     command.firstId = ClientRig::LOCAL_FACTION;
     BitStream stream;
     CommandPayloads::writeCommandToClient(stream, command, nullptr);
@@ -328,20 +330,23 @@ protected:
         planet->factionID = ClientRig::LOCAL_FACTION;
         planet->name = L"Old name";
         rig.match()->addSpaceUnit(planet, false);
-        order.setCost(0, 40.0f);
-        order.setCost(3, 15.0f);
+        // The price is the definition's: the order holds only the production work.
+        definition.setCost(0, 40.0f);
+        definition.setCost(3, 15.0f);
+        definition.setCost(6, 30.0f);
         rig.faction(1)->resources->resources.set(0, 100.0f);
         rig.faction(1)->resources->resources.set(3, 10.0f);
     }
 
-    // The command with the planet's state as the server sends it: renamed, with an empty queue.
-    BitStream command(int channel, int resultCode, int targetIndex)
+    // The command with the planet's state as the server sends it: renamed, with the queue as it is now (empty
+    // unless the test queued an order first). The server's answer names the entry by its construction id.
+    BitStream command(int channel, int resultCode, int constructionId, int factionId = ClientRig::LOCAL_FACTION)
     {
         NetworkCommand sent(4, planet->id, 1, 2);
         sent.channel = channel;
         sent.mResultCode = resultCode;
-        sent.mTargetIndex = targetIndex;
-        sent.firstId = ClientRig::LOCAL_FACTION;
+        sent.mConstructionId = constructionId;
+        sent.firstId = factionId;
         const std::wstring name = planet->name;
         planet->name = L"New name";
         BitStream stream;
@@ -349,20 +354,23 @@ protected:
         planet->name = name;
         return stream;
     }
-    void queueOrder() { planet->getConstructionQueue().appendElement(1, &order, -1, 2, -1); }
+    // The queue's construction id of the new entry (0 for the first).
+    int queueOrder() { return planet->getConstructionQueue().appendElement(1, &order, -1, 2, -1); }
     float held(ResourceType type) const { return rig.faction(1)->resources->resources.get(type); }
 
     ClientRig rig;
     Planet* planet = nullptr;
-    ProductionOrder order;
+    PlanetComponentDefinition definition{"Humans/Industrial/Factory1"};
+    PlanetComponentOrder order{&definition, 40, 2};
 };
 
 TEST_F(ConstructionResults, AnAbortCreditsTheQueuedCostBeforeThePlanetReadsItsState)
 {
-    for (int code : {5, 7}) {
+    // A unit's or a component's order; a xeno researcher's abort keeps the code 0, and the server refunds it.
+    for (int code : {5, 7, 0}) {
         SCOPED_TRACE(code);
         const BitStream stream = command(4, code, 0);
-        queueOrder();
+        ASSERT_EQ(queueOrder(), 0);
         const float before = held(0);
         EXPECT_EQ(rig.handle(stream), Result::Handled);
         EXPECT_FLOAT_EQ(held(0), before + 40.0f);
@@ -376,29 +384,43 @@ TEST_F(ConstructionResults, AnAbortCreditsTheQueuedCostBeforeThePlanetReadsItsSt
     EXPECT_FALSE(rig.faction(1)->resources->resources.has(6));
 }
 
-TEST_F(ConstructionResults, NoEntryAtTheIndexChangesNoResources)
+TEST_F(ConstructionResults, NoEntryWithTheIdChangesNoResources)
 {
-    const int indices[] = {-1, 1, 64, -2147483647 - 1, 2147483647};
-    for (int index : indices) {
-        SCOPED_TRACE(index);
-        const BitStream stream = command(4, 5, index);
+    // The entry queued has the id 0.
+    const int ids[] = {-1, 1, 2, 64, -2147483647 - 1, 2147483647};
+    for (int id : ids) {
+        SCOPED_TRACE(id);
+        const BitStream stream = command(4, 5, id);
+        planet->getConstructionQueue().clear();
         queueOrder();
         EXPECT_EQ(rig.handle(stream), Result::Handled);
         EXPECT_FLOAT_EQ(held(0), 100.0f);
         EXPECT_EQ(traceCount("MainBarAndButtons.markForRefresh"), 0);
         // The charge looks at the queue after the planet read its state: empty here.
-        EXPECT_EQ(rig.handle(command(0, 1, 0)), Result::Handled);
+        EXPECT_EQ(rig.handle(command(0, 6, 1)), Result::Handled);
         EXPECT_FLOAT_EQ(held(0), 100.0f);
     }
 }
 
-TEST_F(ConstructionResults, OtherCodesAndChannelsCreditNothing)
+// The charge of an accepted order is proven through the real client and server (the e2e economy test): the
+// entry's order then comes with the planet's slots.
+TEST_F(ConstructionResults, OtherChannelsAndFactionsCreditNothing)
 {
-    for (int channel : {4, 2, 6}) {
-        const BitStream stream = command(channel, channel == 4 ? 6 : 5, 0);
-        queueOrder();
+    struct Case {
+        int channel, code, faction;
+    };
+    const Case cases[] = {
+        {2, 5, 1}, {6, 5, 1}, {0, 5, 1}, {0, 7, 1}, {-1, 5, 1},  // no cancel answer
+        {4, 5, 2}, {4, 7, 2},  // another faction's cancel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.channel) + "/" + std::to_string(c.code) + "/" + std::to_string(c.faction));
+        planet->getConstructionQueue().clear();
+        const int id = queueOrder();
+        const BitStream stream = command(c.channel, c.code, id, c.faction);
         EXPECT_EQ(rig.handle(stream), Result::Handled);
-        EXPECT_FLOAT_EQ(held(0), 100.0f) << channel;
+        EXPECT_FLOAT_EQ(held(0), 100.0f);
+        EXPECT_FLOAT_EQ(held(3), 10.0f);
     }
 }
 

@@ -360,13 +360,41 @@ TEST_F(ProxyTest, RoundTimeCountsDownInWholeSeconds)
     fakeNow += 2.5e6;
     EXPECT_EQ(proxy.getRoundTimeLeft(), 298);
 
-    // A new phase restarts the count from the same round time.
+    // A new strategy_main restarts the count from the same round time.
     BitStream phase;
     GameFlowPayloads::writePhase(phase, 4, 9);
     proxy.handlePacket(packetOf(phase));
     EXPECT_EQ(proxy.getRoundTimeLeft(), 300);
     fakeNow += 0.999e6;
     EXPECT_EQ(proxy.getRoundTimeLeft(), 300);
+    HighResTimer::setTestClock(nullptr);
+}
+
+TEST_F(ProxyTest, FromTheRoundsEndOnTheTimeIsUpUntilTheNextRoundsTimer)
+{
+    HighResTimer::setTestClock(&fakeClock);
+    fakeNow = 1.0e9;
+    BitStream timer;
+    GameFlowPayloads::writeRoundTimer(timer, 120);
+    proxy.handlePacket(packetOf(timer));
+    fakeNow += 30.0e6;
+    EXPECT_EQ(proxy.getRoundTimeLeft(), 90);
+    // The round button ends the round early: the phases of the round's end never show its full time again.
+    for (int phase : {10, 14, 11, 12, 13, 7, 8}) {
+        BitStream message;
+        GameFlowPayloads::writePhase(message, 5, phase);
+        proxy.handlePacket(packetOf(message));
+        EXPECT_LE(proxy.getRoundTimeLeft(), 0) << "phase " << phase;
+        fakeNow += 1.0e6;
+    }
+    // The next round: its phase, then the server's timer.
+    BitStream main;
+    GameFlowPayloads::writePhase(main, 6, 9);
+    proxy.handlePacket(packetOf(main));
+    BitStream next;
+    GameFlowPayloads::writeRoundTimer(next, 120);
+    proxy.handlePacket(packetOf(next));
+    EXPECT_EQ(proxy.getRoundTimeLeft(), 120);
     HighResTimer::setTestClock(nullptr);
 }
 

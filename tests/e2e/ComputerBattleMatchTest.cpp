@@ -1,7 +1,9 @@
 // Computer opponents among themselves: two computer factions whose fleets meet fight the battle out (it runs,
-// one side loses ships) and the match goes on to its next rounds.
+// one side loses ships) and the match goes on to its next rounds; their attack orders reach the server only
+// when a ship's target changes, not on every tick of the battle.
 #include <map>
 #include <memory>
+#include <string>
 
 #include "E2eMatchTest.h"
 #include "e2e/support/ComputerMatch.h"
@@ -10,8 +12,17 @@
 #include "network/GamePhase.h"
 #include "network/Server.h"
 #include "ships/BulletDatas.h"
+#include "support/TestFiles.h"
 
 namespace {
+
+int linesWith(const std::string& text)
+{
+    int count = 0;
+    for (const std::string& line : logFileLines("logNetwork.txt"))
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
 
 // The fight itself takes simulated minutes; the phases around it far less.
 constexpr int BATTLE_BUDGET = 6000;
@@ -85,6 +96,12 @@ TEST_F(ComputerBattleMatch, TwoComputerFleetsThatMeetFightItOutAndTheMatchGoesOn
         },
         BATTLE_BUDGET);
     EXPECT_TRUE(ran()) << "the computers' battle never ran";
+    // One order per ship and target: each ship may take a new target as the nearest one dies or another comes
+    // nearer, but an order equal to the one it holds is not sent again (it used to be, ten times a second).
+    const int attackOrders = linesWith("taken: command 4");
+    std::cout << "  attack orders taken: " << attackOrders << " for " << before << " ships\n";
+    EXPECT_GT(attackOrders, 0) << "the computers gave no attack order";
+    EXPECT_LE(attackOrders, before * 8) << "attack orders repeated on every tick";
     EXPECT_LT(match->shipsOf(computers[0]) + match->shipsOf(computers[1]), before) << "nobody lost a ship";
     EXPECT_TRUE(roundsPlayed) << "the match stalled; phases: " << match->host().describePhases();
 }

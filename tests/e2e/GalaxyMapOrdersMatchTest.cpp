@@ -5,15 +5,18 @@
 // buttons) are given their actions directly.
 //
 // What the server's queues hold after a right click: three jumps through the gates of A, B and C for a route
-// A -> B -> C -> D, the first replacing, the others queued; two when a gate is missing on the client's map;
+// A -> B -> C -> D, the first replacing, the others queued; one, up to the gap, when a gate is missing on the
+// client's map;
 // nothing for a system no usable lane reaches; the same ships along the new route after a waypoint drag; an
 // empty queue after the stop order on the ships' own system. And the hover, the double click, the home key,
-// the avoid switch and the panels as the match shows them.
+// the avoid switch and the panels as the match shows them. And the map over the rounds, refreshed by the
+// client's own phase changes: the hull icon on the lane, the arrived ship's plate, its next order.
 #include <gtest/gtest.h>
 
 #include "e2e/E2eMatchTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <queue>
@@ -57,6 +60,7 @@
 #include "scene/galaxymap/GalaxyMapController.h"
 #include "scene/galaxymap/GalaxyMapPanel.h"
 #include "scene/galaxymap/GalaxyMapScene.h"
+#include "scene/galaxymap/GalaxyMapShipIcon.h"
 #include "scene/galaxymap/StarsystemInfoPanel.h"
 #include "scene/galaxymap/StarsystemMarker.h"
 
@@ -73,6 +77,8 @@ constexpr int RIGHT = 1;
 constexpr int OIS_HOME = 199;
 constexpr int ORDER_FRAMES = 40;    // frames an order may take to the server and back
 constexpr int CAMERA_FRAMES = 600;  // frames a camera flight may take
+constexpr int ROUND_FRAMES = 2000;  // frames a round change may take
+constexpr int TRAVEL_ROUNDS = 20;   // rounds a ship may take over one lane
 const char* const PASSWORD = "galaxy-map-orders";
 
 // The "GalaxyMap" screen with its avoid switch.
@@ -223,12 +229,26 @@ protected:
         const Stargate* gate = lane ? galaxy->getStarsystem(system)->findStargateByStarlane(lane->id) : nullptr;
         return gate ? gate->id : -1;
     }
-    // The client's knowledge of systems it has not been to, as if explored.
+    // The round button, as the main bar's; frames until the client is in the next round (its phase change
+    // refreshes the map).
+    bool endRound()
+    {
+        const int rounds = host->timesSeen(PHASE_STRATEGY_MAIN);
+        host->pressReadyButton();
+        for (int i = 0; i < ROUND_FRAMES && host->timesSeen(PHASE_STRATEGY_MAIN) == rounds; ++i)
+            frames(1);
+        return host->timesSeen(PHASE_STRATEGY_MAIN) > rounds;
+    }
+    // Systems the faction has not been to, known as if explored on both sides; the map shows them from the
+    // next round on.
     void explore(const std::vector<int32_t>& systems)
     {
-        for (int32_t id : systems)
+        for (int32_t id : systems) {
             local->exploredStarsystems.insert(id);
-        controller->refresh();
+            if (Faction* there = serverMatch().getFaction(local->id))
+                there->exploredStarsystems.insert(id);
+        }
+        ASSERT_TRUE(endRound()) << host->describePhases();
     }
 
     // The camera high over the systems, all of them in the picture.
@@ -442,7 +462,7 @@ TEST_F(GalaxyMapOrdersMatch, RightClicksGiveTheRouteAsJumpsThroughTheGatesAndThe
     EXPECT_TRUE(lastLane->from == d || lastLane->to == d);
     EXPECT_TRUE(serverHolds(ship, resent)) << "server's jumps:" << describe(serverJumps(ship));
 
-    // A gate the client's map does not know: logged, and the hops after it still queued (two messages).
+    // A gate the client's map does not know: logged, and the order ends in the system before it.
     sent.orders.clear();
     Starsystem* middle = galaxy->getStarsystem(b);
     Stargate* hidden = middle->findStargateByStarlane(laneBetween(b, c)->id);
@@ -451,12 +471,15 @@ TEST_F(GalaxyMapOrdersMatch, RightClicksGiveTheRouteAsJumpsThroughTheGatesAndThe
     selectShips(a, {ship});
     rightClick(d);
     middle->stargates.push_back(hidden);
-    ASSERT_EQ(sent.orders.size(), 2u);
+    ASSERT_EQ(sent.orders.size(), 1u);
     EXPECT_EQ(sent.orders[0].targetId, gates[0]);
     EXPECT_FALSE(sent.orders[0].queued);
-    EXPECT_EQ(sent.orders[1].targetId, gates[2]);
-    EXPECT_TRUE(sent.orders[1].queued);
-    EXPECT_TRUE(serverHolds(ship, {gates[0], gates[2]})) << "server's jumps:" << describe(serverJumps(ship));
+    const std::string missing = "Error: couldn't find Stargate for StarlaneID: " + std::to_string(laneBetween(b, c)->id);
+    const std::vector<std::string> logged = logFileLines("log.txt");
+    EXPECT_NE(std::find_if(logged.begin(), logged.end(),
+                           [&](const std::string& line) { return line.find(missing) != std::string::npos; }),
+              logged.end());
+    EXPECT_TRUE(serverHolds(ship, {gates[0]})) << "server's jumps:" << describe(serverJumps(ship));
 
     // A system no usable lane reaches gets no order, and the server's queue stays.
     int32_t beyond = -1;
@@ -471,7 +494,7 @@ TEST_F(GalaxyMapOrdersMatch, RightClicksGiveTheRouteAsJumpsThroughTheGatesAndThe
     click(RIGHT);
     EXPECT_TRUE(sent.orders.empty());
     frames(5);
-    EXPECT_EQ(serverJumps(ship), (std::vector<int32_t>{gates[0], gates[2]}));
+    EXPECT_EQ(serverJumps(ship), (std::vector<int32_t>{gates[0]}));
 
     // The stop order: a right click on the ships' own system empties the server's queue.
     overlook({a, b});
@@ -557,7 +580,8 @@ TEST_F(GalaxyMapOrdersMatch, HoverDoubleClickHomeKeyAvoidSwitchAndPanelsOnTheMat
     EXPECT_NE(std::find(sceneRequests.requests.begin(), sceneRequests.requests.end(),
                         std::make_pair(static_cast<int>(STARSYSTEM), home)),
               sceneRequests.requests.end());
-    // The application heard it and shows the home system; back on the map the camera flies to where it was.
+    // The application heard it and shows the home system; back on the map the camera stands where the
+    // player left it, looking where it looked, and takes input at once.
     ASSERT_NE(host->getCurrentScene(), nullptr);
     EXPECT_EQ(host->getCurrentScene()->getViewType(), STARSYSTEM);
     ValueMessage back = makeSceneChangeMessage(GALAXY_MAP, -1);
@@ -565,12 +589,13 @@ TEST_F(GalaxyMapOrdersMatch, HoverDoubleClickHomeKeyAvoidSwitchAndPanelsOnTheMat
     host->getSceneRequestReceiver()->handleMessage(back);
     ASSERT_EQ(host->getCurrentScene(), scene);
     ASSERT_EQ(host->getCurrentController(), controller);
-    settleCamera();
-    EXPECT_LT(controller->getCameraControl()->getPosition().distance(controller->getSavedCameraPosition()),
-              controller->getCameraControl()->getParameters().minZoomDistance + 1.0f);
+    frames(1);
+    EXPECT_FALSE(controller->getCameraControl()->isInputLocked());
+    EXPECT_LT(controller->getCameraControl()->getPosition().distance(controller->getSavedCameraPosition()), 0.5f);
+    EXPECT_LT(controller->getCameraControl()->getLookAtPoint().distance(controller->getSavedLookAtPoint()), 0.5f);
 
-    // The home key flies the camera back over the camera system (300 above it and 100 towards the viewer; a
-    // flight stops its closest zoom short of its goal); without a camera system it goes to the fallback point.
+    // The home key flies the camera back over the camera system (300 above it and 100 towards the viewer),
+    // to that very place; without a camera system it goes to the fallback point.
     int32_t homeKey = translateKeyCode(OIS_HOME);
     KeyConfig::getSingleton()->general.push_back({GalaxyMapController::HOME_ACTION, homeKey});
     overlook({near, far});
@@ -579,9 +604,15 @@ TEST_F(GalaxyMapOrdersMatch, HoverDoubleClickHomeKeyAvoidSwitchAndPanelsOnTheMat
     settleCamera();
     const Ogre::Vector3 goal = galaxy->getStarsystem(local->cameraStarsystemID)->position * scene->getSceneScale() +
                                Ogre::Vector3(0.0f, 300.0f, 100.0f);
-    EXPECT_LT(controller->getCameraControl()->getPosition().distance(goal),
-              controller->getCameraControl()->getParameters().minZoomDistance + 1.0f)
+    EXPECT_LT(controller->getCameraControl()->getPosition().distance(goal), 1.0f)
         << "camera system " << local->cameraStarsystemID;
+    // A little beside that place (a short pan), the key still brings it back.
+    controller->getCameraControl()->setPositionAndLookAt(goal + Ogre::Vector3(40.0f, 0.0f, 0.0f),
+                                                         goal - Ogre::Vector3(-40.0f, 300.0f, 100.0f));
+    input->keyPressed(OIS_HOME);
+    input->keyReleased(OIS_HOME);
+    settleCamera();
+    EXPECT_LT(controller->getCameraControl()->getPosition().distance(goal), 1.0f);
     const int32_t cameraSystem = local->cameraStarsystemID;
     local->cameraStarsystemID = -1;
     input->keyPressed(OIS_HOME);
@@ -604,6 +635,104 @@ TEST_F(GalaxyMapOrdersMatch, HoverDoubleClickHomeKeyAvoidSwitchAndPanelsOnTheMat
     rightClick(near);
     EXPECT_FALSE(galaxy->getStarsystem(near)->avoidedBy[local->id]);
     EXPECT_NE(scene->getMarker(near)->getSunSet(), scene->getSunSet(GalaxyMapScene::AVOIDED_SUN_KEY));
+}
+
+// The map through the rounds, as the client's own phase changes refresh it: a ship sent to a neighbour gets
+// its hull icon on the lane, which goes along the lane round by round; once it has arrived, the neighbour's
+// plate is bright with the own ship icon, the systems beyond it have plates, and the ship is picked again from
+// the neighbour's panel and sent on over two lanes.
+TEST_F(GalaxyMapOrdersMatch, TheMapFollowsTheShipRoundByRoundAndItIsSentOnFromWhereItArrived)
+{
+    startMatch();
+    if (HasFatalFailure())
+        return;
+    const std::vector<int32_t> way = wayFromHome(2);
+    ASSERT_EQ(way.size(), 3u);
+    const int32_t home = way[0], near = way[1], far = way[2];
+    // Another neighbour of home: the ship goes on there from `near`, back through home.
+    int32_t other = -1;
+    for (const auto& entry : galaxy->getStarsystem(home)->starlanes) {
+        const Starlane* lane = entry.second;
+        if (lane && lane->type == 0 && !local->isStarlaneHidden(*lane) && lane->otherEnd(home) != near &&
+            scene->getMarker(lane->otherEnd(home)))
+            other = lane->otherEnd(home);
+    }
+    ASSERT_GE(other, 0) << "the home system has a single lane";
+    const int32_t ship = homeShip();
+    ASSERT_GE(ship, 0);
+    overlook({home, near, far, other});
+    GalaxyMapPanel& panel = *controller->getGalaxyMapPanel();
+    ASSERT_EQ(panel.getInfoPanels().count(far), 0u) << "beyond the neighbour nothing is reachable yet";
+
+    selectShips(home, {ship});
+    rightClick(near);
+    ASSERT_TRUE(serverHolds(ship, {gateOnto(home, near)})) << "server's jumps:" << describe(serverJumps(ship));
+
+    // Round by round: on the lane the hull icon stands on the lane between the suns and goes along it.
+    const Starlane* lane = laneBetween(home, near);
+    const std::pair<int, int> from = screenOf(home), to = screenOf(near);
+    std::vector<std::pair<int, int>> iconPlaces;
+    int rounds = 0;
+    SpaceUnit* unit = data->getSpaceUnit(ship);
+    ASSERT_NE(unit, nullptr);
+    for (; rounds < TRAVEL_ROUNDS && !(unit->locationType == LOCATION_STARSYSTEM && unit->locationID == near);
+         ++rounds) {
+        ASSERT_TRUE(endRound()) << host->describePhases();
+        unit = data->getSpaceUnit(ship);
+        ASSERT_NE(unit, nullptr);
+        const auto& icons = panel.getShipIcons();
+        if (unit->locationType != LOCATION_STARLANE) {
+            EXPECT_EQ(icons.count(ship), 0u) << "round " << rounds << ": an icon off the lane";
+            continue;
+        }
+        EXPECT_EQ(unit->locationID, lane->id);
+        ASSERT_EQ(icons.count(ship), 1u) << "round " << rounds << ": no hull icon for the ship on the lane";
+        const GalaxyMapShipIcon* icon = icons.at(ship);
+        EXPECT_EQ(icon->getUnit(), unit);
+        EXPECT_TRUE(icon->isVisible());
+        const std::pair<int, int> at = icon->getPosition();
+        const std::pair<int, int> centre{at.first + icon->getSize().first / 2, at.second + icon->getSize().second / 2};
+        // Within a few pixels of the straight stretch between the two suns.
+        const double dx = to.first - from.first, dy = to.second - from.second;
+        const double t = ((centre.first - from.first) * dx + (centre.second - from.second) * dy) / (dx * dx + dy * dy);
+        const double off = std::abs((centre.first - from.first) * dy - (centre.second - from.second) * dx) /
+                           std::sqrt(dx * dx + dy * dy);
+        EXPECT_GE(t, -0.05) << "round " << rounds;
+        EXPECT_LE(t, 1.05) << "round " << rounds;
+        EXPECT_LT(off, 6.0) << "round " << rounds << " at " << centre.first << ", " << centre.second;
+        iconPlaces.push_back(centre);
+    }
+    ASSERT_EQ(unit->locationType, LOCATION_STARSYSTEM) << "not arrived after " << rounds << " rounds";
+    ASSERT_EQ(unit->locationID, near);
+    ASSERT_FALSE(iconPlaces.empty()) << "the ship never showed on the lane";
+    for (size_t i = 1; i < iconPlaces.size(); ++i)
+        EXPECT_NE(iconPlaces[i], iconPlaces[i - 1]) << "the icon stood still in round " << i;
+    EXPECT_EQ(panel.getShipIcons().count(ship), 0u);
+    // Nothing of the finished move is drawn: no route line on the lane, no planned route left highlighted.
+    std::set<int32_t> routeLanes;
+    scene->collectMovementLaneIds(routeLanes);
+    EXPECT_EQ(routeLanes.count(lane->id), 0u);
+    EXPECT_TRUE(scene->getRouteHighlight().empty());
+
+    // Arrived: the plate is the explored system's, with the own ship icon; the systems beyond have plates.
+    const auto& panels = panel.getInfoPanels();
+    ASSERT_EQ(panels.count(near), 1u);
+    EXPECT_FLOAT_EQ(panels.at(near)->getNameLabel()->getColour().a, 0.9f);
+    std::vector<std::string> icons;
+    for (VardaneContainer* icon : panels.at(near)->getShipIconsPanel()->getChildren())
+        icons.push_back(icon->getName());
+    EXPECT_NE(std::find(icons.begin(), icons.end(), "ShipIconFactionId/" + std::to_string(local->id)), icons.end());
+    EXPECT_EQ(panels.count(far), 1u) << "no plate for the system the arrival made reachable";
+
+    // Picked again from its new system and sent on over two lanes, back through home.
+    sent.orders.clear();
+    selectShips(near, {ship});
+    rightClick(other);
+    const std::vector<int32_t> onward{gateOnto(near, home), gateOnto(home, other)};
+    ASSERT_EQ(sent.orders.size(), 2u);
+    EXPECT_EQ(sent.orders[0].targetId, onward[0]);
+    EXPECT_EQ(sent.orders[1].targetId, onward[1]);
+    EXPECT_TRUE(serverHolds(ship, onward)) << "server's jumps:" << describe(serverJumps(ship));
 }
 
 } // namespace

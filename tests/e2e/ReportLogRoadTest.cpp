@@ -2,18 +2,24 @@
 // renderer, the front end, the main bar, the diplomacy screen and the report log made by the loading
 // steps' factory table, and the application (E2eHost) as their host. In a running skirmish a declaration
 // of war on the computer comes back from the server as the log's line, written while the log is closed;
-// the main bar's news button shows it, and the next round's refresh empties the open log.
+// the main bar's news button shows it, and the next round's refresh empties the open log. A research that
+// finishes at the round's end is the next round's news, through that round, and gone at the one after.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/Loader.h"
+#include "core/MessageDispatcher.h"
+#include "core/Utilities.h"
 #include "client/Client.h"
 #include "e2e/support/E2eEnvironment.h"
 #include "e2e/support/E2eHost.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GamePhase.h"
+#include "gamedata/Technology.h"
+#include "gamedata/TechnologyMessage.h"
 #include "gui/ActionEvent.h"
 #include "gui/Button.h"
 #include "gui/GuiControl.h"
@@ -81,6 +87,18 @@ protected:
             BUDGET);
     }
 
+    // A new skirmish from the main menu, into its first strategy_main.
+    void startSkirmish()
+    {
+        GuiControl* menu = screens->getScreen("MainMenu");
+        command(menu, "mainmenu_singleplayer");
+        command(menu, "singleplayer_new_skirmish");
+        ASSERT_TRUE(app->getClient());
+        ASSERT_TRUE(app->runUntilPhase(PHASE_PREGAME_LOBBY, BUDGET)) << app->describePhases();
+        command(screens->getScreen("Lobby"), "ready");
+        ASSERT_TRUE(app->runUntilPhase(PHASE_STRATEGY_MAIN, BUDGET)) << app->describePhases();
+    }
+
     // The log's line of that id, null when there is none.
     TextArea* line(const std::string& id) const
     {
@@ -99,13 +117,7 @@ protected:
 
 TEST_F(ReportLogRoad, AWarDeclarationIsTheRoundsNewsUntilTheNextRefresh)
 {
-    GuiControl* menu = screens->getScreen("MainMenu");
-    command(menu, "mainmenu_singleplayer");
-    command(menu, "singleplayer_new_skirmish");
-    ASSERT_TRUE(app->getClient());
-    ASSERT_TRUE(app->runUntilPhase(PHASE_PREGAME_LOBBY, BUDGET)) << app->describePhases();
-    command(screens->getScreen("Lobby"), "ready");
-    ASSERT_TRUE(app->runUntilPhase(PHASE_STRATEGY_MAIN, BUDGET)) << app->describePhases();
+    ASSERT_NO_FATAL_FAILURE(startSkirmish());
 
     Faction* local = app->getLocalFaction();
     ASSERT_NE(local, nullptr);
@@ -150,6 +162,44 @@ TEST_F(ReportLogRoad, AWarDeclarationIsTheRoundsNewsUntilTheNextRefresh)
     EXPECT_GT(app->getClientGameData()->round, firstRound);
     EXPECT_EQ(line(id), nullptr) << "the refresh emptied the log";
     EXPECT_TRUE(screens->isScreenActive("ReportLog")) << "emptied, not closed";
+}
+
+TEST_F(ReportLogRoad, AResearchFinishedAtTheRoundsEndIsTheNextRoundsNews)
+{
+    ASSERT_NO_FATAL_FAILURE(startSkirmish());
+    Faction* served = app->getServerGameData()->getFaction(app->getLocalFaction()->id);
+    ASSERT_NE(served, nullptr);
+    std::vector<Technology*> open;
+    served->getResearchableTechnologies(open);
+    ASSERT_FALSE(open.empty()) << "something to research";
+    Technology* technology = open.front();
+
+    // The research screen's choice; the project lacks one point, so this round's end finishes it.
+    MessageDispatcher researchScreen;
+    researchScreen.addReceiver(&app->getClient()->getTechnologyReceiver(), false);
+    TechnologyMessage choice(TechnologyMessage::FROM_SCREEN, technology->numberId);
+    researchScreen.broadcast(choice, 0);
+    ASSERT_TRUE(runScreensUntil([&] { return served->actualResearch == technology; }));
+    served->researchProgress[technology] = technology->researchPoints - 1;
+
+    const std::string id = "researchFinished" + std::to_string(technology->numberId);
+    const int rounds = app->timesSeen(PHASE_STRATEGY_MAIN);
+    command(screens->getScreen("MainBarAndButtons"), "mainbar/round");
+    ASSERT_TRUE(runScreensUntil([&] { return app->timesSeen(PHASE_STRATEGY_MAIN) > rounds; })) << app->describePhases();
+    ASSERT_NE(line(id), nullptr) << "the finished research is in the new round's News";
+    EXPECT_EQ(line(id)->getSourceText(), L"RESEARCH_FINISHED ID: " + std::to_wstring(technology->numberId) +
+                                             L" Name: " + utf8ToWide(technology->name));
+    for (int frame = 0; frame < 40; ++frame) {
+        app->frame();
+        screens->updateScreens(E2eHost::FRAME_SECONDS);
+    }
+    EXPECT_NE(line(id), nullptr) << "it stays through the round";
+
+    // The round after: the refresh takes it away.
+    command(screens->getScreen("MainBarAndButtons"), "mainbar/round");
+    ASSERT_TRUE(runScreensUntil([&] { return app->timesSeen(PHASE_STRATEGY_MAIN) > rounds + 1; }))
+        << app->describePhases();
+    EXPECT_EQ(line(id), nullptr) << "the next round's refresh emptied it";
 }
 
 } // namespace

@@ -54,7 +54,6 @@ TEST_F(GalaxyMapControllerTest, ARightClickOnTheShipsOwnSystemSendsOneStopOrder)
     chainMatch(3);
     spaceship(500, 1);
     spaceship(501, 1);
-    panel().refresh();
     selectShips(1, {500, 501});
     rightClick(1);
     ASSERT_EQ(recorder.orders.size(), 1u);
@@ -71,7 +70,6 @@ TEST_F(GalaxyMapControllerTest, ARouteOfFourSystemsGoesAsThreeJumpsThroughTheGat
 {
     chainMatch(4);
     spaceship(500, 1);
-    panel().refresh();
     selectShips(1, {500});
     rightClick(4);
     ASSERT_EQ(recorder.orders.size(), 3u);
@@ -84,21 +82,31 @@ TEST_F(GalaxyMapControllerTest, ARouteOfFourSystemsGoesAsThreeJumpsThroughTheGat
     EXPECT_EQ(recorder.orders[0].targetPosition, gateOf(1, 0)->position);
 }
 
-TEST_F(GalaxyMapControllerTest, AMissingGateIsLoggedAndTheHopsAfterItAreAppended)
+TEST_F(GalaxyMapControllerTest, AMissingGateEndsTheOrderAndTheRouteShownAtTheLastSystemReached)
 {
     chainMatch(4);
     Starsystem* second = galaxy->getStarsystem(2);
     Stargate* gate = gateOf(2, 1);
     second->stargates.erase(std::find(second->stargates.begin(), second->stargates.end(), gate));
     spaceship(500, 1);
-    panel().refresh();
     selectShips(1, {500});
     rightClick(4);
-    second->stargates.push_back(gate);
-    ASSERT_EQ(recorder.orders.size(), 2u);
-    EXPECT_EQ(queuedOf(recorder.orders), (std::vector<bool>{false, true}));
-    EXPECT_EQ(recorder.orders[1].targetId, gateOf(3, 2)->id);
+    // Jumps beyond system 2 would aim at gates of systems the ship never reaches: none is sent.
+    ASSERT_EQ(recorder.orders.size(), 1u);
+    EXPECT_EQ(recorder.orders[0].targetId, gateOf(1, 0)->id);
+    EXPECT_FALSE(recorder.orders[0].queued);
     EXPECT_EQ(logCount("Error: couldn't find Stargate for StarlaneID: 1"), 1);
+    std::vector<int32_t> route;
+    for (const Starsystem* system : RouteFinder::getSingleton()->route)
+        route.push_back(system->id);
+    EXPECT_EQ(route, (std::vector<int32_t>{1, 2}));
+    // A plain left click sends the last order again, up to the same system.
+    recorder.orders.clear();
+    hover(2);
+    controller->onMouseReleased(*mouse(screenOf(2), 3, 1));
+    ASSERT_EQ(recorder.orders.size(), 1u);
+    EXPECT_EQ(recorder.orders[0].targetId, gateOf(1, 0)->id);
+    second->stargates.push_back(gate);
 }
 
 TEST_F(GalaxyMapControllerTest, ASystemNoUsableLaneReachesGetsNoOrder)
@@ -109,7 +117,6 @@ TEST_F(GalaxyMapControllerTest, ASystemNoUsableLaneReachesGetsNoOrder)
     bind();
     lookDown();
     spaceship(500, 1);
-    panel().refresh();
     selectShips(1, {500});
     rightClick(9);
     EXPECT_TRUE(recorder.orders.empty());
@@ -129,7 +136,6 @@ TEST_F(GalaxyMapControllerTest, ADraggedWaypointSendsTheSameShipsAgainAlongTheNe
     bind();
     lookDown();
     spaceship(500, 1);
-    panel().refresh();
     selectShips(1, {500});
     rightClick(3);
     ASSERT_EQ(recorder.orders.size(), 2u);
@@ -156,7 +162,6 @@ TEST_F(GalaxyMapControllerTest, AUnitRemovedBeforeTheDragIsLeftOutOfTheOrdersSen
     chainMatch(3);
     spaceship(500, 1);
     spaceship(501, 1);
-    panel().refresh();
     selectShips(1, {500, 501});
     rightClick(3);
     ASSERT_EQ(recorder.orders.size(), 2u);
@@ -174,7 +179,6 @@ TEST_F(GalaxyMapControllerTest, ALargeSelectionGoesAsSeveralOrdersTheServerTakes
     chainMatch(2);
     const int32_t count = MoveUnitsMessage::MAX_UNIT_IDS + 5;
     spaceship(500, 1);
-    panel().refresh();
     selectShips(1, {500});
     // The fleet arrives while the list is open; each of its ships chosen through one toggled button.
     auto* button = new Button("many", "many", nullptr, true);
@@ -310,7 +314,6 @@ TEST_F(GalaxyMapControllerTest, AGroupLeaderSelectsAndDeselectsItsWholeGroup)
     group.addShip(leader);
     group.addShip(member);
     spaceship(502, 1);
-    panel().refresh();
     selectShips(1, {502});
     auto* button = new Button("lead", "lead", nullptr, true);
     panel().getShipList()->add(button);
@@ -339,7 +342,6 @@ TEST_F(GalaxyMapControllerTest, TheFleetsTabListsOnlyFleetsStandingInTheListedSy
         group->addShip(ship);
         local->fleets[fleet->id] = fleet;
     }
-    panel().refresh();
     selectShips(1, {});
     ActionEvent fleets("cmd_shiplist_select_fleets", 1, nullptr);
     panel().handleAction(fleets);
@@ -349,11 +351,10 @@ TEST_F(GalaxyMapControllerTest, TheFleetsTabListsOnlyFleetsStandingInTheListedSy
     local->clearFleets();
 }
 
-TEST_F(GalaxyMapControllerTest, ARefreshWithTheListOpenHangsItFromTheSystemsNewInfoPanel)
+TEST_F(GalaxyMapControllerTest, ARefreshWithTheListOpenKeepsItOnItsSystemsInfoPanel)
 {
     chainMatch(2);
     spaceship(500, 1);
-    panel().refresh();
     selectShips(1, {500});
     ASSERT_EQ(panel().getListAnchor(), panel().getInfoPanels().at(1));
     controller->refresh();
@@ -373,7 +374,6 @@ TEST_F(GalaxyMapControllerTest, TheShipListStaysInTheWindowAndBelowTheTopBars)
 {
     chainMatch(2);
     spaceship(500, 1);
-    panel().refresh();
     selectShips(1, {500});
     Panel* anchor = panel().getListAnchor();
     ASSERT_NE(anchor, nullptr);
@@ -395,6 +395,38 @@ TEST_F(GalaxyMapControllerTest, TheShipListStaysInTheWindowAndBelowTheTopBars)
     }
 }
 
+TEST_F(GalaxyMapControllerTest, TheShipListLeavesTheListedSystemAndItsNeighboursFree)
+{
+    chainMatch(2);
+    spaceship(500, 1);
+    selectShips(1, {500});
+    Panel* anchor = panel().getListAnchor();
+    ASSERT_NE(anchor, nullptr);
+    Panel* list = panel().getShipList();
+    const std::pair<int, int> home = screenOf(1);
+    const std::pair<int, int> neighbour = screenOf(2);
+    // The plate too high for the list above it, the neighbour's sun just below the plate: the list may not
+    // open below it, where it would take the right click meant for the neighbour.
+    anchor->setPosition(neighbour.first - 20, neighbour.second - 150);
+    panel().layoutShipList();
+    const std::pair<int, int> at = list->getPosition();
+    const std::pair<int, int> size = list->getSize();
+    const auto covers = [&](std::pair<int, int> sun) {
+        const int margin = GalaxyMapController::PICK_HALF_SIZE;
+        return sun.first > at.first - margin && sun.first < at.first + size.first + margin &&
+               sun.second > at.second - margin && sun.second < at.second + size.second + margin;
+    };
+    EXPECT_FALSE(covers(neighbour)) << at.first << ", " << at.second;
+    EXPECT_FALSE(covers(home)) << at.first << ", " << at.second;
+    const std::pair<int, int> plate = anchor->getPosition();
+    const bool onPlate = at.first < plate.first + anchor->getSize().first && plate.first < at.first + size.first &&
+                         at.second < plate.second + anchor->getSize().second && plate.second < at.second + size.second;
+    EXPECT_FALSE(onPlate) << at.first << ", " << at.second;
+    EXPECT_GE(at.second, GalaxyMapPanel::LIST_TOP_MARGIN);
+    EXPECT_LE(at.first + size.first, 800);
+    EXPECT_LE(at.second + size.second, 600);
+}
+
 TEST_F(GalaxyMapControllerTest, TheLaneTrafficListsOwnShipsCrossingTheLaneWithTheirRouteEnds)
 {
     chainMatch(3);
@@ -412,10 +444,52 @@ TEST_F(GalaxyMapControllerTest, TheLaneTrafficListsOwnShipsCrossingTheLaneWithTh
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->getSourceText(), L"Kestrel, A -> C");
 
+    // Every line fits its panel: the route's end is never cut off.
+    EXPECT_LE(line->getPosition().first + line->getSize().first, info->getSize().first);
+    EXPECT_LE(line->getPosition().second + line->getSize().second, info->getSize().second);
+
     ship->clearCommands();
     panel().showStarlaneMovementInfo(*galaxy->getStarlane(1), 0, 0);
     EXPECT_EQ(panel().getMovementInfo()->getChildCount(), 0u);
     EXPECT_EQ(panel().getMovementInfo()->getSize(), std::make_pair(150, 20));
+}
+
+TEST_F(GalaxyMapControllerTest, TheLaneTrafficGrowsToItsLinesAndStaysInTheWindow)
+{
+    chainMatch(3);
+    galaxy->getStarsystem(1)->name = L"Alpha Centauri Prime";
+    galaxy->getStarsystem(3)->name = L"Tau Ceti Outer Reach";
+    for (int32_t id : {500, 501, 502}) {
+        Spaceship* ship = spaceship(id, 1);
+        ship->name = L"Long Range Survey Corvette " + std::to_wstring(id);
+        ship->addCommand(UNITCOMMAND_JUMP, gateOf(1, 0)->id, Ogre::Vector3::ZERO, -1, false);
+        ship->addCommand(UNITCOMMAND_JUMP, gateOf(2, 1)->id, Ogre::Vector3::ZERO, -1, false);
+    }
+    // Near the window's lower right corner (800 x 600): the panel moves in rather than run off the edges.
+    panel().showStarlaneMovementInfo(*galaxy->getStarlane(1), 760, 580);
+    Panel* info = panel().getMovementInfo();
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getChildCount(), 3u);
+    const std::pair<int, int> at = info->getPosition();
+    const std::pair<int, int> size = info->getSize();
+    EXPECT_GT(size.first, GalaxyMapPanel::MOVEMENT_INFO_WIDTH);
+    EXPECT_GT(size.second, GalaxyMapPanel::MOVEMENT_INFO_HEIGHT);
+    EXPECT_GE(at.first, 0);
+    EXPECT_GE(at.second, 0);
+    EXPECT_LE(at.first + size.first, 800);
+    EXPECT_LE(at.second + size.second, 600);
+    // The lines stacked inside the panel (their places are the panel's own).
+    int below = 0;
+    for (VardaneContainer* child : info->getChildren()) {
+        auto* line = dynamic_cast<TextArea*>(child);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->getSourceText().substr(line->getSourceText().size() - 20), L"Tau Ceti Outer Reach");
+        EXPECT_GE(line->getPosition().first, 0);
+        EXPECT_GE(line->getPosition().second, below) << child->getName();
+        EXPECT_LE(line->getPosition().first + line->getSize().first, size.first) << child->getName();
+        EXPECT_LE(line->getPosition().second + line->getSize().second, size.second) << child->getName();
+        below = line->getPosition().second + line->getSize().second;
+    }
 }
 
 TEST_F(GalaxyMapControllerTest, OwnerFlagsShowHomesAndSettlementsOnlyWhereTheViewerOwnsAPlanet)

@@ -8,6 +8,7 @@
 #include "core/KeyConfig.h"
 #include "core/KeyEventListener.h"
 #include "core/KeyNames.h"
+#include "gui/CursorInfo.h"
 #include "gui/DnDOverlay.h"
 #include "gui/GuiElementListener.h"
 #include "gui/GuiRenderHook.h"
@@ -101,6 +102,32 @@ TEST_F(RoutingTest, OnlyTheNewestPopupGetsEventsInsideOrOutsideUntilItCloses)
     EXPECT_EQ(firstPresses.presses, 1);
     EXPECT_EQ(targetPresses.presses, 0);
     EXPECT_TRUE(view.channels.empty());
+}
+
+// A click on an element that chooses a look for the cursor keeps that look; a later move over an element
+// brings back the plain one.
+TEST_F(RoutingTest, ACursorLookAnElementSetInTheEventOutlastsTheResetOfAConsumedEvent)
+{
+    ResourceMananger* registry = ResourceMananger::getSingleton();
+    registry->addResource<CursorInfo>("Gui/CursorInfos", "Default", new CursorInfo(texture("plain"), nullptr, 0, 0));
+    registry->addResource<CursorInfo>("Gui/CursorInfos", "GalaxyMove", new CursorInfo(texture("move"), nullptr, 0, 0));
+    struct Chooser : GuiElementListener {
+        bool elementReleased(GuiElementEvent&) override
+        {
+            GuiManager::getSingletonPtr()->getCursor()->setCursor("GalaxyMove");
+            return false;
+        }
+    } chooser;
+    target->addGuiElementListener(&chooser);
+    MouseCursor* cursor = manager->getCursor();
+    moveTo(150, 150);
+    EXPECT_EQ(cursor->getCurrentId(), "Default");
+    click();
+    EXPECT_EQ(view.channels, std::vector<int>{}) << "the click was the GUI's";
+    EXPECT_EQ(cursor->getCurrentId(), "GalaxyMove");
+    moveTo(350, 150);
+    EXPECT_EQ(cursor->getCurrentId(), "Default");
+    target->removeGuiElementListener(&chooser);
 }
 
 class TooltipTest : public RoutingTest {

@@ -1,6 +1,7 @@
 // The server-browser client against the stand-in master server: start-up, the connection results, the list
 // and its time-out on a test clock, relayed entries, LAN answers and the screen's Refresh button.
 #include <cctype>
+#include <filesystem>
 
 #include "lan/support/BrowserTestSupport.h"
 #include "support/FreeUdpPort.h"
@@ -46,6 +47,10 @@ TEST_F(BrowserTest, StartingWithoutParametersFailsAfterTheHeader)
                                                     "ServerBrowserCLI.StartUp: Parameter not set"}));
     for (const std::string& line : logLines())
         EXPECT_TRUE(hasTimeStamp(line)) << line;
+    // Beside the game's logs in the user folder; nothing in the working folder (the game's install root).
+    EXPECT_EQ(ServerBrowserCLI::logPath(),
+              profile.path() + "/Documents/My Games/Halcyrex Studios/Vardane Reach/logs/logbrowsercli.txt");
+    EXPECT_FALSE(std::filesystem::exists(ServerBrowserCLI::LOG_FILE));
 }
 
 TEST_F(BrowserTest, APasswordNotOfSixteenBytesNeverConnects)

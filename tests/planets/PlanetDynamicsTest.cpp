@@ -178,6 +178,33 @@ TEST_F(PlanetDynamicsTest, PopulationComesFromTheBuiltNonOrbitSlots)
     EXPECT_FLOAT_EQ(0.0f, PlanetDynamics(nullptr).getRaceShare(0));
 }
 
+TEST_F(PlanetDynamicsTest, ALoadedPlanetHousesThePeopleItWasSavedWith)
+{
+    // As saved mid-round: parts the round end has not recomputed yet are what the next income is paid on.
+    dynamics->humanPart = 70;
+    dynamics->xorPart = 80;
+    dynamics->arthroxPart = 90;
+    TiXmlElement saved("planet");
+    planet->exchange(&gameData, &saved, true);
+    Planet current;
+    current.exchange(&gameData, &saved, false);
+    ASSERT_NE(current.getDynamics(), nullptr);
+    EXPECT_EQ(70u, current.getDynamics()->humanPart);
+    EXPECT_EQ(80u, current.getDynamics()->xorPart);
+    EXPECT_EQ(90u, current.getDynamics()->arthroxPart);
+
+    // A savegame of an earlier version has no parts: they follow from the built slots read with it.
+    TiXmlElement* form = saved.FirstChildElement("dynamics");
+    for (const char* name : {"humanPart", "xorPart", "arthroxPart"})
+        form->RemoveChild(form->FirstChildElement(name));
+    Planet older;
+    older.exchange(&gameData, &saved, false);
+    ASSERT_NE(older.getDynamics(), nullptr);
+    EXPECT_EQ(750u, older.getDynamics()->humanPart);
+    EXPECT_EQ(500u, older.getDynamics()->xorPart);
+    EXPECT_EQ(500u, older.getDynamics()->arthroxPart);
+}
+
 TEST_F(PlanetDynamicsTest, AddedPopulationIsCappedByTheFreeCapacity)
 {
     dynamics->computePopulationParts();
@@ -414,19 +441,23 @@ TEST_F(PlanetDynamicsTest, XmlFormOrderAndDefaults)
     const TiXmlElement* research = element.FirstChildElement("researchBudgetShift");
     ASSERT_NE(nullptr, research);
     EXPECT_EQ(std::string("industryBudgetShift"), research->NextSiblingElement()->Value());
-    EXPECT_EQ(nullptr, element.FirstChildElement("humanPart"));
+    // The race parts close the form: the income of the first round after a load is paid on them.
+    const TiXmlElement* human = element.FirstChildElement("humanPart");
+    ASSERT_NE(nullptr, human);
+    EXPECT_EQ(std::string("invasionEnemyFactionId"), human->PreviousSibling()->Value());
+    EXPECT_EQ(std::string("arthroxPart"), element.LastChild()->Value());
 
     PlanetDynamics read(planet);
-    read.exchange(&element, false);
+    EXPECT_TRUE(read.exchange(&element, false));
     EXPECT_FLOAT_EQ(0.5f, read.industryBudgetShift);
     EXPECT_FLOAT_EQ(0.7f, read.targetMoral);
-    EXPECT_EQ(0u, read.humanPart);
+    EXPECT_EQ(40u, read.humanPart);
 
     TiXmlElement bare("dynamics");
     PlanetDynamics defaults(planet);
     ASSERT_FLOAT_EQ(1.0f, defaults.targetMoral);
     ASSERT_EQ(-1, defaults.invasionEnemyFactionId);
-    defaults.exchange(&bare, false);
+    EXPECT_FALSE(defaults.exchange(&bare, false)) << "an older form without the race parts";
     EXPECT_FLOAT_EQ(0.0f, defaults.targetMoral);
     EXPECT_EQ(0, defaults.invasionEnemyFactionId);
     EXPECT_EQ(600, PlanetDynamics(planet).sensorRadius);

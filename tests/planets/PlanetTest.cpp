@@ -358,10 +358,8 @@ TEST_F(PlanetTest, XmlRoundTripOfSolidAndGasPlanets)
 {
     std::unique_ptr<Planet> solid = richSolidPlanet();
     std::unique_ptr<Planet> solidCopy = readBack(*solid);
-    DescribeOptions withoutRaceParts;
-    withoutRaceParts.raceParts = false;
-    EXPECT_EQ(describePlanet(*solid, withoutRaceParts), describePlanet(*solidCopy, withoutRaceParts));
-    EXPECT_EQ(0u, solidCopy->getDynamics()->humanPart);
+    EXPECT_EQ(describePlanet(*solid), describePlanet(*solidCopy));
+    EXPECT_EQ(300u, solidCopy->getDynamics()->humanPart);
     EXPECT_EQ((std::set<int32_t>{0, 2}), solidCopy->characteristics);
     EXPECT_NE(nullptr, static_cast<PlanetModelSolid*>(solidCopy->getModel())->geography);
     EXPECT_EQ(mine, dynamic_cast<PlanetComponentOrder*>(solidCopy->getSlots().begin()->second->getOrder())->component);
@@ -369,7 +367,7 @@ TEST_F(PlanetTest, XmlRoundTripOfSolidAndGasPlanets)
     std::unique_ptr<Planet> gas = makePlanet(PLANET_GAS, new PlanetModelGas(), 5);
     gas->characteristics = {1};
     std::unique_ptr<Planet> gasCopy = readBack(*gas);
-    DescribeOptions withoutGasSurfaces = withoutRaceParts;
+    DescribeOptions withoutGasSurfaces;
     withoutGasSurfaces.gasSurfaces = false;
     EXPECT_EQ(describePlanet(*gas, withoutGasSurfaces), describePlanet(*gasCopy, withoutGasSurfaces));
     EXPECT_EQ((std::set<int32_t>{1}), gasCopy->characteristics);

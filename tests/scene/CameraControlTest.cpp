@@ -296,6 +296,39 @@ TEST_F(CameraControlTest, AMoveToAPointStopsAtTheSmallestDistanceAndReportsArriv
     EXPECT_EQ(eventsOn(1)[0]->value, -1);
 }
 
+// A move to a place for the camera itself (a home view) ends on it: pressed again near there, it still
+// brings the camera back, where a stop short of the place would not move it at all.
+TEST_F(CameraControlTest, AMoveToACameraPlaceEndsOnItFromFarAndFromNear)
+{
+    open(STARSYSTEM, kHigh, Ogre::Vector3::ZERO);
+    const Ogre::Vector3 place(300.0f, 1000.0f, 1000.0f), point(300.0f, 0.0f, 700.0f);
+    for (const Ogre::Vector3& start : {kHigh, place + Ogre::Vector3(30.0f, 0.0f, 0.0f)}) {
+        camera().setPositionAndLookAt(start, Ogre::Vector3::ZERO);
+        camera().startMove(place, point);
+        for (int i = 0; i < 200 && camera().getMode() == CameraControl::MODE_MOVE; ++i)
+            step(0.02f);
+        EXPECT_EQ(camera().getMode(), CameraControl::MODE_FREE);
+        EXPECT_FALSE(camera().isInputLocked());
+        EXPECT_LT(camera().getPosition().distance(place), 0.5f) << start.x;
+    }
+}
+
+TEST_F(CameraControlTest, ARestoredViewStandsLooksAndZoomsAsBefore)
+{
+    open(STARSYSTEM, kHigh, Ogre::Vector3::ZERO);
+    camera().setPositionAndLookAt(Ogre::Vector3(200.0f, 800.0f, 600.0f), Ogre::Vector3(100.0f, 0.0f, 100.0f));
+    const Ogre::Vector3 position = camera().getPosition();
+    const Ogre::Quaternion orientation = camera().getNode()->getOrientation();
+    const Ogre::Vector3 point = camera().getLookAtPoint();
+    camera().setPositionAndLookAt(Ogre::Vector3(-900.0f, 300.0f, 0.0f), Ogre::Vector3(500.0f, 0.0f, 500.0f));
+    camera().restoreView(position, orientation, point);
+    step(0.02f);
+    EXPECT_LT(camera().getPosition().distance(position), 0.01f);
+    EXPECT_TRUE(camera().getNode()->getOrientation().equals(orientation, Ogre::Radian(0.001f)));
+    EXPECT_LT(camera().getLookAtPoint().distance(point), 0.01f);
+    EXPECT_FLOAT_EQ(camera().getZoomPlane().d, Ogre::Plane(Ogre::Vector3::UNIT_Y, point).d);
+}
+
 TEST_F(CameraControlTest, AMissionWithoutTheGalaxyMapCapsTheStarSystemZoom)
 {
     auto* mission = new Mission();

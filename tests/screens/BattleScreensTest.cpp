@@ -1,6 +1,6 @@
 // The pre-battle screen and the battle HUD on the shipped GUI files: battle panels with both sides, ship
 // counts and ready signs, the ready message, the modal matte, the HUD's headline and clock, its menu button
-// and the resume it asks for when a skirmish battle starts paused.
+// and the resume it asks for when a battle (a skirmish's or a mission's) starts paused.
 #include "ScreensFixture.h"
 
 #include <algorithm>
@@ -392,7 +392,7 @@ TEST_F(BattleScreensTest, TheMenuButtonOpensTheInGameMenuOverTheActiveHud)
     EXPECT_TRUE(active("Battle"));
 }
 
-TEST_F(BattleScreensTest, APausedSkirmishBattleIsResumedOncePerActivation)
+TEST_F(BattleScreensTest, APausedBattleSkirmishOrMissionIsResumedOncePerActivation)
 {
     struct Case {
         bool mission;
@@ -402,7 +402,8 @@ TEST_F(BattleScreensTest, APausedSkirmishBattleIsResumedOncePerActivation)
     const Case cases[] = {
         {false, BattleRecord::STATE_PAUSED, 1},
         {false, BattleRecord::STATE_RUNNING, 0},
-        {true, BattleRecord::STATE_PAUSED, 0},  // missions keep their own pause rules
+        {true, BattleRecord::STATE_PAUSED, 1},  // a mission's battle stood at 00:00 for good without it
+        {true, BattleRecord::STATE_RUNNING, 0},
     };
     int id = 20;
     for (const Case& c : cases) {

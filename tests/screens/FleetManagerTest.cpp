@@ -339,11 +339,15 @@ TEST_F(FleetManagerTest, ANewMatchAfterTheResetWorksOnTheNewLocalFaction)
     ASSERT_TRUE(drop("101"));
     screen->update(0.1f);
     ScreenManager::getSingleton()->hideScreen("FleetManager");
+    ASSERT_EQ(text("FleetManager/GroupList/Caption"), L"Alpha");
+    ASSERT_EQ(text("FleetManager/GroupDetail/Caption"), L"one");
 
     // The return to the main menu: the screen is reset and the old match goes.
     screen->reset();
     EXPECT_EQ(screen->getFleetmanager(), nullptr);
     EXPECT_EQ(screen->getSelectedFleet(), nullptr);
+    EXPECT_EQ(text("FleetManager/GroupList/Caption"), L"") << "no caption of the old match's fleet";
+    EXPECT_EQ(text("FleetManager/GroupDetail/Caption"), L"") << "no caption of the old match's group";
     host.localFaction = nullptr;
     data.removeFaction(1);
     own = addFaction(3, L"Us again", 0);
@@ -353,6 +357,8 @@ TEST_F(FleetManagerTest, ANewMatchAfterTheResetWorksOnTheNewLocalFaction)
     ASSERT_NE(screen->getFleetmanager(), nullptr);
     EXPECT_EQ(screen->getFleetmanager()->faction, own);
     EXPECT_EQ(rowCount(screen->getFleetList()), 0u);
+    EXPECT_EQ(text("FleetManager/GroupList/Caption"), L"");
+    EXPECT_EQ(text("FleetManager/GroupDetail/Caption"), L"");
     ASSERT_NE(makeFleet(L"Alpha"), nullptr);
     EXPECT_EQ(own->fleets.size(), 1u);
     ASSERT_NE(screen->getShipRows()->findChild("301", false), nullptr);

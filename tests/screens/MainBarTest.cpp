@@ -170,6 +170,8 @@ TEST_F(MainBarTest, TheResearchBarShowsProgressAndTheNextRoundsStep)
         {"just started", 100, 1000, 0, L"[tech_laser] (10)", false, -1, 40},
         {"half done", 100, 1000, 500, L"[tech_laser] (5)", true, 197, 237},
         {"finishing this round", 100, 1000, 950, L"[tech_laser] (1)", true, 374, 394},
+        // A round at 20 points done, then the output rose to 80: 2 rounds left of 2 in all, yet 20 done.
+        {"a round done, the output risen since", 80, 160, 20, L"[tech_laser] (2)", true, 49, 249},
         {"a one-round project", 100, 50, 0, L"[tech_laser] (1)", false, -1, 394},
         {"no research points", 0, 1000, 250, L"[tech_laser] (--)", true, 98, 98},
         {"nothing to research", 100, 0, 0, L"[tech_laser] (0)", true, 394, 394},

@@ -47,6 +47,8 @@
 #include "ships/ShipHull.h"
 #include "ships/Spaceship.h"
 #include "ships/SpaceshipLayout.h"
+#include "gamedata/LayoutConstructionOrder.h"
+#include "screens/ConstructionQueueView.h"
 
 namespace {
 
@@ -474,6 +476,31 @@ TEST_F(PlanetComponentListTest, TheRoundsToBuildFollowProductionAndStock)
     local->resources->resources.set(0, 10.0f);
     factory->updateEta(state);
     EXPECT_EQ(wideToUtf8(factory->getEtaText()->getSourceText()), "-");
+}
+
+TEST_F(PlanetComponentListTest, AShipsRoundsAreThoseItsQueuedBuildWillTake)
+{
+    showPlanet(own);
+    for (const char* tab : {"spaceship", "spacestructures"}) {
+        ComponentInfoPanel* ship = entry(tab, std::string(tab) == "spaceship" ? "503" : "501");
+        ASSERT_NE(ship, nullptr) << tab;
+        PlanetComponentDefinition* built = ship->getDefinition();
+        ASSERT_NE(built, nullptr) << tab;
+        built->getCosts().set(Producible::PRODUCTION_POINTS, 30.0f);
+        built->setRemainingProductionPoints(30.0f);
+        // The queued order of a layout counts down twice the production cost: 60 points at 20 a round.
+        LayoutConstructionOrder order(own->id, built, 1, 9000, nullptr);
+        ASSERT_FLOAT_EQ(order.getRemainingProductionPoints(), 60.0f);
+        for (const auto& part : built->getCosts().entries())
+            local->resources->resources.set(part.first, part.second + 1000.0f);
+        PlanetDynamics state(own);
+        state.productionPoints = 20;
+        ship->updateEta(state);
+        EXPECT_EQ(wideToUtf8(ship->getEtaText()->getSourceText()),
+                  ConstructionQueueView::etaText(order.getRemainingProductionPoints(), true, 20.0))
+            << tab << ": the list and the queue agree";
+        EXPECT_EQ(wideToUtf8(ship->getEtaText()->getSourceText()), "4") << tab;
+    }
 }
 
 TEST_F(PlanetComponentListTest, TheSamePlanetKeepsItsTabAndAnotherShowsIndustrial)

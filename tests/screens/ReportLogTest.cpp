@@ -1,6 +1,7 @@
 // The report log on the shipped GUI files: one line per finished research and per diplomatic request,
 // answer or declaration, in English with the factions' ids, written while the screen is hidden; emptied
-// by invalidate (the client's call at each round's refresh), also while shown; safe without its panel;
+// by invalidate (the client's call at each round's refresh), also while shown, but for what came after the
+// round closed (the round's end); safe without its panel;
 // at most a thousand lines a round; opened from the main bar's news button, closed by its own button and
 // by Escape.
 #include "ScreensFixture.h"
@@ -185,6 +186,41 @@ TEST_F(ReportLogTest, InvalidateEmptiesTheLogAlsoWhileItIsShown)
     diplomacy(6, 2, 5);
     ASSERT_EQ(lines().size(), 1u);
     EXPECT_EQ(lines()[0].name, "warDeclared2-5");
+}
+
+TEST_F(ReportLogTest, WhatTheRoundsEndReportsStaysForTheRoundItOpens)
+{
+    addTechnology(42, "Ion drive");
+    diplomacy(3, 1, 2);  // a request of the running round
+    log->closeRound();   // strategy_post
+    diplomacy(6, 2, 5);  // a war in the battle phase
+    research(1, 42);     // research finished at the round's end
+    log->invalidate();   // strategy_pre_refresh of the next round
+    log->update(0.05f);
+    std::vector<Line> shown = lines();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].name, "warDeclared2-5");
+    EXPECT_EQ(shown[1].text, L"RESEARCH_FINISHED ID: 42 Name: Ion drive");
+
+    // The round after: its own request joins; its refresh without a close (a mission's start) empties all.
+    diplomacy(0, 5, 2);
+    EXPECT_EQ(lines().size(), 3u);
+    log->closeRound();
+    log->invalidate();
+    EXPECT_TRUE(lines().empty()) << "nothing came after the close";
+    diplomacy(0, 5, 2);
+    log->invalidate();
+    EXPECT_TRUE(lines().empty());
+
+    // A new match or a load empties the log, a closed round's lines too.
+    diplomacy(6, 2, 5);
+    log->closeRound();
+    research(1, 42);
+    log->reset();
+    EXPECT_TRUE(lines().empty());
+    log->invalidate();
+    research(1, 42);
+    EXPECT_EQ(lines().size(), 1u);
 }
 
 TEST_F(ReportLogTest, WithoutItsPanelTheLogDoesNothing)

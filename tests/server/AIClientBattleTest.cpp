@@ -169,13 +169,21 @@ TEST_F(AIClientBattleTest, ArmedUnitsAttackTheNearestEnemyOfTheirOwnBattleOnly)
     opponent.update(0.1f);
     EXPECT_EQ((std::vector<std::string>{"c4 k4 q0 u10 t20", "c4 k4 q0 u11 t20", "c4 k4 q0 u14 t22"}),
               server.takeOrders());
-    opponent.update(0.1f);
-    EXPECT_EQ(3u, server.takeOrders().size()) << "no memory: every update orders again";
     // The server's checks let the order through to the unit.
     const auto& queue = match()->getSpaceUnit(10)->getCommands();
     ASSERT_FALSE(queue.empty());
     EXPECT_EQ(UNITCOMMAND_ATTACK, queue.front().type);
     EXPECT_EQ(20, queue.front().targetID);
+    // Units holding the very order get it no more: it was forwarded and logged again on every update.
+    opponent.update(0.1f);
+    EXPECT_TRUE(server.takeOrders().empty());
+    // A unit whose order went (its target lost, an idle step) is ordered again; so is one whose nearest
+    // enemy changed.
+    match()->getSpaceUnit(10)->clearCommands();
+    match()->getSpaceUnit(20)->destroyed = true;
+    match()->getSpaceUnit(11)->setCommand(UNITCOMMAND_IDLE, -1, Ogre::Vector3::ZERO, -1);
+    opponent.update(0.1f);
+    EXPECT_EQ((std::vector<std::string>{"c4 k4 q0 u10 t21", "c4 k4 q0 u11 t21"}), server.takeOrders());
 }
 
 TEST_F(AIClientBattleTest, OnlyRunningBattlesAreFoughtAndADeletedBattleIsForgotten)

@@ -189,6 +189,35 @@ TEST_F(LifecycleTest, UnitsAreAnnouncedOnlyAfterInitServerToTheFactionsThatKnowT
     EXPECT_EQ(0u, match->getFaction(1)->spaceUnitMembership.count(99));
 }
 
+TEST_F(LifecycleTest, AUnitArrivingInAStarSystemGoesOnceToEachFactionThatSeesIt)
+{
+    GameData* match = makeMatch({{0, 0, OCCUPIED, HUMAN}, {1, 1, OCCUPIED, HUMAN}});
+    TestServer server(match, true);
+    auto* network = new RecordingNetwork();
+    server.setNetwork(network);
+    server.setPhase(PHASE_STRATEGY_MAIN, false);
+    // The owner's yard in star system 7.
+    ASSERT_TRUE(match->addSpaceUnit(new SpaceUnit(69, SPACEUNIT_STRUCTURE, 1, 7, LOCATION_STARSYSTEM,
+                                                  Ogre::Vector3::ZERO),
+                                    false));
+    match->getFaction(1)->setSpaceUnitMembership(69, 1);
+    // A shipyard's new ship: the sight pass of its arrival announces it to its owner, and the arrival's own
+    // announcement to the factions that know it then leaves the owner out.
+    ASSERT_TRUE(match->addSpaceUnit(new SpaceUnit(70, SPACEUNIT_SPACESHIP, 1, 7, LOCATION_STARSYSTEM,
+                                                  Ogre::Vector3::ZERO),
+                                    true));
+    const std::vector<std::string> sends = network->takeSends();
+    EXPECT_EQ(countLines(sends, "139 f1 u70"), 1) << "the owner hears of its new ship once";
+    // A unit re-added under an id a faction still knows goes to it from the arrival's announcement.
+    match->getFaction(0)->setSpaceUnitMembership(71, 1);
+    ASSERT_TRUE(match->addSpaceUnit(new SpaceUnit(71, SPACEUNIT_SPACESHIP, 1, 7, LOCATION_STARSYSTEM,
+                                                  Ogre::Vector3::ZERO),
+                                    true));
+    const std::vector<std::string> again = network->takeSends();
+    EXPECT_EQ(countLines(again, "139 f0 u71"), 1);
+    EXPECT_EQ(countLines(again, "139 f1 u71"), 1);
+}
+
 TEST_F(LifecycleTest, DecisionsAreSentToEveryFaction)
 {
     TestServer server(makeMatch({{0, 0, OCCUPIED, HUMAN}}), true);

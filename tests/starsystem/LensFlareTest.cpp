@@ -92,14 +92,20 @@ TEST_F(LensFlareTest, BrokenFlaresAndFilesAreSkippedWithALine)
     EXPECT_GE(countLogged("LensFlare:"), 7u);
 }
 
+// The cap counts the flares of every set, the default set's included: the constructor has read it from the
+// working folder when there is one (the game's content folder holds six), so the set fills what is left.
 TEST_F(LensFlareTest, ASetHoldsAtMostSixtyFourFlares)
 {
     LensFlare lens(scene);
+    const size_t shipped = lens.getFlareCount();
+    ASSERT_LT(shipped, LensFlare::MAX_FLARES);
     std::string many;
     for (int i = 0; i < 70; ++i)
         many += flare("Flare", "1");
-    EXPECT_EQ(lens.load("S", file(many)), LensFlare::MAX_FLARES);
+    EXPECT_EQ(lens.load("S", file(many)), LensFlare::MAX_FLARES - shipped);
+    EXPECT_EQ(lens.getFlareCount(), LensFlare::MAX_FLARES);
     EXPECT_EQ(countLogged("more than 64"), 1u);
+    EXPECT_EQ(lens.load("S", file(flare("Flare", "1"))), 0u) << "a full lens takes no flare of a further set";
 }
 
 TEST_F(LensFlareTest, FlaresLieOnTheSunToCentreLineAndLookSquareOnAWideScreen)

@@ -275,6 +275,39 @@ TEST_F(StrategyControllerTest, RightClickSendsTheCapableSelectedShipsInSelection
     EXPECT_EQ(1u, orders.orders.size());
 }
 
+TEST_F(StrategyControllerTest, RightClickOnAGateJumpsToTheGateNotToTheLastPointInEmptySpace)
+{
+    ShipVisual* jumper = ship(10, 0, bits({UNITCOMMAND_MOVE, UNITCOMMAND_JUMP}));
+    ShipVisual* stargate = gate(30);
+    controller.add(jumper);
+    // The pointer passes over empty space (the order point lies there), then rests on the gate; the wheel
+    // moved in that event, so the gate stays the hovered visual.
+    mouse.x = 640;
+    mouse.y = 512;
+    mouse.relZ = 1;
+    MouseMessage moved(&mouse, 0, &keys, 3);
+    controller.onMouseMoved(moved);
+    ASSERT_EQ(UNITCOMMAND_MOVE, controller.getCurrentCommand());
+    const Ogre::Vector3 lastPoint = controller.getOrderPoint();
+    controller.hover(stargate);
+    controller.onMouseMoved(moved);
+    ASSERT_EQ(UNITCOMMAND_JUMP, controller.getCurrentCommand());
+    ASSERT_GT(lastPoint.distance(stargate->getSpaceUnit()->position), 50.0f);
+    MouseMessage right = click(2);
+    EXPECT_TRUE(controller.onRightClick(right));
+    ASSERT_EQ(1u, orders.orders.size());
+    const MoveUnitsMessage& jump = orders.orders[0];
+    EXPECT_EQ(UNITCOMMAND_JUMP, jump.commandKind);
+    EXPECT_EQ(30, jump.targetId);
+    EXPECT_TRUE(jump.targetPosition.positionEquals(Ogre::Vector3(300, 0, 0), 0.01f)) << jump.targetPosition;
+    EXPECT_EQ((std::vector<int32_t>{10}), jump.unitIds);
+    // The gate gone from under the pointer before the click: no jump goes anywhere.
+    controller.hover(nullptr);
+    controller.setCommandMode(UNITCOMMAND_JUMP, false);
+    EXPECT_TRUE(controller.onRightClick(right));
+    EXPECT_EQ(1u, orders.orders.size());
+}
+
 TEST_F(StrategyControllerTest, RightClickOnAnEnemyAttacksWithTheArmedShips)
 {
     ShipVisual* gun = ship(10, 0, bits({UNITCOMMAND_MOVE, UNITCOMMAND_ATTACK}));

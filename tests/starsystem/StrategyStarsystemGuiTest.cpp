@@ -323,6 +323,44 @@ TEST_F(StrategyStarsystemGuiTest, DeselectingOneOfTwoClosesTheBarUntilTheMaskCha
     EXPECT_EQ(buttonNames().size(), 2u);
 }
 
+// The view's refresh at the client's phase change: a selected ship that jumped away, and one removed as the
+// client removes a destroyed unit, leave the selection: the bar closes and the command buttons go.
+TEST_F(StrategyStarsystemGuiTest, ShipsThatLeftTheSystemOrDiedLeaveTheBarAndTheScheme)
+{
+    Spaceship* leaving = ship(10, 0, bits({MOVE, JUMP}));
+    ship(11, 0, bits({MOVE, ATTACK}));
+    ship(12, 0, bits({MOVE}));
+    attach();
+    select(10, false);
+    frame();
+    ASSERT_TRUE(shown("StrategyStarsystem/BattleBar/Center"));
+    ASSERT_EQ(buttonNames().size(), 2u);
+
+    leaving->locationType = LOCATION_STARLANE;
+    leaving->locationID = 1;
+    controller.refresh();
+    frame();
+    EXPECT_EQ(visual(10), nullptr) << "the visual of the ship on its lane";
+    EXPECT_TRUE(controller.isEmpty());
+    EXPECT_TRUE(hud->getSelectedIds().empty());
+    EXPECT_FALSE(shown("StrategyStarsystem/BattleBar/Center"));
+    EXPECT_TRUE(shown("StrategyStarsystem/BattleBar/Center/Closed"));
+    EXPECT_TRUE(buttonNames().empty());
+    EXPECT_NE(visual(11), nullptr) << "the ships that stayed keep theirs";
+    EXPECT_NE(visual(12), nullptr);
+
+    select(11, false);
+    frame();
+    ASSERT_TRUE(shown("StrategyStarsystem/BattleBar/Center"));
+    ASSERT_FALSE(buttonNames().empty());
+    scene->removeUnitVisual(11);
+    frame();
+    EXPECT_TRUE(controller.isEmpty());
+    EXPECT_TRUE(hud->getSelectedIds().empty());
+    EXPECT_FALSE(shown("StrategyStarsystem/BattleBar/Center"));
+    EXPECT_TRUE(buttonNames().empty());
+}
+
 TEST_F(StrategyStarsystemGuiTest, TheDialogSendsOneRequestPerOwnSelectedShipOnYesAndNothingOnNo)
 {
     ship(10, 0, bits({MOVE}));
@@ -382,6 +420,11 @@ TEST_F(StrategyStarsystemGuiTest, TheWayBackToTheGalaxyFollowsTheSceneAndTheMiss
         controller.backs = 0;
         command("cmd_starsystem_back_to_galaxy");
         EXPECT_EQ(controller.backs, c.backs) << c.name;
+        // The button is there only where it takes the player back: in a battle it did nothing, shown.
+        hud->update(0.1f);
+        Panel* button = gui->getElement("StrategyStarsystem/BackToGalaxy");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isVisible(), c.backs == 1) << c.name;
     }
     host.scene = scene.get();
 }

@@ -3,8 +3,8 @@
 // xdotool on the second panel's Ready sends that battle's ready message, and the HUD's headline carries
 // the system and the clock. Then the road of a whole match in this process on the same window: the fleets
 // meet and the round ends, the pre-battle screen darkens the view, a click on Ready takes the player into
-// the battle, whose HUD alone lets it run and counts its time; the menu button opens the in-game menu over
-// it, and once the battle is done the round goes on. Last, a battle the e2e harness's script fights, seen in
+// the battle, whose HUD alone lets it run and counts its combat turn down; the menu button opens the in-game
+// menu over it, shots fly and the battle ends by itself once the raiders are gone, and the round goes on. Last, a battle the e2e harness's script fights, seen in
 // the battle view: shots, beams, hits, a ship's burst, its hull's explosion and its wreck. The pictures are kept in the build folder
 // ("battle-screens-window-test-*.png", "battle-view-window-test-*.png"). Needs a display (xvfb-run).
 #include <gtest/gtest.h>
@@ -27,7 +27,12 @@
 
 #include <OgreBillboardChain.h>
 #include <OgreCamera.h>
+#include <OgreEntity.h>
 #include <OgreFrameListener.h>
+#include <OgreMaterialManager.h>
+#include <OgreParticleSystem.h>
+#include <OgrePass.h>
+#include <OgreTechnique.h>
 #include <OgreRoot.h>
 #include <OgreSceneNode.h>
 
@@ -47,6 +52,8 @@
 #include "core/ValueMessage.h"
 #include "gamedata/DiplomacyStatus.h"
 #include "gamedata/Faction.h"
+#include "gamedata/GameCreationParameters.h"
+#include "network/Server.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SpaceUnit.h"
@@ -71,7 +78,9 @@
 #include "screens/ScreenHost.h"
 #include "scene/CameraControl.h"
 #include "scene/EffectSpawn.h"
+#include "scene/ParticleLayerSystem.h"
 #include "scene/SceneController.h"
+#include "scene/StargateVisual.h"
 #include "scene/ScreenProjection.h"
 #include "ships/BattleRecord.h"
 #include "ships/SoundRunningTime.h"
@@ -283,9 +292,6 @@ TEST_F(BattleScreensWindowTest, ThePanelsLieOnTheMatteAndReadyAndTheHeadlineAreD
 namespace {
 
 constexpr int ROAD_BUDGET = 800;  // frames a phase may stay unchanged
-// "Done" as the battle view sends it: a faction-ready battle event from this client.
-const int32_t kFactionReadyChannel = 3;
-const int32_t kSentByClient = 5;
 
 // A whole match in this process on the window: the host's own client against one computer faction, the
 // screens from the loading steps' factory table on the shipped GUI, nothing acting for the player but the
@@ -388,7 +394,7 @@ protected:
         screens->updateScreens(E2eHost::FRAME_SECONDS);
         manager->update(E2eHost::FRAME_SECONDS);
     }
-    bool runUntil(const std::function<bool()>& done)
+    bool runUntil(const std::function<bool()>& done, int budget = ROAD_BUDGET)
     {
         int unchanged = 0;
         int phase = client().mPhase;
@@ -398,7 +404,7 @@ protected:
                 return false;
             unchanged = client().mPhase == phase ? unchanged + 1 : 0;
             phase = client().mPhase;
-            if (unchanged > ROAD_BUDGET)
+            if (unchanged > budget)
                 return false;
         }
         return true;
@@ -470,6 +476,10 @@ TEST_F(BattleScreensRoadWindowTest, FromTheRoundsEndThroughReadyAndTheRunningHud
     const int ownShips = match->shipsOf(own);
     ASSERT_GT(ownShips, 0);
     ASSERT_TRUE(match->bringTogether(computer, own));
+    // The raiders come in badly damaged, so the fight is over within a part of the combat turn.
+    for (const auto& entry : match->serverMatch().getSpaceUnits())
+        if (entry.second->unitType == SPACEUNIT_SPACESHIP && entry.second->factionID == computer)
+            entry.second->hitpoints = std::max(1, entry.second->hitpointsmax / 20);
     learnOwnPlaces(own);
 
     frame();
@@ -525,7 +535,11 @@ TEST_F(BattleScreensRoadWindowTest, FromTheRoundsEndThroughReadyAndTheRunningHud
     ASSERT_TRUE(runUntil([&] { return record->elapsed >= 3.0f; }));
     frame();
     EXPECT_NE(headline(), early) << "the clock advances";
-    EXPECT_NE(headline().find(L" (00:03)"), std::wstring::npos) << headline();
+    // The clock counts the match's combat turn down.
+    const GameCreationParameters* parameters = host().getServer()->getGameCreationParameters();
+    ASSERT_NE(parameters, nullptr);
+    const int32_t left = parameters->gameSettings.combatTurnLength - 4;
+    EXPECT_NE(headline().find(BattleControl::formatTimePart(left)), std::wstring::npos) << headline();
     rig.moveMouse(1200, 700);
     rig.renderAndRead("battle-screens-window-test-road-hud.png");
     GuiAudit::auditInProcess("battle-hud", GuiWindowRig::REFERENCE_WIDTH, GuiWindowRig::REFERENCE_HEIGHT);
@@ -545,9 +559,20 @@ TEST_F(BattleScreensRoadWindowTest, FromTheRoundsEndThroughReadyAndTheRunningHud
     EXPECT_FALSE(screens->isScreenActive("IngameMainMenu"));
     EXPECT_TRUE(screens->isScreenActive("Battle"));
 
-    // "Done" as the battle view sends it once a side is gone: the HUD goes and the next round comes.
-    ValueMessage done(MSG_BATTLE_VALUE, client().getClientId(), kSentByClient, own, battleId);
-    client().getBattleSender().broadcast(done, kFactionReadyChannel);
+    // Nobody sends "done": shots fly, the raiders go, the battle ends by itself, the HUD goes and the next
+    // round comes.
+    size_t mostShots = 0;
+    const std::string ended = "SERVER: END_BATTLE event fired for battle " + std::to_string(battleId);
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (auto* shown = dynamic_cast<Scene3D*>(host().getCurrentScene()))
+                mostShots = std::max(mostShots, shown->getBeams().size());
+            return linesWith(ended) >= 1;
+        },
+        4000))
+        << host().describePhases();
+    EXPECT_GT(mostShots, 0u) << "no shot was drawn";
+    EXPECT_EQ(match->shipsOf(computer), 0) << "the battle ended with both sides left, before its turn was over";
     ASSERT_TRUE(runUntil([&] { return client().mPhase == PHASE_STRATEGY_MAIN; })) << host().describePhases();
     EXPECT_FALSE(screens->isScreenActive("Battle"));
     EXPECT_EQ(preBattle->getBattlePanelCount(), 0u);
@@ -1188,4 +1213,77 @@ TEST_F(BattleScreensRoadWindowTest, AfterABattleTheTintedLogButtonOpensTheBattle
     EXPECT_TRUE(log->getSystemPanel(system)->isVisible());
     clickOn(logButton);
     EXPECT_FALSE(screens->isScreenActive("BattleLog")) << "the main bar's button closes it too";
+}
+
+// The stargate in the battle view: its ring is seen from the side the sun lights and from the side away from
+// it, from above so the sun itself stays out of the picture. On both sides the blocks read as metal, not as
+// black squares (the mesh's plain white showed black away from the sun), and the idle effect only adds light
+// where it is drawn. The pictures: "battle-view-window-test-stargate-lit.png" and "-away.png".
+TEST_F(BattleScreensRoadWindowTest, TheStargateReadsFromBothSidesAndItsIdleEffectOnlyAddsLight)
+{
+    enterTheFight();
+    if (HasFatalFailure())
+        return;
+    StargateVisual* gate = nullptr;
+    for (const auto& entry : view->getObjectsById())
+        if (auto* found = dynamic_cast<StargateVisual*>(entry.second))
+            if (found->getParticleSystem() && found->getSoundNode() && found->getGateEntity()) {
+                gate = found;
+                break;
+            }
+    ASSERT_NE(gate, nullptr) << "no stargate with its model and effect in the battle's system";
+    for (int i = 0; i < 60; ++i)
+        frame();  // the effect fills its ring
+    const Ogre::Vector3 at = gate->getSoundNode()->_getDerivedPosition();
+    Ogre::Vector3 outward(at.x, 0.0f, at.z);
+    outward = outward.isZeroLength() ? Ogre::Vector3::UNIT_Z : outward.normalisedCopy();
+    // The gate's ring faces along its node's z axis: each side is looked at along that axis.
+    Ogre::Vector3 facing = gate->getSoundNode()->_getDerivedOrientation() * Ogre::Vector3::UNIT_Z;
+    facing.y = 0.0f;
+    facing = facing.isZeroLength() ? outward : facing.normalisedCopy();
+    if (facing.dotProduct(outward) < 0.0f)
+        facing = -facing;  // now pointing away from the sun
+    struct Side {
+        const char* file;
+        float along;
+    };
+    const int half = 110;
+    for (const Side side : {Side{"battle-view-window-test-stargate-lit.png", -1.0f},
+                            Side{"battle-view-window-test-stargate-away.png", 1.0f}}) {
+        SCOPED_TRACE(side.file);
+        camera->setPositionAndLookAt(at + facing * (side.along * 180.0f) + Ogre::Vector3(0.0f, 160.0f, 0.0f), at);
+        std::pair<int, int> centre;
+        ASSERT_TRUE(onScreen(at, view->getCamera(), centre));
+        const auto grab = [&](const std::string& file) {
+            rig.renderAndRead(file);
+            std::vector<int> sums;
+            for (int y = centre.second - half; y < centre.second + half; y += 2)
+                for (int x = centre.first - half; x < centre.first + half; x += 2) {
+                    const std::vector<int> rgb = rig.at(std::clamp(x, 0, 1279), std::clamp(y, 0, 719));
+                    sums.push_back(rgb[0] + rgb[1] + rgb[2]);
+                }
+            return sums;
+        };
+        const std::vector<int> all = grab(side.file);
+        gate->getParticleSystem()->getSystem()->setVisible(false);
+        const std::vector<int> modelOnly = grab("");
+        gate->getGateEntity()->setVisible(false);
+        const std::vector<int> nothing = grab("");
+        gate->getGateEntity()->setVisible(true);
+        gate->getParticleSystem()->getSystem()->setVisible(true);
+        // The model's own pixels: those it changes; their brightness, against the sky they cover.
+        int modelPixels = 0, darkModelPixels = 0, darkened = 0;
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (std::abs(modelOnly[i] - nothing[i]) > 30) {
+                ++modelPixels;
+                darkModelPixels += modelOnly[i] < 60 ? 1 : 0;
+            }
+            darkened += all[i] - modelOnly[i] < -30 ? 1 : 0;
+        }
+        std::cout << "  " << side.file << ": the model draws " << modelPixels << " points, " << darkModelPixels
+                  << " of them near black; the effect darkens " << darkened << "\n";
+        EXPECT_GT(modelPixels, 100) << "the gate is not in the picture";
+        EXPECT_LT(darkModelPixels * 5, modelPixels) << "the gate's blocks are black squares";
+        EXPECT_EQ(darkened, 0) << "the idle effect draws dark squares";
+    }
 }

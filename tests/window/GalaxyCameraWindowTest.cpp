@@ -1,10 +1,12 @@
 // The galaxy map's camera on the real game window: a skirmish from the main menu, then the wheel (back
 // and forward), an arrow key and a right drag given with xdotool over dark points of the map: each moves
-// the rendered map, the arrow key to the left as the camera goes right. Each stop is kept as a screenshot in
-// the build folder.
+// the rendered map, the arrow key to the left as the camera goes right. And a visit to the home system:
+// back on the map the camera stands where the player left it and the Home key works at once. Each stop is
+// kept as a screenshot in the build folder.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -235,6 +237,78 @@ TEST_F(GalaxyCameraWindow, WheelArrowKeyAndRightDragMoveTheSuns)
             break;
     }
     EXPECT_GT(changedShare(back, orbited), 0.005);
+    EXPECT_EQ(rig.closeAndWait(), 0);
+}
+
+// The home sun of the first round (found by its panel's own ship icon) once it has stood still for two
+// looks; false when it is not in the picture or does not come to rest within the seconds.
+bool restingHomeSun(GameWindowRig& rig, const std::string& shot, Spot& sun, int seconds = 20)
+{
+    Spot before{-1, -1};
+    int stillFor = 0;
+    return rig.waitFor([&] {
+        settle(400);
+        Spot now{-2, -2};
+        if (!GameWindowRig::findHomeSun(rig.picture(shot), now))
+            now = {-2, -2};
+        stillFor = now.x >= 0 && now.x == before.x && now.y == before.y ? stillFor + 1 : 0;
+        before = sun = now;
+        return stillFor >= 2;
+    }, seconds);
+}
+
+bool samePlace(const Spot& a, const Spot& b, int tolerance = 3)
+{
+    return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
+}
+
+// A visit to the home system and back: the map comes back where the player left it (the camera panned away
+// from its home place first), and the Home key flies it home again at once.
+TEST_F(GalaxyCameraWindow, BackFromAStarSystemTheMapIsWhereThePlayerLeftItAndTheHomeKeyWorks)
+{
+    ASSERT_TRUE(rig.enterSkirmish()) << (rig.running() ? "the game still runs" : "the game ended");
+    ASSERT_TRUE(rig.moveInPlace(250, 660));
+    Spot home;
+    ASSERT_TRUE(restingHomeSun(rig, "galaxycamera-return-1-home", home, 40)) << "the camera's flight home";
+
+    // The right arrow held: the map moves left, and the player leaves it from there.
+    Spot left = home;
+    for (const char* hold : {"0.4", "0.8"}) {
+        ASSERT_TRUE(xdotool(std::string("keydown Right sleep ") + hold + " keyup Right"));
+        ASSERT_TRUE(restingHomeSun(rig, "galaxycamera-return-2-panned", left)) << "the home sun panned out of view";
+        if (left.x < home.x - 20)
+            break;
+    }
+    ASSERT_LT(left.x, home.x - 20) << "the arrow key moved nothing";
+
+    const auto opened = [this] { return rig.logHas("log.txt", "SceneChange from GALAXY_MAP to STARSYSTEM"); };
+    for (int attempt = 0; attempt < 3 && !opened(); ++attempt) {
+        ASSERT_TRUE(rig.doubleClick(left.x, left.y));
+        rig.waitFor(opened, 12);
+    }
+    ASSERT_TRUE(opened()) << rig.log("log.txt");
+    settle();
+    rig.screenshot("galaxycamera-return-3-starsystem");
+
+    // The way back at the top right of the star system's view.
+    const auto back = [this] { return rig.logHas("log.txt", "SceneChange from STARSYSTEM to GALAXY_MAP"); };
+    ASSERT_TRUE(rig.click(1186, 54));
+    if (!rig.waitFor(back, 10))
+        ASSERT_TRUE(rig.click(1186, 54));
+    ASSERT_TRUE(rig.waitFor(back, 10)) << rig.log("log.txt");
+    ASSERT_TRUE(rig.moveInPlace(250, 660));
+    Spot returned;
+    ASSERT_TRUE(restingHomeSun(rig, "galaxycamera-return-4-back", returned)) << "the home sun is not on the map";
+    EXPECT_TRUE(samePlace(returned, left)) << "left the map with the home sun at " << left.x << ", " << left.y
+                                           << ", came back to it at " << returned.x << ", " << returned.y;
+
+    // The Home key at once: the camera flies back over the home system.
+    ASSERT_TRUE(rig.key("Home"));
+    Spot again;
+    ASSERT_TRUE(restingHomeSun(rig, "galaxycamera-return-5-home-key", again)) << "the home sun is not on the map";
+    EXPECT_TRUE(samePlace(again, home)) << "the home key put the home sun at " << again.x << ", " << again.y
+                                        << ", the match began with it at " << home.x << ", " << home.y << ", the player left at " << left.x
+                                        << ", " << left.y;
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
 

@@ -200,8 +200,23 @@ protected:
     int status = 0;
 };
 
+// The files below the folder, links included, by their paths relative to it; the binary caches the loading
+// steps write into the install root left out.
+std::set<std::string> installRootFiles(const std::filesystem::path& folder)
+{
+    const std::set<std::string> caches = {"data/SpaceshipHulls.bin", "data/ShipModels.bin", "techxml/Techs.bin"};
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = std::filesystem::relative(entry.path(), folder).generic_string();
+        if (!entry.is_directory() && !caches.count(name))
+            files.insert(name);
+    }
+    return files;
+}
+
 TEST_F(GameWindow, RendersFramesUntilClosed)
 {
+    const std::set<std::string> before = installRootFiles(VR_CONTENT_DIR);
     start({"-log"});
     const Window window = waitForWindow("VaR 1.0.0.3960 2012/08/10 19:09:10");
     ASSERT_NE(window, 0u);
@@ -220,6 +235,15 @@ TEST_F(GameWindow, RendersFramesUntilClosed)
     EXPECT_NE(text.find("startRenderLoop()"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(home / "Documents/My Games/Halcyrex Studios/Vardane Reach/profiles/windowtest/Application.xml"))
         << "the renderer settings are written back to the profile";
+
+    // A run leaves the install root as it was: the engine's log is beside the game's logs.
+    EXPECT_TRUE(std::filesystem::exists(home / "Documents/My Games/Halcyrex Studios/Vardane Reach/logs/Ogre.log"));
+    std::string added;
+    for (const std::string& file : installRootFiles(VR_CONTENT_DIR)) {
+        if (!before.count(file))
+            added += " " + file;
+    }
+    EXPECT_EQ(added, "") << "the game wrote into its install root";
 }
 
 std::string readFile(const std::filesystem::path& file)

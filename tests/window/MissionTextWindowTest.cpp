@@ -18,70 +18,17 @@
 
 #include "ContentCopy.h"
 #include "GameWindowRig.h"
+#include "MenuRoad.h"
 
 namespace {
 
-// Element centres of the reference layout (1280 x 720, the window's size).
-const int kStartScreen[] = {640, 500};
-const int kSinglePlayer[] = {240, 232};
-const int kCampaign[] = {240, 290};
-const int kOtherScenarios[] = {528, 660};
-const int kFirstScenario[] = {463, 213};
-const int kStartScenario[] = {468, 564};
-const int kLobbyStart[] = {1140, 652};
-// The campaign screen (its panel at 140, 120): the race buttons, the first episode, Start.
-const int kHumanCampaign[] = {270, 198};
-const int kFirstEpisode[] = {760, 261};
-const int kStartEpisode[] = {1008, 652};
+using namespace menu_road;
 
 // The text lines of the panel: right edge, from 70 px down.
-struct Area {
-    int left, top, right, bottom;
-};
 const Area kPanelText = {1020, 78, 1266, 150};
-// The main menu's frame (its edge colour) and the menu's headline, and a point of the scenario panel's Start button (grey until a scenario is chosen).
+// The main menu's frame (its edge colour).
 const int kMainMenuFrame[] = {81, 171};
 const GameWindowRig::Colour kMainMenuFrameEdge{120, 150, 200};
-const Area kHeadline = {440, 50, 840, 100};
-const int kStartFace[] = {360, 552};
-
-// Bright pixels of a coarse grid over the area, as a pattern: white glyphs on the dark panel.
-std::vector<bool> brightPattern(const GameWindowRig& rig, const Area& area)
-{
-    std::vector<bool> pattern;
-    for (int y = area.top; y < area.bottom; y += 3)
-        for (int x = area.left; x < area.right; x += 3) {
-            const GameWindowRig::Colour c = rig.pixel(x, y);
-            pattern.push_back(c.r > 170 && c.g > 170 && c.b > 170);
-        }
-    return pattern;
-}
-
-int count(const std::vector<bool>& pattern)
-{
-    int n = 0;
-    for (bool bright : pattern)
-        n += bright ? 1 : 0;
-    return n;
-}
-
-bool clickUntil(GameWindowRig& rig, const int* point, const std::function<bool()>& done, int tries = 4)
-{
-    for (int attempt = 0; attempt < tries; ++attempt) {
-        if (!rig.click(point[0], point[1]))
-            return false;
-        if (rig.waitFor(done, 3))
-            return true;
-    }
-    return false;
-}
-
-// Clicks until the area looks different: a click while the menu still blends in is not taken.
-bool clickUntilChanged(GameWindowRig& rig, const int* point, const Area& area, int tries = 4)
-{
-    const std::vector<bool> before = brightPattern(rig, area);
-    return clickUntil(rig, point, [&] { return brightPattern(rig, area) != before; }, tries);
-}
 
 // The briefing's text in the panel, then six seconds on another text there; both kept as screenshots.
 void expectBriefingThenNextSteps(GameWindowRig& rig, const std::string& prefix)
@@ -130,19 +77,6 @@ TEST(MissionTextWindow, TheFirstHumanEpisodeOpensWithoutTheLobbyAndShowsItsStepT
         << rig.log("logMission.txt");
     expectBriefingThenNextSteps(rig, "campaign-3");
     rig.keepLogs("mission-campaign");
-}
-
-// From the start screen into the first human episode: Single player, Campaign, Human, Episode 1, Start; true
-// once the client exists.
-bool startFirstEpisode(GameWindowRig& rig)
-{
-    if (!clickUntilChanged(rig, kStartScreen, kHeadline) || !clickUntilChanged(rig, kSinglePlayer, kHeadline) ||
-        !clickUntilChanged(rig, kCampaign, kHeadline) || !rig.click(kHumanCampaign[0], kHumanCampaign[1]))
-        return false;
-    const GameWindowRig::Colour disabled = rig.pixel(kStartEpisode[0], kStartEpisode[1]);
-    return clickUntil(rig, kFirstEpisode,
-                      [&] { return !near(rig.pixel(kStartEpisode[0], kStartEpisode[1]), disabled, 12); }) &&
-           clickUntil(rig, kStartEpisode, [&] { return rig.logHas("logNetwork.txt", "Client: phase changed"); });
 }
 
 // Every sampled pixel of the row is black: a letterbox bar.

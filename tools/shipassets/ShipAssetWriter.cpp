@@ -771,8 +771,11 @@ bool ShipAssetWriter::writeStarsystemModelList(std::string& error) const
     for (const AssetModel& model : description.starsystemModels) {
         text << "  <model>\n"
              << "    <id>" << escaped(model.name) << "</id>\n"
-             << "    <mesh>" << meshFile(model) << "</mesh>\n"
-             << "    <scaling>" << number(model.scaling) << "</scaling>\n"
+             << "    <mesh>" << meshFile(model) << "</mesh>\n";
+        // The mesh keeps the plain material; a model's own one is put on by the view that shows it.
+        if (!model.material.empty())
+            text << "    <material>" << escaped(model.material) << "</material>\n";
+        text << "    <scaling>" << number(model.scaling) << "</scaling>\n"
              << "  </model>\n";
     }
     text << "</starsystemModels>\n";

@@ -187,10 +187,14 @@ void GalaxyMapController::setActive(bool on)
     SceneController::setActive(on);
     GuiControl* screen = galaxyMapScreen();
     if (on) {
+        // Back from the system flown into: the camera stands where the player left the map, and takes
+        // input at once (a flight back would stop short of it and hold the keys until it arrived).
         if (focusStarsystemId >= 0) {
             focusStarsystemId = -1;
-            if (getCameraControl())
-                getCameraControl()->moveTo(savedCameraPosition);
+            if (CameraControl* camera = getCameraControl()) {
+                camera->restoreView(savedCameraPosition, savedCameraOrientation, savedLookAtPoint);
+                lastCameraPosition = savedCameraPosition;
+            }
         }
         if (galaxyScene)
             galaxyScene->refreshMovementLines();
@@ -211,8 +215,12 @@ void GalaxyMapController::setActive(bool on)
 
 void GalaxyMapController::refresh()
 {
-    // The panel's rebuild deletes the movement info panel the hovered lane pointed at.
-    hoveredLane = nullptr;
+    // The lane's traffic and the route planned are the last round's.
+    clearHoveredLane();
+    if (galaxyScene)
+        galaxyScene->clearRouteHighlight();
+    RouteFinder::getSingleton()->clear();
+    RouteFinder::getSingleton()->selectedSystem = nullptr;
     SceneController::refresh();
     orderUnitIds.clear();
 }
@@ -491,35 +499,49 @@ void GalaxyMapController::sendAlongRoute()
         jump.unitIds = ids;
         bool queued = false;
         const std::vector<Starsystem*> route(routes->route.begin(), routes->route.end());
+        // The systems the ships can reach along the route: jumps beyond a gap would aim at gates of systems
+        // they never get to, so the order and the route shown end at the last one.
+        size_t reached = route.size();
         for (size_t i = 0; i + 1 < route.size(); ++i) {
             const Starsystem* current = route[i];
             const Starsystem* next = route[i + 1];
-            if (!current || !next)
-                continue;
+            if (!current || !next) {
+                reached = i + 1;
+                break;
+            }
             const Starlane* lane = nullptr;
             for (const auto& entry : current->starlanes)
                 if (entry.second && entry.second->otherEnd(current->id) == next->id) {
                     lane = entry.second;
                     break;
                 }
-            if (!lane)
-                continue;
             const Stargate* gate = nullptr;
-            for (const Stargate* candidate : current->stargates)
-                if (candidate && candidate->starlaneID == lane->id) {
-                    gate = candidate;
-                    break;
-                }
+            if (lane)
+                for (const Stargate* candidate : current->stargates)
+                    if (candidate && candidate->starlaneID == lane->id) {
+                        gate = candidate;
+                        break;
+                    }
             if (!gate) {
-                writeLog("Error: couldn't find Stargate for StarlaneID: " + std::to_string(lane->id), "log.txt");
-                queued = true;
-                continue;
+                if (lane)
+                    writeLog("Error: couldn't find Stargate for StarlaneID: " + std::to_string(lane->id), "log.txt");
+                else
+                    writeLog("Error: couldn't find Starlane from StarsystemID: " + std::to_string(current->id) +
+                                 " to StarsystemID: " + std::to_string(next->id),
+                             "log.txt");
+                reached = i + 1;
+                break;
             }
             jump.targetId = gate->id;
             jump.targetPosition = gate->position;
             jump.queued = queued;
             sendOrderInParts(jump, getUnitCommandSender());
             queued = true;
+        }
+        if (reached < route.size()) {
+            routes->route.resize(reached);
+            if (galaxyScene)
+                galaxyScene->highlightRoute(std::vector<Starsystem*>(route.begin(), route.begin() + reached));
         }
     }
     if (galaxyScene)
@@ -535,6 +557,9 @@ void GalaxyMapController::focusOnStarsystem(StarsystemMarker* marker)
     focusStarsystemId = marker->getStarsystem()->id;
     focusPending = true;
     savedCameraPosition = lastCameraPosition = cameraPosition();
+    savedLookAtPoint = getCameraControl()->getLookAtPoint();
+    if (const Ogre::SceneNode* node = getCameraControl()->getNode())
+        savedCameraOrientation = node->getOrientation();
     getCameraControl()->moveTo(marker->getPosition());
 }
 

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <OgreQuaternion.h>
 #include <OgreVector.h>
 
 #include "scene/SceneController.h"
@@ -74,6 +75,7 @@ public:
     bool isFocusPending() const { return focusPending; }
     int32_t getFocusStarsystemId() const { return focusStarsystemId; }
     const Ogre::Vector3& getSavedCameraPosition() const { return savedCameraPosition; }
+    const Ogre::Vector3& getSavedLookAtPoint() const { return savedLookAtPoint; }
 
 private:
     Faction* localFaction() const;
@@ -95,6 +97,8 @@ private:
     // The system the camera flies to (-1: none); kept by id, the marker goes with its scene.
     int32_t focusStarsystemId = -1;
     Ogre::Vector3 savedCameraPosition = Ogre::Vector3::ZERO;
+    Ogre::Vector3 savedLookAtPoint = Ogre::Vector3::ZERO;
+    Ogre::Quaternion savedCameraOrientation = Ogre::Quaternion::IDENTITY;
     Ogre::Vector3 lastCameraPosition = Ogre::Vector3::ZERO;
     // The units of the last move order, by id: a unit may be gone by the time a drag re-sends the order.
     std::vector<int32_t> orderUnitIds;

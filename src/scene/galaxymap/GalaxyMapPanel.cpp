@@ -1,5 +1,6 @@
 #include "scene/galaxymap/GalaxyMapPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <list>
 
@@ -257,21 +258,12 @@ void GalaxyMapPanel::rebuild()
                 order.push_back(system);
     if (local && galaxy->getStarsystem(local->homeSystemID))
         order.push_back(galaxy->getStarsystem(local->homeSystemID));
+    StarsystemInfoPanel::ContentsBySystem contents;
+    StarsystemInfoPanel::gatherContents(*gameData, contents);
     if (local)
-        for (Starsystem* system : order) {
-            if (!Faction::canUseAnyStarlane(*system, *local))
-                continue;
-            auto* panel = new StarsystemInfoPanel(system, local->id, gameData, content());
-            panel->addActionListener(this);
-            panel->setVisible(true, false);
-            panel->setColour(Ogre::ColourValue(1.0f, 1.0f, 1.0f, local->hasExplored(system->id) ? KNOWN_ALPHA : UNKNOWN_ALPHA),
-                             true);
-            content()->add(panel, -1, true);
-            infoPanels[system->id] = panel;
-            const StarsystemGroup* group = galaxy->findGroupOfStarsystem(system);
-            if (!group || group->starsystems.size() < 2)
-                singleSystems.push_back(system);
-        }
+        for (Starsystem* system : order)
+            if (Faction::canUseAnyStarlane(*system, *local))
+                addInfoPanel(*system, *local, contentsOf(contents, system->id));
     // An open ship list stays open on a rebuild: it hangs from its system's new info panel, if it has one.
     if (shipList && selectionSystemId >= 0) {
         auto anchor = infoPanels.find(selectionSystemId);
@@ -280,30 +272,143 @@ void GalaxyMapPanel::rebuild()
     layout();
 }
 
-void GalaxyMapPanel::refresh()
+const StarsystemInfoPanel::Contents& GalaxyMapPanel::contentsOf(const StarsystemInfoPanel::ContentsBySystem& contents,
+                                                                int32_t starsystemId)
 {
-    rebuild();
-    clearShipIcons();
+    static const StarsystemInfoPanel::Contents none;
+    auto found = contents.find(starsystemId);
+    return found != contents.end() ? found->second : none;
+}
+
+void GalaxyMapPanel::addInfoPanel(Starsystem& system, const Faction& local, const StarsystemInfoPanel::Contents& units)
+{
+    auto* panel = new StarsystemInfoPanel(&system, local.id, gameData, content(), &units);
+    panel->addActionListener(this);
+    panel->setVisible(true, false);
+    content()->add(panel, -1, true);
+    infoPanels[system.id] = panel;
+    tintInfoPanel(*panel, local);
+    GalaxyData* galaxy = gameData->getGalaxy();
+    const StarsystemGroup* group = galaxy ? galaxy->findGroupOfStarsystem(&system) : nullptr;
+    if (!group || group->starsystems.size() < 2)
+        singleSystems.push_back(&system);
+}
+
+void GalaxyMapPanel::tintInfoPanel(StarsystemInfoPanel& panel, const Faction& local)
+{
+    const Starsystem* system = panel.getStarsystem();
+    const bool known = system && local.hasExplored(system->id);
+    panel.setColour(Ogre::ColourValue(1.0f, 1.0f, 1.0f, known ? KNOWN_ALPHA : UNKNOWN_ALPHA), true);
+}
+
+void GalaxyMapPanel::removeInfoPanel(int32_t starsystemId)
+{
+    auto found = infoPanels.find(starsystemId);
+    if (found == infoPanels.end())
+        return;
+    StarsystemInfoPanel* panel = found->second;
+    if (listAnchor == panel)
+        listAnchor = nullptr;
+    Starsystem* system = panel->getStarsystem();
+    singleSystems.erase(std::remove(singleSystems.begin(), singleSystems.end(), system), singleSystems.end());
+    panel->removeActionListener(this);
+    removeElement(panel);
+    infoPanels.erase(found);
+}
+
+void GalaxyMapPanel::updateInfoPanels(const StarsystemInfoPanel::ContentsBySystem& contents)
+{
+    Faction* local = localFaction();
+    GalaxyData* galaxy = gameData ? gameData->getGalaxy() : nullptr;
+    if (!galaxy || !content())
+        return;
+    if (extendedPanel)
+        extendedPanel->setVisible(false, false);
+    extendedMarker = nullptr;
+    for (Starsystem* system : galaxy->getStarsystems()) {
+        if (!system)
+            continue;
+        const bool reachable = local && Faction::canUseAnyStarlane(*system, *local);
+        auto found = infoPanels.find(system->id);
+        if (!reachable) {
+            removeInfoPanel(system->id);
+        } else if (found == infoPanels.end()) {
+            addInfoPanel(*system, *local, contentsOf(contents, system->id));
+        } else {
+            found->second->refresh(contentsOf(contents, system->id));
+            tintInfoPanel(*found->second, *local);
+        }
+    }
+}
+
+void GalaxyMapPanel::refreshShipIcons()
+{
     const Ogre::Camera* camera = scene ? scene->getCamera() : nullptr;
+    std::map<int32_t, GalaxyMapShipIcon*> kept;
     if (gameData && content()) {
         std::list<SpaceUnit*> travelling;
         gameData->getSpaceUnitsOnStarlanes(travelling);
         for (SpaceUnit* unit : travelling) {
             if (!unit || (unit->unitType != SPACEUNIT_SPACESHIP && unit->unitType != SPACEUNIT_STRUCTURE &&
-                          unit->unitType != SPACEUNIT_DEEPSPACESTRUCTURE))
+                          unit->unitType != SPACEUNIT_DEEPSPACESTRUCTURE) ||
+                kept.count(unit->id))
                 continue;
-            auto* icon = new GalaxyMapShipIcon(unit);
+            // An icon of the same unit stays; it is placed anew below.
+            auto found = shipIcons.find(unit->id);
+            GalaxyMapShipIcon* icon = nullptr;
+            if (found != shipIcons.end() && found->second->getUnit() == unit) {
+                icon = found->second;
+                shipIcons.erase(found);
+            } else {
+                icon = new GalaxyMapShipIcon(unit);
+                content()->add(icon, -1, true);
+                icon->setVisible(true, false);
+            }
             icon->updatePlacement(camera);
-            shipIcons[unit->id] = icon;
-            content()->add(icon, -1, true);
-            icon->setVisible(true, false);
+            kept[unit->id] = icon;
         }
     }
+    clearShipIcons();
+    shipIcons.swap(kept);
+}
+
+void GalaxyMapPanel::refreshShipList()
+{
+    if (!shipList)
+        return;
+    // Ships that left the listed system are no longer its to send.
+    for (auto it = selectedShipIds.begin(); it != selectedShipIds.end();) {
+        const SpaceUnit* unit = gameData ? gameData->getSpaceUnit(*it) : nullptr;
+        if (unit && unit->locationType == LOCATION_STARSYSTEM && unit->locationID == selectionSystemId)
+            ++it;
+        else
+            it = selectedShipIds.erase(it);
+    }
+    const Button* fleets = listButton(FLEETS_BUTTON);
+    fillShipList(selectionSystemId, fleets && fleets->isToggled());
+    if (selectedShipIds.empty())
+        setCursor("Default");
+}
+
+// Once a round: the panels of systems that became reachable are made, those no longer reachable go, the
+// others show their systems anew where something changed; the hull icons follow the units on the lanes.
+void GalaxyMapPanel::refresh()
+{
+    // One pass over the units for all systems: a look-up per system would walk all units for each.
+    StarsystemInfoPanel::ContentsBySystem contents;
+    if (gameData)
+        StarsystemInfoPanel::gatherContents(*gameData, contents);
+    if (groupPanels.empty() && infoPanels.empty())
+        rebuild();
+    else
+        updateInfoPanels(contents);
+    refreshShipIcons();
     Faction* local = localFaction();
     GalaxyData* galaxy = gameData ? gameData->getGalaxy() : nullptr;
     if (local && galaxy)
         for (Starsystem* system : galaxy->getStarsystems()) {
-            if (!system || !(local->hasShipsInStarsystem(system->id) || system->hasPlanetOfFaction(local->id)))
+            const bool ownShips = system && contentsOf(contents, system->id).shipOwners.count(local->id) != 0;
+            if (!system || !(ownShips || system->hasPlanetOfFaction(local->id)))
                 continue;
             auto panel = infoPanels.find(system->id);
             if (panel == infoPanels.end())
@@ -313,7 +418,8 @@ void GalaxyMapPanel::refresh()
             owners.erase(-1);
             panel->second->fillOwnerFlags(owners);
         }
-    layoutShipList();
+    refreshShipList();
+    layout();
 }
 
 // ---- placement --------------------------------------------------------------------------------------------
@@ -427,6 +533,26 @@ void GalaxyMapPanel::layoutShipList()
     keepShipListOnScreen();
 }
 
+std::vector<std::pair<int, int>> GalaxyMapPanel::sunsToKeepFree() const
+{
+    std::vector<std::pair<int, int>> suns;
+    GalaxyData* galaxy = gameData ? gameData->getGalaxy() : nullptr;
+    const Starsystem* listed = galaxy ? galaxy->getStarsystem(selectionSystemId) : nullptr;
+    if (!listed)
+        return suns;
+    std::vector<const Starsystem*> systems{listed};
+    for (const auto& entry : listed->starlanes)
+        if (entry.second)
+            if (const Starsystem* other = galaxy->getStarsystem(entry.second->otherEnd(listed->id)))
+                systems.push_back(other);
+    for (const Starsystem* system : systems) {
+        const Ogre::Vector3 point = scenePosition(*system);
+        if (inView(point))
+            suns.push_back(projectToScreen(point));
+    }
+    return suns;
+}
+
 void GalaxyMapPanel::keepShipListOnScreen()
 {
     if (!shipList)
@@ -434,15 +560,47 @@ void GalaxyMapPanel::keepShipListOnScreen()
     const std::pair<int, int> window = getRenderWindowSize();
     const std::pair<int, int> size = shipList->getSize();
     const int top = static_cast<int>(static_cast<float>(LIST_TOP_MARGIN) * guiScale());
-    std::pair<int, int> at = shipList->getPosition();
-    // A system high on the screen would put the list under the match's top bars: it opens below its anchor.
-    if (at.second < top && listAnchor) {
-        const std::pair<int, int> anchor = listAnchor->getPosition();
-        at.second = anchor.second + listAnchor->getSize().second;
+    const auto inWindow = [&](std::pair<int, int> at) {
+        at.first = std::max(0, std::min(at.first, window.first - size.first));
+        at.second = std::max(top, std::min(at.second, window.second - size.second));
+        return at;
+    };
+    // Where the list may go: above its anchor first, then below it, right of it, left of the system's sun.
+    std::vector<std::pair<int, int>> places{shipList->getPosition()};
+    GuiRect anchor{0, 0, 0, 0};
+    if (listAnchor) {
+        const std::pair<int, int> at = listAnchor->getPosition();
+        const std::pair<int, int> extent = listAnchor->getSize();
+        anchor = GuiRect{at.first, at.second, extent.first, extent.second};
+        const int middle = anchor.y + anchor.h / 2 - size.second / 2;
+        places.push_back({anchor.x, anchor.y + anchor.h});
+        places.push_back({anchor.x + anchor.w, middle});
+        places.push_back({anchor.x - 2 * INFO_OFFSET - size.first, middle});
     }
-    at.first = std::max(0, std::min(at.first, window.first - size.first));
-    at.second = std::max(top, std::min(at.second, window.second - size.second));
-    shipList->setPosition(at.first, at.second);
+    const auto overlaps = [&](const std::pair<int, int>& at, const GuiRect& other, int margin) {
+        return at.first - margin < other.x + other.w && other.x < at.first + size.first + margin &&
+               at.second - margin < other.y + other.h && other.y < at.second + size.second + margin;
+    };
+    // The list leaves the listed system and its neighbours free for the right click of the order, and
+    // does not lie over the plate it hangs from.
+    const std::vector<std::pair<int, int>> suns = sunsToKeepFree();
+    std::pair<int, int> best = inWindow(places.front());
+    int bestCovered = -1;
+    for (const std::pair<int, int>& place : places) {
+        const std::pair<int, int> at = inWindow(place);
+        if (listAnchor && overlaps(at, anchor, 0))
+            continue;
+        int covered = 0;
+        for (const std::pair<int, int>& sun : suns)
+            covered += overlaps(at, GuiRect{sun.first, sun.second, 0, 0}, GalaxyMapController::PICK_HALF_SIZE) ? 1 : 0;
+        if (bestCovered < 0 || covered < bestCovered) {
+            best = at;
+            bestCovered = covered;
+        }
+        if (covered == 0)
+            break;
+    }
+    shipList->setPosition(best.first, best.second);
 }
 
 void GalaxyMapPanel::updateShipIcons()
@@ -662,8 +820,18 @@ void GalaxyMapPanel::hideStarlaneMovementInfo()
 
 void GalaxyMapPanel::moveStarlaneMovementInfo(int cx, int cy)
 {
-    if (movementInfo)
-        movementInfo->setPosition(cx + MOVEMENT_INFO_OFFSET, cy + MOVEMENT_INFO_OFFSET);
+    if (!movementInfo)
+        return;
+    // Beside the cursor, but kept inside the window: a line running off its edge cannot be read.
+    const std::pair<int, int> window = getRenderWindowSize();
+    const std::pair<int, int> size = movementInfo->getSize();
+    int x = cx + MOVEMENT_INFO_OFFSET;
+    int y = cy + MOVEMENT_INFO_OFFSET;
+    if (window.first > 0)
+        x = std::max(0, std::min(x, window.first - size.first));
+    if (window.second > 0)
+        y = std::max(0, std::min(y, window.second - size.second));
+    movementInfo->setPosition(x, y);
 }
 
 void GalaxyMapPanel::showStarlaneMovementInfo(const Starlane& lane, int cx, int cy)
@@ -671,7 +839,8 @@ void GalaxyMapPanel::showStarlaneMovementInfo(const Starlane& lane, int cx, int 
     hideStarlaneMovementInfo();
     movementInfo = new Panel(MOVEMENT_INFO, MOVEMENT_INFO);
     movementInfo->setLayout(std::make_unique<FlowLayout>(VERTICAL, 5, true, false, false, 0.0f));
-    movementInfo->setBounds(cx + MOVEMENT_INFO_OFFSET, cy + MOVEMENT_INFO_OFFSET, 150, 20);
+    movementInfo->setBounds(cx + MOVEMENT_INFO_OFFSET, cy + MOVEMENT_INFO_OFFSET, MOVEMENT_INFO_WIDTH,
+                           MOVEMENT_INFO_HEIGHT);
     Faction* local = localFaction();
     GalaxyData* galaxy = gameData ? gameData->getGalaxy() : nullptr;
     if (local && galaxy) {
@@ -722,6 +891,12 @@ void GalaxyMapPanel::showStarlaneMovementInfo(const Starlane& lane, int cx, int 
             movementInfo->add(line, -1, true);
         }
     }
+    // At least its first size; grown to its lines, so each ship's origin and route end can be read.
+    if (Layout* lines = movementInfo->getLayout()) {
+        const std::pair<int, int> wanted = lines->getPreferredSize();
+        movementInfo->setSize(std::max(MOVEMENT_INFO_WIDTH, wanted.first), std::max(MOVEMENT_INFO_HEIGHT, wanted.second));
+    }
+    moveStarlaneMovementInfo(cx, cy);
     if (content())
         content()->add(movementInfo, -1, true);
     movementInfo->setVisible(true, false);

@@ -18,6 +18,7 @@
 #include "core/MessageDispatcher.h"
 #include "scene/ScenePanel.h"
 #include "scene/galaxymap/GalaxyMapSelection.h"
+#include "scene/galaxymap/StarsystemInfoPanel.h"
 
 class Button;
 class ExtendedStarsystemInfoPanel;
@@ -30,7 +31,6 @@ class Starlane;
 class Starsystem;
 class StarsystemGroup;
 class StarsystemGroupPanel;
-class StarsystemInfoPanel;
 class StarsystemMarker;
 
 class GalaxyMapPanel : public ScenePanel, public GalaxyMapSelection {
@@ -45,9 +45,12 @@ public:
     static const char* const MOVEMENT_INFO;    // "StarlaneMovementInfoPanel"
     static constexpr int INFO_OFFSET = 15;
     static constexpr int MOVEMENT_INFO_OFFSET = 20;
+    static constexpr int MOVEMENT_INFO_WIDTH = 150;
+    static constexpr int MOVEMENT_INFO_HEIGHT = 20;
     static constexpr int MAX_FAN = 8;
     // The match's title bar and research banner cover the top of the map (at GUI scale 1): the ship list
-    // stays below them.
+    // stays below them. It opens above the plate it hangs from, or where it leaves the listed system and
+    // its neighbours free.
     static constexpr int LIST_TOP_MARGIN = 72;
 
     // A fan of GUI elements around a star system's sun.
@@ -112,7 +115,17 @@ private:
     void placeBeside(Panel* panel, const Ogre::Vector3& point);
     void removeElement(Panel* panel);
     void keepShipListOnScreen();
+    // The screen points of the listed system's sun and of its neighbours' suns in view.
+    std::vector<std::pair<int, int>> sunsToKeepFree() const;
     void clearShipIcons();
+    static const StarsystemInfoPanel::Contents& contentsOf(const StarsystemInfoPanel::ContentsBySystem& contents,
+                                                           int32_t starsystemId);
+    void addInfoPanel(Starsystem& system, const Faction& local, const StarsystemInfoPanel::Contents& units);
+    void tintInfoPanel(StarsystemInfoPanel& panel, const Faction& local);
+    void removeInfoPanel(int32_t starsystemId);
+    void updateInfoPanels(const StarsystemInfoPanel::ContentsBySystem& contents);
+    void refreshShipIcons();
+    void refreshShipList();
     void openShipList(ActionEvent& event);
     void fillShipList(int32_t starsystemId, bool fleets);
     Button* addShipButton(int32_t shipId, const std::wstring& caption);

@@ -8,6 +8,7 @@
 #include "gamedata/Faction.h"
 #include "gamedata/FactionColour.h"
 #include "gamedata/GameData.h"
+#include "gamedata/SpaceUnit.h"
 #include "gamedata/SpaceUnitType.h"
 #include "gamedata/Starsystem.h"
 #include "gui/ActionEvent.h"
@@ -47,13 +48,13 @@ int StarsystemInfoPanel::scaled(int value)
 }
 
 StarsystemInfoPanel::StarsystemInfoPanel(Starsystem* starsystem, int32_t viewingFactionId, GameData* gameData,
-                                         VardaneContainer* owner)
+                                         VardaneContainer* owner, const Contents* contents)
     : Panel("GalaxyMap/StarsystemInfoPanel/id" + decimal(starsystem ? starsystem->id : -1),
             "StarsystemInfoPanel/id" + decimal(starsystem ? starsystem->id : -1)),
       gameData(gameData), starsystem(starsystem), viewingFactionId(viewingFactionId), owner(owner),
       editor(StartupOptions::getSingleton()->editor)
 {
-    build();
+    build(contents);
 }
 
 StarsystemInfoPanel::~StarsystemInfoPanel()
@@ -62,7 +63,7 @@ StarsystemInfoPanel::~StarsystemInfoPanel()
         button->removeActionListener(this);
 }
 
-void StarsystemInfoPanel::build()
+void StarsystemInfoPanel::build(const Contents* contents)
 {
     const int32_t n = starsystem ? starsystem->id : -1;
     setPosition(0, 0);
@@ -108,7 +109,10 @@ void StarsystemInfoPanel::build()
     add(ownerFlags, BorderLayout::EAST, true);
 
     setName(starsystem ? starsystem->name : std::wstring());
-    refresh();
+    if (contents)
+        refresh(*contents);
+    else
+        refresh();
 }
 
 void StarsystemInfoPanel::setName(const std::wstring& name)
@@ -141,23 +145,87 @@ void StarsystemInfoPanel::clearIcons()
             row->removeAllChildren(true);
 }
 
-void StarsystemInfoPanel::refresh()
+void StarsystemInfoPanel::gatherContents(const GameData& data, ContentsBySystem& out)
+{
+    out.clear();
+    for (const auto& entry : data.getSpaceUnits()) {
+        const SpaceUnit* unit = entry.second;
+        if (!unit || unit->locationType != LOCATION_STARSYSTEM)
+            continue;
+        if (unit->unitType == SPACEUNIT_SPACESHIP)
+            out[unit->locationID].shipOwners.insert(unit->factionID);
+        else if (unit->unitType == SPACEUNIT_PLANET)
+            out[unit->locationID].planets.push_back(unit);
+    }
+}
+
+StarsystemInfoPanel::Contents StarsystemInfoPanel::ownContents() const
+{
+    Contents contents;
+    if (!gameData || !starsystem)
+        return contents;
+    GameData::UnitMap units;
+    gameData->getSpaceUnitsInStarsystem(units, starsystem->id);
+    for (const auto& entry : units) {
+        const SpaceUnit* unit = entry.second;
+        if (unit && unit->unitType == SPACEUNIT_SPACESHIP)
+            contents.shipOwners.insert(unit->factionID);
+        else if (unit && unit->unitType == SPACEUNIT_PLANET)
+            contents.planets.push_back(unit);
+    }
+    return contents;
+}
+
+std::vector<int32_t> StarsystemInfoPanel::shownState(const Contents& contents) const
+{
+    std::vector<int32_t> state;
+    if (!gameData || !starsystem)
+        return state;
+    const Faction* viewer = gameData->getFaction(viewingFactionId);
+    const bool explored = !viewer || viewer->hasExplored(starsystem->id);
+    state.push_back(explored ? 1 : 0);
+    if (!explored)
+        return state;
+    state.insert(state.end(), contents.shipOwners.begin(), contents.shipOwners.end());
+    // Faction ids are never below -1: -2 parts the ship owners from the planets.
+    state.push_back(-2);
+    for (const SpaceUnit* planet : contents.planets) {
+        state.push_back(planet->id);
+        state.push_back(planet->factionID);
+    }
+    return state;
+}
+
+void StarsystemInfoPanel::refresh() { refresh(ownContents()); }
+
+void StarsystemInfoPanel::refresh(const Contents& contents)
+{
+    std::vector<int32_t> state = shownState(contents);
+    if (!iconsBuilt || state != iconsState) {
+        iconsState = std::move(state);
+        buildIcons(contents);
+        iconsBuilt = true;
+    }
+    if (!gameData || !starsystem || iconsState.empty() || iconsState.front() == 0)
+        return;
+    std::set<int32_t> owners;
+    starsystem->collectPlanetOwners(owners);
+    fillOwnerFlags(owners);
+}
+
+void StarsystemInfoPanel::buildIcons(const Contents& contents)
 {
     clearIcons();
     if (!gameData || !starsystem)
         return;
     const Faction* viewer = gameData->getFaction(viewingFactionId);
-    if (viewer && !viewer->hasExplored(starsystem->id))
+    if (viewer && !viewer->hasExplored(starsystem->id)) {
+        flagNames.clear();
         return;
+    }
     const int icon = scaled(ICON_SIZE);
 
-    GameData::UnitMap ships;
-    gameData->getSpaceUnitsInStarsystemOfType(ships, starsystem->id, SPACEUNIT_SPACESHIP);
-    std::set<int32_t> shipOwners;
-    for (const auto& entry : ships)
-        if (entry.second)
-            shipOwners.insert(entry.second->factionID);
-    for (int32_t factionId : shipOwners) {
+    for (int32_t factionId : contents.shipOwners) {
         auto* button = new Button("", std::wstring(), "ShipIconFactionId/" + decimal(factionId),
                                   "GalaxyMap/FewShipsButton", GuiRect{0, 0, icon, icon});
         if (const Faction* faction = gameData->getFaction(factionId))
@@ -169,12 +237,7 @@ void StarsystemInfoPanel::refresh()
         shipIcons->add(button, -1, true);
     }
 
-    GameData::UnitMap planetUnits;
-    gameData->getSpaceUnitsInStarsystemOfType(planetUnits, starsystem->id, SPACEUNIT_PLANET);
-    for (const auto& entry : planetUnits) {
-        const SpaceUnit* planet = entry.second;
-        if (!planet)
-            continue;
+    for (const SpaceUnit* planet : contents.planets) {
         auto* mark = new Panel("", "PlanetIcon/PlanetId/" + decimal(planet->id));
         mark->setBounds(0, 0, icon, icon);
         mark->setTexture("GalaxyMap/ESSIP/PlanetIcon");
@@ -183,32 +246,34 @@ void StarsystemInfoPanel::refresh()
                 mark->setColour(getFactionColourValue(owner->primary), true);
         planets->add(mark, -1, true);
     }
-
-    std::set<int32_t> owners;
-    starsystem->collectPlanetOwners(owners);
-    fillOwnerFlags(owners);
 }
 
 void StarsystemInfoPanel::fillOwnerFlags(const std::set<int32_t>& owners)
 {
     if (!ownerFlags)
         return;
-    ownerFlags->removeAllChildren(true);
-    if (!gameData || !starsystem)
-        return;
-    const int flag = scaled(FLAG_SIZE);
+    std::vector<std::pair<const Faction*, std::string>> flags;
     const bool viewerOwns = owners.count(viewingFactionId) != 0;
-    for (int32_t factionId : owners) {
-        const Faction* faction = gameData->getFaction(factionId);
-        if (!faction)
-            continue;
-        std::string name;
-        if (starsystem->isHomeSystemOf(*faction))
-            name = "homesystemIconFaction" + decimal(factionId);
-        else if (viewerOwns)
-            name = "settledIconFaction" + decimal(factionId);
-        else
-            continue;
+    if (gameData && starsystem)
+        for (int32_t factionId : owners) {
+            const Faction* faction = gameData->getFaction(factionId);
+            if (!faction)
+                continue;
+            if (starsystem->isHomeSystemOf(*faction))
+                flags.emplace_back(faction, "homesystemIconFaction" + decimal(factionId));
+            else if (viewerOwns)
+                flags.emplace_back(faction, "settledIconFaction" + decimal(factionId));
+        }
+    std::vector<std::string> names;
+    for (const auto& entry : flags)
+        names.push_back(entry.second);
+    // The same flags as shown: nothing to make again.
+    if (names == flagNames && ownerFlags->getChildCount() == names.size())
+        return;
+    flagNames = std::move(names);
+    ownerFlags->removeAllChildren(true);
+    const int flag = scaled(FLAG_SIZE);
+    for (const auto& [faction, name] : flags) {
         auto* mark = new Panel("", name);
         mark->setSize(flag, flag);
         mark->setTexture(faction->emblemId);

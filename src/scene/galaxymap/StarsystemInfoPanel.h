@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "gui/ActionListener.h"
 #include "gui/ActionSource.h"
 #include "gui/Panel.h"
 
 class GameData;
+class SpaceUnit;
 class Starsystem;
 class TextArea;
 
@@ -29,12 +32,25 @@ public:
     static const char* const SHIP_ICON_COMMAND;  // "ShipIconClicked"
     static const char* const SHIPS_COMMAND;      // "Spaceships"
 
-    // The system's data comes from gameData; owner is kept only for whoever made the panel.
+    // What the panel shows of its system's units: the owners of ships there, and its planets in id order.
+    struct Contents {
+        std::set<int32_t> shipOwners;
+        std::vector<const SpaceUnit*> planets;
+    };
+    using ContentsBySystem = std::unordered_map<int32_t, Contents>;
+
+    // The system's data comes from gameData (its units from the contents when given); owner is kept only for
+    // whoever made the panel.
     StarsystemInfoPanel(Starsystem* starsystem, int32_t viewingFactionId, GameData* gameData,
-                        VardaneContainer* owner = nullptr);
+                        VardaneContainer* owner = nullptr, const Contents* contents = nullptr);
     ~StarsystemInfoPanel() override;
 
+    // The contents of every star system with units, in one pass over the game data's units.
+    static void gatherContents(const GameData& data, ContentsBySystem& out);
+    // Every round: the icons and flags are made anew only when what they show changed. Without contents
+    // the panel looks its system's units up itself.
     void refresh();
+    void refresh(const Contents& contents);
     void setName(const std::wstring& name);
     void setAlias(const std::string& alias);
     void clearIcons();
@@ -52,8 +68,12 @@ public:
     TextArea* getAliasLabel() const { return aliasLabel; }
 
 private:
-    void build();
+    void build(const Contents* contents);
     static int scaled(int value);
+    Contents ownContents() const;
+    // What the icons and flags show, as numbers: explored, the ship owners, the planets and their owners.
+    std::vector<int32_t> shownState(const Contents& contents) const;
+    void buildIcons(const Contents& contents);
 
     Panel* nameLabel = nullptr;
     Panel* shipIcons = nullptr;
@@ -65,4 +85,7 @@ private:
     int32_t viewingFactionId;
     VardaneContainer* owner;
     bool editor;
+    bool iconsBuilt = false;
+    std::vector<int32_t> iconsState;
+    std::vector<std::string> flagNames;
 };

@@ -70,7 +70,11 @@ std::vector<int32_t> ComputerMatch::computerFactions() const
 
 bool ComputerMatch::bringTogether(int32_t staying, int32_t moved, float spacing)
 {
-    GameData& match = serverMatch();
+    return bringFleetsTogether(serverMatch(), staying, moved, spacing);
+}
+
+bool bringFleetsTogether(GameData& match, int32_t staying, int32_t moved, float spacing)
+{
     const SpaceUnit* anchor = nullptr;
     std::vector<SpaceUnit*> stayers;
     std::vector<SpaceUnit*> movers;

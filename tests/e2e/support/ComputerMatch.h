@@ -13,6 +13,11 @@
 class GameData;
 class PlayerScript;
 
+// At war with each other, and every ship of both factions in the star system of the first ship of `staying`:
+// its fleet on a ring of half `spacing` units around that ship's place, the other on a ring of `spacing`;
+// false when either has no ship. Works on the server's match.
+bool bringFleetsTogether(GameData& match, int32_t staying, int32_t moved, float spacing = 30.0f);
+
 class ComputerMatch {
 public:
     static constexpr int PHASE_BUDGET = 400;  // frames a phase may stay unchanged (20 simulated seconds)
@@ -32,9 +37,7 @@ public:
 
     // The computer factions of the running match, by ascending id.
     std::vector<int32_t> computerFactions() const;
-    // At war with each other, and every ship of both in the star system of the first ship of `staying`: its
-    // fleet on a ring of half `spacing` units around that ship's place, the other on a ring of `spacing`;
-    // false when either has no ship.
+    // bringFleetsTogether on the server's match.
     bool bringTogether(int32_t staying, int32_t moved, float spacing = 30.0f);
     // The faction's ships in the server's match that are not destroyed.
     int shipsOf(int32_t factionId) const;

@@ -96,9 +96,16 @@ public:
         };
     }
 
-    // Fails the test (and returns false) when the engine offers no GL3+ renderer.
+    // False when the window is not open, and the caller's SetUp returns at once: without a display the test
+    // is skipped (the engine's GL window would crash on it), and when the engine offers no GL3+ renderer it
+    // has failed.
     bool open(const Options& options)
     {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) {
+            [] { GTEST_SKIP() << "no display: run under xvfb-run"; }();
+            return false;
+        }
         gameFonts = options.gameFonts;
         width = options.width;
         height = options.height;
@@ -108,9 +115,10 @@ public:
         if (options.withOverlaySystem)
             overlaySystem = new Ogre::OverlaySystem();
         Ogre::RenderSystem* system = root->getRenderSystemByName("OpenGL 3+ Rendering Subsystem");
-        EXPECT_NE(system, nullptr);
-        if (!system)
+        if (!system) {
+            [] { FAIL() << "the engine offers no OpenGL 3+ renderer"; }();
             return false;
+        }
         root->setRenderSystem(system);
         root->initialise(false);
         window = root->createRenderWindow(options.name, width, height, false);

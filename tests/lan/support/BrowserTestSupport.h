@@ -1,7 +1,8 @@
 #pragma once
 // Test helpers of the server browser: a screen that records what the client shows, a clock the test sets,
-// a browser that records its connection results, and a fixture that runs in a temporary working folder (the
-// client's log lands there) with the network globals of a temporary file and a stand-in master server.
+// a browser that records its connection results, and a fixture that runs in a temporary user folder (the
+// client's log lands in its logs folder), which is also its working folder, with the network globals of a
+// temporary file and a stand-in master server.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -108,7 +109,7 @@ protected:
     static std::vector<std::string> logLines()
     {
         std::vector<std::string> lines;
-        std::istringstream in(readTextFile(ServerBrowserCLI::LOG_FILE));
+        std::istringstream in(readTextFile(ServerBrowserCLI::logPath()));
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
         return lines;
