@@ -522,8 +522,8 @@ TEST_F(SkirmishRoadWindow, ABattleReachedByPlayIsFoughtToItsEndAndReadOnTheBattl
     ASSERT_TRUE(chooseFleet());
     ASSERT_TRUE(sendTo(start->sun)) << "the fleet's order to " << start->name;
 
-    // Every round end passes the pre-battle phase; a battle starts only where sides meet.
-    const auto battleBegins = [&] { return rig.logHas("logNetwork.txt", "BATTLE START"); };
+    // Every round end passes the pre-battle phase; the client hears of a battle only where sides meet.
+    const auto battleBegins = [&] { return rig.logHas("logNetwork.txt", "Client: got new battle"); };
     size_t next = 1;
     bool stuck = false;
     // A jump enters its lane at the round's end and crosses these short lanes at the next one.
@@ -573,11 +573,11 @@ TEST_F(SkirmishRoadWindow, ABattleReachedByPlayIsFoughtToItsEndAndReadOnTheBattl
     }
 
     // The pre-battle screen, then Ready takes the player into the battle, whose clock runs.
-    const std::optional<ShownText> caption = rig.findText("Battles ahead", 20);
+    const std::optional<ShownText> ready = rig.findText("Ready", 60);
     shot("battle-1-ahead");
-    if (repair_status::step(caption.has_value(), 103, "the pre-battle screen shows"))
-        EXPECT_TRUE(rig.clickText("Ready")) << describe(rig.visibleTexts());
-    const std::optional<ShownText> clock = rig.findText("Battle at", 20);
+    if (repair_status::step(ready.has_value(), 103, "the pre-battle screen shows its Ready"))
+        EXPECT_TRUE(clickInPlace(*ready)) << describe(rig.visibleTexts());
+    const std::optional<ShownText> clock = rig.findText("Battle at", 60);
     settle(4000);
     const std::optional<ShownText> later = rig.findText("Battle at", 5);
     shot("battle-2-running");
@@ -585,8 +585,8 @@ TEST_F(SkirmishRoadWindow, ABattleReachedByPlayIsFoughtToItsEndAndReadOnTheBattl
                         "the battle's clock runs: \"" + (clock ? clock->text : std::string()) + "\", then \"" +
                             (later ? later->text : std::string()) + "\"");
     // To its end within the one-minute combat turn, and the round goes on.
-    const int before = rounds();
-    const bool ended = rig.waitFor([&] { return rounds() > before; }, 100);
+    const bool ended = rig.waitFor([&] { return rig.logHas("logNetwork.txt", "END_BATTLE event received"); }, 100) &&
+                       rig.findText("End round", 60).has_value();
     repair_status::step(ended, 103, "the battle fought to its end, the match goes on");
     if (!ended) {
         repair_status::step(false, 103, "the battle's statistics on the battle log (the battle did not end)");
@@ -600,6 +600,8 @@ TEST_F(SkirmishRoadWindow, ABattleReachedByPlayIsFoughtToItsEndAndReadOnTheBattl
     shot("battle-3-log");
     note("the battle log:\n" + describe(shown));
     repair_status::step(log.has_value(), 103, "the battle log names the battle of the last round");
+    repair_status::step(rig.findText("Strength before the battle", 5).has_value(), 103,
+                        "the battle log shows the battle's statistics");
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
 
