@@ -1,5 +1,7 @@
 #include "SkirmishRoad.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -80,7 +82,15 @@ void SkirmishRoad::note(const std::string& what) const
     std::cout << "[road " << static_cast<int>(seconds) << " s] " << what << std::endl;
 }
 
-void SkirmishRoad::shot(const std::string& name) const { rig.screenshot("skirmish-road-" + tag + "-" + name); }
+void SkirmishRoad::shot(const std::string& name) const
+{
+    // A system's name ("Delta 1 - 0") makes a file name without blanks.
+    std::string file;
+    for (char c : name)
+        if (c != ' ')
+            file += c;
+    rig.screenshot("skirmish-road-" + tag + "-" + file);
+}
 
 void SkirmishRoad::SetUp()
 {
@@ -283,8 +293,9 @@ std::vector<SkirmishRoad::Plate> SkirmishRoad::plates()
 
 bool SkirmishRoad::zoomIn(const Point& at, int notches)
 {
-    for (int notch = 0; notch < notches; ++notch)
-        if (!rig.clickInPlace(at.x, at.y, 4))
+    // A negative count turns the wheel the other way, out.
+    for (int notch = 0; notch < std::abs(notches); ++notch)
+        if (!rig.clickInPlace(at.x, at.y, notches > 0 ? 4 : 5))
             return false;
     rig.moveInPlace(away.x, away.y);
     // The camera glides: the plates stand still once it is there.

@@ -67,7 +67,7 @@ protected:
     std::vector<Plate> plates();
     std::optional<Plate> plateNamed(const std::string& name);
     // The wheel turned towards the player where the pointer rests, until the map stands still again: the
-    // suns spread out and the plates no longer cover the neighbours.
+    // suns spread out and the plates no longer cover the neighbours. Negative notches turn it away (out).
     bool zoomIn(const Point& at, int notches);
     // The home sun found, then the map zoomed in over it: the home's plate.
     std::optional<Plate> homePlate();

@@ -52,12 +52,12 @@ const int kFirstMenuButton[] = {240, 232};
 // The drag image over a slot that refuses it (the overlay's refusal tint).
 const GameWindowRig::Colour kRefused{94, 6, 0};
 // An own ship's hull icon on a lane: the icon's light green tint.
-const GameWindowRig::Colour kOwnHullIcon{143, 237, 143};
 
 void settle(int ms = 800) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // Pixels of the colour (within the tolerance) along the stretch between two points, a band a few pixels wide.
-int colourAlong(const GameWindowRig::Picture& picture, const Point& a, const Point& b, const GameWindowRig::Colour& colour)
+// Pixels of the own hull icon's green tint beside the middle stretch of the lane a - b.
+int greenAlong(const GameWindowRig::Picture& picture, const Point& a, const Point& b)
 {
     int count = 0;
     for (int k = 15; k <= 85; ++k) {
@@ -68,7 +68,8 @@ int colourAlong(const GameWindowRig::Picture& picture, const Point& a, const Poi
                 if (x < 0 || y < 0 || x >= picture.width || y >= picture.height)
                     continue;
                 const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
-                count += near(GameWindowRig::Colour{c[0], c[1], c[2]}, colour, 40) ? 1 : 0;
+                // Light green (143, 237, 143), not the teal of a plate's build mark (50, 130, 123).
+                count += c[1] > c[0] + 60 && c[1] > c[2] + 60 ? 1 : 0;
             }
     }
     return count;
@@ -326,10 +327,21 @@ TEST_F(SkirmishRoadWindow, ShipsGoOverTheLanesAndAreSentOnFromWhereTheyArrive)
     ASSERT_TRUE(endRound()) << "round 2";
 
     // Round 2: both on their lanes, their hull icons drawn there.
-    const GameWindowRig::Picture lanes = rig.picture("skirmish-road-" + tag + "-2-on-the-lanes");
     const Point homeSun = sunOf(home->name);
-    for (const auto& [ship, to] : {std::pair<std::string, std::string>{kCorvette, second}, {kFrigate, first}}) {
-        const int icon = colourAlong(lanes, homeSun, sunOf(to), kOwnHullIcon);
+    const auto onLanes = {std::pair<std::string, std::string>{kCorvette, second}, {kFrigate, first}};
+    GameWindowRig::Picture lanes;
+    // The icons come with the round's first refresh of the map: looked for until both show, or a few seconds.
+    rig.waitFor(
+        [&] {
+            lanes = rig.picture("skirmish-road-" + tag + "-2-on-the-lanes");
+            bool both = true;
+            for (const auto& [ship, to] : onLanes)
+                both = both && greenAlong(lanes, homeSun, sunOf(to)) > 20;
+            return both;
+        },
+        5);
+    for (const auto& [ship, to] : onLanes) {
+        const int icon = greenAlong(lanes, homeSun, sunOf(to));
         repair_status::step(icon > 20, 103,
                             "the " + ship + "'s hull icon on the lane " + home->name + " - " + to + " (" +
                                 std::to_string(icon) + " pixels of its tint)");
@@ -341,22 +353,55 @@ TEST_F(SkirmishRoadWindow, ShipsGoOverTheLanesAndAreSentOnFromWhereTheyArrive)
     shot("3-arrived");
     const std::optional<Plate> arrival = plateNamed(first);
     const bool picked = arrival && openShipList(*arrival) && chooseShip(kFrigate);
-    if (repair_status::step(picked, 103, "the frigate is picked again from the plate of " + first + ", where it arrived"))
-        EXPECT_TRUE(sendTo(sunOf(home->name))) << "the frigate sent on home";
+    if (repair_status::step(picked, 103, "the frigate is picked again from the plate of " + first + ", where it arrived")) {
+        // Sent on to home's other neighbour (a lane of its own joins the two neighbours).
+        EXPECT_TRUE(sendTo(sunOf(second))) << "the frigate sent on to " << second;
+    }
     rig.moveInPlace(away.x, away.y);
-    // The cruiser from home over several lanes, to a system the arrivals made reachable: its plate is new.
+    // The arrivals made a system beyond the first neighbour reachable: its plate is new.
     std::optional<Plate> beyond;
-    const std::vector<Plate> now = plates();
-    for (const Plate& plate : now)
-        if (plate.name != home->name && plate.name != first && plate.name != second)
-            beyond = plate;
+    std::vector<Plate> now;
+    const auto lookBeyond = [&] {
+        now = plates();
+        for (const Plate& plate : now)
+            if (plate.name != home->name && plate.name != first && plate.name != second)
+                beyond = plate;
+    };
+    lookBeyond();
+    // The view zoomed in on home may not reach that far: one turn of the wheel out, as a player looks around.
+    const bool zoomedOut = !beyond && zoomIn(homeSun, -1);
+    if (zoomedOut)
+        lookBeyond();
+    shot("3-beyond");
     if (repair_status::step(beyond.has_value(), 103,
                             "a plate for a system the arrivals made reachable (" + std::to_string(now.size()) +
                                 " plates: home and its neighbours only)")) {
-        ASSERT_TRUE(openShipList(*home));
+        // The cruiser from home over two lanes to it, where the home's ship list leaves its sun free.
+        const std::optional<Plate> from = plateNamed(home->name);
+        ASSERT_TRUE(from && openShipList(*from));
         ASSERT_TRUE(chooseShip(kCruiser)) << describe(shipRows());
-        EXPECT_TRUE(sendTo(beyond->sun)) << "the cruiser's order over several lanes to " << beyond->name;
+        // The list's panel: from its caption's top some 225 pixels down, as wide as its texts and frame.
+        int left = 100000, top = 100000, right = -1;
+        for (const ShownText& shown : rig.visibleTexts())
+            if (shown.element.find("SystemShipList") != std::string::npos || shown.element.find("GalaxySSS") == 0) {
+                left = std::min(left, shown.left);
+                top = std::min(top, shown.top);
+                right = std::max(right, shown.right);
+            }
+        const bool covered = right >= 0 && beyond->sun.x >= left - 20 && beyond->sun.x <= right + 20 &&
+                             beyond->sun.y >= top - 20 && beyond->sun.y <= top + 225;
+        if (covered) {
+            note("the home's ship list lies over the sun of " + beyond->name + " at this zoom: no order over two lanes");
+        } else {
+            const int jumps = jumpOrders();
+            EXPECT_TRUE(sendTo(beyond->sun)) << "the cruiser's order over two lanes to " << beyond->name;
+            EXPECT_TRUE(rig.waitFor([&] { return jumpOrders() >= jumps + 2; }, 10)) << "both jumps to " << beyond->name;
+        }
+        shot("3-cruiser-beyond");
+        rig.moveInPlace(away.x, away.y);
     }
+    if (zoomedOut)
+        ASSERT_TRUE(zoomIn(sunOf(home->name), 1)) << "the view zoomed in on home again";
 
     // Round 3, the star-system view of the second neighbour: the corvette that arrived there jumps through
     // the gate to the first neighbour, on a lane longer than it flies in a round.
@@ -371,9 +416,15 @@ TEST_F(SkirmishRoadWindow, ShipsGoOverTheLanesAndAreSentOnFromWhereTheyArrive)
 
     // Round 4: the corvette on the lane between the neighbours: its hull icon is drawn there, and the lane's
     // movement info names it with its origin and its route's end, whole.
-    const GameWindowRig::Picture lane = rig.picture("skirmish-road-" + tag + "-6-gate-lane");
     const Point from = sunOf(second), to = sunOf(first);
-    const int icon = colourAlong(lane, from, to, kOwnHullIcon);
+    GameWindowRig::Picture lane;
+    rig.waitFor(
+        [&] {
+            lane = rig.picture("skirmish-road-" + tag + "-6-gate-lane");
+            return greenAlong(lane, from, to) > 20;
+        },
+        5);
+    const int icon = greenAlong(lane, from, to);
     repair_status::step(icon > 20, 103,
                         "the corvette's hull icon on the lane " + second + " - " + first + " (" + std::to_string(icon) +
                             " pixels of its tint)");
@@ -443,6 +494,9 @@ TEST_F(SkirmishRoadWindow, ABuildingIsChargedAndRefundedAtOnceAndAFinishedResear
     shot("planet");
 
     // The factory over the slots until one takes it, then released there: the server's answer rebuilds them.
+    // The list's entry is drawn first (its label is cut by the list's edge).
+    EXPECT_TRUE(rig.findText("Factor")) << "the factory's entry in the component list:\n" << describe(rig.visibleTexts());
+    settle();
     const int ordered = occurrences(rig.log("logGui.txt"), "planet slots (");
     ASSERT_TRUE(rig.drag(kFirstEntry[0], kFirstEntry[1], kBandCentre[0], kBandCentre[1], false));
     bool taken = false;
@@ -709,6 +763,9 @@ TEST_F(SkirmishRoadWindow, ASavedMatchLoadedFromTheLobbyGoesOnAsTheSameMatch)
         repair_status::step(differences.str().empty(), 104,
                             "round " + std::to_string(wentOn[k].round) + " of the loaded match reads as the match that went on" +
                                 differences.str());
+        note("round " + std::to_string(wentOn[k].round) + ": " + std::to_string(wentOn[k].texts.size()) +
+             " figures of the main bar and the Empire screen compared" +
+             (differences.str().empty() ? ", all the same" : ", some differ"));
     }
     EXPECT_EQ(rig.closeAndWait(), 0);
 }
