@@ -265,6 +265,29 @@ PLANET_NAMES = {
 }
 
 # Passive bonuses: (group, generation, {bonus: share}, English, German). Race lines differ in their capstones.
+def research_description(race, level, unlocks):
+    """A technology's description in both languages, naming what it opens by the names a player reads (the
+    records without a display name of their own are left out rather than shown by their ids)."""
+    bonuses = passive_bonuses(race)
+    en_names, de_names = [], []
+    for kind, ident in unlocks:
+        if kind == "sc" and ident in SHIP_NAMES:
+            en, de = SHIP_NAMES[ident]
+        elif kind == "pc" and ident in PLANET_NAMES:
+            en, de = PLANET_NAMES[ident]
+        elif kind == "pb" and ident in bonuses:
+            en, de = bonuses[ident][3], bonuses[ident][4]
+        else:
+            continue
+        en_names.append(en)
+        de_names.append(de)
+    if not en_names:
+        return ("Level %d research of the %s." % (level, race),
+                "Forschung der Stufe %d der %s." % (level, RACE_NAME_DE[race]))
+    return ("Level %d research of the %s: opens %s." % (level, race, ", ".join(en_names)),
+            "Forschung der Stufe %d der %s: ermöglicht %s." % (level, RACE_NAME_DE[race], ", ".join(de_names)))
+
+
 def passive_bonuses(race):
     lines = {
         "HullPlating1": ("HullPlating", 1, {"increased_hull_hitpoints": 0.1}, "Hull Plating", "Rumpfpanzerung"),
@@ -673,8 +696,7 @@ def main():
             key = "sc_%s_%s" % (RACE_KEY[race], slug(suffix))
             texts[key] = (en, de)
             base, generation = SHIP_GENERATIONS[suffix][:2]
-            texts[key + "_desc"] = ("%s, generation %d of the %s line." % (en, generation, base.split("/")[-1]),
-                                    "%s, Generation %d der Reihe %s." % (de, generation, base.split("/")[-1]))
+            texts[key + "_desc"] = ("%s, generation %d." % (en, generation), "%s, Generation %d." % (de, generation))
     OUTPUT[ship_path] = insert_before_end(ships, "shipcomponents", blocks)
 
     planet_path = os.path.join(DATA, "PlanetComponents.xml")
@@ -712,17 +734,11 @@ def main():
         for key, suffix, tech_class, level, parents, unlocks, en, de in LATER:
             name = "tech_%s_%s" % (RACE_KEY[race], slug(suffix))
             texts[name] = (en, de)
-            what = [u[1].split("/")[-1] for u in unlocks]
-            texts[name + "_desc"] = ("Level %d research of the %s: opens %s." % (level, race, ", ".join(what)),
-                                     "Forschung der Stufe %d der %s: ermöglicht %s." % (level, RACE_NAME_DE[race],
-                                                                                         ", ".join(what)))
+            texts[name + "_desc"] = research_description(race, level, unlocks)
     # The first technologies' descriptions say what they open, like the later ones.
     for race in RACES:
         for key, ident, tech_class, level, parents, unlocks in BASE[race]:
-            what = [u[1].split("/")[-1] for u in unlocks]
-            texts[base_name_key(race, ident) + "_desc"] = (
-                "Level %d research of the %s: opens %s." % (level, race, ", ".join(what)),
-                "Forschung der Stufe %d der %s: ermöglicht %s." % (level, RACE_NAME_DE[race], ", ".join(what)))
+            texts[base_name_key(race, ident) + "_desc"] = research_description(race, level, unlocks)
     texts.update(FIXED_TEXTS)
     for ident, (en, de) in LASER_NAMES.items():
         key = "tech_" + snake(ident)
