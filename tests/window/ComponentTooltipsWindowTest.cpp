@@ -25,11 +25,12 @@ const int kFirstEntry[] = {1012, 270};
 const int kBandCentre[] = {664, 372};
 const int kHalfCell[] = {43, 35};
 
-// The research screen: its button, its frame, and the first icon on the first card (the card at (460, 218),
+// The research screen: its button, its frame, and a card's first icon (the Weapons column's card at (268, 218),
 // its icons from (4, 48) of it, 50 pixels square).
 const int kResearchButton[] = {334, 696};
 const int kResearchFrameEdge[] = {41, 400};
-const int kFirstCardIcon[] = {489, 291};
+// The Weapons column's first card: its icon is the weapon component the technology opens.
+const int kFirstCardIcon[] = {298, 291};
 
 // The row colours of the tooltip's headers.
 const GameWindowRig::Colour kAmber{242, 178, 0};
