@@ -201,7 +201,7 @@ long SkirmishRoad::credits()
     return amount(shownIn(kCredits), value) ? value : -1;
 }
 
-std::string SkirmishRoad::researchLabel() { return shownIn(kResearch); }
+std::string SkirmishRoad::researchLabel() { return GameWindowRig::oneSpaced(shownIn(kResearch)); }
 
 SkirmishRoad::Figures SkirmishRoad::figures()
 {

@@ -125,7 +125,8 @@ protected:
         EXPECT_TRUE(close && clickInPlace(*close)) << "the research screen's Close";
         rig.moveInPlace(away.x, away.y);
         settle();
-        return card->text;
+        // A long name wraps on its card; the main bar shows it on one line.
+        return GameWindowRig::oneSpaced(card->text);
     }
 
     // Into the view of the system whose sun is there: a double click, as a player flies in.
