@@ -320,7 +320,9 @@ TEST_F(EditorPlanetMenuTest, WhatTheMenuSetIsBackAfterASaveAndAReopen)
     const size_t components = set->collectFreeSlots().size();
     ASSERT_TRUE(editor->saveGameData("", "", "kept"));
 
-    delete editor;
+    // The screen manager owns the editor's screen: it deletes the old one, and the new one takes its name.
+    editor->closeGalaxy();
+    ScreenManager::getSingleton()->removeScreen("Editor");
     editor = new Editor(gui, gui->getOverlay("Editor"));
     editor->loadGameData("", "", "kept");
     ASSERT_NE(editor->getGameData(), nullptr);
