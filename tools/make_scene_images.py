@@ -309,23 +309,31 @@ def sun_disc(x, y):
 
 
 def lens_flares(x, y):
-    # Four flare shapes side by side (64 x 64 each): a soft dot, a ring, a hexagon and a bright star.
+    # Four flare shapes side by side (64 x 64 each): a soft dot, a ring, a hexagon and a bright star. They are
+    # added over the scene, so each is faint, tinted and fades to black at its edge: a ghost of the sun's light,
+    # never a flat grey plate.
     cell = x // 64
     lx, ly = x % 64, y
     d = radial(lx, ly)
     if cell == 0:
-        value = max(0.0, 1.0 - d) ** 2
+        value = 0.5 * max(0.0, 1.0 - d) ** 2
+        tint = (1.0, 0.85, 0.6)
     elif cell == 1:
-        value = max(0.0, 1.0 - abs(d - 0.8) / 0.12)
+        value = 0.35 * max(0.0, 1.0 - abs(d - 0.78) / 0.1) ** 2
+        tint = (0.6, 0.8, 1.0)
     elif cell == 2:
         cx = cy = 31.5
         angle = math.atan2(ly - cy, lx - cx)
         edge = math.cos(math.pi / 6) / math.cos((angle % (math.pi / 3)) - math.pi / 6)
-        value = 0.6 if d < 0.8 * edge else 0.0
+        inner = d / (0.8 * edge)
+        # Brighter toward its rim and soft at it, as light caught in a lens.
+        value = 0.0 if inner >= 1.0 else (0.06 + 0.16 * inner ** 3) * min(1.0, (1.0 - inner) / 0.12)
+        tint = (0.55, 1.0, 0.75)
     else:
         value = min(1.0, max(0.0, 1.0 - d) ** 3 * 2.0)
-    level = int(round(255 * value * 0.8))
-    return (level, level, level, level)
+        tint = (1.0, 0.95, 0.85)
+    value = max(0.0, min(1.0, value))
+    return tuple(int(round(255 * value * c)) for c in tint) + (int(round(255 * value)),)
 
 
 def starsystem_sky(seed, milky):
@@ -446,11 +454,16 @@ def puff(seed):
 
 
 def debris(x, y):
-    # A few grey grains on clear ground: the dust of an asteroid field.
-    grains = sum(1 for gx, gy in ((12, 18), (40, 10), (30, 44), (50, 36), (20, 52)) if math.hypot(x - gx, y - gy) < 3)
+    # A few soft grains on black: the dust of an asteroid field. It is added over the scene, so the colour
+    # fades with the alpha and the sprite's square never shows.
+    grains = 0.0
+    for gx, gy in ((12, 18), (40, 10), (30, 44), (50, 36), (20, 52)):
+        grains += max(0.0, 1.0 - math.hypot(x - gx, y - gy) / 3.5) ** 1.5
     d = radial(x, y)
-    haze = int(25 * max(0.0, 1.0 - d) ** 3)
-    return (200, 200, 200, min(255, haze + 200 * grains))
+    haze = 0.06 * max(0.0, 1.0 - d) ** 3
+    value = min(1.0, haze + 0.8 * grains)
+    level = int(round(200 * value))
+    return (level, level, level, int(round(255 * value)))
 
 
 def nebula_images(target):
