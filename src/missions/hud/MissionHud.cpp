@@ -132,7 +132,7 @@ bool MissionHud::createTimerPanel(const std::string& id)
     auto* panel = new Panel(kTimerPanel + id, kTimerPanel + id);
     panel->setTexture("WhiteTrans75");
     // The glass is tinted dark under its white digits: white on the bare glass could not be read.
-    panel->setColour(Ogre::ColourValue(0.08f, 0.1f, 0.16f, 1.0f), true);
+    panel->setColour(Ogre::ColourValue(0.12f, 0.16f, 0.28f, 1.0f), true);
     panel->setPosition(scaled(10), scaled(220));
     panel->setSize(scaled(128), scaled(32));
     auto* label = new TextArea(kTimerLabel + id, kTimerLabel + id, "Default/Text");
