@@ -1041,30 +1041,6 @@ def designer_icon_ids(file_name, tag):
     return ids
 
 
-def designer_hull_icon(icon_id):
-    parts = icon_id.split("/")
-    race = parts[2] if len(parts) > 2 else "Humans"
-    kind = parts[3] if len(parts) > 3 else "ShipHull"
-    colour = DESIGNER_RACE_COLOURS.get(race, (150, 150, 150))
-    dark = tuple(c // 4 for c in colour) + (255,)
-    picture = Picture(64, 64, dark)
-    picture.frame(0, 0, 64, 64, 2, colour + (255,))
-    light = tuple(min(255, c + 70) for c in colour) + (255,)
-    size = 10 + (sum(ord(ch) for ch in icon_id) % 5) * 4
-    if kind == "Structure":
-        picture.rect(32 - size // 2, 32 - size // 2, size, size, colour + (255,))
-        picture.frame(32 - size // 2, 32 - size // 2, size, size, 2, light)
-    elif kind == "Module":
-        disc(picture, colour + (255,), size // 2 + 4, centre=31.5)
-        disc(picture, light, 4, centre=31.5)
-    else:
-        # A hull seen from above: a long body and two wings.
-        picture.rect(28, 32 - size, 8, size * 2, colour + (255,))
-        picture.rect(16, 32, 32, 6, colour + (255,))
-        picture.rect(30, 34 - size, 4, 6, light)
-    return picture
-
-
 def designer_component_icon(icon_id):
     parts = icon_id.split("/")
     kind = parts[3] if len(parts) > 3 else "Special"
@@ -1166,8 +1142,10 @@ def ship_designer(folder):
             publish.rect(column * 20 + 9, row * 20 + 10, 3, 6, (240, 240, 240, 255))
     publish.save(os.path.join(folder, "DesignerPublishLayout.png"))
     entries.append(("ShipDesigner/Button/PublishLayout", "DesignerPublishLayout.png", 40, 80, None))
-    icons = [(i, designer_hull_icon(i)) for i in designer_icon_ids("shiphulldata.xml", "icon")]
-    icons += [(i, designer_component_icon(i)) for i in designer_icon_ids("shipcomponents.xml", "iconTexture")]
+    # A hull's icon is one texture for every view that shows it: the galaxy map's outline (its lanes tint it
+    # by owner, Gui_GalaxyMapTextures.xml) serves the designer's hull buttons too. A badge of the same id here
+    # would displace it, and the map would tint a dark tile.
+    icons = [(i, designer_component_icon(i)) for i in designer_icon_ids("shipcomponents.xml", "iconTexture")]
     icon_atlas(folder, "DesignerIcons.png", icons, 64, 16, entries)
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              "<!-- The ship designer: its button plate, the component badges, the board slots and an icon per",
