@@ -158,6 +158,11 @@ public:
 
     ShipHull* getHull() const { return hull; }
     const std::string& getHullId() const;
+    // The words a player reads for the layout: the translation of "shiplayout_" and its name in small letters
+    // with every other run of signs one "_" ("_Humans_Corvette" and "[scv]" are "shiplayout_humans_corvette"
+    // and "shiplayout_scv"), else the name with its "_" read as blanks.
+    std::wstring displayName() const;
+    static std::string translationKey(const std::wstring& layoutName);
     const Placements& getComponents() const { return components; }
     const Modules& getModules() const { return modules; }
     const SlotBoard& getBoard() const { return board; }

@@ -1496,6 +1496,16 @@ TEST_F(ShipDesignerSavingTest, DetailsShowTheCaptionEnergyCostsAndOneIconPerComm
     ASSERT_EQ(abilities->getChildren().size(), 1u);
     EXPECT_EQ(abilities->getChildren().front()->getId(), "ShipDesigner/Editor/Abilities/InnerPanel/Command/move");
     EXPECT_EQ(abilities->getChildren().front()->asPanel()->getSize(), (Panel::IntPair{32, 32}));
+    // Two commands: two icons, one beside the other once the screen is laid out.
+    engine->unitCommands = (1u << 1) | (1u << 2);
+    edit(layout);
+    abilities->validateTree();
+    ASSERT_EQ(abilities->getChildren().size(), 2u);
+    const GuiRect first = abilities->getChildren()[0]->asPanel()->getScreenRect();
+    const GuiRect second = abilities->getChildren()[1]->asPanel()->getScreenRect();
+    EXPECT_GE(second.x, first.x + first.w) << "the second icon lies on the first";
+    EXPECT_EQ(second.y, first.y);
+    engine->unitCommands = 1u << 1;
 
     // An unnamed layout; then no layout; and a stock maximum of 0 leaves the bar empty.
     edit(working(L""));
