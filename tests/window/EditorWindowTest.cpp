@@ -53,6 +53,18 @@ int litPoints(const GameWindowRig& rig)
 
 bool lit(const GameWindowRig::Colour& c) { return c.r + c.g + c.b > 240; }
 
+// Points of the main menu's ocean-blue planet, which fills the middle of the menu's view: blue well above red.
+int menuPlanetPoints(const GameWindowRig& rig)
+{
+    int blue = 0;
+    for (int y = 200; y < 520; y += 4)
+        for (int x = 440; x < 840; x += 4) {
+            const GameWindowRig::Colour c = rig.pixel(x, y);
+            blue += c.b > 60 && c.b > c.r + 30 ? 1 : 0;
+        }
+    return blue;
+}
+
 // No lit point in the square of that half-width around the point.
 bool darkAround(const GameWindowRig& rig, int x, int y, int half)
 {
@@ -277,6 +289,7 @@ TEST(EditorWindow, NewGalaxySaveOpenAndQuit)
     settle();
     rig.screenshot("editor-0-start");
     const int litBefore = litPoints(rig);
+    EXPECT_LT(menuPlanetPoints(rig), 20) << "the main menu's planet is drawn behind the editor";
 
     ASSERT_TRUE(rig.click(kNew[0], kNew[1]));
     settle();
