@@ -1,5 +1,6 @@
 #include "ai/AIFactGatherer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ai/AIAgent.h"
@@ -82,6 +83,7 @@ void AIFactGatherer::gatherFacts(AIFactStore& facts, AIAgent* agent, const Facti
     if (!faction || !galaxy)
         return;
     gatherShips(facts, *faction);
+    gatherSeenShips(facts, *faction, agent ? agent->getGameData() : nullptr);
     gatherStarsystems(facts, agent, *faction, *galaxy);
     for (int32_t systemId : faction->exploredStarsystems)
         if (const Starsystem* system = galaxy->getStarsystem(systemId))
@@ -94,6 +96,53 @@ void AIFactGatherer::gatherShips(AIFactStore& facts, const Faction& faction)
         const SpaceUnit* unit = entry.second;
         if (!unit || unit->unitType != SPACEUNIT_SPACESHIP)
             continue;
+        bool created = false;
+        AIFact* fact = findOrCreate(facts, WMFC_SHIP, unit->id, created);
+        if (!fact)
+            continue;
+        writeFaction(*fact, unit->factionID);
+        fact->setLocation(locationOf(*unit));
+    }
+}
+
+void AIFactGatherer::gatherSeenShips(AIFactStore& facts, const Faction& faction, const GameData* gameData)
+{
+    if (!gameData)
+        return;
+    // What the faction sees now: the server's known-unit table of the faction.
+    std::vector<const SpaceUnit*> seen;
+    for (const auto& entry : faction.spaceUnitMembership) {
+        const SpaceUnit* unit = entry.second != 0 ? gameData->getSpaceUnit(entry.first) : nullptr;
+        if (unit && unit->unitType == SPACEUNIT_SPACESHIP && !unit->destroyed && unit->factionID != -1 &&
+            unit->factionID != faction.id)
+            seen.push_back(unit);
+    }
+    // A foreign ship out of sight, gone, or now the faction's own is forgotten: where it was is no target.
+    AIFact pattern;
+    pattern.flags = AIFact::FIELD_CATEGORY;
+    pattern.category = WMFC_SHIP;
+    std::vector<AIFact*> known;
+    facts.collect(pattern, known, false);
+    std::vector<int32_t> forgotten;
+    for (const AIFact* fact : known) {
+        if (!fact->has(AIFact::FIELD_FACTION | AIFact::FIELD_ID) || fact->faction == faction.id)
+            continue;
+        const bool stillSeen = std::any_of(seen.begin(), seen.end(), [fact](const SpaceUnit* unit) {
+            return unit->id == fact->id && unit->factionID == fact->faction;
+        });
+        if (!stillSeen)
+            forgotten.push_back(fact->id);
+    }
+    for (int32_t id : forgotten) {
+        AIFact byId;
+        byId.flags = AIFact::FIELD_CATEGORY | AIFact::FIELD_ID;
+        byId.category = WMFC_SHIP;
+        byId.id = id;
+        if (AIFact* fact = facts.findFirst(byId, false))
+            if (fact->faction != faction.id)
+                facts.remove(fact);
+    }
+    for (const SpaceUnit* unit : seen) {
         bool created = false;
         AIFact* fact = findOrCreate(facts, WMFC_SHIP, unit->id, created);
         if (!fact)

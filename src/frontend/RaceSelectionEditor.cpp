@@ -169,9 +169,6 @@ void RaceSelectionControl::setSaveDialogInput(const std::wstring& text)
     if (!saveDialog)
         return;
     saveDialog->setInputText(text);
-    // A cleared input greyed OK; a name given from code makes it usable again.
-    if (Button* ok = saveDialog->getButton("OK"))
-        ok->setState(text.empty() ? Button::DISABLED : Button::NORMAL);
 }
 
 // ---- figures ----

@@ -84,6 +84,7 @@ void MessageDialog::build(ActionListener* listener, const std::wstring& caption,
         addButton("YES", L"[yes]", "confirmed_03");
         addButton("NO", L"[no]", "abort");
     }
+    updateOkButton();
     mButtonsPanel->pack(false, false);
     packAll();
     setSize(WIDTH, getSize().second);
@@ -107,6 +108,7 @@ void MessageDialog::createInputBox()
     mInputBox->setSize(1, 30);
     mInputBox->setTexture("Default/TextBox");
     mInputBox->addActionListener(this);
+    mInputBox->addTextListener(this);
     mInputBox->mActionCommand = getId();
     mInputBox->mActionText = "OK";
     mInputBox->mActionValue = -1;
@@ -166,6 +168,7 @@ void MessageDialog::setInputText(const std::wstring& text)
     mInputBox->setTextWide(text);
     const auto end = static_cast<unsigned int>(mInputBox->getText().size());
     mInputBox->setSelection(end, end);
+    updateOkButton();
 }
 
 void MessageDialog::clearInput()
@@ -176,8 +179,27 @@ void MessageDialog::clearInput()
     mInputBox->setSelection(0, 0);
     for (VardaneContainer* child : mButtonsPanel->getChildren()) {
         if (auto* button = dynamic_cast<Button*>(child))
-            button->setState(button->getName() == "OK" ? Button::DISABLED : Button::NORMAL);
+            button->setState(Button::NORMAL);
     }
+    updateOkButton();
+}
+
+void MessageDialog::textChanged(TextBoxEvent& event)
+{
+    if (event.textBox == mInputBox)
+        updateOkButton();
+}
+
+void MessageDialog::updateOkButton()
+{
+    Button* ok = mInputBox ? getButton("OK") : nullptr;
+    if (!ok)
+        return;
+    const bool usable = !mInputBox->getText().empty();
+    if (usable && ok->getState() == Button::DISABLED)
+        ok->setState(Button::NORMAL);
+    else if (!usable)
+        ok->setState(Button::DISABLED);
 }
 
 Button* MessageDialog::getButton(const std::string& command) const

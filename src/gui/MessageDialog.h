@@ -2,18 +2,20 @@
 // The reusable dialog screens build in code: a caption, an optional message and extra content, an optional
 // one-line input box and a row of buttons chosen by style flags. Shown as a modal popup many times; each
 // button (or the input's Return) hides it and reports the button's text with the dialog's id as command.
-// Owned by its parent element like any child; the listener is borrowed.
+// OK is usable exactly while the input (when there is one) is not empty. Owned by its parent element like
+// any child; the listener is borrowed.
 #include <string>
 
 #include "gui/ActionListener.h"
 #include "gui/ActionSource.h"
 #include "gui/Panel.h"
+#include "gui/TextBoxListener.h"
 
 class Button;
 class TextArea;
 class TextBox;
 
-class MessageDialog : public Panel, public ActionListener, public ActionSource {
+class MessageDialog : public Panel, public ActionListener, public ActionSource, public TextBoxListener {
 public:
     enum Style { OK = 1, CANCEL = 2, YES_NO = 4, INPUT = 8, INPUT_OK_CANCEL = 16 };
     static const int SOUND_CATEGORY = 43;
@@ -34,7 +36,7 @@ public:
     // Empty without an input box.
     std::wstring getInputText() const;
     void setInputText(const std::wstring& text);
-    // Empties the input and disables "OK" (the screen enables it again when text is typed).
+    // Empties the input, which disables "OK" until text is set or typed.
     void clearInput();
 
     // Visible (animated: with the shown event), the modal popup, focus in the input box, warning cue.
@@ -45,6 +47,8 @@ public:
     // Every event of its buttons and input box.
     void handleAction(ActionEvent& event) override;
     ActionSource* getActionSource() override { return this; }
+    // Every edit the player types into the input box: OK follows whether it is empty.
+    void textChanged(TextBoxEvent& event) override;
 
     TextArea* getCaptionArea() const { return mCaptionArea; }
     Panel* getCenterPanel() const { return mCenterPanel; }
@@ -63,6 +67,7 @@ private:
     void addButton(const std::string& command, const std::wstring& caption, const std::string& clickSound);
     void packAll();
     void dropInputFocus();
+    void updateOkButton();
 
     TextArea* mCaptionArea = nullptr;
     Panel* mCenterPanel = nullptr;

@@ -451,6 +451,7 @@ const std::vector<StarsystemScenePanel::UnitLabels>& StarsystemScenePanel::curre
 void StarsystemScenePanel::placeUnitLabels(bool withPanels)
 {
     const std::vector<UnitLabels>& all = currentUnitLabels();
+    namedPanels.clear();
     for (size_t i = 0; i < all.size(); ++i) {
         prefetchUnitLabels(all, i, withPanels);
         const UnitLabels& labels = all[i];
@@ -459,6 +460,8 @@ void StarsystemScenePanel::placeUnitLabels(bool withPanels)
         if (withPanels && labels.panel)
             placeShipPanel(labels.panel, labels.visual);
     }
+    if (withPanels)
+        stackShipPanels();
     for (auto& entry : asteroidIcons)
         if (entry.second->needsUpdate())
             entry.second->update();
@@ -537,6 +540,50 @@ void StarsystemScenePanel::placeShipPanel(ShipInfoPanel* panel, SpaceUnitVisual*
     moveTo(panel, screen.first - SHIP_PANEL_OFFSET_X, screen.second - SHIP_PANEL_OFFSET_Y);
     panel->updateFor(*visual, cameraControl);
     show(panel, true);
+    if (panel->showsTexts())
+        namedPanels.push_back(panel);
+}
+
+void StarsystemScenePanel::stackShipPanels()
+{
+    // The names and bars take the panel's middle; its sides are empty.
+    constexpr int SIDE = 30;
+    constexpr int GAP = 2;
+    // Only so many are stacked: past them a crowd stays where it is (names only show close up anyway).
+    constexpr size_t MOST = 48;
+    if (namedPanels.size() < 2)
+        return;
+    std::sort(namedPanels.begin(), namedPanels.end(), [](const ShipInfoPanel* a, const ShipInfoPanel* b) {
+        return a->getShownDistance() < b->getShownDistance();
+    });
+    struct Box {
+        int left, top, right, bottom;
+    };
+    std::vector<Box> placed;
+    placed.reserve(std::min(MOST, namedPanels.size()));
+    for (size_t i = 0; i < namedPanels.size() && i < MOST; ++i) {
+        ShipInfoPanel* panel = namedPanels[i];
+        const auto at = panel->getPosition();
+        const int height = panel->occupiedHeight();
+        Box box{at.first + SIDE, at.second, at.first + ShipInfoPanel::WIDTH - SIDE, at.second + height};
+        // Each move goes above a box met, so a panel moves at most once per placed box.
+        for (size_t round = 0; round <= placed.size(); ++round) {
+            const Box* met = nullptr;
+            for (const Box& other : placed)
+                if (box.left < other.right && other.left < box.right && box.top < other.bottom &&
+                    other.top < box.bottom) {
+                    met = &other;
+                    break;
+                }
+            if (!met)
+                break;
+            box.top = met->top - height - GAP;
+            box.bottom = box.top + height;
+        }
+        if (box.top != at.second)
+            moveTo(panel, at.first, box.top);
+        placed.push_back(box);
+    }
 }
 
 void StarsystemScenePanel::placeCentred(Panel* plate, const Ogre::Vector3& point)

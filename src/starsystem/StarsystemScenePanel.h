@@ -119,6 +119,9 @@ private:
     static void prefetchUnitLabels(const std::vector<UnitLabels>& all, size_t at, bool withPanels);
     void placeIcon(TacticalIconPanel* icon);
     void placeShipPanel(ShipInfoPanel* panel, SpaceUnitVisual* visual);
+    // The named panels of ships close together would lie on one another: from the nearest ship on, a panel
+    // that meets one already placed moves up above it.
+    void stackShipPanels();
     void placeIcons();
     void placeStargatePlates();
     void placePlanetPlates();
@@ -132,6 +135,8 @@ private:
     ObjectEventPart objectEventPart;
     IconPart iconPart{*this};
     ById<ShipInfoPanel> shipPanels;
+    // This frame's panels that show their names, gathered while they are placed.
+    std::vector<ShipInfoPanel*> namedPanels;
     ById<TextArea> stargatePlates;
     ById<Panel> planetPlates;
     ById<SpaceUnitVisual> visuals;

@@ -1,6 +1,9 @@
 // Message dialogs: buttons by style flags, results, the input box and its focus, size and place.
 #include "DialogsTestSupport.h"
 
+#include "core/KeyMessage.h"
+#include "core/Keymap.h"
+#include "core/ResourceMananger.h"
 #include "gui/MessageDialog.h"
 #include "gui/TextArea.h"
 #include "gui/TextBox.h"
@@ -154,6 +157,45 @@ TEST_F(MessageDialogTest, ClearInputDisablesOkAndInputOperationsNeedAnInput)
     EXPECT_EQ(without->getInputText(), L"");
     EXPECT_EQ(without->getDialogData(), -1);
     EXPECT_EQ(without->getButton("YES")->getState(), Button::NORMAL);
+}
+
+// OK follows the input as the player sees it: greyed while it is empty, usable once a name is set from code
+// or typed (one click then confirms), greyed again when the player deletes the last letter.
+TEST_F(MessageDialogTest, OkIsUsableWheneverTheInputHoldsText)
+{
+    // The keys as the focused input box gets them, "A" typing an "a".
+    const int32_t A = 0, BACK = 58;
+    auto* keymap = new Keymap();
+    keymap->characters["A"] = L"a";
+    ResourceMananger::getSingleton()->addResource<Keymap>("Keymap", "0", keymap);
+    struct Release {
+        ~Release() { ResourceMananger::getSingleton()->releaseCategory("Keymap", true); }
+    } release;
+    const auto type = [&](TextBox& box, int32_t key) {
+        KeyMessage down(&input.keyboardState, key, 1);
+        box.keyPressed(down);
+        KeyMessage up(&input.keyboardState, key, 2);
+        box.keyReleased(up);
+    };
+    MessageDialog* d = dialog(16);
+    EXPECT_EQ(d->getButton("OK")->getState(), Button::DISABLED) << "an empty input when built";
+    d->setInputText(L"New ship");
+    EXPECT_EQ(d->getButton("OK")->getState(), Button::NORMAL) << "a name set from code";
+    d->clearInput();
+    ASSERT_EQ(d->getButton("OK")->getState(), Button::DISABLED);
+    d->showAsPopup(false);
+    TextBox& box = *d->getInputBox();
+    ASSERT_TRUE(box.isFocused());
+    type(box, A);
+    ASSERT_EQ(d->getInputText(), L"a");
+    EXPECT_EQ(d->getButton("OK")->getState(), Button::NORMAL) << "a typed letter";
+    type(box, BACK);
+    ASSERT_EQ(d->getInputText(), L"");
+    EXPECT_EQ(d->getButton("OK")->getState(), Button::DISABLED) << "the last letter deleted";
+    type(box, A);
+    clickOn(*d->getButton("OK"));
+    EXPECT_EQ(results.results, (std::vector<ResultRecorder::Result>{{"Fleet/NameDialog", "OK", 7}}));
+    EXPECT_EQ(d->getInputText(), L"a");
 }
 
 TEST_F(MessageDialogTest, SetMessageCreatesTheAreaOnceAndAddContentGoesToTheCentre)
