@@ -19,6 +19,7 @@
 
 #include "ContentCopy.h"
 #include "GameWindowRig.h"
+#include "MenuRoad.h"
 
 namespace {
 
@@ -849,3 +850,123 @@ TEST(EditorWindow, FactionSettingsAddAFactionAndPickAColour)
     }, 20)) << "the technology level shown did not change";
     rig.screenshot("editor-factions-7-level");
 }
+
+// What a designer builds is played as a single mission: the shipped galaxy opened, a sun added, Save as under
+// the scenario and file name "Edited" (data/missions/single_missions/Edited/galaxies/Edited.xml), and the
+// mission graph written beside it as the graph editor would (its data names the galaxy); the next start of the
+// game lists "Edited" among the other scenarios, and Start and the lobby's Start open its first round.
+TEST(EditorWindow, AGalaxyEditedAndSavedAsAMissionIsPlayedFromTheScenarioList)
+{
+    GameWindowRig rig;
+    if (!rig.open("EditorWindowPlay"))
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    ContentCopy content;
+    rig.setWorkingFolder(content.root);
+    ASSERT_TRUE(rig.startToMainMenu({"-editor", "-log"})) << rig.log("log.txt");
+    settle();
+    ASSERT_TRUE(rig.click(kOpen[0], kOpen[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kLoadButton[0], kLoadButton[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to GALAXY_MAP"); }, 30)) << rig.log("log.txt");
+    ASSERT_TRUE(glide(rig, 640, 400));
+    settle();
+    settle();
+    GameWindowRig::Picture shot = rig.picture("editor-play-0-galaxy");
+    GameWindowRig::Point spot{};
+    bool found = false;
+    for (int y = 160; y <= 600 && !found; y += 40)
+        for (int x = 400; x <= 1180 && !found; x += 40)
+            if (darkSquare(shot, x, y, 40)) {
+                spot = {x, y};
+                found = true;
+            }
+    ASSERT_TRUE(found) << "no empty spot on the map";
+    ASSERT_TRUE(glide(rig, spot.x, spot.y));
+    ASSERT_TRUE(rig.key("a"));
+    ASSERT_TRUE(glide(rig, spot.x - 60, spot.y + 40));
+    GameWindowRig::Point made{};
+    ASSERT_TRUE(rig.waitFor([&] { return sunNear(rig.picture("editor-play-1-new-sun"), spot.x, spot.y, 10, made); }, 10))
+        << "no new sun at (" << spot.x << ", " << spot.y << ")";
+
+    ASSERT_TRUE(rig.click(kSaveAs[0], kSaveAs[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kSaveScenarioBox[0], kSaveScenarioBox[1]));
+    settle();
+    ASSERT_TRUE(rig.type("Edited"));
+    // The file box holds the open galaxy's name: cleared to the end, then the new one.
+    ASSERT_TRUE(rig.click(kSaveFileBox[0], kSaveFileBox[1]));
+    settle();
+    ASSERT_TRUE(rig.key("End"));
+    for (size_t letter = 0; letter < std::string("Meridian").size(); ++letter)
+        ASSERT_TRUE(rig.key("BackSpace"));
+    ASSERT_TRUE(rig.type("Edited"));
+    settle();
+    rig.screenshot("editor-play-2-save-panel");
+    ASSERT_TRUE(rig.click(kSaveButton[0], kSaveButton[1]));
+    const std::filesystem::path folder = content.root / "data/missions/single_missions/Edited";
+    const std::filesystem::path galaxy = folder / "galaxies/Edited.xml";
+    ASSERT_TRUE(rig.waitFor([&] { return readAll(galaxy).find("<name>new starsystem</name>") != std::string::npos; }, 20))
+        << rig.log("log.txt");
+    settle();
+    ASSERT_TRUE(rig.click(kQuit[0], kQuit[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kRequestNo[0], kRequestNo[1]));
+    ASSERT_EQ(rig.waitForExit(30), 0);
+
+    {
+        std::ofstream graph(folder / "Edited.graphml");
+        graph << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+                 "<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\" xmlns:y=\"http://www.yworks.com/xml/graphml\">\n"
+                 "  <key for=\"node\" id=\"d6\" yfiles.type=\"nodegraphics\"/>\n"
+                 "  <graph edgedefault=\"directed\" id=\"G\">\n"
+                 "    <node id=\"n0\" yfiles.foldertype=\"group\">\n"
+                 "      <data key=\"d6\"><y:ProxyAutoBoundsNode><y:Realizers active=\"0\"><y:GroupNode>"
+                 "<y:NodeLabel>mission</y:NodeLabel></y:GroupNode></y:Realizers></y:ProxyAutoBoundsNode></data>\n"
+                 "      <graph edgedefault=\"directed\" id=\"n0:\">\n"
+                 "        <node id=\"n0::start\"><data key=\"d6\"><y:ShapeNode><y:NodeLabel>MissionStart</y:NodeLabel>"
+                 "</y:ShapeNode></data></node>\n"
+                 "        <node id=\"n0::data\"><data key=\"d6\"><y:ShapeNode><y:NodeLabel>data ID:Edited gameData:Edited"
+                 "</y:NodeLabel></y:ShapeNode></data></node>\n"
+                 "        <node id=\"n0::n1\" yfiles.foldertype=\"group\">\n"
+                 "          <data key=\"d6\"><y:ProxyAutoBoundsNode><y:Realizers active=\"0\"><y:GroupNode>"
+                 "<y:NodeLabel>step:hold</y:NodeLabel></y:GroupNode></y:Realizers></y:ProxyAutoBoundsNode></data>\n"
+                 "          <graph id=\"n0::n1:\" edgedefault=\"directed\">\n"
+                 "            <node id=\"n0::n1::g0\"><data key=\"d6\"><y:ShapeNode><y:NodeLabel>WaitForTurnBegin count:100"
+                 "</y:NodeLabel></y:ShapeNode></data></node>\n"
+                 "          </graph>\n"
+                 "        </node>\n"
+                 "      </graph>\n"
+                 "    </node>\n"
+                 "    <edge id=\"e0\" source=\"n0::start\" target=\"n0::n1\"/>\n"
+                 "  </graph>\n"
+                 "</graphml>\n";
+    }
+
+    using namespace menu_road;
+    ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
+    ASSERT_TRUE(clickUntilChanged(rig, kStartScreen, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kSinglePlayer, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kCampaign, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kOtherScenarios, kHeadline));
+    rig.screenshot("editor-play-3-scenarios");
+    const GameWindowRig::Colour disabled = rig.pixel(kStartFace[0], kStartFace[1]);
+    const bool listed = rig.clickText("Edited");
+    if (!listed)
+        rig.keepLogs("EditorWindowPlay");
+    ASSERT_TRUE(listed) << "the edited galaxy's mission is not listed";
+    ASSERT_TRUE(rig.waitFor([&] { return !near(rig.pixel(kStartFace[0], kStartFace[1]), disabled, 12); }, 5))
+        << "Start stays disabled for the edited galaxy";
+    ASSERT_TRUE(clickUntil(rig, kStartScenario, [&] { return rig.logHas("logNetwork.txt", "phase changed to pregame_lobby"); }))
+        << rig.log("logNetwork.txt");
+    EXPECT_TRUE(rig.logHas("logMission.txt", "checking Scenario 'Edited'")) << rig.log("logMission.txt");
+    rig.screenshot("editor-play-4-lobby");
+    ASSERT_TRUE(clickUntil(rig, kLobbyStart,
+                           [&] { return rig.logHas("logNetwork.txt", "Client: phase changed to strategy_main"); }, 3))
+        << rig.log("logNetwork.txt");
+    settle();
+    settle();
+    rig.screenshot("editor-play-5-first-round");
+    if (HasFailure())
+        rig.keepLogs("EditorWindowPlay");
+}
+
