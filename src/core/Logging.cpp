@@ -110,14 +110,22 @@ void clearLogFile(const std::string& fileName)
         std::fclose(file);
 }
 
+namespace {
+thread_local const LogLineGate* lineGate = nullptr;
+}
+
+void setLogLineGate(const LogLineGate* gate) { lineGate = gate; }
+
+const LogLineGate* getLogLineGate() { return lineGate; }
+
 void writeLog(const std::string& message, const std::string& fileName)
 {
     if (!state().loggingEnabled)
         return;
     LogState& s = state();
-    std::string line;
-    line.reserve(message.size() + 1);
-    line += message;
+    std::string line = message;
+    if (lineGate && *lineGate && !(*lineGate)(line, fileName))
+        return;
     line += '\n';
     const std::lock_guard<std::mutex> lock(s.openLogsMutex);
     const int descriptor = openLogFor(s, s.logFolder + fileName);

@@ -433,8 +433,9 @@ bool Server::isLayoutAllowed(const SpaceshipLayout& layout, const Faction& facti
     std::string reason;
     if (LayoutSaveCheck::isLayoutAllowed(layout, faction, category, reason))
         return true;
-    logNetwork("Server::onShipLayoutAdded: layout " + std::to_string(layout.id) + " of faction " +
-               std::to_string(faction.id) + " refused: " + reason);
+    mRefusals.write("faction " + std::to_string(faction.id), "layout refused",
+                    "Server::onShipLayoutAdded: layout " + std::to_string(layout.id) + " of faction " +
+                        std::to_string(faction.id) + " refused: " + reason);
     return false;
 }
 
@@ -442,7 +443,16 @@ void Server::onShipLayoutAdded(SpaceshipLayout* layout, const std::string& categ
                                const std::string& replacedId)
 {
     Faction* faction = mGameData ? mGameData->getFaction(factionId) : nullptr;
-    if (!layout || !faction || !isLayoutAllowed(*layout, *faction, category))
+    if (!layout || !faction)
+        return;
+    if (faction->layoutCategories.countLayouts() >= MAX_STORED_LAYOUTS) {
+        mRefusals.write("faction " + std::to_string(faction->id), "layout cap",
+                        "Server::onShipLayoutAdded: layout " + std::to_string(layout->id) + " of faction " +
+                            std::to_string(faction->id) + " refused: the faction holds " +
+                            std::to_string(MAX_STORED_LAYOUTS) + " layouts");
+        return;
+    }
+    if (!isLayoutAllowed(*layout, *faction, category))
         return;
     auto* copy = new SpaceshipLayout(*layout, nextSpaceshipLayoutId());
     if (!faction->layoutCategories.addLayout(copy, category)) {
