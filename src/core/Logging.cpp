@@ -123,9 +123,9 @@ void writeLog(const std::string& message, const std::string& fileName)
     if (!state().loggingEnabled)
         return;
     LogState& s = state();
-    std::string line = message;
-    if (lineGate && *lineGate && !(*lineGate)(line, fileName))
-        return;
+    std::string line;
+    line.reserve(message.size() + 1);
+    line += message;
     line += '\n';
     const std::lock_guard<std::mutex> lock(s.openLogsMutex);
     const int descriptor = openLogFor(s, s.logFolder + fileName);
@@ -143,6 +143,17 @@ void writeLog(const std::string& message, const std::string& fileName)
     }
 }
 
+void writeRefusal(const std::string& message, const std::string& fileName)
+{
+    if (!state().loggingEnabled)
+        return;
+    std::string line = message;
+    if (lineGate && *lineGate && !(*lineGate)(line, fileName))
+        return;
+    writeLog(line, fileName);
+}
+
+void logNetworkRefusal(const std::string& message) { writeRefusal(message, "logNetwork.txt"); }
 void logTechnology(const std::string& message) { writeLog(message, "logTechnology.txt"); }
 void logNetwork(const std::string& message) { writeLog(message, "logNetwork.txt"); }
 void logLoca(const std::string& message) { writeLog(message, "logLoca.txt"); }

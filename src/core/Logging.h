@@ -10,12 +10,15 @@ void clearLogFiles();
 void clearLogFile(const std::string& fileName);
 void writeLog(const std::string& message, const std::string& fileName);
 
-// While set on this thread, sees each line before it is written and may change it; false keeps it out of
-// the file. The server sets one while it handles a guest's message, so that what a peer causes is logged once
-// per interval and kind. Null: every line is written. Not owned.
+// A line saying that outside input (a peer's message, a file) was refused. While a gate is set on this thread
+// it sees the line first and may change it; false keeps it out of the file. The server sets one while it
+// handles a guest's message, so that a peer repeating a refused message writes one line of a kind per
+// interval. Lines written with writeLog never pass a gate. Null: every refusal line is written. Not owned.
 using LogLineGate = std::function<bool(std::string& message, const std::string& fileName)>;
 void setLogLineGate(const LogLineGate* gate);
 const LogLineGate* getLogLineGate();
+void writeRefusal(const std::string& message, const std::string& fileName);
+void logNetworkRefusal(const std::string& message);
 
 void logTechnology(const std::string& message);
 void logNetwork(const std::string& message);

@@ -510,8 +510,8 @@ void RakNetServer::handlePacket(const TransportPacket& packet)
         (this->*(handler->second))(stream, sender, packet);
         return;
     }
-    // What a guest's message makes the server log, from any layer, goes through the refusal log: a peer
-    // repeating itself writes one line of each kind per interval.
+    // The refusal lines a guest's message causes in any layer (writeRefusal) go through the refusal log: a
+    // peer repeating a refused message writes one line of each kind per interval. Other lines pass as they are.
     const std::string peerName = sender ? "client " + std::to_string(sender->mClientId)
                                         : "connection " + std::to_string(packet.connection);
     const LogLineGate gate = [this, &peerName](std::string& line, const std::string& fileName) {
@@ -562,7 +562,7 @@ void RakNetServer::onDisconnect(BitStream&, RemoteClient* sender, const Transpor
     const bool lost = getMessageId(&packet) == ID_CONNECTION_LOST;
     const std::string what = lost ? "connection lost notification for " : "disconnect notification for ";
     if (!sender) {
-        logNetwork("RakNetServer:: " + what + "unknown client");
+        logNetworkRefusal("RakNetServer:: " + what + "unknown client");
         return;
     }
     logNetwork("RakNetServer:: " + what + "client" + std::to_string(sender->mClientId));
@@ -574,7 +574,7 @@ void RakNetServer::onReady(BitStream& stream, RemoteClient* sender, const Transp
     int32_t claimed = -1;
     const bool read = GameFlowPayloads::readGameflowReady(stream, claimed);
     if (!sender) {
-        logNetwork("RakNetServer:: ignored ready message from unknown client " + std::to_string(claimed));
+        logNetworkRefusal("RakNetServer:: ignored ready message from unknown client " + std::to_string(claimed));
         return;
     }
     if (!read) {
@@ -649,7 +649,7 @@ void RakNetServer::onClientInit(BitStream& stream, RemoteClient* sender, const T
 void RakNetServer::onGameCreationParameters(BitStream& stream, RemoteClient* sender, const TransportPacket& packet)
 {
     if (!sender) {
-        logNetwork("! Server (RaknetServer): ID_GAMECREATIONPARAMETERS_MSG from unknown client");
+        logNetworkRefusal("! Server (RaknetServer): ID_GAMECREATIONPARAMETERS_MSG from unknown client");
         return;
     }
     if (!isHost(sender)) {
@@ -708,7 +708,7 @@ bool RakNetServer::acceptDefinition(const FactionDefinition& sent, int32_t facti
     std::string reason;
     if (ancestryWithinRules(sent.ancestry, reason))
         return true;
-    logNetwork("RakNetServer:: refused faction definition " + std::to_string(factionId) + ": " + reason);
+    logNetworkRefusal("RakNetServer:: refused faction definition " + std::to_string(factionId) + ": " + reason);
     return false;
 }
 
@@ -830,7 +830,7 @@ void RakNetServer::onBattleReady(BitStream& stream, RemoteClient* sender, const 
 void RakNetServer::onBattleMessage(BitStream& stream, RemoteClient* sender, const TransportPacket&)
 {
     if (!sender) {
-        logNetwork("ID_BATTLE_MSG missing client");
+        logNetworkRefusal("ID_BATTLE_MSG missing client");
         return;
     }
     ValueMessage event(MSG_BATTLE_VALUE);
@@ -955,7 +955,7 @@ void RakNetServer::onClientInfo(BitStream& stream, RemoteClient* sender, const T
         for (const auto& entry : players) {
             const RemoteClient* other = entry.second;
             if (other != sender && isHost(other) && factionOf(*other) == factionId && factionId >= 0) {
-                logNetwork("! Server (RaknetServer): client " + std::to_string(sender->mClientId) +
+                logNetworkRefusal("! Server (RaknetServer): client " + std::to_string(sender->mClientId) +
                            " may not join the host's faction " + std::to_string(factionId));
                 return;
             }
@@ -968,7 +968,7 @@ void RakNetServer::onClientInfo(BitStream& stream, RemoteClient* sender, const T
 void RakNetServer::onFactionBase(BitStream& stream, RemoteClient* sender, const TransportPacket&)
 {
     if (!sender) {
-        logNetwork("! Server (RaknetServer): ID_FACTIONBASE_UPDATE from unknown client");
+        logNetworkRefusal("! Server (RaknetServer): ID_FACTIONBASE_UPDATE from unknown client");
         return;
     }
     // In a running match a slot change would hand the sender another faction and its units.
@@ -1001,7 +1001,7 @@ void RakNetServer::onFactionBase(BitStream& stream, RemoteClient* sender, const 
                          (sent.playerType != current->playerType || sent.slotStatus != current->slotStatus);
     const bool own = factionOf(*sender) == factionId;
     if (!own && !(isHost(sender) && (current->slotStatus != 2 || freeing))) {
-        logNetwork("! Server (RaknetServer): ID_FACTIONBASE_UPDATE from wrong client. WTF?!");
+        logNetworkRefusal("! Server (RaknetServer): ID_FACTIONBASE_UPDATE from wrong client. WTF?!");
         return;
     }
     if (!acceptDefinition(sent, factionId))

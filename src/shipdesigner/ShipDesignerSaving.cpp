@@ -128,7 +128,10 @@ void ShipDesignerControl::saveAs()
         return;
     const std::wstring name = dialog->getInputText();
     if (!isLayoutNameValid(name)) {
-        showMessage(L"Layout name contains invalid characters. ");
+        // The server's reason where its name rule refuses the name (empty, control or format characters).
+        std::string reason;
+        showMessage(LayoutSaveCheck::isNameAcceptable(name, reason) ? L"Layout name contains invalid characters. "
+                                                                     : utf8ToWide(reason));
         return;
     }
     if (isLayoutNameTaken(name)) {

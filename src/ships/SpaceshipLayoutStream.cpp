@@ -21,7 +21,7 @@ bool refuse(const std::string& why)
     if (refusalSink && *refusalSink)
         (*refusalSink)(line);
     else
-        logNetwork(line);
+        logNetworkRefusal(line);
     return false;
 }
 

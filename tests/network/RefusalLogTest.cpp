@@ -2,8 +2,15 @@
 // of those left out on the next, and a bound on the kinds it remembers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "core/Logging.h"
 #include "network/RefusalLog.h"
 
 namespace {
@@ -45,6 +52,46 @@ TEST(RefusalLog, KindsPastTheBoundAreLeftOutUntilOldOnesExpire)
     EXPECT_FALSE(log.admit("client 1", "one more", line = "x"));
     now += RefusalLog::INTERVAL;
     EXPECT_TRUE(log.admit("client 1", "one more", line = "x"));
+}
+
+// The server's gate while it handles a guest's message sees refusal lines only: a line any layer writes as
+// it stands (a ready message's, an order taken) is never held back, however often it comes.
+TEST(RefusalLog, TheGateHoldsBackRefusalLinesOnlyNeverOtherLines)
+{
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / ("vr-refusal-gate-" + std::to_string(::getpid()));
+    const char* oldHome = std::getenv("HOME");
+    const std::string keptHome = oldHome ? oldHome : "";
+    ::setenv("HOME", home.string().c_str(), 1);
+    resetLoggingForTest();
+    setupLogFolder("RefusalGate");
+    ASSERT_TRUE(isLoggingEnabled());
+    clearLogFile("logNetwork.txt");
+
+    double now = 0.0;
+    RefusalLog log([&now] { return now; });
+    const LogLineGate gate = [&log](std::string& line, const std::string& file) {
+        return log.admit("client 1", RefusalLog::kindOf(line, file), line);
+    };
+    setLogLineGate(&gate);
+    for (int i = 0; i < 3; ++i) {
+        logNetwork("got gameflow ready message from 1");
+        logNetworkRefusal("refused chat line from client 1");
+    }
+    setLogLineGate(nullptr);
+    logNetworkRefusal("refused chat line from client 1");
+
+    std::ifstream in(getLogFolder() + "logNetwork.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "got gameflow ready message from 1\nrefused chat line from client 1\n"
+                          "got gameflow ready message from 1\ngot gameflow ready message from 1\n"
+                          "refused chat line from client 1\n");
+    resetLoggingForTest();
+    if (oldHome)
+        ::setenv("HOME", keptHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    std::filesystem::remove_all(home);
 }
 
 } // namespace
