@@ -25,6 +25,7 @@
 #include "core/TextMessage.h"
 #include "e2e/support/E2eEnvironment.h"
 #include "e2e/support/E2eHost.h"
+#include "e2e/support/HostileMatch.h"
 #include "e2e/support/HostileRows.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GameData.h"
@@ -49,9 +50,7 @@
 
 namespace {
 
-constexpr int PHASE_BUDGET = 400;                       // frames a phase may stay unchanged (20 simulated seconds)
-constexpr ConnectionId PEER_CONNECTION = 0x7fff0001u;  // far above the ids the transport hands out
-constexpr uint32_t ROWS_TIME_OUT_MS = 300000;           // the test's own time limit
+constexpr ConnectionId PEER_CONNECTION = HostileMatch::PEER_CONNECTION;
 
 // Where two XML texts part, with a little of each around it.
 std::string firstDifference(const std::string& before, const std::string& after)
@@ -83,82 +82,23 @@ std::string logSince(const std::string& file, std::streamoff length)
 class HostileRowsTest : public E2eMatchTest {
 protected:
     Server* server() const { return host->getServer(); }
-    RakNetServer* frontEnd() const { return dynamic_cast<RakNetServer*>(server()->getNetwork()); }
-    int strategyMains() const { return host->timesSeen(PHASE_STRATEGY_MAIN); }
-    std::string where() const
-    {
-        const GameData* match = server() ? server()->getGameData() : nullptr;
-        return "server phase " + gamePhaseName(server() ? server()->getPhase() : -1) + ", round " +
-               std::to_string(match ? match->round : -1) + "; host phases: " + host->describePhases();
-    }
-
-    // The peer's bytes as the receive loop hands them to the front end.
-    void deliver(const std::vector<uint8_t>& bytes)
-    {
-        TransportPacket packet;
-        packet.data = bytes;
-        packet.connection = PEER_CONNECTION;
-        frontEnd()->handlePacket(packet);
-    }
-    void deliver(const BitStream& stream)
-    {
-        deliver(std::vector<uint8_t>(stream.getData(), stream.getData() + stream.getNumberOfBytesUsed()));
-    }
-    // A frame, then the peer's ready for a phase the server has just entered, as its client answers 130.
-    void frameAnswering()
-    {
-        host->frame();
-        const int phase = server()->getPhase();
-        const int round = server()->getGameData() ? server()->getGameData()->round : -1;
-        if (phase == answeredPhase && round == answeredRound)
-            return;
-        answeredPhase = phase;
-        answeredRound = round;
-        BitStream ready;
-        GameFlowPayloads::writeGameflowReady(ready, peerClient);
-        deliver(ready);
-    }
-    bool runAnswering(const std::function<bool()>& done)
-    {
-        int unchanged = 0;
-        size_t known = host->phasesSeen().size();
-        while (!done()) {
-            if (unchanged >= PHASE_BUDGET)
-                return false;
-            frameAnswering();
-            unchanged = host->phasesSeen().size() == known ? unchanged + 1 : 0;
-            known = host->phasesSeen().size();
-        }
-        return true;
-    }
+    RakNetServer* frontEnd() const { return match->frontEnd(); }
+    int strategyMains() const { return match->strategyMains(); }
+    std::string where() const { return match->where(); }
+    void deliver(const std::vector<uint8_t>& bytes) { match->deliver(bytes); }
+    void deliver(const BitStream& stream) { match->deliver(stream); }
+    void frameAnswering() { match->frameAnswering(); }
+    bool runAnswering(const std::function<bool()>& done) { return match->runAnswering(done); }
 
     // Hosts with two human slots, lets the peer join the lobby as the second player, readies both and plays
     // to round 1's strategy_main.
     void reachFirstStrategyMain()
     {
         host = std::make_unique<E2eHost>(environment);
-        ASSERT_TRUE(host->host("rows-secret", 2)) << host->error();
-        ASSERT_TRUE(host->runUntilPhase(PHASE_PREGAME_LOBBY, PHASE_BUDGET)) << where();
-        ASSERT_NE(frontEnd(), nullptr);
-        BitStream init;
-        ConnectionPayloads::writeClientInit(init, L"hostile", 0);
-        deliver(init);
-        const RemoteClient* peer = frontEnd()->findPlayer(PEER_CONNECTION);
-        ASSERT_NE(peer, nullptr) << "the peer joined no slot; " << where();
-        peerClient = peer->mClientId;
-        peerFaction = server()->getFactionOfClient(peerClient);
-        host->pressReadyButton();
-        ASSERT_TRUE(runAnswering([&] { return host->getClient()->mPhase == PHASE_STRATEGY_MAIN; })) << where();
-        ASSERT_EQ(server()->getPhase(), PHASE_STRATEGY_MAIN) << where();
-        ASSERT_NE(peerFaction, server()->getFactionOfClient(host->getClient()->mClientId)) << where();
-        // The rows go in between two frames, and the transport is serviced only in frames: under a sanitizer on
-        // a loaded machine they can outlast the connections' time-out, and the next frame would drop the host's
-        // own client, its acknowledgements still unread. Nobody here can be gone for real.
-        TransportPeer* serverPeer = frontEnd()->getPeer();
-        TransportPeer* clientPeer = host->getClient()->getRemoteServer()->getPeer();
-        ASSERT_TRUE(serverPeer && clientPeer);
-        serverPeer->setTimeout(ROWS_TIME_OUT_MS);
-        clientPeer->setTimeout(ROWS_TIME_OUT_MS);
+        match = std::make_unique<HostileMatch>(*host);
+        ASSERT_TRUE(match->reachFirstStrategyMain()) << match->error();
+        peerClient = match->peerClient();
+        peerFaction = match->peerFaction();
         // Refusals of one kind from one peer are logged once per interval: each row comes an interval after
         // the one before, as the first of its kind.
         server()->getRefusalLog().setClock([this] { return refusalClock; });
@@ -166,17 +106,18 @@ protected:
         matchBefore = matchXml();
         ASSERT_FALSE(matchBefore.empty());
     }
+    void releaseMatch() override { match.reset(); }
 
     // The server's match as the savegame writes it, less the unit counter: every write hands out the next
     // unit id and stores it ("sIDSpaceUnit"), so two writes never agree there. Whether a row made a unit shows
     // in the counter itself (madeNoUnit).
     std::string matchXml()
     {
-        GameData* match = server()->getGameData();
-        if (!match)
+        GameData* game = server()->getGameData();
+        if (!game)
             return std::string();
         TiXmlElement element("gamedata");
-        match->exchange(&element, true);
+        game->exchange(&element, true);
         counterAfterWrite = SpaceUnitIDManager::getLastUsedID();
         removeUnitCounter(element);
         TiXmlPrinter printer;
@@ -221,12 +162,11 @@ protected:
         EXPECT_TRUE(runAnswering([&] { return strategyMains() == 2; })) << "no round 2 after the rows; " << where();
     }
 
+    std::unique_ptr<HostileMatch> match;
     std::vector<HostileRow> rows;
     std::string matchBefore;
     int peerClient = -1;
     int32_t peerFaction = -1;
-    int answeredPhase = -1;
-    int answeredRound = -1;
     int32_t counterAfterWrite = -1;
     double refusalClock = 0.0;
 };
