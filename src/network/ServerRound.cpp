@@ -38,6 +38,7 @@
 #include "network/Server.h"
 #include "network/ServerNetwork.h"
 #include "network/SessionPlayer.h"
+#include "ships/LayoutSaveCheck.h"
 #include "ships/DeepSpaceStructureComponent.h"
 #include "ships/MovableSpaceUnit.h"
 #include "ships/Spaceship.h"
@@ -398,6 +399,15 @@ void Server::convertBuilders(const std::vector<int32_t>& builderIds)
             const Faction* owner = mGameData->getFaction(builder->factionID);
             if (!layout && component && owner)
                 layout = owner->findLayoutByName(component->structureLayoutName);
+            // The structure is built only from a layout the faction may build, however the ship came by it;
+            // in place of a refused one, the faction's own layout of the name the component gives.
+            std::string reason;
+            if (layout && owner && !LayoutSaveCheck::isCarriedLayoutAllowed(*layout, *owner, reason)) {
+                writeLog("Server: builder " + std::to_string(builderId) + " carries a structure layout refused: " +
+                             reason,
+                         "log.txt");
+                layout = component ? owner->findLayoutByName(component->structureLayoutName) : nullptr;
+            }
         }
         if (layout) {
             auto* structure = new DeepSpaceStructure(SpaceUnitIDManager::nextID(), builder->factionID,
