@@ -262,6 +262,7 @@ public:
 private:
     SightGrid grid;
     std::vector<SightExtent> extents;
+    bool heard = true;
 
     bool movementPass(Starsystem& system, std::vector<PresentFaction>& entries)
     {
@@ -344,6 +345,10 @@ private:
 
     void sightingPass(std::vector<PresentFaction>& entries, std::set<int32_t>& participants)
     {
+        // Without a listener a sighting decides only whether two factions at war meet: pairs at peace need no
+        // test, and a pair at war none after its first sighting. Fleets standing close then cost a test or
+        // so a pair instead of one for every two units.
+        heard = sightings.getReceiverCount() > 0;
         extents.resize(entries.size());
         for (size_t i = 0; i < entries.size(); ++i)
             extents[i].measure(entries[i].units);
@@ -362,7 +367,10 @@ private:
     void sightPair(PresentFaction& one, PresentFaction& other, std::set<int32_t>& participants)
     {
         const bool war = match.getDiplomacyStatus(one.factionId, other.factionId) == DIPLOMACY_WAR;
+        if (!war && !heard)
+            return;
         bool engaged = false;
+        const auto decided = [&] { return engaged && !heard; };
         const auto testPair = [&](SpaceUnit* observed, SpaceUnit* observer) {
             const bool seen = sight(*observer, *observed);
             const bool seenBack = sight(*observed, *observer);
@@ -376,15 +384,21 @@ private:
         };
         if (!grid.build(one.units, other.units)) {
             for (SpaceUnit* observed : one.units)
-                for (SpaceUnit* observer : other.units)
+                for (SpaceUnit* observer : other.units) {
                     testPair(observed, observer);
+                    if (decided())
+                        return;
+                }
             return;
         }
         std::vector<size_t> near;
         for (SpaceUnit* observed : one.units) {
             grid.near(*observed, near);
-            for (size_t index : near)
+            for (size_t index : near) {
                 testPair(observed, other.units[index]);
+                if (decided())
+                    return;
+            }
         }
     }
 
