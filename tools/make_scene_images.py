@@ -3,7 +3,8 @@
 explosion particle systems draw with, the soft dot of selection rings, waypoints and markers, and the
 galaxy map's suns, rings, dummy star, lane dashes, route arrows, spiral and sky faces, the ships' engine
 glows and the health-bar cells, the weapons' bullet tails, heads and beams, and the star-system view's sun glow and disc, lens flares, orbit rings, sky
-box faces and overlay nebula, the planets' surface atlas and geography maps, and the nebulae's puffs; the colour
+box faces and overlay nebula, the planets' surface atlas and geography maps, the nebulae's puffs and the main
+menu's planet (surface, clouds and atmosphere rim); the colour
 masks of the ships' hulls with their skins go beside it into media/textures/ships, the folder the hull materials'
 resource group reads. Standard library only; the output is committed next to this tool.
 
@@ -255,6 +256,7 @@ def main():
     star_system_images(target)
     planet_images(target)
     nebula_images(target)
+    menu_images(os.path.join(target, "..", "..", "menu"))
 
 
 def bullet_tail(tint):
@@ -480,6 +482,87 @@ def nebula_images(target):
     png(os.path.join(target, "NebulaPuff.png"), SIZE, SIZE, puff(1))
     png(os.path.join(target, "NebulaDebris.png"), SIZE, SIZE, debris)
 
+
+def fbm(u, v, seed, octaves=5):
+    """Noise in 0..1 summed over octaves: continents with coasts, clouds with wisps (tileable along u)."""
+    total, weight, amplitude = 0.0, 0.0, 1.0
+    for octave in range(octaves):
+        f = 2 ** octave
+        total += amplitude * noise(u * f, v * f, seed + 1.7 * octave)
+        weight += amplitude
+        amplitude *= 0.55
+    return total / weight
+
+
+MENU_W, MENU_H = 512, 256
+
+
+def menu_planet_surface(x, y):
+    # The main menu's planet as a longitude x latitude map: oceans, green and brown land, ice at the poles.
+    u, v = x / MENU_W * 2 * math.pi, y / MENU_H * math.pi
+    lat = abs(y / (MENU_H - 1) - 0.5) * 2.0
+    h = fbm(u, v * 2.0, 3.0)
+    if lat > 0.86 - 0.06 * h:
+        base = (228, 236, 244)
+    elif h < 0.5:
+        depth = (0.5 - h) / 0.5
+        base = (int(20 + 30 * (1 - depth)), int(60 + 50 * (1 - depth)), int(120 + 60 * (1 - depth)))
+    elif h < 0.53:
+        base = (190, 175, 120)
+    else:
+        k = min(1.0, (h - 0.53) / 0.25)
+        dry = max(0.0, 1.0 - lat * 2.5) * fbm(u * 2, v * 2, 9.0)
+        base = (int(50 + 110 * k * dry + 40 * k), int(105 - 20 * k + 40 * dry), int(40 + 20 * k))
+    return base + (255,)
+
+
+def menu_planet_clouds(x, y):
+    # White clouds on clear ground, thicker in bands, over the surface map's projection.
+    u, v = x / MENU_W * 2 * math.pi, y / MENU_H * math.pi
+    c = fbm(u * 1.5, v * 3.0, 17.0)
+    band = 0.75 + 0.25 * math.sin(v * 6.0)
+    value = max(0.0, min(1.0, (c * band - 0.42) / 0.25))
+    return (255, 255, 255, int(round(220 * value)))
+
+
+def menu_atmosphere(x, y):
+    # A blue rim round the planet's disc (the disc fills 0.8 of the sprite), fading outward and in; added.
+    d = radial(x, y) * 128.0 / 127.0
+    rim = 0.8
+    if d < rim:
+        value = 0.55 * (d / rim) ** 6
+    else:
+        value = 0.55 * max(0.0, 1.0 - (d - rim) / (1.0 - rim)) ** 2
+    return (int(round(90 * value)), int(round(160 * value)), int(round(255 * value)), int(round(255 * value)))
+
+
+def menu_images(target):
+    # Into the main menu's own folder (media/menu), which the game reads before its loading steps.
+    png(os.path.join(target, "MainMenuPlanetSurface.png"), MENU_W, MENU_H, menu_planet_surface)
+    png(os.path.join(target, "MainMenuPlanetClouds.png"), MENU_W, MENU_H, menu_planet_clouds)
+    global SIZE
+    kept, SIZE = SIZE, 128
+    png(os.path.join(target, "MainMenuAtmosphere.png"), 128, 128, menu_atmosphere)
+    SIZE = kept
+    for number, face in enumerate(["fr", "bk", "lf", "rt", "up", "dn"]):
+        png(os.path.join(target, "MainMenuSky_" + face + ".png"), SKY, SKY, menu_sky(number + 31))
+
+
+def menu_sky(seed):
+    # Black space full of stars, a few of them bright and some tinted.
+    def pixel(x, y):
+        h = (x * 73856093 ^ y * 19349663 ^ seed * 83492791) & 0xFFFFFFFF
+        if h % 389 != 0:
+            return (1, 2, 6, 255)
+        level = 70 + (h >> 10) % 185
+        tint = (h >> 20) % 3
+        r, g, b = level, level, level
+        if tint == 1:
+            b = min(255, b + 40)
+        elif tint == 2:
+            r = min(255, r + 30)
+        return (r, g, b, 255)
+    return pixel
 
 if __name__ == "__main__":
     main()

@@ -1,5 +1,6 @@
 #include "ai/AIClient.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <vector>
@@ -18,7 +19,10 @@
 #include "network/GamePhase.h"
 #include "network/Server.h"
 #include "ships/MoveUnitsMessage.h"
+#include "ships/ShipComponentInstance.h"
+#include "ships/ShipComponentType.h"
 #include "ships/Spaceship.h"
+#include "ships/WeaponComponent.h"
 
 namespace {
 const int BATTLE_READY_TO_RUMBLE = 2;
@@ -39,6 +43,21 @@ bool isArmedKind(int32_t unitType)
 {
     return unitType == SPACEUNIT_SPACESHIP || unitType == SPACEUNIT_STRUCTURE ||
            unitType == SPACEUNIT_DEEPSPACESTRUCTURE;
+}
+
+// The farthest any of the unit's weapons reaches from its centre; 0 for a unit without weapons.
+float weaponReach(const SpaceUnit& unit)
+{
+    const auto* armed = dynamic_cast<const Spaceship*>(&unit);
+    float reach = 0.0f;
+    if (!armed)
+        return reach;
+    for (const auto& entry : armed->getInstances()) {
+        const auto* weapon = entry.second ? dynamic_cast<const WeaponComponent*>(entry.second->getComponent()) : nullptr;
+        if (weapon && weapon->type == SHIP_COMPONENT_WEAPON)
+            reach = std::max(reach, weapon->range + entry.second->position.length());
+    }
+    return reach;
 }
 
 // What a battle leaves in a queue: attacks and idle orders, nothing that takes the ship anywhere.
@@ -305,12 +324,10 @@ bool AIClient::canFight(const BattleRecord& battle) const
         // A unit that moves can close in on whatever is there.
         if (!hostile.empty() && unit->isCommandAllowed(UNITCOMMAND_MOVE))
             return true;
-        const auto* armed = dynamic_cast<const Spaceship*>(unit);
-        for (const SpaceUnit* target : hostile) {
-            const float range = armed ? armed->getAttackRange(target) : 0.0f;
-            if (range > 0.0f && unit->position.squaredDistance(target->position) <= range * range)
+        const float reach = weaponReach(*unit);
+        for (const SpaceUnit* target : hostile)
+            if (reach > 0.0f && unit->position.squaredDistance(target->position) <= reach * reach)
                 return true;
-        }
     }
     return false;
 }

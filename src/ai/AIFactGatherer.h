@@ -31,11 +31,12 @@ public:
     static float fieldBoronium(const GameData* gameData, const class AsteroidField& field);
 
 private:
-    static AIFact* findOrCreate(AIFactStore& facts, int32_t category, int32_t id, bool& created);
-    static void gatherShips(AIFactStore& facts, const Faction& faction);
-    static void gatherSeenShips(AIFactStore& facts, const Faction& faction, const GameData* gameData);
-    static void gatherStarsystems(AIFactStore& facts, AIAgent* agent, const Faction& faction, const GalaxyData& galaxy);
-    static void newlyExplored(AIFactStore& facts, AIAgent* agent, const Faction& faction, const GalaxyData& galaxy,
-                              const Starsystem& system);
-    static void planetPass(AIFactStore& facts, AIAgent* agent, const Faction& faction, const Starsystem& system);
+    class Lookup;
+    static void gatherShips(Lookup& lookup, const Faction& faction);
+    static void gatherSeenShips(AIFactStore& facts, Lookup& lookup, const Faction& faction, const GameData* gameData);
+    static void gatherStarsystems(AIFactStore& facts, Lookup& lookup, AIAgent* agent, const Faction& faction,
+                                  const GalaxyData& galaxy);
+    static void newlyExplored(AIFactStore& facts, Lookup& lookup, AIAgent* agent, const Faction& faction,
+                              const GalaxyData& galaxy, const Starsystem& system);
+    static void planetPass(Lookup& lookup, AIAgent* agent, const Faction& faction, const Starsystem& system);
 };

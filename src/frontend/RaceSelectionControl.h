@@ -107,6 +107,8 @@ public:
 
     // "bonus" or "malus" word of the race's bonus for the skill; empty for none.
     static std::string raceBonusWord(const RaceData* race, int skill);
+    // The race's bonus for the skill: its factor less the neutral 1 (0 for a skill its file does not hold).
+    static double skillBonusOf(const RaceData* race, int skill);
     // The first entry of the application's race data list for that race; null when there is none.
     static const RaceData* findRaceData(int race);
 

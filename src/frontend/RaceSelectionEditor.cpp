@@ -36,6 +36,8 @@
 namespace {
 
 const char* const kRacePanel = "MainMenu/SelectRace";
+// The race files hold each skill's factor: 1 is neutral, 1.2 a bonus of 20 %, 0.8 a malus of 20 %.
+const float kNeutralSkillFactor = 1.0f;
 const char* const kEditorPanel = "MainMenu/SelectRace/NewAncestry";
 const char* const kTotal = "NewAncestry/OverallPoints/Value";
 const char* const kNameBox = "Values/Headline/NameBox";
@@ -185,10 +187,18 @@ const RaceData* RaceSelectionControl::findRaceData(int race)
     return nullptr;
 }
 
-double RaceSelectionControl::raceBonus(int skill) const
+double RaceSelectionControl::raceBonus(int skill) const { return skillBonusOf(findRaceData(selectedRace), skill); }
+
+double RaceSelectionControl::skillBonusOf(const RaceData* race, int skill)
 {
-    const RaceData* data = findRaceData(selectedRace);
-    return data ? finiteOrZero(data->getSkillBonus(skill)) : 0.0;
+    if (!race)
+        return 0.0;
+    const auto found = race->skillBonus.find(skill);
+    if (found == race->skillBonus.end() || !std::isfinite(found->second))
+        return 0.0;
+    // The difference to the neutral factor, freed of the float's representation (0.8f less 1 is
+    // -0.19999999, which would show as a malus of 19 %).
+    return std::round(static_cast<double>(found->second - kNeutralSkillFactor) * 10000.0) / 10000.0;
 }
 
 int RaceSelectionControl::attributePercent(int skill, int points) const
@@ -201,7 +211,7 @@ int RaceSelectionControl::attributePercent(int skill, int points) const
 
 std::string RaceSelectionControl::raceBonusWord(const RaceData* race, int skill)
 {
-    const double bonus = race ? finiteOrZero(race->getSkillBonus(skill)) : 0.0;
+    const double bonus = skillBonusOf(race, skill);
     if (bonus > 0)
         return "[ancestry_race_bonus]";
     if (bonus < 0)

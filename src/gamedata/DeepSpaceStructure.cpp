@@ -1,5 +1,6 @@
 #include "gamedata/DeepSpaceStructure.h"
 
+#include "core/Localization.h"
 #include "core/Logging.h"
 #include "core/Utilities.h"
 #include "core/XmlExchange.h"
@@ -22,7 +23,7 @@ std::wstring DeepSpaceStructure::getDisplayName() const
     if (!name.empty())
         return name;
     if (const HullFacts* hull = getHull())
-        return hull->name;
+        return parseLocalizationTemplate(wideToUtf8(hull->name), false);
     return getLayout() ? utf8ToWide(getLayout()->getHullId()) : std::wstring();
 }
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "core/Localization.h"
 #include "core/Utilities.h"
 #include "gamedata/ConstructionQueue.h"
 #include "gamedata/Faction.h"
@@ -165,7 +166,9 @@ bool PlanetConstructionManager::deliverUnit(Planet& planet, ConstructionQueueEle
         ship->mountDeepSpaceStructure(*layout);
         ship->computeLayoutValues(faction, true);
         const ShipHull* hull = layout->getHull();
-        ship->setName(scv->name + L" (" + (hull ? hull->name : std::wstring()) + L")");
+        // The name is sent and listed as it stands: the words are the player's, not keys.
+        ship->setName(scv->displayName() + L" (" +
+                      (hull ? parseLocalizationTemplate(wideToUtf8(hull->name), false) : std::wstring()) + L")");
     }
     const HullFacts* shipHull = ship->getHull();
     const int32_t hullType = shipHull ? shipHull->shipClass : -1;

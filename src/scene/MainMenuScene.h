@@ -1,5 +1,6 @@
 #pragma once
-// The main menu's background: a lit planet turning slowly in front of the camera. Built by the scene
+// The main menu's background: a lit planet with clouds and an atmosphere's rim turning slowly in front of the
+// camera, over a starry sky. Built by the scene
 // change to the view IDLE; owns its scene manager "MainMenu"; the scene change gives it its viewport.
 #include "scene/Scene.h"
 
@@ -24,4 +25,5 @@ public:
 
 private:
     Ogre::SceneNode* planetNode = nullptr;
+    Ogre::SceneNode* cloudNode = nullptr;
 };

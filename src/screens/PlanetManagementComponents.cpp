@@ -222,7 +222,7 @@ ComponentInfoPanel* PlanetManagementControl::createComponentInfoPanel(PlanetComp
         if (structure && !structure->name.empty()) {
             title = structure->name;
         } else {
-            title = layout->name;
+            title = layout->displayName();
             playersWords = true;
         }
         if (layout->hull)

@@ -91,11 +91,12 @@ Panel* ShipDesignerControl::browserRow(const SpaceshipLayout& layout, bool publi
 
     auto* open = new Button(row->getId() + "/LayoutButton", std::string(), "LayoutButton", guiTexture("Default/Button2"),
                             false);
-    // The name is the player's: shown as typed, never read as a key or mark-up.
+    // The name is the player's: shown as typed (a shipped layout's in the player's language), never read as a
+    // key or mark-up.
     if (TextArea* caption = open->getCaption()) {
         caption->mLocalize = false;
         caption->mPlainText = true;
-        caption->setText(layout.name);
+        caption->setText(layout.displayName());
     }
     open->mActionCommand = "LayoutBrowser/LayoutSelected";
     open->mActionText = "Selected";

@@ -25,6 +25,7 @@
 #include "gui/ContentPane.h"
 #include "gui/ContentPanel.h"
 #include "gui/DnDOverlay.h"
+#include "gui/AbsoluteLayout.h"
 #include "gui/FlowLayout.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTextureInfo.h"
@@ -158,7 +159,9 @@ void ShipDesignerControl::init()
     mStockBar = element("ShipDesigner/Editor/Energy/StockBar");
     mCostsPanel = element("ShipDesigner/Editor/Costs/InnerPanel");
     mAbilitiesPanel = element("ShipDesigner/Editor/Abilities/InnerPanel");
-    if (mAbilitiesPanel && !mAbilitiesPanel->getLayout())
+    // One icon beside the other, unless the GUI file lays the box out itself (a panel starts with an absolute
+    // layout, which would pile the icons up at its corner).
+    if (mAbilitiesPanel && dynamic_cast<AbsoluteLayout*>(mAbilitiesPanel->getLayout()))
         mAbilitiesPanel->setLayout(std::make_unique<FlowLayout>(0, 4, false, false, false, 0.0f));
     mCaptionPanel = element("ShipDesigner/Editor/ShipViewport/CaptionPanel");
     mAutoCreateDialog = element("ShipDesigner/Editor/AutoCreateDialog");

@@ -141,7 +141,7 @@ void ShipDesignerControl::updateDetails(SpaceshipLayout* layout, bool useCurrent
             if (layout->name.empty())
                 showText(layoutName, L"[unnamed]", false);
             else
-                showText(layoutName, layout->name, true);
+                showText(layoutName, layout->displayName(), true);
             showText(hullName, layout->hull ? layout->hull->name : std::wstring(), false);
         } else {
             showText(hullName, L"[no_shipclass]", false);

@@ -11,9 +11,11 @@
 
 #include "core/Box.h"
 #include "core/Globals.h"
+#include "core/Localization.h"
 #include "core/Logging.h"
 #include "core/RaceTypes.h"
 #include "core/Sphere.h"
+#include "core/Utilities.h"
 #include "core/XmlExchange.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GameData.h"
@@ -551,9 +553,9 @@ std::wstring Spaceship::getDisplayName() const
     if (!name.empty())
         return name;
     if (factionID != -1 && factionID == LocalFaction::getId())
-        return layout->name;
+        return layout->displayName();
     if (const ShipHull* hull = getShipHull())
-        return hull->name;
+        return parseLocalizationTemplate(wideToUtf8(hull->name), false);
     return std::wstring();
 }
 

@@ -1,8 +1,10 @@
 #include "ships/SpaceshipLayout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 
+#include "core/Localization.h"
 #include "core/Logging.h"
 #include "core/Utilities.h"
 #include "core/ResourceMananger.h"
@@ -448,4 +450,38 @@ bool SpaceshipLayout::hasUniqueGroup(const std::string& uniqueGroup) const
         if (binding->subLayout && binding->subLayout->hasUniqueGroup(uniqueGroup))
             return true;
     return false;
+}
+
+std::string SpaceshipLayout::translationKey(const std::wstring& layoutName)
+{
+    std::string slug;
+    for (wchar_t c : layoutName) {
+        if (c < 128 && std::isalnum(static_cast<int>(c)))
+            slug += static_cast<char>(std::tolower(static_cast<int>(c)));
+        else if (!slug.empty() && slug.back() != '_')
+            slug += '_';
+    }
+    while (!slug.empty() && slug.back() == '_')
+        slug.pop_back();
+    return slug.empty() ? std::string() : "shiplayout_" + slug;
+}
+
+std::wstring SpaceshipLayout::displayName() const
+{
+    const std::string key = translationKey(name);
+    if (!key.empty()) {
+        const std::wstring translated = parseLocalizationTemplate("[" + key + "]", false);
+        if (translated != utf8ToWide("[" + key + "]"))
+            return translated;
+    }
+    std::wstring words;
+    for (wchar_t c : name) {
+        if (c != L'_')
+            words += c;
+        else if (!words.empty() && words.back() != L' ')
+            words += L' ';
+    }
+    while (!words.empty() && words.back() == L' ')
+        words.pop_back();
+    return words;
 }

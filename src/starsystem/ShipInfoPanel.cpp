@@ -30,18 +30,13 @@ bool showsPanel(int32_t kind)
 }
 
 // The unit's name, cut to the plate; a ship the match has not named (the starting fleets) shows its
-// layout's name, read as words ("_Humans_Corvette" is "Humans Corvette").
+// layout's name as the player reads it.
 std::wstring shownName(const SpaceUnit& unit)
 {
     std::wstring name = unit.name;
     const auto* ship = dynamic_cast<const Spaceship*>(&unit);
-    if (name.empty() && ship && ship->getLayout()) {
-        name = ship->getLayout()->name;
-        name.erase(0, name.find_first_not_of(L'_') == std::wstring::npos ? name.size() : name.find_first_not_of(L'_'));
-        for (wchar_t& c : name)
-            if (c == L'_')
-                c = L' ';
-    }
+    if (name.empty() && ship && ship->getLayout())
+        name = ship->getLayout()->displayName();
     return name.size() > ShipInfoPanel::MAX_NAME_LENGTH ? name.substr(0, ShipInfoPanel::MAX_NAME_LENGTH) : name;
 }
 

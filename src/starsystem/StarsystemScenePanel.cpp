@@ -644,6 +644,11 @@ bool StarsystemScenePanel::iconPressed(GuiElementEvent& event)
 
 bool StarsystemScenePanel::iconReleased(GuiElementEvent& event)
 {
+    // A right or middle click on the icon is one on its unit: the view gives the order (the icon's unit is
+    // under the cursor for it, unitAt), the camera stays.
+    auto* mouse = dynamic_cast<MouseMessage*>(event.input);
+    if (mouse && mouse->button != MOUSE_BUTTON_LEFT)
+        return false;
     SpaceUnitVisual* visual = iconVisual(event);
     // A focus request: the tactical view ends as for the heads-up screen's focus, without flying back, since
     // the camera flies to the unit next.
@@ -689,6 +694,28 @@ int32_t StarsystemScenePanel::asteroidAt(int x, int y) const
             return entry.first;
     }
     return -1;
+}
+
+SpaceUnitVisual* StarsystemScenePanel::unitAt(int x, int y) const
+{
+    const auto inside = [x, y](const GuiRect& rect) {
+        return rect.w > 0 && rect.h > 0 && x >= rect.x && x < rect.x + rect.w && y >= rect.y && y < rect.y + rect.h;
+    };
+    for (const auto& entry : visuals) {
+        SpaceUnitVisual* visual = entry.second;
+        const int32_t kind = visual && !visual->isDead() ? visual->getUnitKind() : -1;
+        if (kind != SPACEUNIT_SPACESHIP && kind != SPACEUNIT_STRUCTURE && kind != SPACEUNIT_DEEPSPACESTRUCTURE)
+            continue;
+        auto icon = icons.find(entry.first);
+        if (icon != icons.end() && icon->second->isVisible() && inside(icon->second->getScreenRect()))
+            return visual;
+        auto panel = shipPanels.find(entry.first);
+        const TextArea* name = panel != shipPanels.end() && panel->second->isVisible() ? panel->second->getNameText()
+                                                                                     : nullptr;
+        if (name && name->isVisible() && inside(name->getScreenRect()))
+            return visual;
+    }
+    return nullptr;
 }
 
 void StarsystemScenePanel::followCursorForAsteroid(int x, int y, bool show)

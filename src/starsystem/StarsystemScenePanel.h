@@ -62,6 +62,9 @@ public:
     // The asteroid whose icon lies under the pixel (the asteroids are no unit visuals the view picks); -1
     // for none.
     int32_t asteroidAt(int x, int y) const;
+    // The ship or structure whose shown tactical icon or name lies under the pixel: what the view takes as
+    // under the cursor when its pick meets no model there (a far ship is smaller than its icon); null for none.
+    SpaceUnitVisual* unitAt(int x, int y) const;
     // With no visual under the cursor and no own selection: the resources of the asteroid there, else none.
     void followCursorForAsteroid(int x, int y, bool show);
 

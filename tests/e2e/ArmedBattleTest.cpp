@@ -1,7 +1,7 @@
 // Battles of the shipped warships on the server's physics: two fleets of each faction's own armed design face
 // each other within reach of their weapons and fight by themselves (no orders: the weapons pick their targets).
 // Their shots hit, the hits take strength from the side hit, and ships are lost; four factions at once fight
-// round the ring. Ships ordered at a planet fight the ships around it.
+// round the ring, with bullets and with beams. Ships ordered at a planet fight the ships around it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -28,13 +28,17 @@ struct Case {
     int factions;
     int shipsEach;
     float seconds;
+    bool beams; // every second ship with beams for its bullet weapons
 };
 
 TEST_F(ArmedBattleTest, ShippedWarshipsHitEachOtherAndTakeStrength)
 {
-    for (const Case& c : {Case{2, 1, 30.0f}, Case{4, 3, 30.0f}}) {
-        SCOPED_TRACE(std::to_string(c.factions) + " factions, " + std::to_string(c.shipsEach) + " ships each");
+    for (const Case& c : {Case{2, 1, 30.0f, false}, Case{4, 3, 30.0f, false}, Case{4, 2, 30.0f, true}}) {
+        SCOPED_TRACE(std::to_string(c.factions) + " factions, " + std::to_string(c.shipsEach) + " ships each" +
+                     (c.beams ? ", beams" : ""));
         ArmedBattle battle;
+        if (c.beams)
+            battle.withBeams();
         ASSERT_TRUE(battle.build(c.factions, c.shipsEach)) << battle.error();
         std::map<int32_t, double> before;
         for (const auto& entry : battle.match()->getFactions())
@@ -53,6 +57,8 @@ TEST_F(ArmedBattleTest, ShippedWarshipsHitEachOtherAndTakeStrength)
         std::cout << "  " << c.factions << "x" << c.shipsEach << ": " << battle.shots() << " shots, "
                   << battle.hits() << " hits, " << battle.shipsLeft() << " of " << ships << " ships left\n";
         EXPECT_GT(battle.shots(), 0u) << "the weapons fired";
+        if (c.beams)
+            EXPECT_FALSE(battle.physics()->beams.empty()) << "beams in flight";
         EXPECT_GT(battle.hits(), battle.shots() / 2) << "most shots hit";
         // The weapons all take the first enemy in id order that they reach: not every fleet is shot at.
         EXPECT_GE(hitsOn.size(), 2u) << "two fleets at least were hit";

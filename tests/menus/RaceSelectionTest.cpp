@@ -272,30 +272,34 @@ TEST_F(RaceSelection, AFactionIdWithoutDefinitionLogsAndGoesBackToTheLobby)
 
 // ---- the editor's figures ----
 
+// The race files hold factors (1 neutral): the bonus is the factor's difference to 1, a malus below it.
 TEST_F(RaceSelection, PercentagesAddTheRaceBonusToThePointsAndTruncateTowardsZero)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
-        float bonus, value;
+        float factor, value;
         int points;
         const wchar_t* percent;
         const wchar_t* bonusLabel;
     } cases[] = {
-        {0.1f, 0.05f, 3, L"25[abbreviation_percent]", L"[ancestry_race_bonus] 10[abbreviation_percent]"},
-        {-0.1f, 0.05f, 0, L"-10[abbreviation_percent]", L"[ancestry_race_malus] -10[abbreviation_percent]"},
-        {-0.1f, 0.05f, 1, L"-5[abbreviation_percent]", L"[ancestry_race_malus] -10[abbreviation_percent]"},
-        {-0.123f, 0.0f, 0, L"-12[abbreviation_percent]", L"[ancestry_race_malus] -12[abbreviation_percent]"},
-        {0.0f, 0.05f, 7, L"35[abbreviation_percent]", L""},
-        {0.9f, 0.05f, 0, L"90[abbreviation_percent]", L"[ancestry_race_bonus] 90[abbreviation_percent]"},
-        {1.1f, 0.05f, 2, L"120[abbreviation_percent]", L"[ancestry_race_bonus] 110[abbreviation_percent]"},
+        {1.1f, 0.05f, 3, L"25[abbreviation_percent]", L"[ancestry_race_bonus] 10[abbreviation_percent]"},
+        {0.9f, 0.05f, 0, L"-10[abbreviation_percent]", L"[ancestry_race_malus] -10[abbreviation_percent]"},
+        {0.9f, 0.05f, 1, L"-5[abbreviation_percent]", L"[ancestry_race_malus] -10[abbreviation_percent]"},
+        {0.877f, 0.0f, 0, L"-12[abbreviation_percent]", L"[ancestry_race_malus] -12[abbreviation_percent]"},
+        // The shipped files' factors.
+        {1.2f, 0.0f, 0, L"20[abbreviation_percent]", L"[ancestry_race_bonus] 20[abbreviation_percent]"},
+        {0.8f, 0.0f, 0, L"-20[abbreviation_percent]", L"[ancestry_race_malus] -20[abbreviation_percent]"},
+        {1.0f, 0.05f, 7, L"35[abbreviation_percent]", L""},
+        {1.9f, 0.05f, 0, L"90[abbreviation_percent]", L"[ancestry_race_bonus] 90[abbreviation_percent]"},
+        {2.1f, 0.05f, 2, L"120[abbreviation_percent]", L"[ancestry_race_bonus] 110[abbreviation_percent]"},
         {nan, 0.05f, 2, L"10[abbreviation_percent]", L""},  // not finite: no bonus
-        {0.2f, nan, 4, L"20[abbreviation_percent]", L"[ancestry_race_bonus] 20[abbreviation_percent]"},
+        {1.2f, nan, 4, L"20[abbreviation_percent]", L"[ancestry_race_bonus] 20[abbreviation_percent]"},
     };
     start();
     show(0);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.bonus << " " << c.value << " " << c.points);
-        races[0]->skillBonus[SKILL_RESEARCH] = c.bonus;
+        SCOPED_TRACE(testing::Message() << c.factor << " " << c.value << " " << c.points);
+        races[0]->skillBonus[SKILL_RESEARCH] = c.factor;
         Globals::getSingleton()->setNumberForTest("ancestryCreation", "skillValues", "research", c.value);
         click("ListBackground/Center/BtnNewAncestry");
         EXPECT_EQ(shownText("NewAncestry/Research/RaceBonus/Label"), c.bonusLabel);
@@ -303,8 +307,11 @@ TEST_F(RaceSelection, PercentagesAddTheRaceBonusToThePointsAndTruncateTowardsZer
         EXPECT_EQ(shownText("NewAncestry/Research/Slider/Value"), c.percent);
         click("SelectRace/NewAncestry/BtnCancel");
     }
-    races[0]->skillBonus[SKILL_TRADE] = 0.0f;
+    races[0]->skillBonus[SKILL_TRADE] = 1.0f;
     EXPECT_EQ(RaceSelectionControl::raceBonusWord(races[0].get(), SKILL_TRADE), "");
+    races[0]->skillBonus.erase(SKILL_TRADE);  // a skill the file does not hold is neutral
+    EXPECT_EQ(RaceSelectionControl::raceBonusWord(races[0].get(), SKILL_TRADE), "");
+    EXPECT_EQ(RaceSelectionControl::skillBonusOf(races[0].get(), SKILL_TRADE), 0.0);
 }
 
 TEST_F(RaceSelection, TheTotalCountsAbilityCostsCumulativelyAndTurnsRedAboveTheBudget)

@@ -329,7 +329,7 @@ TEST_F(MissionGraphLoaderTest, ShippedScenariosLoad)
     const auto human = std::find_if(campaigns.begin(), campaigns.end(),
                                     [](const std::unique_ptr<Campaign>& c) { return c->id == "human"; });
     ASSERT_NE(human, campaigns.end());
-    ASSERT_EQ((*human)->scenarios.size(), 2u);
+    ASSERT_EQ((*human)->scenarios.size(), 4u);
     EXPECT_EQ((*human)->scenarios[0].id, "episode-01");
     EXPECT_EQ((*human)->scenarios[1].id, "episode-02");
     std::unique_ptr<Mission> second(loader.loadMissionGraph((*human)->scenarios[1].path));
@@ -365,7 +365,13 @@ TEST_F(MissionGraphLoaderTest, EveryShippedEndEndsTheStepsRunningBesideIt)
         for (auto& entry : mission->fragments)
             ends += returnsToMenu(entry.second.get()) ? 1 : 0;
     }
-    EXPECT_GE(ends, 6) << "the ends of mission-01 and the two human episodes at least";
+    EXPECT_GE(ends, 2 * 13) << "the ends of mission-01 and the twelve episodes";
+    EXPECT_EQ(campaigns.size(), 3u) << "human, Xor and Arthrox";
+    for (const auto& campaign : campaigns)
+        EXPECT_EQ(campaign->scenarios.size(), 4u) << campaign->id;
+    // Every goal and instruction they write is read.
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
 }
 
 } // namespace

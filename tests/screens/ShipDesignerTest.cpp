@@ -1328,10 +1328,19 @@ TEST_F(ShipDesignerSavingTest, SaveAsNamesAreCheckedAndAFirstSaveSendsTheUuid)
     EXPECT_EQ(messageBoxText(), L"Layout name contains invalid characters. ");
     EXPECT_TRUE(layouts.requests.empty());
 
-    answerSaveAs(L"Bad\tname");
-    EXPECT_EQ(messageBoxText(), L"name contains control characters");
-    EXPECT_TRUE(layouts.requests.empty());
-    EXPECT_EQ(designer->getCurrentLayout()->name, L"") << "a refused name is not kept";
+    // The server's name rule, with its reason, before anything is sent.
+    const std::pair<std::wstring, std::wstring> refused[] = {
+        {L"Bad\tname", L"name contains control characters"},
+        {L"", L"empty name"},
+        {L"   ", L"empty name"},
+        {L"Lancer\u202e2_", L"name contains format characters"},
+    };
+    for (const auto& name : refused) {
+        answerSaveAs(name.first);
+        EXPECT_EQ(messageBoxText(), name.second);
+        EXPECT_TRUE(layouts.requests.empty());
+        EXPECT_EQ(designer->getCurrentLayout()->name, L"") << "a refused name is not kept";
+    }
 
     answerSaveAs(L"Lancer_2");
     EXPECT_EQ(designer->getCurrentLayout()->name, L"Lancer_2");
@@ -1496,6 +1505,16 @@ TEST_F(ShipDesignerSavingTest, DetailsShowTheCaptionEnergyCostsAndOneIconPerComm
     ASSERT_EQ(abilities->getChildren().size(), 1u);
     EXPECT_EQ(abilities->getChildren().front()->getId(), "ShipDesigner/Editor/Abilities/InnerPanel/Command/move");
     EXPECT_EQ(abilities->getChildren().front()->asPanel()->getSize(), (Panel::IntPair{32, 32}));
+    // Two commands: two icons, one beside the other once the screen is laid out.
+    engine->unitCommands = (1u << 1) | (1u << 2);
+    edit(layout);
+    abilities->validateTree();
+    ASSERT_EQ(abilities->getChildren().size(), 2u);
+    const GuiRect first = abilities->getChildren()[0]->asPanel()->getScreenRect();
+    const GuiRect second = abilities->getChildren()[1]->asPanel()->getScreenRect();
+    EXPECT_GE(second.x, first.x + first.w) << "the second icon lies on the first";
+    EXPECT_EQ(second.y, first.y);
+    engine->unitCommands = 1u << 1;
 
     // An unnamed layout; then no layout; and a stock maximum of 0 leaves the bar empty.
     edit(working(L""));

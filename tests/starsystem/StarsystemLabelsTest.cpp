@@ -394,6 +394,19 @@ TEST_F(StarsystemLabelsTest, APressOnTheIconOfAHiddenShipSelectsItAndTheReleaseE
     EXPECT_FALSE(controller.isTacticalView());
     EXPECT_FALSE(controller.getCameraControl()->isTacticalView());
     EXPECT_EQ(controller.getCameraControl()->getFocus(), scene->findObject(52));
+
+    // A right click on the icon is one on its ship: the release goes on to the view, which finds the ship
+    // under the icon, and the camera stays.
+    MouseMessage right(&mouse, 3, &keys, 3);
+    event.source = iconOf(50);
+    event.input = &right;
+    EXPECT_FALSE(iconOf(50)->fireGuiEvent(GUI_EVENT_RELEASED, event));
+    EXPECT_FALSE(iconOf(50)->mouseReleased(right)) << "the icon lets the right button through";
+    EXPECT_EQ(controller.getCameraControl()->getFocus(), scene->findObject(52));
+    const GuiRect at = iconOf(50)->getScreenRect();
+    ASSERT_GT(at.w, 0);
+    EXPECT_EQ(labels()->unitAt(at.x + at.w / 2, at.y + at.h / 2), scene->findObject(50));
+    EXPECT_EQ(labels()->unitAt(at.x - 400, at.y - 400), nullptr);
 }
 
 TEST_F(StarsystemLabelsTest, TheAsteroidInfoListsTheResourcesInTypeOrderAndIsReplacedOnEachShow)

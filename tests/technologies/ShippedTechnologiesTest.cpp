@@ -9,10 +9,13 @@
 
 #include <tinyxml.h>
 
+#include "core/Utilities.h"
 #include "gamedata/Faction.h"
+#include "ships/SpaceshipLayout.h"
 #include "ships/Techloader.h"
 #include "ships/TechnologyCache.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -378,4 +381,57 @@ TEST_F(ShippedTechnologiesTest, EveryNameTheTreesShowHasATextInBothLanguages)
             EXPECT_EQ(1u, translated.count(key)) << file.first << ": [" << key << "] has no en_US and de_DE text";
         }
     EXPECT_GT(checked, shippedTechnologyIds().size() * 2);
+}
+
+// Every component, hull and module the game ships is named by a key with a text in both shipped languages,
+// and so is every shipped layout (under the key its name gives): the player never reads an id.
+TEST_F(ShippedTechnologiesTest, EveryShippedComponentHullModuleAndLayoutIsNamedInBothLanguages)
+{
+    const std::set<std::string> translated = translatedKeys();
+    ASSERT_FALSE(translated.empty());
+    const auto expectNamed = [&](const std::string& where, const TiXmlElement* record) {
+        const TiXmlElement* name = record->FirstChildElement("name");
+        const std::string text = name && name->GetText() ? name->GetText() : "";
+        const TiXmlElement* id = record->FirstChildElement("id");
+        const std::string label = where + " " + (id && id->GetText() ? id->GetText() : text);
+        ASSERT_TRUE(text.size() > 2 && text.front() == '[' && text.back() == ']') << label << " is named \"" << text
+                                                                                  << "\", not by a key";
+        EXPECT_EQ(1u, translated.count(text.substr(1, text.size() - 2))) << label << ": " << text
+                                                                         << " has no en_US and de_DE text";
+    };
+    size_t records = 0;
+    for (const char* file : {"shipcomponents.xml", "shiphulldata.xml"}) {
+        TiXmlDocument document;
+        ASSERT_TRUE(document.LoadFile(std::string(VR_CONTENT_DIR) + "/data/" + file) && document.RootElement());
+        for (const TiXmlElement* e = document.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
+            expectNamed(file, e);
+            ++records;
+        }
+    }
+    EXPECT_GT(records, 150u);
+
+    size_t layouts = 0;
+    const auto expectLayoutNamed = [&](const std::string& where, const TiXmlElement* layout) {
+        const TiXmlElement* name = layout->FirstChildElement("name");
+        const std::wstring text = utf8ToWide(name && name->GetText() ? name->GetText() : "");
+        const std::string key = SpaceshipLayout::translationKey(text);
+        EXPECT_EQ(1u, translated.count(key)) << where << ": the layout \"" << wideToUtf8(text) << "\" has no text ["
+                                             << key << "] in en_US and de_DE";
+        ++layouts;
+    };
+    for (const char* folder : {"initialLayouts", "initialSpaceships"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(VR_CONTENT_DIR) + "/data/" + folder)) {
+            TiXmlDocument document;
+            ASSERT_TRUE(document.LoadFile(entry.path().string())) << entry.path();
+            for (const TiXmlElement* e = document.FirstChildElement(); e; e = e->NextSiblingElement()) {
+                if (std::string(e->Value()) == "layout")
+                    expectLayoutNamed(entry.path().filename().string(), e);
+                for (const TiXmlElement* ship = e->FirstChildElement("spaceship"); ship;
+                     ship = ship->NextSiblingElement("spaceship"))
+                    if (const TiXmlElement* layout = ship->FirstChildElement("layout"))
+                        expectLayoutNamed(entry.path().filename().string(), layout);
+            }
+        }
+    }
+    EXPECT_GT(layouts, 20u);
 }

@@ -39,14 +39,18 @@ const int kLaneLength = 100;
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
 
-// Lit points of the map between the menu bar and the galaxy size panel: suns and their rings.
+// Lit points of the map between the menu bar and the galaxy size panel: suns and their rings. A sun's glowing
+// core is a few pixels across, so the grid is fine, read from one picture.
 int litPoints(const GameWindowRig& rig)
 {
+    const GameWindowRig::Picture picture = rig.picture("editor-lit");
+    if (picture.width < 1270 || picture.height < 650)
+        return 0;
     int lit = 0;
-    for (int y = 80; y < 650; y += 6)
-        for (int x = 330; x < 1270; x += 6) {
-            const GameWindowRig::Colour c = rig.pixel(x, y);
-            if (c.r + c.g + c.b > 240)
+    for (int y = 80; y < 650; y += 2)
+        for (int x = 330; x < 1270; x += 2) {
+            const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+            if (c[0] + c[1] + c[2] > 240)
                 ++lit;
         }
     return lit;
@@ -298,8 +302,9 @@ TEST(EditorWindow, NewGalaxySaveOpenAndQuit)
     rig.auditGui("editor-settings");
     ASSERT_TRUE(rig.click(kSettingsOk[0], kSettingsOk[1]));
     ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to GALAXY_MAP"); }, 30)) << rig.log("log.txt");
-    ASSERT_TRUE(rig.waitFor([&] { return litPoints(rig) > litBefore + 10; }, 20)) << "no suns drawn";
+    const bool drawn = rig.waitFor([&] { return litPoints(rig) > litBefore + 10; }, 20);
     rig.screenshot("editor-2-galaxy");
+    ASSERT_TRUE(drawn) << "no suns drawn";
     rig.auditGui("editor-galaxy");
 
     // The cursor away from the window's edges (they pan the camera), and the view at rest. It moves in place:

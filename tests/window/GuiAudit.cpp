@@ -124,6 +124,10 @@ bool GuiAudit::otherLanguage(const std::string& text)
 {
     const std::string whole = GameWindowRig::oneSpaced(text);
     const Translations& loc = translations();
+    // One word the English texts use as a word ("Module", "Dock") is no sign of the other language: the two
+    // share such words, and a wrapped caption shows one on a line of its own.
+    if (whole.find(' ') == std::string::npos && loc.englishWords.count(whole))
+        return false;
     return !whole.empty() && loc.german.count(whole) && !loc.english.count(whole);
 }
 

@@ -38,7 +38,7 @@ public:
 
     // The single rules, for their own tests: the raw-identifier rule's reason ("" when none).
     static std::string rawReason(const std::string& text);
-    // The text is a German value of the translations and no English one.
+    // The text is a German value of the translations and no English one (nor one word the English use).
     static bool otherLanguage(const std::string& text);
 };
 

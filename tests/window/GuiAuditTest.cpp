@@ -54,6 +54,8 @@ TEST(GuiAudit, AGermanTextInTheEnglishGameIsFound)
     EXPECT_FALSE(GuiAudit::otherLanguage("Factions"));
     EXPECT_FALSE(GuiAudit::otherLanguage("The game has been saved."));
     EXPECT_FALSE(GuiAudit::otherLanguage("windowtest"));
+    // A word both languages use, alone on a line of a wrapped caption.
+    EXPECT_FALSE(GuiAudit::otherLanguage("Module"));
 }
 
 TEST(GuiAudit, CutsOfTheOwnBoxOrAFixedClipCountWhileTheWindowsEdgeAndAScrolledRowDoNot)

@@ -8,6 +8,7 @@
 #include <OgreMath.h>
 
 #include "e2e/support/MatchBuilder.h"
+#include "core/ResourceMananger.h"
 #include "gamedata/DiplomacyStatus.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GalaxyData.h"
@@ -65,9 +66,44 @@ const SpaceshipLayout* armedDesignOf(const Faction& faction)
     return fallback;
 }
 
+// The registry's beam weapon of the bullet weapon's race (its id's first part) and mount; null for none.
+ShipComponent* beamFor(const WeaponComponent& bullet)
+{
+    ResourceTable<ShipComponent>* table = ResourceMananger::getSingleton()->getTable<ShipComponent>("ShipComponents");
+    const std::string race = bullet.id.substr(0, bullet.id.find('/') + 1);
+    for (ShipComponent* component = table ? table->first() : nullptr; component; component = table->next()) {
+        const auto* weapon = dynamic_cast<const WeaponComponent*>(component);
+        if (weapon && weapon->weaponType == 1 && weapon->mountType == bullet.mountType &&
+            weapon->id.compare(0, race.size(), race) == 0)
+            return component;
+    }
+    return nullptr;
+}
+
+// A copy of the design whose bullet weapons are the race's beams of the same mounts.
+std::unique_ptr<SpaceshipLayout> beamVariant(const SpaceshipLayout& design)
+{
+    auto variant = std::make_unique<SpaceshipLayout>(design);
+    std::vector<ComponentPlacement*> weapons;
+    variant->collectComponents(weapons, SHIP_COMPONENT_WEAPON);
+    for (ComponentPlacement* placement : weapons) {
+        const auto* weapon = placement ? dynamic_cast<const WeaponComponent*>(placement->component) : nullptr;
+        if (weapon && weapon->weaponType == 0)
+            if (ShipComponent* beam = beamFor(*weapon))
+                placement->component = beam;
+    }
+    return variant;
+}
+
 } // namespace
 
 ArmedBattle::ArmedBattle() = default;
+
+ArmedBattle& ArmedBattle::withBeams()
+{
+    beams = true;
+    return *this;
+}
 
 ArmedBattle::~ArmedBattle()
 {
@@ -128,6 +164,7 @@ bool ArmedBattle::build(int factions, int shipsEach, float gap, int32_t homeOf)
             return false;
         }
         layouts.push_back(std::make_unique<SpaceshipLayout>(*design));
+        beamLayouts.push_back(beamVariant(*design));
         range = std::min(range, shortestWeaponRange(*design));
     }
     // The fleets' fronts on a ring around the centre: two fleets face each other `gap` ranges apart.
@@ -138,8 +175,9 @@ bool ArmedBattle::build(int factions, int shipsEach, float gap, int32_t homeOf)
         const float angle = Ogre::Math::TWO_PI * static_cast<float>(f) / static_cast<float>(factions);
         const Ogre::Vector3 outward(std::cos(angle), 0.0f, std::sin(angle));
         const Ogre::Vector3 across = Ogre::Vector3::UNIT_Y.crossProduct(outward);
-        SpaceshipLayout* layout = layouts[static_cast<size_t>(f)].get();
         for (int i = 0; i < shipsEach; ++i) {
+            SpaceshipLayout* layout =
+                (beams && i % 2 == 1 ? beamLayouts : layouts)[static_cast<size_t>(f)].get();
             const float column = static_cast<float>(i % side) - 0.5f * static_cast<float>(side - 1);
             const float layer = static_cast<float>((i / side) % side) - 0.5f * static_cast<float>(side - 1);
             const float row = static_cast<float>(i / (side * side));

@@ -22,6 +22,9 @@ public:
     ArmedBattle(const ArmedBattle&) = delete;
     ArmedBattle& operator=(const ArmedBattle&) = delete;
 
+    // Before build: every second ship of a fleet carries the design with its bullet weapons changed for the
+    // race's beam weapon of the same mount (the shipped designs carry bullets only).
+    ArmedBattle& withBeams();
     // False (the reason in error()) when the match cannot be built or a faction has no armed design.
     // gap: the distance between two fleets' fronts as a share of the shortest weapon range (0.5: half).
     // homeOf: -1, or a faction in whose home system, around its home planet, the battle is fought.
@@ -48,6 +51,8 @@ private:
     std::unique_ptr<GameData> game;
     std::unique_ptr<BattleRecord> battle;
     std::vector<std::unique_ptr<SpaceshipLayout>> layouts;
+    std::vector<std::unique_ptr<SpaceshipLayout>> beamLayouts;
+    bool beams = false;
     std::vector<int32_t> shipIds;
     int32_t system = -1;
     float range = 0.0f;
