@@ -874,13 +874,23 @@ def row(key, en, de):
 
 
 def translations(texts):
+    """The tool's rows as one block where its first row stands (at the table's end the first time), so the
+    rows others add to the shared file, before or after it, keep their places."""
     with open(LOC, encoding="utf-8") as f:
         text = f.read()
+    at = None
+    for key in texts:
+        pattern = (r'   <Row><Cell><Data ss:Type="String">#</Data></Cell><Cell><Data ss:Type="String">%s</Data>'
+                   r'<NamedCell ss:Name="template_id"/>.*?</Row>\n' % re.escape(key))
+        found = re.search(pattern, text)
+        if found and (at is None or found.start() < at):
+            at = found.start()
     for key in texts:
         text = re.sub(r'   <Row><Cell><Data ss:Type="String">#</Data></Cell><Cell><Data ss:Type="String">%s</Data>'
                       r'<NamedCell ss:Name="template_id"/>.*?</Row>\n' % re.escape(key), "", text)
-    end = text.rindex("  </Table>")
-    text = text[:end] + "".join(row(k, en, de) for k, (en, de) in texts.items()) + text[end:]
+    if at is None or at > text.rindex("  </Table>"):
+        at = text.rindex("  </Table>")
+    text = text[:at] + "".join(row(k, en, de) for k, (en, de) in texts.items()) + text[at:]
     OUTPUT[LOC] = text
 
 

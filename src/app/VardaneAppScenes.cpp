@@ -157,8 +157,7 @@ void VardaneApp::buildScene(int view, int starsystem)
         // The editor opens on this view before any galaxy is there: the menu's planet is no part of it.
         if (editor)
             if (auto* menu = dynamic_cast<MainMenuScene*>(currentScene))
-                if (Ogre::SceneNode* planet = menu->getPlanetNode())
-                    planet->setVisible(false);
+                menu->setPlanetVisible(false);
         // The hover element and tooltip of the match's screens must not linger over the main menu.
         if (guiManager) {
             guiManager->setHoverElement(nullptr);

@@ -83,7 +83,8 @@ MainMenuScene::MainMenuScene(Ogre::Root* root) : Scene(root, nullptr, IDLE)
         const float size = 2.0f * SPHERE_RADIUS * PLANET_SCALE / RIM_DISC;
         set->setDefaultDimensions(size, size);
         set->createBillboard(Ogre::Vector3::ZERO);
-        manager->getRootSceneNode()->createChildSceneNode(PLANET_POSITION)->attachObject(set);
+        rimNode = manager->getRootSceneNode()->createChildSceneNode(PLANET_POSITION);
+        rimNode->attachObject(set);
     }
     if (sceneMaterial(SKY_MATERIAL))
         manager->setSkyBox(true, SKY_MATERIAL, 5000.0f, true, Ogre::Quaternion::IDENTITY,
@@ -113,6 +114,13 @@ Ogre::Camera* MainMenuScene::createCamera()
     setCamera(camera, node);
     createViewport(0, 0.0f, 0.0f, 1.0f, 1.0f);
     return camera;
+}
+
+void MainMenuScene::setPlanetVisible(bool visible)
+{
+    for (Ogre::SceneNode* node : {planetNode, cloudNode, rimNode})
+        if (node)
+            node->setVisible(visible);
 }
 
 void MainMenuScene::update(float dt, GameData* gameData)

@@ -22,8 +22,11 @@ public:
     virtual void onMenuEvent(int /*value*/) {}
 
     Ogre::SceneNode* getPlanetNode() const { return planetNode; }
+    // The planet with its clouds and rim shown or hidden (the sky stays).
+    void setPlanetVisible(bool visible);
 
 private:
     Ogre::SceneNode* planetNode = nullptr;
     Ogre::SceneNode* cloudNode = nullptr;
+    Ogre::SceneNode* rimNode = nullptr;
 };
