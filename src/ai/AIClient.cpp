@@ -45,6 +45,14 @@ bool isArmedKind(int32_t unitType)
            unitType == SPACEUNIT_DEEPSPACESTRUCTURE;
 }
 
+// A unit of a faction at war that weapons can hit: ships and structures. A planet is no target (nothing
+// aims at it), and an attack ordered at one would hold the ship for the whole battle without a shot.
+bool isHostileTarget(const SpaceUnit& unit, const Faction& own)
+{
+    return unit.factionID != -1 && isArmedKind(unit.unitType) &&
+           own.getDiplomacyStatusTo(unit.factionID) == DIPLOMACY_WAR;
+}
+
 // The farthest any of the unit's weapons reaches from its centre; 0 for a unit without weapons.
 float weaponReach(const SpaceUnit& unit)
 {
@@ -272,7 +280,7 @@ void AIClient::fightBattle(const BattleRecord& battle)
             continue;
         if (unit->factionID == mFactionId)
             mine[entry.first] = unit;
-        else if (unit->factionID != -1 && own->getDiplomacyStatusTo(unit->factionID) == DIPLOMACY_WAR)
+        else if (isHostileTarget(*unit, *own))
             hostile[entry.first] = unit;
     }
     if (hostile.empty())
@@ -315,7 +323,7 @@ bool AIClient::canFight(const BattleRecord& battle) const
             continue;
         if (unit->factionID == mFactionId)
             mine.push_back(unit);
-        else if (unit->factionID != -1 && own->getDiplomacyStatusTo(unit->factionID) == DIPLOMACY_WAR)
+        else if (isHostileTarget(*unit, *own))
             hostile.push_back(unit);
     }
     for (const SpaceUnit* unit : mine) {

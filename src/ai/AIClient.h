@@ -2,7 +2,8 @@
 // A computer opponent as a participant of the match. It answers "ready" in every phase, goes through the
 // battle handshake of each battle it is told of as a player does, lets its agent (when the AI system gave
 // one) think once a round as strategy_main begins, and hands construction answers to the agent. In
-// battle_main it sends every armed own unit of a running battle at the nearest unit of a faction at war, on
+// battle_main it sends every armed own unit of a running battle at the nearest ship or structure of a faction
+// at war (planets are no targets), on
 // every update, unless the unit holds that attack already. A battle no human takes part in is resumed by it
 // and reported done after its full time, or at once when none of its units can reach a hostile one; its
 // ready is held in battle_main while such a battle still runs. At strategy_main the battles' leftover

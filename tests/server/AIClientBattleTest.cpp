@@ -150,6 +150,7 @@ TEST_F(AIClientBattleTest, ArmedUnitsAttackTheNearestEnemyOfTheirOwnBattleOnly)
     unit(11, SPACEUNIT_STRUCTURE, OWN, 5, 100.0f);
     unit(12, SPACEUNIT_SPACESHIP, OWN, 5, 0.0f, false);      // cannot attack
     unit(13, SPACEUNIT_PLANET, OWN, 5, 0.0f);                 // not a fighting kind
+    unit(24, SPACEUNIT_PLANET, ENEMY, 5, 0.1f);               // nearest, but a planet is no target
     unit(20, SPACEUNIT_SPACESHIP, ENEMY, 5, 10.0f);
     unit(21, SPACEUNIT_SPACESHIP, ENEMY, 5, -10.0f);          // as near to 10 as 20: the lower id wins
     unit(23, SPACEUNIT_SPACESHIP, ENEMY, 5, 0.5f)->destroyed = true;
@@ -228,12 +229,13 @@ TEST_F(AIClientBattleTest, ASideThatCannotReachAHostileUnitIsDoneAtOnce)
     ship(21, ENEMY, 6, 100000.0f, MOVES);
     ship(12, OWN, 7, 0.0f, ATTACKS | MOVES);          // armed and moving: closes in
     ship(22, ENEMY, 7, 100000.0f, MOVES);
-    ship(13, OWN, 8, 0.0f, ATTACKS | MOVES);          // nothing hostile left
+    ship(13, OWN, 8, 0.0f, ATTACKS | MOVES);          // nothing hostile left but a planet
     ship(33, ALLY, 8, 10.0f, MOVES);
+    unit(43, SPACEUNIT_PLANET, ENEMY, 8, 20.0f);
     const std::vector<Case> cases = {{"unarmed", 5, true},
                                      {"fixed, out of range", 6, true},
                                      {"can close in", 7, false},
-                                     {"no hostile", 8, true}};
+                                     {"no hostile but a planet", 8, true}};
     std::map<int32_t, int> battleOf;
     for (const Case& each : cases)
         battleOf[each.system] = runningBattle(each.system, {OWN, each.system == 8 ? ALLY : ENEMY})->id;

@@ -8,11 +8,31 @@
 #include "ai/planner/AIBlackboard.h"
 #include "ai/planner/AIFactStore.h"
 #include "ai/planner/AIWorldState.h"
+#include "gamedata/SpaceUnit.h"
 #include "gamedata/UnitCommandType.h"
 
 namespace {
 const int32_t SCMINER = 10;
+
+// Whether a living own ship that gathers resources stands in the star system (used ships included: a miner
+// keeps its mark while it mines).
+bool minerIn(AIAgent& agent, AIMapModule& map, int32_t systemId)
+{
+    AIFact pattern;
+    pattern.flags = AIFact::FIELD_CATEGORY | AIFact::FIELD_FACTION;
+    pattern.category = WMFC_SHIP;
+    pattern.faction = agent.getFactionId();
+    std::vector<AIFact*> ships;
+    agent.getFactStore().collect(pattern, ships, false);
+    for (const AIFact* fact : ships) {
+        const SpaceUnit* ship = fact->has(AIFact::FIELD_ID) ? map.findOwnShip(fact->id) : nullptr;
+        if (ship && !ship->destroyed && ship->locationType == 0 && ship->locationID == systemId &&
+            map.hasUnitCommand(fact->id, UNITCOMMAND_GATHER_RESOURCES))
+            return true;
+    }
+    return false;
 }
+} // namespace
 
 AIGoalHarvestResources::AIGoalHarvestResources() : AIGoal(AI_GOAL_HARVEST_RESOURCES) {}
 
@@ -22,16 +42,20 @@ AIFact* AIGoalHarvestResources::findTarget(AIAgent& agent)
     if (!map)
         return nullptr;
     AIFact pattern;
-    pattern.flags = AIFact::FIELD_CATEGORY | AIFact::FIELD_FACTION;
+    pattern.flags = AIFact::FIELD_CATEGORY;
     pattern.category = WMFC_ASTEROIDS;
-    pattern.faction = -1;
     std::vector<AIFact*> fields;
     agent.getFactStore().collect(pattern, fields, true);
     AIFact* best = nullptr;
     float bestScore = 0.0f;
     for (AIFact* field : fields) {
-        if (!field->has(AIFact::FIELD_LOCATION | AIFact::FIELD_VALUE) || field->location.type != 0 ||
-            !(field->value > 0.0f))
+        if (!field->has(AIFact::FIELD_LOCATION | AIFact::FIELD_VALUE | AIFact::FIELD_FACTION) ||
+            field->location.type != 0 || !(field->value > 0.0f))
+            continue;
+        // A field harvested before is a target again once its miner is gone (destroyed, or taken away).
+        const bool free = field->faction == -1 ||
+                          (field->faction == agent.getFactionId() && !minerIn(agent, *map, field->location.id));
+        if (!free)
             continue;
         const float cost = map->homeRouteCost(field->location.id);
         const float score = cost > 0.0f ? field->value / cost : field->value;

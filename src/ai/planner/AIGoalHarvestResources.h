@@ -1,6 +1,7 @@
 #pragma once
-// Harvest the unowned asteroid field worth most for its route cost from the home star system; a harvest
-// that succeeds hands the field's fact to the agent's faction, so that it is no target any more.
+// Harvest the unowned asteroid field worth most for its route cost from the home star system, with a miner
+// sent into it; a harvest that succeeds hands the field's fact to the agent's faction, so that it is no
+// target while the faction's miner stands in its star system.
 #include "ai/planner/AIGoal.h"
 
 class AIGoalHarvestResources : public AIGoal {

@@ -285,8 +285,18 @@ TEST_F(AIGoalRulesTest, HarvestingAFieldHandsItToTheFactionOnSuccessOnly)
     goal(AI_GOAL_HARVEST_RESOURCES).bind(context);
     goal(AI_GOAL_HARVEST_RESOURCES).release(context, true);
     EXPECT_EQ(OWN, field.faction);
+    // Its miner stands there: the harvested field is no target.
+    ShipComponent* miner = addShipComponent(new ShipComponent("T/Miner", SHIP_COMPONENT_MINER),
+                                            {UNITCOMMAND_GATHER_RESOURCES});
+    addShip(60, 2, Ogre::Vector3(1, 0, 0), {miner});
+    ship(60, OWN, 2)->used = 1;
     ASSERT_TRUE(goal(AI_GOAL_HARVEST_RESOURCES).bind(context));
-    EXPECT_EQ(3, board.location.id) << "the harvested field is no target any more";
+    EXPECT_EQ(3, board.location.id) << "the harvested field is no target while its miner is there";
+    goal(AI_GOAL_HARVEST_RESOURCES).release(context, false);
+    // The miner lost: the field is a target again.
+    match->getSpaceUnit(60)->destroyed = true;
+    ASSERT_TRUE(goal(AI_GOAL_HARVEST_RESOURCES).bind(context));
+    EXPECT_EQ(2, board.location.id) << "a field whose miner is gone";
 }
 
 TEST_F(AIGoalRulesTest, CreateInfrastructureServesTheMostValuableNeedAndRemovesItWhenItsPlanEnds)
