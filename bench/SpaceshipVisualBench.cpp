@@ -2,10 +2,11 @@
 // fleet (time per ship), and the frame of 100 and 1,000 ship visuals, half of them flying, each sending its
 // sounds only on a change (the counter "messages" is per frame). The frame should grow linearly. Also a
 // dying cruiser's destruction sequence, drawn and run through at 60 frames a second, for 1 to 60 s (linear
-// in the time, capped at 512 explosions).
+// in the time, capped at 512 explosions). And the battle view's frame with 0, 50 and 500 ships.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -171,6 +172,39 @@ void BM_UpdateShipVisuals(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_UpdateShipVisuals)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The star-system view's frame in a battle (Scene3D::update: the ships' visuals, hiding the far ones, the
+// effects and decorations) with 0, 50 and 500 ships of the home fleet's layouts in it, half of them flying and
+// the camera swinging round; the empty view's frame is the base the others are read against.
+void BM_BattleViewFrame(benchmark::State& state)
+{
+    Engine& bench = engine();
+    Match match;
+    const int count = int(state.range(0));
+    std::vector<Spaceship*> ships = match.fleet(count);
+    {
+        Scene3D scene(bench.root.get(), 1, &match.data, true);
+        scene.createCamera();
+        StartupOptions::getSingleton()->editor = false;
+        for (Spaceship* ship : ships)
+            scene.addObject(createSpaceshipVisual("", ship, &scene, 2));
+        StartupOptions::getSingleton()->editor = true;
+        float phase = 0.0f;
+        int frame = 0;
+        for (auto _ : state) {
+            ++frame;
+            phase += 0.05f;
+            for (size_t i = 0; i < ships.size(); i += 2) {
+                ships[i]->position.x += 0.5f;
+                ships[i]->velocity = float((frame / 100) % 10);
+            }
+            scene.getCameraNode()->setPosition(std::cos(phase) * 2000.0f, 600.0f, std::sin(phase) * 2000.0f);
+            scene.update(0.016f, &match.data);
+        }
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_BattleViewFrame)->Arg(0)->Arg(50)->Arg(150)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // Keeps the spawns the sequence starts (no particles are drawn).
 struct KeepingHolder : EffectHolder {

@@ -1,6 +1,7 @@
 // One think step of a computer faction's agent, with the shipped goals and actions, on a faction of 10, 100
-// and 500 planets (ten to a star system, every system explored, lanes in a row) with 20 to 200 ships (time
-// per think; it should grow about linearly with the facts). The facts and needs stay from one step to the
+// and 500 planets (ten to a star system, every system explored, lanes in a row) with 20 to 200 ships and as
+// many foreign ships in sight (time per think; it should grow about linearly with the facts: at most 6x
+// from 100 to 500 planets). The facts and needs stay from one step to the
 // next, as they do in a match.
 #include <benchmark/benchmark.h>
 
@@ -97,6 +98,18 @@ void AgentThink(benchmark::State& state)
         auto* ship = new SpaceUnit(20000 + i, SPACEUNIT_SPACESHIP, OWN, systemId, 0, Ogre::Vector3(1, 0, 0));
         match.addSpaceUnit(ship, false);
         faction->registerSpaceUnit(ship);
+    }
+
+    // As many ships of another faction, seen by this one: facts of their own.
+    auto* rival = new Faction(&match);
+    rival->id = OWN + 1;
+    match.addFaction(rival);
+    for (int i = 0; i < ships; ++i) {
+        const int32_t systemId = i % systems + 1;
+        auto* ship = new SpaceUnit(30000 + i, SPACEUNIT_SPACESHIP, rival->id, systemId, 0, Ogre::Vector3(2, 0, 0));
+        match.addSpaceUnit(ship, false);
+        rival->registerSpaceUnit(ship);
+        faction->setSpaceUnitMembership(ship->id, 1);
     }
 
     SessionPlayer owner(L"computer", 1);

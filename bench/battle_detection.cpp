@@ -1,6 +1,7 @@
 // The server's battle detection over one star system: F factions at war of U units each, in fleets on a ring
 // that walk towards its centre and meet after about D passes. Timed per call, with the passes and sight tests
-// of the call as counters.
+// of the call as counters; without a listener to the sightings (a match without a spotting goal), and at close
+// range with one, which has every pair tested.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/MessageReceiver.h"
 #include "gamedata/DiplomacyStatus.h"
 #include "gamedata/Faction.h"
 #include "gamedata/GalaxyData.h"
@@ -106,10 +108,24 @@ private:
     std::vector<Placement> placements;
 };
 
-void BM_DetectBattles(benchmark::State& state)
+// A listener to the sightings (as a mission's spotting goal is): the pass then tests every pair.
+class SightingCounter : public MessageReceiver {
+public:
+    bool handleMessage(GameMessage&) override
+    {
+        ++heard;
+        return false;
+    }
+    int64_t heard = 0;
+};
+
+void detect(benchmark::State& state, bool listened)
 {
     DetectionMatch match(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                          static_cast<int>(state.range(2)));
+    SightingCounter counter;
+    if (listened)
+        match.server->sightingSource.addReceiver(&counter, false);
     for (auto _ : state) {
         state.PauseTiming();
         match.reset();
@@ -124,11 +140,21 @@ void BM_DetectBattles(benchmark::State& state)
     state.counters["measured"] = static_cast<double>(match.server->detectionDistanceTests);
     state.counters["measuredPerPassUnit"] = static_cast<double>(match.server->detectionDistanceTests) / passes / units;
     state.counters["battles"] = static_cast<double>(match.server->getBattles().size());
+    if (listened)
+        match.server->sightingSource.removeReceiver(&counter);
 }
+
+void BM_DetectBattles(benchmark::State& state) { detect(state, false); }
+void BM_DetectBattlesListened(benchmark::State& state) { detect(state, true); }
 
 } // namespace
 
 BENCHMARK(BM_DetectBattles)
     ->ArgNames({"factions", "units", "distance"})
     ->ArgsProduct({{2, 4, 8}, {10, 50, 200}, {1, 50, 500}})
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_DetectBattlesListened)
+    ->ArgNames({"factions", "units", "distance"})
+    ->ArgsProduct({{8}, {50, 200}, {1}})
     ->Unit(benchmark::kMillisecond);

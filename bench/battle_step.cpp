@@ -1,5 +1,8 @@
 // One battle step of the server's physics: N ships of two factions at war on box models and B bullets in
-// flight, with a recording outlet, timed over ships and bullets.
+// flight, with a recording outlet, timed over ships and bullets; and the armed battle: 64 to 512 ships of the
+// four factions' shipped warship designs (every second one with its bullet weapons changed for the race's
+// beams) on a ring within reach of each other, their weapons choosing targets and firing, bullets and beams
+// in flight and their hits applied, one server tick (0.1 s) a step after three seconds of fighting.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -7,7 +10,9 @@
 
 #include <tinyxml.h>
 
+#include "BenchE2eEnvironment.h"
 #include "core/Box.h"
+#include "e2e/support/ArmedBattle.h"
 #include "core/ResourceMananger.h"
 #include "gamedata/DiplomacyStatus.h"
 #include "gamedata/Faction.h"
@@ -137,7 +142,54 @@ void BM_StepBattle(benchmark::State& state)
     state.SetComplexityN(ships + bullets);
 }
 
+constexpr float SERVER_TICK = 0.1f;
+constexpr int ARMED_FACTIONS = 4;
+constexpr float WARM_UP_SECONDS = 3.0f;
+constexpr int ARMED_STEPS = 50;
+
+void BM_StepArmedBattle(benchmark::State& state)
+{
+    if (!benche2e::environment()) {
+        state.SkipWithError("the match setting failed");
+        return;
+    }
+    const int ships = static_cast<int>(state.range(0));
+    ArmedBattle battle;
+    if (!battle.withBeams().build(ARMED_FACTIONS, ships / ARMED_FACTIONS)) {
+        state.SkipWithError(battle.error().c_str());
+        return;
+    }
+    for (float t = 0.0f; t < WARM_UP_SECONDS; t += SERVER_TICK)
+        battle.step(SERVER_TICK);
+    BulletDatas& physics = *battle.physics();
+    const size_t shotsBefore = battle.shots();
+    const size_t hitsBefore = battle.hits();
+    const int64_t raysBefore = physics.rayTestCount;
+    size_t inFlight = 0;
+    size_t beams = 0;
+    for (auto _ : state) {
+        battle.step(SERVER_TICK);
+        inFlight += physics.bullets.size();
+        beams += physics.beams.size();
+    }
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["shots"] = static_cast<double>(battle.shots() - shotsBefore) / steps;
+    state.counters["hits"] = static_cast<double>(battle.hits() - hitsBefore) / steps;
+    state.counters["bullets"] = static_cast<double>(inFlight) / steps;
+    state.counters["beams"] = static_cast<double>(beams) / steps;
+    state.counters["rayTests"] = static_cast<double>(physics.rayTestCount - raysBefore) / steps;
+    state.counters["shipsLeft"] = static_cast<double>(battle.shipsLeft());
+    state.SetComplexityN(ships);
+}
+
 } // namespace
+
+BENCHMARK(BM_StepArmedBattle)
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(512)
+    ->Iterations(ARMED_STEPS)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_StepBattle)
     ->ArgsProduct({{8, 64, 512}, {0, 500, 5000}})

@@ -180,24 +180,42 @@ def disc(picture, colour, radius, centre=15.5):
                 picture.put(x, y, colour)
 
 
+def race_glyph(mark):
+    g = Glyph()
+    if mark == "bar":  # the humans: a shield with a star
+        g.path([(8, 7), (24, 7), (24, 16), (16, 26), (8, 16), (8, 7)], 2.0)
+        star = [(16 + (7 if k % 2 == 0 else 3) * math.sin(k * math.pi / 5),
+                 16 - (7 if k % 2 == 0 else 3) * math.cos(k * math.pi / 5)) for k in range(10)]
+        g.polygon([(x, y - 1) for x, y in star])
+    elif mark == "cross":  # the xor: three claws
+        for dx in (-6, 0, 6):
+            g.polygon([(16 + dx - 2.5, 26), (16 + dx * 1.4, 5), (16 + dx + 2.5, 26)])
+        g.line(7, 25, 25, 25, 2.4)
+    elif mark == "ring":  # the arthrox: a hive cell with mandibles
+        hexagon = [(16 + 7 * math.cos(k * math.pi / 3), 15 + 7 * math.sin(k * math.pi / 3)) for k in range(6)]
+        g.path(hexagon + [hexagon[0]], 2.2).disc(16, 15, 2.5)
+        g.ring(9, 25, 5, 2.0, 270, 360).ring(23, 25, 5, 2.0, 180, 270)
+    else:  # the random choice: a die
+        g.path([(8, 8), (24, 8), (24, 24), (8, 24), (8, 8)], 2.0)
+        for cx, cy in ((12, 12), (20, 12), (16, 16), (12, 20), (20, 20)):
+            g.disc(cx, cy, 1.8)
+    return g
+
+
 def race_icon(colour, mark):
-    # A coloured disc with a light mark: human a bar, xor a cross, arthrox a ring, random a dot pattern.
+    # The race's emblem in light lines on a disc of its colour: the humans a shield with a star, the xor
+    # three claws, the arthrox a hive cell with mandibles, the random choice a die.
     picture = Picture(32, 32)
-    disc(picture, colour + (255,), 14)
-    light = (235, 240, 250, 255)
-    if mark == "bar":
-        picture.rect(8, 14, 16, 4, light)
-    elif mark == "cross":
-        picture.rect(14, 7, 4, 18, light)
-        picture.rect(7, 14, 18, 4, light)
-    elif mark == "ring":
-        for y in range(32):
-            for x in range(32):
-                if 36 <= (x - 15.5) ** 2 + (y - 15.5) ** 2 <= 64:
-                    picture.put(x, y, light)
-    else:
-        for cx, cy in ((10, 10), (21, 10), (15, 16), (10, 21), (21, 21)):
-            picture.rect(cx - 1, cy - 1, 3, 3, light)
+    light = (235, 240, 250)
+    glyph = race_glyph(mark)
+    for y in range(32):
+        for x in range(32):
+            edge = min(1.0, max(0.0, 14.5 - math.hypot(x + 0.5 - 16, y + 0.5 - 16)))
+            if edge <= 0.0:
+                continue
+            a = glyph.coverage(x, y)
+            rgb = tuple(int(round(c * (1 - a) + l * a)) for c, l in zip(colour, light))
+            picture.put(x, y, rgb + (int(round(255 * edge)),))
     return picture
 
 
@@ -1045,30 +1063,6 @@ def designer_icon_ids(file_name, tag):
     return ids
 
 
-def designer_hull_icon(icon_id):
-    parts = icon_id.split("/")
-    race = parts[2] if len(parts) > 2 else "Humans"
-    kind = parts[3] if len(parts) > 3 else "ShipHull"
-    colour = DESIGNER_RACE_COLOURS.get(race, (150, 150, 150))
-    dark = tuple(c // 4 for c in colour) + (255,)
-    picture = Picture(64, 64, dark)
-    picture.frame(0, 0, 64, 64, 2, colour + (255,))
-    light = tuple(min(255, c + 70) for c in colour) + (255,)
-    size = 10 + (sum(ord(ch) for ch in icon_id) % 5) * 4
-    if kind == "Structure":
-        picture.rect(32 - size // 2, 32 - size // 2, size, size, colour + (255,))
-        picture.frame(32 - size // 2, 32 - size // 2, size, size, 2, light)
-    elif kind == "Module":
-        disc(picture, colour + (255,), size // 2 + 4, centre=31.5)
-        disc(picture, light, 4, centre=31.5)
-    else:
-        # A hull seen from above: a long body and two wings.
-        picture.rect(28, 32 - size, 8, size * 2, colour + (255,))
-        picture.rect(16, 32, 32, 6, colour + (255,))
-        picture.rect(30, 34 - size, 4, 6, light)
-    return picture
-
-
 def designer_component_icon(icon_id):
     parts = icon_id.split("/")
     kind = parts[3] if len(parts) > 3 else "Special"
@@ -1170,8 +1164,10 @@ def ship_designer(folder):
             publish.rect(column * 20 + 9, row * 20 + 10, 3, 6, (240, 240, 240, 255))
     publish.save(os.path.join(folder, "DesignerPublishLayout.png"))
     entries.append(("ShipDesigner/Button/PublishLayout", "DesignerPublishLayout.png", 40, 80, None))
-    icons = [(i, designer_hull_icon(i)) for i in designer_icon_ids("shiphulldata.xml", "icon")]
-    icons += [(i, designer_component_icon(i)) for i in designer_icon_ids("shipcomponents.xml", "iconTexture")]
+    # A hull's icon is one texture for every view that shows it: the galaxy map's outline (its lanes tint it
+    # by owner, Gui_GalaxyMapTextures.xml) serves the designer's hull buttons too. A badge of the same id here
+    # would displace it, and the map would tint a dark tile.
+    icons = [(i, designer_component_icon(i)) for i in designer_icon_ids("shipcomponents.xml", "iconTexture")]
     icon_atlas(folder, "DesignerIcons.png", icons, 64, 16, entries)
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              "<!-- The ship designer: its button plate, the component badges, the board slots and an icon per",
@@ -1202,29 +1198,175 @@ def command_ids():
     return ids
 
 
+def _segment_distance(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    length = dx * dx + dy * dy
+    t = 0.0 if length == 0 else max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / length))
+    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
+
+
+def _inside(px, py, polygon):
+    inside = False
+    for i in range(len(polygon)):
+        (ax, ay), (bx, by) = polygon[i], polygon[(i + 1) % len(polygon)]
+        if (ay > py) != (by > py) and px < ax + (py - ay) * (bx - ax) / (by - ay):
+            inside = not inside
+    return inside
+
+
+class Glyph:
+    """Shapes of one command icon, drawn anti-aliased into a 32 x 32 picture in the icon's colour."""
+
+    def __init__(self):
+        self.lines, self.rings, self.discs, self.polygons = [], [], [], []
+
+    def line(self, ax, ay, bx, by, width=2.6):
+        self.lines.append((ax, ay, bx, by, width))
+        return self
+
+    def path(self, points, width=2.6):
+        for a, b in zip(points, points[1:]):
+            self.line(a[0], a[1], b[0], b[1], width)
+        return self
+
+    def ring(self, cx, cy, r, width=2.4, start=0.0, end=360.0):
+        self.rings.append((cx, cy, r, width, math.radians(start), math.radians(end)))
+        return self
+
+    def disc(self, cx, cy, r):
+        self.discs.append((cx, cy, r))
+        return self
+
+    def polygon(self, points):
+        self.polygons.append(points)
+        return self
+
+    def coverage(self, x, y):
+        px, py = x + 0.5, y + 0.5
+        best = 0.0
+        for ax, ay, bx, by, w in self.lines:
+            best = max(best, min(1.0, max(0.0, w / 2 + 0.5 - _segment_distance(px, py, ax, ay, bx, by))))
+        for cx, cy, r, w, a0, a1 in self.rings:
+            angle = math.atan2(py - cy, px - cx) % (2 * math.pi)
+            if a0 <= angle <= a1 or a1 - a0 >= 2 * math.pi - 1e-6:
+                d = abs(math.hypot(px - cx, py - cy) - r)
+                best = max(best, min(1.0, max(0.0, w / 2 + 0.5 - d)))
+        for cx, cy, r in self.discs:
+            best = max(best, min(1.0, max(0.0, r + 0.5 - math.hypot(px - cx, py - cy))))
+        for polygon in self.polygons:
+            if _inside(px, py, polygon):
+                best = 1.0
+        return best
+
+
+def _arrow_head(glyph, tip, back_a, back_b):
+    return glyph.polygon([tip, back_a, back_b])
+
+
+def command_glyph(name):
+    g = Glyph()
+    if name == "move":  # an arrow to the upper right
+        g.line(8, 24, 22, 10, 3.0)
+        _arrow_head(g, (25, 7), (14, 9), (23, 18))
+    elif name == "move_planet":  # an arrow over a small planet
+        g.disc(11, 21, 6).line(16, 16, 24, 8, 2.6)
+        _arrow_head(g, (27, 5), (19, 7), (25, 13))
+    elif name == "jump":  # a gate's ring with an arrow through it
+        g.ring(18, 16, 8, 2.4).line(4, 16, 16, 16, 2.8)
+        _arrow_head(g, (22, 16), (15, 11), (15, 21))
+    elif name == "warp":  # three chevrons
+        for x in (7, 14, 21):
+            g.path([(x, 8), (x + 6, 16), (x, 24)], 2.6)
+    elif name == "sublightfield":  # a field of arcs round a dot
+        g.disc(16, 16, 3).ring(16, 16, 7, 1.8).ring(16, 16, 12, 1.8, 200, 340).ring(16, 16, 12, 1.8, 20, 160)
+    elif name == "idle":  # a moon: rest
+        g.ring(16, 16, 9, 3.0, 60, 300)
+        g.disc(24, 10, 1.5)
+    elif name == "wait":  # an hourglass
+        g.polygon([(9, 6), (23, 6), (16, 16)]).polygon([(16, 16), (23, 26), (9, 26)])
+        g.line(8, 6, 24, 6, 2).line(8, 26, 24, 26, 2)
+    elif name == "attack":  # a crosshair
+        g.ring(16, 16, 9, 2.2)
+        for a, b in (((16, 3), (16, 11)), ((16, 21), (16, 29)), ((3, 16), (11, 16)), ((21, 16), (29, 16))):
+            g.line(a[0], a[1], b[0], b[1], 2.4)
+    elif name == "defend":  # a shield
+        g.polygon([(7, 7), (25, 7), (25, 16), (16, 27), (7, 16)])
+    elif name == "armor":  # plates
+        for y in (8, 15, 22):
+            g.line(8, y, 24, y, 4.0)
+    elif name == "capture_target":  # a hook around a target
+        g.ring(16, 16, 9, 2.4, 30, 330).disc(16, 16, 3)
+    elif name == "invade":  # a flag over a planet's rim
+        g.ring(16, 30, 14, 2.4, 190, 350).line(13, 22, 13, 5, 2.2).polygon([(13, 5), (24, 9), (13, 13)])
+    elif name == "emp_area":  # a lightning bolt in a ring
+        g.ring(16, 16, 12, 1.8).polygon([(18, 5), (10, 18), (15, 18), (13, 27), (22, 13), (17, 13)])
+    elif name == "emp_target":  # a lightning bolt
+        g.polygon([(19, 3), (8, 18), (15, 18), (12, 29), (24, 12), (17, 12)])
+    elif name == "repair":  # a wrench
+        g.line(9, 23, 19, 13, 3.6).ring(21, 10, 5, 2.6, 90, 360)
+    elif name == "let_repair":  # a wrench and a dock's corner
+        g.line(10, 20, 18, 12, 3.2).ring(20, 10, 4, 2.4, 90, 360).path([(5, 26), (27, 26)], 2.4)
+    elif name == "energytransfer":  # a bolt between two dots
+        g.disc(6, 16, 3).disc(26, 16, 3).polygon([(17, 8), (11, 17), (15, 17), (14, 24), (21, 15), (17, 15)])
+    elif name == "tractorbeam":  # a beam of arcs toward a dot
+        g.disc(24, 16, 3)
+        for r in (6, 10, 14):
+            g.ring(26, 16, r, 1.8, 140, 220)
+    elif name == "scan":  # a radar sweep
+        g.ring(16, 16, 11, 1.8).line(16, 16, 24, 8, 2.4).disc(16, 16, 2.5)
+    elif name == "tacticalscan":  # rings with a mark
+        g.ring(16, 16, 11, 1.6).ring(16, 16, 6, 1.6).disc(21, 12, 2.5)
+    elif name == "colonize":  # a planet and a plus
+        g.disc(13, 18, 8).line(24, 4, 24, 14, 2.6).line(19, 9, 29, 9, 2.6)
+    elif name == "build_structure":  # a girder
+        g.path([(6, 26), (16, 6), (26, 26), (6, 26)], 2.4).line(11, 16, 21, 16, 2.2)
+    elif name == "build_miningstation":  # a pick
+        g.ring(16, 18, 11, 2.6, 200, 340).line(16, 8, 10, 27, 2.8)
+    elif name == "gather_resources":  # crystals
+        g.polygon([(10, 26), (6, 16), (10, 8), (14, 16)]).polygon([(20, 26), (16, 14), (21, 5), (26, 14)])
+    elif name == "xenoresearch":  # a flask
+        g.path([(13, 5), (13, 13), (7, 25), (25, 25), (19, 13), (19, 5)], 2.2).line(11, 5, 21, 5, 2.2)
+        g.polygon([(10, 20), (22, 20), (24, 24), (8, 24)])
+    elif name == "fighterstart":  # a dart leaving upward
+        g.polygon([(16, 4), (23, 20), (16, 16), (9, 20)]).line(16, 21, 16, 28, 2.2)
+    elif name == "fighterreturn":  # a dart coming home downward
+        g.polygon([(16, 26), (23, 10), (16, 14), (9, 10)]).line(6, 28, 26, 28, 2.4)
+    else:  # a command without a drawing of its own: a dot in a ring
+        g.ring(16, 16, 9, 2.2).disc(16, 16, 3)
+    return g
+
+
+COMMAND_COLOURS = {
+    "movement": (110, 180, 250), "combat": (240, 110, 90), "support": (110, 220, 160),
+    "economy": (240, 200, 90), "fighters": (200, 150, 240),
+}
+COMMAND_KINDS = {
+    "move": "movement", "move_planet": "movement", "jump": "movement", "warp": "movement",
+    "sublightfield": "movement", "idle": "movement", "wait": "movement",
+    "attack": "combat", "defend": "combat", "armor": "combat", "capture_target": "combat", "invade": "combat",
+    "emp_area": "combat", "emp_target": "combat",
+    "repair": "support", "let_repair": "support", "energytransfer": "support", "tractorbeam": "support",
+    "scan": "support", "tacticalscan": "support",
+    "colonize": "economy", "build_structure": "economy", "build_miningstation": "economy",
+    "gather_resources": "economy", "xenoresearch": "economy",
+    "fighterstart": "fighters", "fighterreturn": "fighters",
+}
+
+
 def command_icon(icon_id):
+    # A drawing of what the command does, in its kind's colour (moving blue, fighting red, helping green,
+    # building yellow, fighters violet), on a dark tile with a thin frame of that colour.
     name = icon_id.split("/")[-1]
-    seed = sum(ord(ch) * (i + 1) for i, ch in enumerate(name))
-    hue = [(90, 170, 240), (240, 190, 80), (120, 220, 120), (230, 110, 110), (200, 140, 230), (110, 220, 210)]
-    colour = hue[seed % len(hue)]
+    colour = COMMAND_COLOURS[COMMAND_KINDS.get(name, "movement")]
     picture = Picture(32, 32, (16, 22, 36, 255))
-    picture.frame(0, 0, 32, 32, 1, colour + (255,))
-    light = colour + (255,)
-    shape = seed % 4
-    if shape == 0:
-        disc(picture, light, 8)
-    elif shape == 1:
-        picture.rect(8, 8, 16, 16, light)
-    elif shape == 2:
-        for k in range(12):
-            picture.rect(10 + k, 10 + k, 3, 3, light)
-            picture.rect(22 - k, 10 + k, 3, 3, light)
-    else:
-        picture.rect(14, 6, 4, 20, light)
-        picture.rect(6, 14, 20, 4, light)
-    # A mark per letter count, so neighbours of one shape still differ.
-    for i in range(len(name) % 5):
-        picture.rect(4 + i * 5, 26, 3, 3, (235, 235, 235, 255))
+    picture.frame(0, 0, 32, 32, 1, tuple(c // 2 for c in colour) + (255,))
+    glyph = command_glyph(name)
+    background = (16, 22, 36)
+    for y in range(1, 31):
+        for x in range(1, 31):
+            a = glyph.coverage(x, y)
+            if a > 0.0:
+                picture.put(x, y, tuple(int(round(b * (1 - a) + c * a)) for b, c in zip(background, colour)) + (255,))
     return picture
 
 
@@ -1587,6 +1729,11 @@ TRANSMISSION_PORTRAITS = {
     "commander": ((36, 52, 92), (214, 176, 140), (40, 60, 120)),
     "pilot": ((30, 70, 70), (196, 160, 128), (150, 110, 40)),
     "raider": ((80, 30, 30), (120, 170, 110), (60, 60, 60)),
+    # The Xor and Arthrox campaigns' speakers.
+    "overseer": ((20, 40, 60), (150, 200, 220), (90, 100, 120)),
+    "node": ((20, 60, 80), (120, 220, 230), (60, 80, 100)),
+    "queen": ((60, 40, 20), (170, 120, 60), (110, 70, 30)),
+    "drone": ((50, 50, 20), (150, 140, 70), (90, 80, 40)),
 }
 
 

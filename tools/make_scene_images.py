@@ -3,7 +3,8 @@
 explosion particle systems draw with, the soft dot of selection rings, waypoints and markers, and the
 galaxy map's suns, rings, dummy star, lane dashes, route arrows, spiral and sky faces, the ships' engine
 glows and the health-bar cells, the weapons' bullet tails, heads and beams, and the star-system view's sun glow and disc, lens flares, orbit rings, sky
-box faces and overlay nebula, the planets' surface atlas and geography maps, and the nebulae's puffs; the colour
+box faces and overlay nebula, the planets' surface atlas and geography maps, the nebulae's puffs and the main
+menu's planet (surface, clouds and atmosphere rim); the colour
 masks of the ships' hulls with their skins go beside it into media/textures/ships, the folder the hull materials'
 resource group reads. Standard library only; the output is committed next to this tool.
 
@@ -117,9 +118,13 @@ def route_arrow(x, y):
     return (level, level, level, level)
 
 
+SPIRAL = 1024
+
+
 def spiral(x, y):
-    # A faint two-armed spiral seen from above: the galaxy map's background.
-    n = 256
+    # A faint two-armed spiral seen from above: the galaxy map's background. Large, with fine clouds along the
+    # arms and a dither below one step of 8 bits, so it stays smooth at the map's closest zoom.
+    n = SPIRAL
     cx = cy = (n - 1) / 2.0
     dx, dy = (x - cx) / (n / 2.0), (y - cy) / (n / 2.0)
     r = math.hypot(dx, dy)
@@ -127,17 +132,23 @@ def spiral(x, y):
         return (0, 0, 0, 0)
     angle = math.atan2(dy, dx)
     arm = 0.5 + 0.5 * math.cos(2.0 * angle - 9.0 * r)
-    value = (arm ** 3 * 0.8 + 0.2) * (1.0 - r) ** 1.2 + max(0.0, 1.0 - r / 0.15) * 0.6
+    detail = 0.65 + 0.35 * noise(dx * 9.0 + 3.0 * r, dy * 9.0 - 2.0 * r, 5.0) + 0.12 * (noise(dx * 31.0, dy * 29.0, 2.0) - 0.5)
+    value = (arm ** 3 * 0.8 + 0.2) * (1.0 - r) ** 1.2 * detail + max(0.0, 1.0 - r / 0.15) * 0.6
     value = min(1.0, value)
-    return (int(round(70 * value)), int(round(64 * value)), int(round(110 * value)), int(round(255 * value)))
+    h = (x * 73856093 ^ y * 19349663) & 0xFFFF
+    dither = h / 65535.0 - 0.5
+    return tuple(max(0, min(255, int(round(c * value + dither)))) for c in (70, 64, 110, 255))
+
+
+SKY = 512
 
 
 def sky(seed):
-    # Deep blue-black with sparse faint stars, drawn per face from its own seed.
+    # Deep blue-black with faint stars of several brightnesses, drawn per face from its own seed.
     def pixel(x, y):
         h = (x * 73856093 ^ y * 19349663 ^ seed * 83492791) & 0xFFFFFFFF
-        star = (h % 997) == 0
-        level = 200 if star else 0
+        star = (h % 1499) == 0
+        level = (60 + (h >> 12) % 170) if star else 0
         return (level + 4, level + 6, level + 16, 255)
     return pixel
 
@@ -233,9 +244,9 @@ def main():
     png(os.path.join(target, "GalaxyMapDummyStar.png"), SIZE, SIZE, flare)
     png(os.path.join(target, "GalaxyMapLane.png"), SIZE, SIZE, lane_dash)
     png(os.path.join(target, "GalaxyMapRoute.png"), SIZE, SIZE, route_arrow)
-    png(os.path.join(target, "GalaxyMapSpiral.png"), 256, 256, spiral)
+    png(os.path.join(target, "GalaxyMapSpiral.png"), SPIRAL, SPIRAL, spiral)
     for number, face in enumerate(["fr", "bk", "lf", "rt", "up", "dn"]):
-        png(os.path.join(target, "GalaxyMapSky_" + face + ".png"), 128, 128, sky(number + 1))
+        png(os.path.join(target, "GalaxyMapSky_" + face + ".png"), SKY, SKY, sky(number + 1))
     glows = {"Humans": (0.45, 0.65, 1.0), "Xor": (0.5, 1.0, 0.45), "Arthrox": (1.0, 0.55, 0.2)}
     for race, tint in glows.items():
         png(os.path.join(target, "EngineGlow" + race + ".png"), SIZE, SIZE, engine_glow(tint))
@@ -245,6 +256,7 @@ def main():
     star_system_images(target)
     planet_images(target)
     nebula_images(target)
+    menu_images(os.path.join(target, "..", "..", "menu"))
 
 
 def bullet_tail(tint):
@@ -309,23 +321,31 @@ def sun_disc(x, y):
 
 
 def lens_flares(x, y):
-    # Four flare shapes side by side (64 x 64 each): a soft dot, a ring, a hexagon and a bright star.
+    # Four flare shapes side by side (64 x 64 each): a soft dot, a ring, a hexagon and a bright star. They are
+    # added over the scene, so each is faint, tinted and fades to black at its edge: a ghost of the sun's light,
+    # never a flat grey plate.
     cell = x // 64
     lx, ly = x % 64, y
     d = radial(lx, ly)
     if cell == 0:
-        value = max(0.0, 1.0 - d) ** 2
+        value = 0.5 * max(0.0, 1.0 - d) ** 2
+        tint = (1.0, 0.85, 0.6)
     elif cell == 1:
-        value = max(0.0, 1.0 - abs(d - 0.8) / 0.12)
+        value = 0.35 * max(0.0, 1.0 - abs(d - 0.78) / 0.1) ** 2
+        tint = (0.6, 0.8, 1.0)
     elif cell == 2:
         cx = cy = 31.5
         angle = math.atan2(ly - cy, lx - cx)
         edge = math.cos(math.pi / 6) / math.cos((angle % (math.pi / 3)) - math.pi / 6)
-        value = 0.6 if d < 0.8 * edge else 0.0
+        inner = d / (0.8 * edge)
+        # Brighter toward its rim and soft at it, as light caught in a lens.
+        value = 0.0 if inner >= 1.0 else (0.06 + 0.16 * inner ** 3) * min(1.0, (1.0 - inner) / 0.12)
+        tint = (0.55, 1.0, 0.75)
     else:
         value = min(1.0, max(0.0, 1.0 - d) ** 3 * 2.0)
-    level = int(round(255 * value * 0.8))
-    return (level, level, level, level)
+        tint = (1.0, 0.95, 0.85)
+    value = max(0.0, min(1.0, value))
+    return tuple(int(round(255 * value * c)) for c in tint) + (int(round(255 * value)),)
 
 
 def starsystem_sky(seed, milky):
@@ -446,17 +466,103 @@ def puff(seed):
 
 
 def debris(x, y):
-    # A few grey grains on clear ground: the dust of an asteroid field.
-    grains = sum(1 for gx, gy in ((12, 18), (40, 10), (30, 44), (50, 36), (20, 52)) if math.hypot(x - gx, y - gy) < 3)
+    # A few soft grains on black: the dust of an asteroid field. It is added over the scene, so the colour
+    # fades with the alpha and the sprite's square never shows.
+    grains = 0.0
+    for gx, gy in ((12, 18), (40, 10), (30, 44), (50, 36), (20, 52)):
+        grains += max(0.0, 1.0 - math.hypot(x - gx, y - gy) / 3.5) ** 1.5
     d = radial(x, y)
-    haze = int(25 * max(0.0, 1.0 - d) ** 3)
-    return (200, 200, 200, min(255, haze + 200 * grains))
+    haze = 0.06 * max(0.0, 1.0 - d) ** 3
+    value = min(1.0, haze + 0.8 * grains)
+    level = int(round(200 * value))
+    return (level, level, level, int(round(255 * value)))
 
 
 def nebula_images(target):
     png(os.path.join(target, "NebulaPuff.png"), SIZE, SIZE, puff(1))
     png(os.path.join(target, "NebulaDebris.png"), SIZE, SIZE, debris)
 
+
+def fbm(u, v, seed, octaves=5):
+    """Noise in 0..1 summed over octaves: continents with coasts, clouds with wisps (tileable along u)."""
+    total, weight, amplitude = 0.0, 0.0, 1.0
+    for octave in range(octaves):
+        f = 2 ** octave
+        total += amplitude * noise(u * f, v * f, seed + 1.7 * octave)
+        weight += amplitude
+        amplitude *= 0.55
+    return total / weight
+
+
+MENU_W, MENU_H = 512, 256
+
+
+def menu_planet_surface(x, y):
+    # The main menu's planet as a longitude x latitude map: oceans, green and brown land, ice at the poles.
+    u, v = x / MENU_W * 2 * math.pi, y / MENU_H * math.pi
+    lat = abs(y / (MENU_H - 1) - 0.5) * 2.0
+    h = fbm(u, v * 2.0, 3.0)
+    if lat > 0.86 - 0.06 * h:
+        base = (228, 236, 244)
+    elif h < 0.5:
+        depth = (0.5 - h) / 0.5
+        base = (int(20 + 30 * (1 - depth)), int(60 + 50 * (1 - depth)), int(120 + 60 * (1 - depth)))
+    elif h < 0.53:
+        base = (190, 175, 120)
+    else:
+        k = min(1.0, (h - 0.53) / 0.25)
+        dry = max(0.0, 1.0 - lat * 2.5) * fbm(u * 2, v * 2, 9.0)
+        base = (int(50 + 110 * k * dry + 40 * k), int(105 - 20 * k + 40 * dry), int(40 + 20 * k))
+    return base + (255,)
+
+
+def menu_planet_clouds(x, y):
+    # White clouds on clear ground, thicker in bands, over the surface map's projection.
+    u, v = x / MENU_W * 2 * math.pi, y / MENU_H * math.pi
+    c = fbm(u * 1.5, v * 3.0, 17.0)
+    band = 0.75 + 0.25 * math.sin(v * 6.0)
+    value = max(0.0, min(1.0, (c * band - 0.42) / 0.25))
+    return (255, 255, 255, int(round(220 * value)))
+
+
+def menu_atmosphere(x, y):
+    # A blue rim round the planet's disc (the disc fills 0.8 of the sprite), fading outward and in; added.
+    d = radial(x, y) * 128.0 / 127.0
+    rim = 0.8
+    if d < rim:
+        value = 0.55 * (d / rim) ** 6
+    else:
+        value = 0.55 * max(0.0, 1.0 - (d - rim) / (1.0 - rim)) ** 2
+    return (int(round(90 * value)), int(round(160 * value)), int(round(255 * value)), int(round(255 * value)))
+
+
+def menu_images(target):
+    # Into the main menu's own folder (media/menu), which the game reads before its loading steps.
+    png(os.path.join(target, "MainMenuPlanetSurface.png"), MENU_W, MENU_H, menu_planet_surface)
+    png(os.path.join(target, "MainMenuPlanetClouds.png"), MENU_W, MENU_H, menu_planet_clouds)
+    global SIZE
+    kept, SIZE = SIZE, 128
+    png(os.path.join(target, "MainMenuAtmosphere.png"), 128, 128, menu_atmosphere)
+    SIZE = kept
+    for number, face in enumerate(["fr", "bk", "lf", "rt", "up", "dn"]):
+        png(os.path.join(target, "MainMenuSky_" + face + ".png"), SKY, SKY, menu_sky(number + 31))
+
+
+def menu_sky(seed):
+    # Black space full of stars, a few of them bright and some tinted.
+    def pixel(x, y):
+        h = (x * 73856093 ^ y * 19349663 ^ seed * 83492791) & 0xFFFFFFFF
+        if h % 389 != 0:
+            return (1, 2, 6, 255)
+        level = 70 + (h >> 10) % 185
+        tint = (h >> 20) % 3
+        r, g, b = level, level, level
+        if tint == 1:
+            b = min(255, b + 40)
+        elif tint == 2:
+            r = min(255, r + 30)
+        return (r, g, b, 255)
+    return pixel
 
 if __name__ == "__main__":
     main()

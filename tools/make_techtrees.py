@@ -359,6 +359,212 @@ LASER_NAMES = {"LaserCapacitors": ("Laser Capacitors", "Laserkondensatoren"),
                "LaserOptics": ("Adaptive Optics", "Adaptive Optik"),
                "LaserOverchargers": ("Laser Overchargers", "Laserüberlader")}
 
+# The trees of the other technology cores a player may choose before a match: (core, number id, English,
+# German, description, technologies). A technology is (id, level, parents, technology class, passive bonus,
+# English, German); its number id is the core's times 100 plus its place. The weapon cores strengthen their
+# own weapons and guard against them, the basic cores the hulls, planets and people every race has.
+CORE_TREES = [
+    ("Ion", 5, "Ion Weapons", "Ionenwaffen",
+     ("The ion tree: ion weapons, ion shielding and ion thrusters.",
+      "Der Ionenbaum: Ionenwaffen, Ionenabschirmung und Ionenschubdüsen."), [
+        ("IonCoils", 1, ["Ion"], "shipWeapons", "IonDamage1", "Ion Coils", "Ionenspulen"),
+        ("IonFieldPlating", 2, ["IonCoils"], "shipDefense", "IonResistance1", "Ion Field Plating",
+         "Ionenfeldpanzerung"),
+        ("IonThrusters", 3, ["IonFieldPlating"], "shipEngines", "IonDrive1", "Ion Thrusters", "Ionenschubdüsen"),
+        ("IonAccelerators", 4, ["IonThrusters", "IonCoils"], "shipWeapons", "IonDamage2", "Ion Accelerators",
+         "Ionenbeschleuniger"),
+        ("IonLenses", 5, ["IonAccelerators", "IonFieldPlating"], "shipWeapons", "IonRange1", "Ion Lenses",
+         "Ionenlinsen"),
+        ("IonStormEmitters", 6, ["IonLenses", "IonAccelerators"], "shipWeapons", "IonDamage3",
+         "Ion Storm Emitters", "Ionensturmstrahler"),
+    ]),
+    ("Antimatter", 6, "Antimatter Weapons", "Antimateriewaffen",
+     ("The antimatter tree: antimatter warheads, their shielding and antimatter fuel.",
+      "Der Antimateriebaum: Antimateriesprengköpfe, ihre Abschirmung und Antimaterietreibstoff."), [
+        ("AntimatterTraps", 1, ["Antimatter"], "shipWeapons", "AntimatterDamage1", "Antimatter Traps",
+         "Antimateriefallen"),
+        ("AntimatterShielding", 2, ["AntimatterTraps"], "shipDefense", "AntimatterResistance1",
+         "Annihilation Shielding", "Annihilationsabschirmung"),
+        ("AntimatterFuel", 3, ["AntimatterShielding"], "shipEnergySystems", "AntimatterDrive1", "Antimatter Fuel",
+         "Antimaterietreibstoff"),
+        ("AntimatterWarheads", 4, ["AntimatterFuel", "AntimatterTraps"], "shipWeapons", "AntimatterDamage2",
+         "Antimatter Warheads", "Antimateriesprengköpfe"),
+        ("AntimatterGuidance", 5, ["AntimatterWarheads", "AntimatterShielding"], "shipElectronics",
+         "AntimatterRange1", "Warhead Guidance", "Sprengkopfsteuerung"),
+        ("AntimatterAnnihilators", 6, ["AntimatterGuidance", "AntimatterWarheads"], "shipWeapons",
+         "AntimatterDamage3", "Annihilators", "Annihilatoren"),
+    ]),
+    ("Plasma", 7, "Plasma Weapons", "Plasmawaffen",
+     ("The plasma tree: plasma weapons, plasma containment and plasma drives.",
+      "Der Plasmabaum: Plasmawaffen, Plasmaeindämmung und Plasmaantriebe."), [
+        ("PlasmaInjectors", 1, ["Plasma"], "shipWeapons", "PlasmaDamage1", "Plasma Injectors", "Plasmainjektoren"),
+        ("PlasmaContainment", 2, ["PlasmaInjectors"], "shipDefense", "PlasmaResistance1", "Plasma Containment",
+         "Plasmaeindämmung"),
+        ("PlasmaDrives", 3, ["PlasmaContainment"], "shipEngines", "PlasmaDrive1", "Plasma Drives",
+         "Plasmaantriebe"),
+        ("PlasmaCannons", 4, ["PlasmaDrives", "PlasmaInjectors"], "shipWeapons", "PlasmaDamage2", "Plasma Cannons",
+         "Plasmakanonen"),
+        ("MagneticBottles", 5, ["PlasmaCannons", "PlasmaContainment"], "shipWeapons", "PlasmaRange1",
+         "Magnetic Bottles", "Magnetflaschen"),
+        ("PlasmaTorrents", 6, ["MagneticBottles", "PlasmaCannons"], "shipWeapons", "PlasmaDamage3",
+         "Plasma Torrents", "Plasmaströme"),
+    ]),
+    ("Engineering", 8, "Engineering", "Ingenieurwesen",
+     ("The engineering tree: sturdier and lighter hulls and faster production.",
+      "Der Ingenieursbaum: festere und leichtere Rümpfe und schnellere Fertigung."), [
+        ("StructuralAnalysis", 1, ["Engineering"], "shipConstructions", "HullIntegrity1", "Structural Analysis",
+         "Strukturanalyse"),
+        ("LightAlloys", 2, ["StructuralAnalysis"], "shipConstructions", "LightAlloys1", "Light Alloys",
+         "Leichtlegierungen"),
+        ("AssemblyLines", 3, ["LightAlloys"], "planetIndustry", "AssemblyLines1", "Assembly Lines",
+         "Fließbänder"),
+        ("ReinforcedFrames", 4, ["AssemblyLines", "StructuralAnalysis"], "shipConstructions", "HullIntegrity2",
+         "Reinforced Frames", "Verstärkte Rahmen"),
+        ("ProductionPlanning", 5, ["ReinforcedFrames", "AssemblyLines"], "planetIndustry", "AssemblyLines2",
+         "Production Planning", "Fertigungsplanung"),
+        ("MegaStructures", 6, ["ProductionPlanning", "ReinforcedFrames"], "shipConstructions", "HullIntegrity3",
+         "Megastructures", "Megastrukturen"),
+    ]),
+    ("Nanotech", 9, "Nanotechnology", "Nanotechnologie",
+     ("The nanotechnology tree: self-mending armour, nano medicine and nano fabrication.",
+      "Der Nanotechnologiebaum: selbstheilende Panzerung, Nanomedizin und Nanofertigung."), [
+        ("NanoAssemblers", 1, ["Nanotech"], "shipDefense", "NanoArmour1", "Nano Assemblers", "Nanoassembler"),
+        ("NanoMedicine", 2, ["NanoAssemblers"], "planetSpecial", "NanoMedicine1", "Nano Medicine",
+         "Nanomedizin"),
+        ("NanoCoatings", 3, ["NanoMedicine"], "shipDefense", "NanoCoatings1", "Nano Coatings",
+         "Nanobeschichtungen"),
+        ("SelfMendingArmour", 4, ["NanoCoatings", "NanoAssemblers"], "shipDefense", "NanoArmour2",
+         "Self-Mending Armour", "Selbstheilende Panzerung"),
+        ("NanoFabricators", 5, ["SelfMendingArmour", "NanoMedicine"], "planetIndustry", "NanoFabricators1",
+         "Nano Fabricators", "Nanofabrikatoren"),
+        ("NaniteSwarms", 6, ["NanoFabricators", "SelfMendingArmour"], "shipSpecial", "NanoArmour3",
+         "Nanite Swarms", "Nanitenschwärme"),
+    ]),
+    ("Cybernetics", 10, "Cybernetics", "Kybernetik",
+     ("The cybernetics tree: thinking machines for research, implants for soldiers and gunners.",
+      "Der Kybernetikbaum: denkende Maschinen für die Forschung, Implantate für Soldaten und Schützen."), [
+        ("NeuralInterfaces", 1, ["Cybernetics"], "planetResearch", "CyberResearch1", "Neural Interfaces",
+         "Neuronale Schnittstellen"),
+        ("CombatImplants", 2, ["NeuralInterfaces"], "planetDefense", "CombatImplants1", "Combat Implants",
+         "Kampfimplantate"),
+        ("TargetingImplants", 3, ["CombatImplants"], "shipElectronics", "TargetingImplants1",
+         "Targeting Implants", "Zielimplantate"),
+        ("ThinkingMachines", 4, ["TargetingImplants", "NeuralInterfaces"], "planetResearch", "CyberResearch2",
+         "Thinking Machines", "Denkende Maschinen"),
+        ("AssaultCyborgs", 5, ["ThinkingMachines", "CombatImplants"], "planetDefense", "CombatImplants2",
+         "Assault Cyborgs", "Sturmcyborgs"),
+        ("SyntheticMinds", 6, ["AssaultCyborgs", "ThinkingMachines"], "planetResearch", "CyberResearch3",
+         "Synthetic Minds", "Synthetische Geister"),
+    ]),
+    ("Expansion", 11, "Expansion", "Expansion",
+     ("The expansion tree: growing colonies, settlers and the culture of the frontier.",
+      "Der Expansionsbaum: wachsende Kolonien, Siedler und die Kultur der Grenzwelten."), [
+        ("ColonyLogistics", 1, ["Expansion"], "planetSpecial", "ColonyGrowth1", "Colony Logistics",
+         "Koloniallogistik"),
+        ("SettlerPrograms", 2, ["ColonyLogistics"], "planetDefense", "SettlerPrograms1", "Settler Programmes",
+         "Siedlerprogramme"),
+        ("FrontierCulture", 3, ["SettlerPrograms"], "planetCulture", "FrontierCulture1", "Frontier Culture",
+         "Grenzweltkultur"),
+        ("HabitatDomes", 4, ["FrontierCulture", "ColonyLogistics"], "planetSpecial", "ColonyGrowth2",
+         "Habitat Domes", "Habitatkuppeln"),
+        ("SupplyNetworks", 5, ["HabitatDomes", "SettlerPrograms"], "planetIndustry", "SupplyNetworks1",
+         "Supply Networks", "Versorgungsnetze"),
+        ("InterstellarSettlement", 6, ["SupplyNetworks", "HabitatDomes"], "planetSpecial", "ColonyGrowth3",
+         "Interstellar Settlement", "Interstellare Besiedlung"),
+    ]),
+]
+# Their passive bonuses: (group, generation, {bonus: share}, English, German).
+CORE_BONUSES = {
+    "IonDamage1": ("IonDamage", 1, {"increased_ion_bullet_dmg": 0.05, "increased_ion_beam_dmg": 0.05},
+                   "Ion Damage", "Ionenschaden"),
+    "IonDamage2": ("IonDamage", 2, {"increased_ion_bullet_dmg": 0.1, "increased_ion_beam_dmg": 0.1},
+                   "Ion Damage", "Ionenschaden"),
+    "IonDamage3": ("IonDamage", 3, {"increased_ion_bullet_dmg": 0.15, "increased_ion_beam_dmg": 0.15},
+                   "Ion Damage", "Ionenschaden"),
+    "IonResistance1": ("IonResistance", 1, {"increased_armor_resistance_ion": 0.15,
+                                            "increased_hull_resistance_ion": 0.1}, "Ion Shielding",
+                       "Ionenabschirmung"),
+    "IonDrive1": ("IonDrive", 1, {"increased_engine_acceleration": 0.1}, "Ion Thrusters", "Ionenschubdüsen"),
+    "IonRange1": ("IonRange", 1, {"increased_ion_beam_range": 0.1, "increased_ion_bullet_range": 0.1},
+                  "Ion Range", "Ionenreichweite"),
+    "AntimatterDamage1": ("AntimatterDamage", 1, {"increased_antimatter_rocket_dmg": 0.05,
+                                                  "increased_antimatter_torpedo_dmg": 0.05},
+                          "Antimatter Damage", "Antimaterieschaden"),
+    "AntimatterDamage2": ("AntimatterDamage", 2, {"increased_antimatter_rocket_dmg": 0.1,
+                                                  "increased_antimatter_torpedo_dmg": 0.1},
+                          "Antimatter Damage", "Antimaterieschaden"),
+    "AntimatterDamage3": ("AntimatterDamage", 3, {"increased_antimatter_rocket_dmg": 0.15,
+                                                  "increased_antimatter_torpedo_dmg": 0.15},
+                          "Antimatter Damage", "Antimaterieschaden"),
+    "AntimatterResistance1": ("AntimatterResistance", 1, {"increased_armor_resistance_antimatter": 0.15,
+                                                          "increased_hull_resistance_antimatter": 0.1},
+                              "Annihilation Shielding", "Annihilationsabschirmung"),
+    "AntimatterDrive1": ("AntimatterDrive", 1, {"increased_engine_max_speed": 0.05,
+                                                "increased_engine_acceleration": 0.05},
+                         "Antimatter Fuel", "Antimaterietreibstoff"),
+    "AntimatterRange1": ("AntimatterRange", 1, {"increased_antimatter_rocket_range": 0.1,
+                                                "increased_antimatter_torpedo_range": 0.1},
+                         "Warhead Guidance", "Sprengkopfsteuerung"),
+    "PlasmaDamage1": ("PlasmaDamage", 1, {"increased_plasma_bullet_dmg": 0.05, "increased_plasma_beam_dmg": 0.05},
+                      "Plasma Damage", "Plasmaschaden"),
+    "PlasmaDamage2": ("PlasmaDamage", 2, {"increased_plasma_bullet_dmg": 0.1, "increased_plasma_beam_dmg": 0.1},
+                      "Plasma Damage", "Plasmaschaden"),
+    "PlasmaDamage3": ("PlasmaDamage", 3, {"increased_plasma_bullet_dmg": 0.15, "increased_plasma_beam_dmg": 0.15},
+                      "Plasma Damage", "Plasmaschaden"),
+    "PlasmaResistance1": ("PlasmaResistance", 1, {"increased_armor_resistance_plasma": 0.15,
+                                                  "increased_hull_resistance_plasma": 0.1},
+                          "Plasma Containment", "Plasmaeindämmung"),
+    "PlasmaDrive1": ("PlasmaDrive", 1, {"increased_engine_max_speed": 0.1}, "Plasma Drives", "Plasmaantriebe"),
+    "PlasmaRange1": ("PlasmaRange", 1, {"increased_plasma_beam_range": 0.1, "increased_plasma_bullet_range": 0.1},
+                     "Plasma Range", "Plasmareichweite"),
+    "HullIntegrity1": ("HullIntegrity", 1, {"increased_hull_hitpoints": 0.05}, "Hull Integrity",
+                       "Rumpfintegrität"),
+    "HullIntegrity2": ("HullIntegrity", 2, {"increased_hull_hitpoints": 0.1, "increased_armor_hitpoints": 0.05},
+                       "Hull Integrity", "Rumpfintegrität"),
+    "HullIntegrity3": ("HullIntegrity", 3, {"increased_hull_hitpoints": 0.15, "increased_armor_hitpoints": 0.1},
+                       "Hull Integrity", "Rumpfintegrität"),
+    "LightAlloys1": ("LightAlloys", 1, {"decreased_hull_weight": 0.1}, "Light Alloys", "Leichtlegierungen"),
+    "AssemblyLines1": ("AssemblyLines", 1, {"increased_production_points": 0.05}, "Assembly Lines",
+                       "Fließbänder"),
+    "AssemblyLines2": ("AssemblyLines", 2, {"increased_production_points": 0.1,
+                                            "increased_productionpool_max_usage": 0.1},
+                       "Assembly Lines", "Fließbänder"),
+    "NanoArmour1": ("NanoArmour", 1, {"increased_armor_hitpoints": 0.05}, "Nano Armour", "Nanopanzerung"),
+    "NanoArmour2": ("NanoArmour", 2, {"increased_armor_hitpoints": 0.1}, "Nano Armour", "Nanopanzerung"),
+    "NanoArmour3": ("NanoArmour", 3, {"increased_armor_hitpoints": 0.15, "increased_armor_absorb": 0.05},
+                    "Nano Armour", "Nanopanzerung"),
+    "NanoMedicine1": ("NanoMedicine", 1, {"increased_population_growth": 0.05}, "Nano Medicine", "Nanomedizin"),
+    "NanoCoatings1": ("NanoCoatings", 1, {"increased_armor_absorb": 0.1}, "Nano Coatings", "Nanobeschichtungen"),
+    "NanoFabricators1": ("NanoFabricators", 1, {"increased_productionpool_input": 0.1}, "Nano Fabricators",
+                         "Nanofabrikatoren"),
+    "CyberResearch1": ("CyberResearch", 1, {"increased_research_points": 0.05}, "Machine Research",
+                       "Maschinenforschung"),
+    "CyberResearch2": ("CyberResearch", 2, {"increased_research_points": 0.1}, "Machine Research",
+                       "Maschinenforschung"),
+    "CyberResearch3": ("CyberResearch", 3, {"increased_research_points": 0.15}, "Machine Research",
+                       "Maschinenforschung"),
+    "CombatImplants1": ("CombatImplants", 1, {"increased_ground_troop_strength": 0.1}, "Combat Implants",
+                        "Kampfimplantate"),
+    "CombatImplants2": ("CombatImplants", 2, {"increased_ground_troop_strength": 0.2,
+                                              "increased_invasion_troop_count": 0.1},
+                        "Combat Implants", "Kampfimplantate"),
+    "TargetingImplants1": ("TargetingImplants", 1, {"increased_fleet_hitchance": 0.05}, "Targeting Implants",
+                           "Zielimplantate"),
+    "ColonyGrowth1": ("ColonyGrowth", 1, {"increased_population_growth": 0.05}, "Colony Growth",
+                      "Koloniewachstum"),
+    "ColonyGrowth2": ("ColonyGrowth", 2, {"increased_population_growth": 0.1}, "Colony Growth",
+                      "Koloniewachstum"),
+    "ColonyGrowth3": ("ColonyGrowth", 3, {"increased_population_growth": 0.15, "increased_culture_points": 0.05},
+                      "Colony Growth", "Koloniewachstum"),
+    "SettlerPrograms1": ("SettlerPrograms", 1, {"increased_troopcount": 0.1}, "Settler Programmes",
+                         "Siedlerprogramme"),
+    "FrontierCulture1": ("FrontierCulture", 1, {"increased_culture_points": 0.1}, "Frontier Culture",
+                         "Grenzweltkultur"),
+    "SupplyNetworks1": ("SupplyNetworks", 1, {"increased_productionpool_input": 0.1,
+                                              "increased_production_points": 0.05},
+                        "Supply Networks", "Versorgungsnetze"),
+}
+
 CLASS_ICON = {
     "shipConstructions": "Icon/ShipComponentClasses/ShipConstructions", "shipEnergySystems": "Icon/ShipComponentClasses/Energy",
     "shipEngines": "Icon/ShipComponentClasses/Energy", "shipWeapons": "Icon/ShipComponentClasses/Weapon",
@@ -428,6 +634,29 @@ def laser_tree():
         techs.append(Tech(ident, number, "none", "[%s]" % key_name, "[%s_desc]" % key_name, "shipWeapons", level,
                           parents, unlocks))
     return techs
+
+
+def core_tree(core):
+    name, number, _en, _de, _desc, entries = core
+    techs = [Tech(name, number, "free", "[tech_%s]" % snake(name), "[tech_%s_desc]" % snake(name), "core", -1, [],
+                  [], icon="Icon/Technologies/" + name)]
+    for place, (ident, level, parents, tech_class, bonus, _e, _d) in enumerate(entries):
+        key_name = "tech_" + snake(ident)
+        techs.append(Tech(ident, number * 100 + place, "none", "[%s]" % key_name, "[%s_desc]" % key_name,
+                          tech_class, level, parents, [("passivebonus", bonus)]))
+    return techs
+
+
+def core_texts(core):
+    name, _number, en, de, desc, entries = core
+    texts = {"tech_" + snake(name): (en, de), "tech_%s_desc" % snake(name): desc}
+    for ident, level, _parents, _class, bonus, t_en, t_de in entries:
+        b_en, b_de = CORE_BONUSES[bonus][3], CORE_BONUSES[bonus][4]
+        texts["tech_" + snake(ident)] = (t_en, t_de)
+        texts["tech_%s_desc" % snake(ident)] = ("Level %d research of the %s tree: opens %s." % (level, en, b_en),
+                                               "Forschung der Stufe %d des Baums %s: ermöglicht %s." % (level, de,
+                                                                                                      b_de))
+    return texts
 
 
 def technologies_xml(trees):
@@ -645,13 +874,23 @@ def row(key, en, de):
 
 
 def translations(texts):
+    """The tool's rows as one block where its first row stands (at the table's end the first time), so the
+    rows others add to the shared file, before or after it, keep their places."""
     with open(LOC, encoding="utf-8") as f:
         text = f.read()
+    at = None
+    for key in texts:
+        pattern = (r'   <Row><Cell><Data ss:Type="String">#</Data></Cell><Cell><Data ss:Type="String">%s</Data>'
+                   r'<NamedCell ss:Name="template_id"/>.*?</Row>\n' % re.escape(key))
+        found = re.search(pattern, text)
+        if found and (at is None or found.start() < at):
+            at = found.start()
     for key in texts:
         text = re.sub(r'   <Row><Cell><Data ss:Type="String">#</Data></Cell><Cell><Data ss:Type="String">%s</Data>'
                       r'<NamedCell ss:Name="template_id"/>.*?</Row>\n' % re.escape(key), "", text)
-    end = text.rindex("  </Table>")
-    text = text[:end] + "".join(row(k, en, de) for k, (en, de) in texts.items()) + text[end:]
+    if at is None or at > text.rindex("  </Table>"):
+        at = text.rindex("  </Table>")
+    text = text[:at] + "".join(row(k, en, de) for k, (en, de) in texts.items()) + text[at:]
     OUTPUT[LOC] = text
 
 
@@ -679,7 +918,8 @@ FIXED_TEXTS = {
 
 
 def main():
-    trees = [(race, race_tree(race)) for race in RACES] + [("Laser", laser_tree())]
+    trees = [(race, race_tree(race)) for race in RACES] + [("Laser", laser_tree())] + \
+        [(core[0], core_tree(core)) for core in CORE_TREES]
     OUTPUT[os.path.join(TECH, "Technologies.xml")] = technologies_xml(trees)
     for name, techs in trees:
         OUTPUT[os.path.join(TECH, "Techtree%s.xml" % name)] = tree_graph(techs)
@@ -716,7 +956,7 @@ def main():
     bonus_path = os.path.join(DATA, "PassiveBonuses.xml")
     with open(bonus_path, encoding="utf-8") as f:
         bonuses = f.read()
-    ids = [r + "/Bonus/" + b for r in RACES for b in passive_bonuses(r)] + list(LASER_BONUSES)
+    ids = [r + "/Bonus/" + b for r in RACES for b in passive_bonuses(r)] + list(LASER_BONUSES) + list(CORE_BONUSES)
     bonuses = drop_records(bonuses, ids)
     blocks = []
     for race in RACES:
@@ -728,6 +968,11 @@ def main():
     for ident, (group, generation, values, en, de) in LASER_BONUSES.items():
         blocks.append(bonus_record(ident, group, generation, values, "passivebonus_" + slug(ident)))
         texts["passivebonus_" + slug(ident)] = (en + " " + ROMAN.get(generation, ""), de + " " + ROMAN.get(generation, ""))
+    for ident, (group, generation, values, en, de) in CORE_BONUSES.items():
+        key = "passivebonus_" + slug(ident)
+        blocks.append(bonus_record(ident, group, generation, values, key))
+        texts[key] = ("%s %s" % (en, ROMAN[generation]) if generation > 1 else en,
+                      "%s %s" % (de, ROMAN[generation]) if generation > 1 else de)
     OUTPUT[bonus_path] = insert_before_end(bonuses, "passivebonuses", blocks)
 
     for race in RACES:
@@ -745,7 +990,19 @@ def main():
         texts[key] = (en, de)
         texts[key + "_desc"] = ("Laser research: makes every laser weapon stronger.",
                                 "Laserforschung: verstärkt alle Laserwaffen.")
+    for core in CORE_TREES:
+        texts.update(core_texts(core))
     translations(texts)
+    OUTPUT[os.path.join(TECH, "TechIndex.xml")] = tech_index([name for name, _techs in trees])
+
+
+def tech_index(names):
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             "<!-- The research trees: every technology file is read first, then every tree file, in this order. -->",
+             "<techIndex>", "  <techFile>techxml\\Technologies.xml</techFile>"]
+    lines += ["  <treeFile>techxml\\Techtree%s.xml</treeFile>" % name for name in names]
+    lines += ["</techIndex>", ""]
+    return "\n".join(lines)
 
 
 # The files the run writes, by path; "--check" compares them with the committed files instead of writing.

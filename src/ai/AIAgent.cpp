@@ -161,8 +161,14 @@ void AIAgent::checkHarvest()
     if (!faction || !faction->resources)
         return;
     const ResourceSet& stock = faction->resources->resources;
-    if (stock.get(BORONIUM) <= 0.0f || stock.get(CHOXID) <= 0.0f)
-        planOnce(goals->goal(AI_GOAL_HARVEST_RESOURCES));
+    // Asked while a stock runs low, not only once it is empty: a miner costs boronium itself, so an empty
+    // stock could never pay for one. One harvest at a time.
+    if (stock.get(BORONIUM) >= LOW_STOCK && stock.get(CHOXID) >= LOW_STOCK)
+        return;
+    for (int slot = 0; slot < plans.getSlotCount(); ++slot)
+        if (plans.getSlot(slot).getPlan().goalIndex() == AI_GOAL_HARVEST_RESOURCES)
+            return;
+    planOnce(goals->goal(AI_GOAL_HARVEST_RESOURCES));
 }
 
 int AIAgent::getOwnerClientId() const { return owner ? owner->mClientId : -1; }

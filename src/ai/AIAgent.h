@@ -32,6 +32,8 @@ public:
     static constexpr int WORLD_MODULE_COUNT = 3;
     // A repeated goal is planned at most this often in one think step.
     static constexpr int MAX_ATTEMPTS_PER_GOAL = 64;
+    // Below this stock of boronium or choxid the agent plans a harvest.
+    static constexpr float LOW_STOCK = 200.0f;
 
     // Without goal table, definition and owner (the planner's and the modules' own tests).
     explicit AIAgent(const AIActionTable& actions);

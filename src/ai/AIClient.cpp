@@ -1,5 +1,6 @@
 #include "ai/AIClient.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <vector>
@@ -18,6 +19,10 @@
 #include "network/GamePhase.h"
 #include "network/Server.h"
 #include "ships/MoveUnitsMessage.h"
+#include "ships/ShipComponentInstance.h"
+#include "ships/ShipComponentType.h"
+#include "ships/Spaceship.h"
+#include "ships/WeaponComponent.h"
 
 namespace {
 const int BATTLE_READY_TO_RUMBLE = 2;
@@ -38,6 +43,33 @@ bool isArmedKind(int32_t unitType)
 {
     return unitType == SPACEUNIT_SPACESHIP || unitType == SPACEUNIT_STRUCTURE ||
            unitType == SPACEUNIT_DEEPSPACESTRUCTURE;
+}
+
+// The farthest any of the unit's weapons reaches from its centre; 0 for a unit without weapons.
+float weaponReach(const SpaceUnit& unit)
+{
+    const auto* armed = dynamic_cast<const Spaceship*>(&unit);
+    float reach = 0.0f;
+    if (!armed)
+        return reach;
+    for (const auto& entry : armed->getInstances()) {
+        const auto* weapon = entry.second ? dynamic_cast<const WeaponComponent*>(entry.second->getComponent()) : nullptr;
+        if (weapon && weapon->type == SHIP_COMPONENT_WEAPON)
+            reach = std::max(reach, weapon->range + entry.second->position.length());
+    }
+    return reach;
+}
+
+// What a battle leaves in a queue: attacks and idle orders, nothing that takes the ship anywhere.
+bool holdsOnlyBattleOrders(const SpaceUnit& unit)
+{
+    const auto& commands = unit.getCommands();
+    if (commands.empty())
+        return false;
+    for (const UnitCommand& command : commands)
+        if (command.type != UNITCOMMAND_ATTACK && command.type != UNITCOMMAND_IDLE)
+            return false;
+    return true;
 }
 } // namespace
 
@@ -92,10 +124,30 @@ bool AIClient::phaseHook(PhaseMessage& message)
     holdingReady = mPhase == PHASE_BATTLE_MAIN && inUnfinishedBattle();
     if (!holdingReady)
         sendReady();
-    if (mPhase == PHASE_STRATEGY_MAIN)
+    if (mPhase == PHASE_STRATEGY_MAIN) {
+        clearBattleOrders();
         if (AIAgent* own = currentAgent())
             own->think();
+    }
     return false;
+}
+
+void AIClient::clearBattleOrders()
+{
+    GameData* match = mServer ? mServer->getGameData() : nullptr;
+    const Faction* own = match ? match->getFaction(mFactionId) : nullptr;
+    if (!own)
+        return;
+    // The battles are over: an attack left in a queue would hold the ship where it stands for ever.
+    MoveUnitsMessage stop(false, mClientId, -1, UNITCOMMAND_IDLE, -1);
+    stop.unitIds.clear();
+    for (const auto& entry : own->getRegisteredUnits()) {
+        const SpaceUnit* unit = entry.second;
+        if (unit && !unit->destroyed && unit->unitType == SPACEUNIT_SPACESHIP && holdsOnlyBattleOrders(*unit))
+            stop.unitIds.push_back(unit->id);
+    }
+    if (!stop.unitIds.empty())
+        sendUnitOrder(stop);
 }
 
 bool AIClient::constructionEvent(NetworkCommand& command)
@@ -178,10 +230,12 @@ void AIClient::leadBattles()
             // Every battle starts paused; nobody else would resume one without humans.
             sendBattleEvent(BATTLE_RESUME, battleId);
         } else if (battle->state == BattleRecord::STATE_RUNNING && !doneSent.count(battleId) &&
-                   (human || battle->elapsed >= battleDoneSeconds())) {
+                   (human || battle->elapsed >= battleDoneSeconds() || !canFight(*battle))) {
             // Once: where a human leads, this side is done at once, so the human's "done" ends the battle;
             // without humans, after the full time, so ships that cannot reach each other never hold the round
-            // for ever. The mark stays until the battle's state changes.
+            // for ever; and at once when none of its units can reach a hostile one (no armed unit, or only
+            // fixed ones with every hostile out of range), as nothing it does changes the battle then.
+            // The mark stays until the battle's state changes.
             doneSent.insert(battleId);
             sendBattleEvent(BATTLE_FACTION_READY, battleId);
         }
@@ -243,6 +297,39 @@ void AIClient::fightBattle(const BattleRecord& battle)
         MoveUnitsMessage attack(false, mClientId, unit->id, UNITCOMMAND_ATTACK, nearest->id);
         sendMessage(attack, unitCommandSource);
     }
+}
+
+bool AIClient::canFight(const BattleRecord& battle) const
+{
+    GameData* match = mServer ? mServer->getGameData() : nullptr;
+    const Faction* own = match ? match->getFaction(mFactionId) : nullptr;
+    if (!own)
+        return false;
+    GameData::UnitMap units;
+    match->getSpaceUnitsInStarsystem(units, battle.starsystemId);
+    std::vector<const SpaceUnit*> mine;
+    std::vector<const SpaceUnit*> hostile;
+    for (const auto& entry : units) {
+        const SpaceUnit* unit = entry.second;
+        if (!unit || unit->destroyed)
+            continue;
+        if (unit->factionID == mFactionId)
+            mine.push_back(unit);
+        else if (unit->factionID != -1 && own->getDiplomacyStatusTo(unit->factionID) == DIPLOMACY_WAR)
+            hostile.push_back(unit);
+    }
+    for (const SpaceUnit* unit : mine) {
+        if (!isArmedKind(unit->unitType) || !unit->isCommandAllowed(UNITCOMMAND_ATTACK))
+            continue;
+        // A unit that moves can close in on whatever is there.
+        if (!hostile.empty() && unit->isCommandAllowed(UNITCOMMAND_MOVE))
+            return true;
+        const float reach = weaponReach(*unit);
+        for (const SpaceUnit* target : hostile)
+            if (reach > 0.0f && unit->position.squaredDistance(target->position) <= reach * reach)
+                return true;
+    }
+    return false;
 }
 
 void AIClient::sendBattleEvent(int channel, int battleId)

@@ -3,8 +3,10 @@
 // battle handshake of each battle it is told of as a player does, lets its agent (when the AI system gave
 // one) think once a round as strategy_main begins, and hands construction answers to the agent. In
 // battle_main it sends every armed own unit of a running battle at the nearest unit of a faction at war, on
-// every update, unless the unit holds that attack already. A battle no human takes part in is resumed by it and reported done after its full time, and
-// its ready is held in battle_main while such a battle still runs. Its own and its agent's unit orders go
+// every update, unless the unit holds that attack already. A battle no human takes part in is resumed by it
+// and reported done after its full time, or at once when none of its units can reach a hostile one; its
+// ready is held in battle_main while such a battle still runs. At strategy_main the battles' leftover
+// attack and idle orders are cleared from its ships. Its own and its agent's unit orders go
 // to the server's checked order handler under its client id. Created and deleted by the server.
 #include <set>
 #include <string>
@@ -74,6 +76,10 @@ private:
     const BattleRecord* findBattle(int battleId) const;
     bool humanTakesPart(const BattleRecord& battle) const;
     bool inUnfinishedBattle() const;
+    // Whether an own armed unit of the battle can reach a hostile one: it moves, or one is within its range.
+    bool canFight(const BattleRecord& battle) const;
+    // Strategy: every own ship whose queue holds only a battle's attacks and idle orders is stopped.
+    void clearBattleOrders();
 
     AIAgent* agent = nullptr;
     int updateCount = 0;

@@ -1,10 +1,13 @@
 #include "ai/AIFactGatherer.h"
 
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "ai/AIAgent.h"
 #include "ai/modules/AIEconomyModule.h"
 #include "ai/planner/AIFactStore.h"
+#include "ai/planner/AIFactTable.h"
 #include "gamedata/Asteroid.h"
 #include "gamedata/AsteroidField.h"
 #include "gamedata/Faction.h"
@@ -66,36 +69,84 @@ const PlanetComponentDefinition* slotComponent(const PlanetBuildingEvent& slot)
 }
 } // namespace
 
-AIFact* AIFactGatherer::findOrCreate(AIFactStore& facts, int32_t category, int32_t id, bool& created)
-{
-    AIFact pattern;
-    pattern.flags = AIFact::FIELD_CATEGORY | AIFact::FIELD_ID;
-    pattern.category = category;
-    pattern.id = id;
-    AIFact* fact = facts.findFirst(pattern, false);
-    created = fact == nullptr;
-    return fact ? fact : facts.addCopy(pattern);
-}
+// One gathering's lookups by category and id: per category, the position of the first record of each id (the
+// one findFirst finds), built at the first lookup and kept up to date with the facts the gathering adds, so
+// that a gathering stays linear in the facts. Positions survive a table's growth; pointers do not.
+class AIFactGatherer::Lookup {
+public:
+    explicit Lookup(AIFactStore& facts) : facts(facts) {}
+
+    AIFact* findOrCreate(int32_t category, int32_t id, bool& created)
+    {
+        created = false;
+        if (category < 0 || category >= WMFC_COUNT)
+            return nullptr;
+        AIFactTable& table = facts.table(category);
+        std::unordered_map<int32_t, int>& byId = index(category);
+        const auto found = byId.find(id);
+        if (found != byId.end() && found->second < table.getCount()) {
+            AIFact& record = table.record(found->second);
+            if (record.flags != 0 && record.has(AIFact::FIELD_CATEGORY | AIFact::FIELD_ID) &&
+                record.category == category && record.id == id)
+                return &record;
+        }
+        AIFact pattern;
+        pattern.flags = AIFact::FIELD_CATEGORY | AIFact::FIELD_ID;
+        pattern.category = category;
+        pattern.id = id;
+        AIFact* fact = facts.findFirst(pattern, false);
+        created = fact == nullptr;
+        if (!fact)
+            fact = facts.addCopy(pattern);
+        if (fact && table.owns(fact))
+            byId[id] = static_cast<int>(fact - &table.record(0));
+        return fact;
+    }
+    // A removed fact's id is looked up afresh next time.
+    void forget(int32_t category, int32_t id) { index(category).erase(id); }
+
+private:
+    std::unordered_map<int32_t, int>& index(int32_t category)
+    {
+        auto built = indexes.find(category);
+        if (built != indexes.end())
+            return built->second;
+        std::unordered_map<int32_t, int>& byId = indexes[category];
+        AIFactTable& table = facts.table(category);
+        for (int i = 0; i < table.getCount(); ++i) {
+            const AIFact& record = table.record(i);
+            if (record.flags != 0 && record.has(AIFact::FIELD_CATEGORY | AIFact::FIELD_ID) &&
+                record.category == category)
+                byId.emplace(record.id, i);
+        }
+        return byId;
+    }
+
+    AIFactStore& facts;
+    std::map<int32_t, std::unordered_map<int32_t, int>> indexes;
+};
 
 void AIFactGatherer::gatherFacts(AIFactStore& facts, AIAgent* agent, const Faction* faction, const GalaxyData* galaxy)
 {
     if (!faction || !galaxy)
         return;
-    gatherShips(facts, *faction);
-    gatherStarsystems(facts, agent, *faction, *galaxy);
+    Lookup lookup(facts);
+    gatherShips(lookup, *faction);
+    gatherSeenShips(facts, lookup, *faction, agent ? agent->getGameData() : nullptr);
+    gatherStarsystems(facts, lookup, agent, *faction, *galaxy);
     for (int32_t systemId : faction->exploredStarsystems)
         if (const Starsystem* system = galaxy->getStarsystem(systemId))
-            planetPass(facts, agent, *faction, *system);
+            planetPass(lookup, agent, *faction, *system);
 }
 
-void AIFactGatherer::gatherShips(AIFactStore& facts, const Faction& faction)
+void AIFactGatherer::gatherShips(Lookup& lookup, const Faction& faction)
 {
     for (const auto& entry : faction.getRegisteredUnits()) {
         const SpaceUnit* unit = entry.second;
         if (!unit || unit->unitType != SPACEUNIT_SPACESHIP)
             continue;
         bool created = false;
-        AIFact* fact = findOrCreate(facts, WMFC_SHIP, unit->id, created);
+        AIFact* fact = lookup.findOrCreate(WMFC_SHIP, unit->id, created);
         if (!fact)
             continue;
         writeFaction(*fact, unit->factionID);
@@ -103,7 +154,58 @@ void AIFactGatherer::gatherShips(AIFactStore& facts, const Faction& faction)
     }
 }
 
-void AIFactGatherer::gatherStarsystems(AIFactStore& facts, AIAgent* agent, const Faction& faction,
+void AIFactGatherer::gatherSeenShips(AIFactStore& facts, Lookup& lookup, const Faction& faction,
+                                     const GameData* gameData)
+{
+    if (!gameData)
+        return;
+    // What the faction sees now: the server's known-unit table of the faction.
+    std::vector<const SpaceUnit*> seen;
+    for (const auto& entry : faction.spaceUnitMembership) {
+        const SpaceUnit* unit = entry.second != 0 ? gameData->getSpaceUnit(entry.first) : nullptr;
+        if (unit && unit->unitType == SPACEUNIT_SPACESHIP && !unit->destroyed && unit->factionID != -1 &&
+            unit->factionID != faction.id)
+            seen.push_back(unit);
+    }
+    std::map<int32_t, int32_t> seenFaction;
+    for (const SpaceUnit* unit : seen)
+        seenFaction[unit->id] = unit->factionID;
+    // A foreign ship out of sight, gone, or now the faction's own is forgotten: where it was is no target.
+    AIFact pattern;
+    pattern.flags = AIFact::FIELD_CATEGORY;
+    pattern.category = WMFC_SHIP;
+    std::vector<AIFact*> known;
+    facts.collect(pattern, known, false);
+    std::vector<int32_t> forgotten;
+    for (const AIFact* fact : known) {
+        if (!fact->has(AIFact::FIELD_FACTION | AIFact::FIELD_ID) || fact->faction == faction.id)
+            continue;
+        const auto stillSeen = seenFaction.find(fact->id);
+        if (stillSeen == seenFaction.end() || stillSeen->second != fact->faction)
+            forgotten.push_back(fact->id);
+    }
+    for (int32_t id : forgotten) {
+        AIFact byId;
+        byId.flags = AIFact::FIELD_CATEGORY | AIFact::FIELD_ID;
+        byId.category = WMFC_SHIP;
+        byId.id = id;
+        if (AIFact* fact = facts.findFirst(byId, false))
+            if (fact->faction != faction.id) {
+                facts.remove(fact);
+                lookup.forget(WMFC_SHIP, id);
+            }
+    }
+    for (const SpaceUnit* unit : seen) {
+        bool created = false;
+        AIFact* fact = lookup.findOrCreate(WMFC_SHIP, unit->id, created);
+        if (!fact)
+            continue;
+        writeFaction(*fact, unit->factionID);
+        fact->setLocation(locationOf(*unit));
+    }
+}
+
+void AIFactGatherer::gatherStarsystems(AIFactStore& facts, Lookup& lookup, AIAgent* agent, const Faction& faction,
                                        const GalaxyData& galaxy)
 {
     AIFact pattern;
@@ -118,13 +220,13 @@ void AIFactGatherer::gatherStarsystems(AIFactStore& facts, AIAgent* agent, const
             if (!system)
                 continue;
             bool created = false;
-            AIFact* fact = findOrCreate(facts, WMFC_STARSYSTEM, systemId, created);
+            AIFact* fact = lookup.findOrCreate(WMFC_STARSYSTEM, systemId, created);
             if (!fact)
                 continue;
             if (created)
                 fact->setLocation(locationOf(*system));
             writeValue(*fact, 1.0f);
-            newlyExplored(facts, agent, faction, galaxy, *system);
+            newlyExplored(facts, lookup, agent, faction, galaxy, *system);
         }
         return;
     }
@@ -137,15 +239,15 @@ void AIFactGatherer::gatherStarsystems(AIFactStore& facts, AIAgent* agent, const
         if (systemId == -1 || !faction.hasExplored(systemId))
             continue;
         bool created = false;
-        AIFact* fact = findOrCreate(facts, WMFC_STARSYSTEM, systemId, created);
+        AIFact* fact = lookup.findOrCreate(WMFC_STARSYSTEM, systemId, created);
         if (fact)
             writeValue(*fact, 1.0f);
         if (const Starsystem* system = galaxy.getStarsystem(systemId))
-            newlyExplored(facts, agent, faction, galaxy, *system);
+            newlyExplored(facts, lookup, agent, faction, galaxy, *system);
     }
 }
 
-void AIFactGatherer::newlyExplored(AIFactStore& facts, AIAgent* agent, const Faction& faction,
+void AIFactGatherer::newlyExplored(AIFactStore& facts, Lookup& lookup, AIAgent* agent, const Faction& faction,
                                    const GalaxyData& galaxy, const Starsystem& system)
 {
     const int32_t systemId = system.id;
@@ -155,7 +257,7 @@ void AIFactGatherer::newlyExplored(AIFactStore& facts, AIAgent* agent, const Fac
             continue;
         const int32_t otherId = lane->from != systemId ? lane->from : lane->to;
         bool created = false;
-        AIFact* fact = findOrCreate(facts, WMFC_STARSYSTEM, otherId, created);
+        AIFact* fact = lookup.findOrCreate(WMFC_STARSYSTEM, otherId, created);
         if (fact && created)
             if (const Starsystem* other = galaxy.getStarsystem(otherId))
                 fact->setLocation(locationOf(*other));
@@ -181,7 +283,7 @@ void AIFactGatherer::newlyExplored(AIFactStore& facts, AIAgent* agent, const Fac
         location.z = field->center.z;
         fact->setLocation(location);
     }
-    planetPass(facts, agent, faction, system);
+    planetPass(lookup, agent, faction, system);
 }
 
 float AIFactGatherer::fieldBoronium(const GameData* gameData, const AsteroidField& field)
@@ -199,7 +301,7 @@ float AIFactGatherer::fieldBoronium(const GameData* gameData, const AsteroidFiel
     return sum;
 }
 
-void AIFactGatherer::planetPass(AIFactStore& facts, AIAgent* agent, const Faction& faction, const Starsystem& system)
+void AIFactGatherer::planetPass(Lookup& lookup, AIAgent* agent, const Faction& faction, const Starsystem& system)
 {
     AIEconomyModule* economy = agent ? agent->getEconomyModule() : nullptr;
     for (const Planet* planet : system.planets) {
@@ -207,7 +309,7 @@ void AIFactGatherer::planetPass(AIFactStore& facts, AIAgent* agent, const Factio
             continue;
         const int32_t planetId = planet->id;
         bool created = false;
-        AIFact* fact = findOrCreate(facts, WMFC_PLANET, planetId, created);
+        AIFact* fact = lookup.findOrCreate(WMFC_PLANET, planetId, created);
         if (!fact)
             continue;
         if (created)
@@ -216,7 +318,7 @@ void AIFactGatherer::planetPass(AIFactStore& facts, AIAgent* agent, const Factio
         if (!fact->has(AIFact::FIELD_CLASS) && planet->factionID == faction.id) {
             if (economy) {
                 economy->addNeed(AI_NEED_INDUSTRIAL, planetId);
-                fact = findOrCreate(facts, WMFC_PLANET, planetId, created); // the addition may move records
+                fact = lookup.findOrCreate(WMFC_PLANET, planetId, created); // the addition may move records
                 if (!fact)
                     continue;
             }

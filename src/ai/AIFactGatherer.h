@@ -1,7 +1,8 @@
 #pragma once
 // Brings an agent's fact store up to date with its faction at the start of each think step: its ships, the
 // star systems it has explored with their unexplored neighbours and asteroid fields, and the planets of its
-// explored systems. It only creates and updates facts, never removes one; it keeps no state of its own.
+// explored systems, and the foreign ships the faction sees now (the server's known-unit table), whose facts
+// go again once they are out of sight. It removes no other fact; it keeps no state of its own.
 //
 // How the game data answers the planet pass: every planet takes part; a slot counts for the planet value
 // when it holds a finished component; an own planet is first classed Mix when one of its slots holds a
@@ -20,7 +21,7 @@ class Starsystem;
 
 class AIFactGatherer {
 public:
-    // Ships, then star systems, then planets. The agent's economy module records a new own planet's need;
+    // Own ships, the foreign ships seen (through the agent's game data), then star systems, then planets. The agent's economy module records a new own planet's need;
     // without one that step is passed over. Nothing happens without faction or galaxy.
     static void gatherFacts(AIFactStore& facts, AIAgent* agent, const Faction* faction, const GalaxyData* galaxy);
 
@@ -30,10 +31,12 @@ public:
     static float fieldBoronium(const GameData* gameData, const class AsteroidField& field);
 
 private:
-    static AIFact* findOrCreate(AIFactStore& facts, int32_t category, int32_t id, bool& created);
-    static void gatherShips(AIFactStore& facts, const Faction& faction);
-    static void gatherStarsystems(AIFactStore& facts, AIAgent* agent, const Faction& faction, const GalaxyData& galaxy);
-    static void newlyExplored(AIFactStore& facts, AIAgent* agent, const Faction& faction, const GalaxyData& galaxy,
-                              const Starsystem& system);
-    static void planetPass(AIFactStore& facts, AIAgent* agent, const Faction& faction, const Starsystem& system);
+    class Lookup;
+    static void gatherShips(Lookup& lookup, const Faction& faction);
+    static void gatherSeenShips(AIFactStore& facts, Lookup& lookup, const Faction& faction, const GameData* gameData);
+    static void gatherStarsystems(AIFactStore& facts, Lookup& lookup, AIAgent* agent, const Faction& faction,
+                                  const GalaxyData& galaxy);
+    static void newlyExplored(AIFactStore& facts, Lookup& lookup, AIAgent* agent, const Faction& faction,
+                              const GalaxyData& galaxy, const Starsystem& system);
+    static void planetPass(Lookup& lookup, AIAgent* agent, const Faction& faction, const Starsystem& system);
 };

@@ -135,6 +135,9 @@ void Tarvik::setupEngine()
         groups.initialiseResourceGroup("Bootstrap");
     groups.initialiseResourceGroup("SHADERS");
     groups.initialiseResourceGroup("TEXTURES_INITIAL_GUI");
+    // The main menu's background shows before the loading steps have run.
+    if (groups.resourceGroupExists("MAIN_MENU"))
+        groups.initialiseResourceGroup("MAIN_MENU");
     root->addFrameListener(this);
 }
 

@@ -23,6 +23,7 @@
 #include "gui/ScreenManager.h"
 #include "client/Client.h"
 #include "client/RemoteServer.h"
+#include "network/MatchFounder.h"
 #include "network/RakNetServer.h"
 #include "network/Server.h"
 #include "screens/MatchScreen.h"
@@ -72,8 +73,15 @@ bool VardaneApp::createServer(const std::string& savegame, bool multiplayer, uin
     }
     if (!server && scenarioStart) {
         const std::string campaignId = missions->currentCampaign ? missions->currentCampaign->id : std::string();
-        if (GameData* data = checkCampaignScenario(missions->getMission(), campaignId))
+        if (GameData* data = checkCampaignScenario(missions->getMission(), campaignId)) {
+            // A scenario's galaxy is a new match laid out by hand: its factions start with the technologies of
+            // the start level, as every new match's do, and an empty home planet gets its colony. A savegame
+            // of a running scenario is read above and keeps what it holds.
+            MatchFounder founder(*data);
+            founder.grantStartingTechnologies();
+            founder.foundMissionColonies();
             server = startedFrom(data, multiplayer, lan);
+        }
     }
     if (!server)
         server = new Server(multiplayer, lan);

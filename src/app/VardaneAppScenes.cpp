@@ -154,6 +154,10 @@ void VardaneApp::buildScene(int view, int starsystem)
     case IDLE:
         useController(IDLE);
         currentScene = createMainMenuScene();
+        // The editor opens on this view before any galaxy is there: the menu's planet is no part of it.
+        if (editor)
+            if (auto* menu = dynamic_cast<MainMenuScene*>(currentScene))
+                menu->setPlanetVisible(false);
         // The hover element and tooltip of the match's screens must not linger over the main menu.
         if (guiManager) {
             guiManager->setHoverElement(nullptr);

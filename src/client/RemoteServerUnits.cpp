@@ -715,6 +715,12 @@ RemoteServer::PacketResult RemoteServer::handleGameData(BitStream& in)
     if (peer)
         peer->setSplitProgressInterval(0);
     downloading = false;
+    // The server sends the match once, at the start. A second one would delete the match that the scene,
+    // the battles and the groups still point into, so the match the client has stays.
+    if (mGameData) {
+        logNetwork("Client(RemoteServer):: game data refused: the client already has a match");
+        return PacketResult::Handled;
+    }
     std::unique_ptr<GameData> match = readMatch(in);
     if (!match) {
         refuseGameData(*this);

@@ -1,5 +1,6 @@
 #include "core/AncestryFiles.h"
 
+#include <memory>
 #include <vector>
 
 #include <tinyxml.h>
@@ -46,26 +47,49 @@ std::wstring readName(const TiXmlElement& element, const std::string& file)
     return name;
 }
 
+// A file may list more special abilities than the editor buys (the lists show the first three known ones),
+// but not without end.
+const size_t MAX_FILE_ABILITIES = 16;
+
+// Null, with a log line, for an entry past the bounds: skill points from 0 to the ancestry budget (0 or more
+// while no budget is set), at most MAX_FILE_ABILITIES distinct special abilities.
 Ancestry* readAncestry(const TiXmlElement& element, int race, bool custom, const std::string& file)
 {
-    Ancestry* ancestry = new Ancestry(readName(element, file));
+    auto ancestry = std::make_unique<Ancestry>(readName(element, file));
+    const std::string name = wideToUtf8(ancestry->name).substr(0, 64);
     ancestry->setRaceType(race);
     if (const TiXmlElement* icon = element.FirstChildElement("iconId"))
         ancestry->iconId = getElementText(icon);
+    const int budget = Ancestry::maximumPoints();
     for (int skill = 0; skill < SKILL_COUNT; ++skill) {
-        if (const TiXmlElement* value = element.FirstChildElement(skillToString(skill)))
-            ancestry->skills[skill] = getXmlElementInt(value);
+        if (const TiXmlElement* value = element.FirstChildElement(skillToString(skill))) {
+            const int points = getXmlElementInt(value);
+            if (points < 0 || (budget > 0 && points > budget)) {
+                writeLog("Ancestry '" + name + "' in " + file + " skipped: " + skillToString(skill) + " " +
+                             std::to_string(points) + " outside 0-" + std::to_string(budget),
+                         "log.txt");
+                return nullptr;
+            }
+            ancestry->skills[skill] = points;
+        }
     }
     if (const TiXmlElement* specials = element.FirstChildElement("skills")) {
         for (const TiXmlElement* special = specials->FirstChildElement("special"); special;
              special = special->NextSiblingElement("special")) {
             const std::string ability = getElementText(special);
-            if (!ancestry->hasSpecialAbility(ability))
-                ancestry->specialAbilities.push_back(ability);
+            if (ancestry->hasSpecialAbility(ability))
+                continue;
+            if (ancestry->specialAbilities.size() >= MAX_FILE_ABILITIES) {
+                writeLog("Ancestry '" + name + "' in " + file + " skipped: more than " +
+                             std::to_string(MAX_FILE_ABILITIES) + " special abilities",
+                         "log.txt");
+                return nullptr;
+            }
+            ancestry->specialAbilities.push_back(ability);
         }
     }
     ancestry->isCustom = custom ? 1 : 0;
-    return ancestry;
+    return ancestry.release();
 }
 
 void addText(TiXmlElement& parent, const std::string& name, const std::string& text)
@@ -82,7 +106,7 @@ void readAncestryList(const TiXmlElement& raceElement, bool custom, const std::s
     const int race = raceTypeFromString(raceElement.ValueStr());
     for (const TiXmlElement* e = raceElement.FirstChildElement("ancestry"); e; e = e->NextSiblingElement("ancestry")) {
         Ancestry* ancestry = readAncestry(*e, race, custom, file);
-        if (!ResourceMananger::getSingleton()->addResource<Ancestry>(kCategory, wideToUtf8(ancestry->name), ancestry))
+        if (ancestry && !ResourceMananger::getSingleton()->addResource<Ancestry>(kCategory, wideToUtf8(ancestry->name), ancestry))
             delete ancestry;
     }
 }

@@ -110,6 +110,14 @@ void clearLogFile(const std::string& fileName)
         std::fclose(file);
 }
 
+namespace {
+thread_local const LogLineGate* lineGate = nullptr;
+}
+
+void setLogLineGate(const LogLineGate* gate) { lineGate = gate; }
+
+const LogLineGate* getLogLineGate() { return lineGate; }
+
 void writeLog(const std::string& message, const std::string& fileName)
 {
     if (!state().loggingEnabled)
@@ -135,6 +143,17 @@ void writeLog(const std::string& message, const std::string& fileName)
     }
 }
 
+void writeRefusal(const std::string& message, const std::string& fileName)
+{
+    if (!state().loggingEnabled)
+        return;
+    std::string line = message;
+    if (lineGate && *lineGate && !(*lineGate)(line, fileName))
+        return;
+    writeLog(line, fileName);
+}
+
+void logNetworkRefusal(const std::string& message) { writeRefusal(message, "logNetwork.txt"); }
 void logTechnology(const std::string& message) { writeLog(message, "logTechnology.txt"); }
 void logNetwork(const std::string& message) { writeLog(message, "logNetwork.txt"); }
 void logLoca(const std::string& message) { writeLog(message, "logLoca.txt"); }

@@ -62,5 +62,5 @@ void ResourceMananger::reportWrongType(const std::string& category)
 
 void ResourceMananger::reportNotFound(const std::string& category, const std::string& name)
 {
-    logResources(category + " ---- resource not found: " + name);
+    writeRefusal(category + " ---- resource not found: " + name, "logResources.txt");
 }

@@ -4,6 +4,8 @@
 
 #include "core/Ancestry.h"
 #include "core/ResourceMananger.h"
+#include "core/SkillTypes.h"
+#include "core/Utilities.h"
 #include "gamedata/SpecialAbility.h"
 
 namespace {
@@ -24,11 +26,34 @@ bool abilitiesWithinRules(const Ancestry& ancestry, std::string& reason)
         }
     return true;
 }
+int pointsOf(const Ancestry& ancestry, int skill)
+{
+    const auto found = ancestry.skills.find(skill);
+    return found == ancestry.skills.end() ? 0 : found->second;
+}
+
+// The built-in ancestry of the name, registered from the game's own file, with the same race, skills and
+// abilities: one the game ships, whatever its price.
+bool isRegisteredBuiltIn(const Ancestry& ancestry)
+{
+    auto* registered = ResourceMananger::getSingleton()->getTable<Ancestry>("Ancestries");
+    const Ancestry* builtIn = registered ? registered->get(wideToUtf8(ancestry.name)) : nullptr;
+    if (!builtIn || builtIn->isCustom || builtIn->race != ancestry.race)
+        return false;
+    if (std::set<std::string>(builtIn->specialAbilities.begin(), builtIn->specialAbilities.end()) !=
+        std::set<std::string>(ancestry.specialAbilities.begin(), ancestry.specialAbilities.end()))
+        return false;
+    for (int skill = 0; skill < SKILL_COUNT; ++skill)
+        if (pointsOf(*builtIn, skill) != pointsOf(ancestry, skill))
+            return false;
+    return true;
+}
 } // namespace
 
 bool ancestryWithinRules(const Ancestry& ancestry, std::string& reason)
 {
-    if (!ancestry.isCustom)
+    // The custom bit travels with the ancestry: one that is not a built-in as registered pays like any other.
+    if (!ancestry.isCustom && isRegisteredBuiltIn(ancestry))
         return true;
     if (!abilitiesWithinRules(ancestry, reason))
         return false;

@@ -1,6 +1,7 @@
 #pragma once
-// The check a custom ancestry from another machine must pass before the lobby takes it: at most three
-// distinct special abilities that exist in "SpecialAbilities", skill points not negative, and its price
+// The check an ancestry from another machine must pass before the lobby takes it: a built-in one equal to
+// the registered built-in of its name, any other (whatever its custom bit says) at most three distinct
+// special abilities that exist in "SpecialAbilities", skill points not negative, and its price
 // (Ancestry::usedPoints) within "ancestryCreation"/"ancestryPoints"/"maximumPoints". Stateless.
 #include <string>
 

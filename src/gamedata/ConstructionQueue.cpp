@@ -202,7 +202,7 @@ bool ConstructionQueue::readFromBitStream(BitStream& stream, const Planet& plane
     int32_t counter = 0;
     int32_t count = 0;
     if (!stream.readInt32(counter) || !stream.readCount(count, MAX_ELEMENTS, ELEMENT_BITS)) {
-        logNetwork("ConstructionQueue: stream ended or count refused for planet " + std::to_string(planetID));
+        logNetworkRefusal("ConstructionQueue: stream ended or count refused for planet " + std::to_string(planetID));
         return false;
     }
     std::vector<std::unique_ptr<ConstructionQueueElement>> read;

@@ -19,7 +19,7 @@ const int GUILD_ORDER[] = {1, 2, 4, 3};
 
 void logRefusal(const DiplomacyMessage& message, const char* action, const char* reason)
 {
-    writeLog(std::string("DiplomacyManager: ") + action + " from " + std::to_string(message.party1) + " to " +
+    writeRefusal(std::string("DiplomacyManager: ") + action + " from " + std::to_string(message.party1) + " to " +
                  std::to_string(message.party2) + " refused: " + reason,
              "log.txt");
 }
@@ -173,7 +173,7 @@ Faction* DiplomacyManager::guildFaction(const DiplomacyMessage& message, const c
 {
     Faction* faction = gameData ? gameData->getFaction(message.party1) : nullptr;
     if (!faction) {
-        writeLog("received wrong factionId in DiplomacyManager.cpp: " + std::to_string(message.party1), "log.txt");
+        writeRefusal("received wrong factionId in DiplomacyManager.cpp: " + std::to_string(message.party1), "log.txt");
         return nullptr;
     }
     if (!Faction::isGuild(message.detail1)) {

@@ -25,7 +25,7 @@ Economy* EconomyManager::findEconomy(int32_t factionId, const char* what) const
 {
     const Faction* faction = gameData ? gameData->getFaction(factionId) : nullptr;
     if (!faction || !faction->resources) {
-        writeLog(std::string("EconomyManager: ") + what + " for unknown faction " + std::to_string(factionId) +
+        writeRefusal(std::string("EconomyManager: ") + what + " for unknown faction " + std::to_string(factionId) +
                      " refused",
                  "log.txt");
         return nullptr;
@@ -108,7 +108,7 @@ void EconomyManager::endRoundEconomy(Faction& faction)
 
 void EconomyManager::refuseSlider(const PlanetSliderChangeMessage& message, const char* reason)
 {
-    writeLog("EconomyManager: slider change on channel " + std::to_string(message.channel) + " of faction " +
+    writeRefusal("EconomyManager: slider change on channel " + std::to_string(message.channel) + " of faction " +
                  std::to_string(message.firstId) + " refused: " + reason,
              "log.txt");
 }

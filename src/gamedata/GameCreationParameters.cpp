@@ -121,7 +121,7 @@ bool GameCreationParameters::readDefinitions(BitStream& stream)
             break;
         read[definition->id] = definition;
     }
-    logNetwork("GameCreationParameters: faction definitions refused, the earlier ones are kept");
+    logNetworkRefusal("GameCreationParameters: faction definitions refused, the earlier ones are kept");
     return false;
 }
 

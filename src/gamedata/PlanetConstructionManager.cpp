@@ -84,7 +84,7 @@ void PlanetConstructionManager::answer(NetworkCommand& result, int32_t channel) 
 void PlanetConstructionManager::refuse(NetworkCommand& result, const std::string& reason)
 {
     if (!reason.empty())
-        logManager("refused: " + reason);
+        writeRefusal("PlanetConstructionManager: refused: " + reason, "log.txt");
     answer(result, -1);
 }
 

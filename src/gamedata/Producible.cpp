@@ -30,7 +30,7 @@ bool Producible::readFromBitStream(BitStream& stream)
 {
     float remaining = 0.0f;
     if (!stream.readFloat(remaining)) {
-        logNetwork("Producible: stream ended before the remaining production points");
+        logNetworkRefusal("Producible: stream ended before the remaining production points");
         return false;
     }
     remainingProductionPoints = remaining;

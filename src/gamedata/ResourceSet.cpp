@@ -99,7 +99,7 @@ bool ResourceSet::readFromBitStream(BitStream& stream)
     amounts.clear();
     int32_t count = 0;
     if (!stream.readCount(count, MAX_ENTRIES, ENTRY_BITS)) {
-        logNetwork("ResourceSet: refused a resource count in a stream");
+        logNetworkRefusal("ResourceSet: refused a resource count in a stream");
         return false;
     }
     Table read;

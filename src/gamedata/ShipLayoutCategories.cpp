@@ -50,6 +50,15 @@ void ShipLayoutCategories::clear()
         delete layout;
 }
 
+size_t ShipLayoutCategories::countLayouts() const
+{
+    size_t count = 0;
+    for (const auto& entry : categories)
+        if (entry.second)
+            count += entry.second->layouts.size();
+    return count;
+}
+
 bool ShipLayoutCategories::addLayout(SpaceshipLayout* layout, const std::string& categoryName)
 {
     if (!layout)

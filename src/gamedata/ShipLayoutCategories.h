@@ -1,6 +1,7 @@
 #pragma once
 // One owner's set of layout categories by name (a faction's, or the mission editor's). Owns the
 // categories; clear and the destructor also destroy the layouts in them.
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -23,6 +24,8 @@ public:
     // Keyed by the decimal id; false (the caller keeps the layout) when the key is taken.
     bool addLayout(SpaceshipLayout* layout, const std::string& categoryName);
     void removeLayout(const std::string& key, bool destroy);
+    // The layouts in every category.
+    size_t countLayouts() const;
     // Exchanges the whole contents with the other set.
     void swap(ShipLayoutCategories& other) { categories.swap(other.categories); }
 

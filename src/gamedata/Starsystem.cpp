@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <OgreQuaternion.h>
+
 #include "core/Globals.h"
 #include "core/Logging.h"
 #include "gamedata/Asteroid.h"
@@ -287,7 +289,26 @@ void Starsystem::placeStargate(Stargate* gate, const Starsystem* other)
     Globals* globals = Globals::getSingleton();
     const float factor = globals->getNumberOrZero("galaxyParameters", "system", "planetsPositionFactor");
     const float orbitDistance = std::trunc(globals->getNumberOrZero("galaxyParameters", "system", "orbitDistance"));
-    gate->setPosition(direction * (factor * orbitDistance + outermost));
+    const Ogre::Vector3 wanted = direction * (factor * orbitDistance + outermost);
+    // Lanes that leave in nearly one direction would put their gates on one spot, where no click tells them
+    // apart: a later gate turns about the centre, a few degrees at a time to either side, until it stands an
+    // orbit's distance from every gate placed before it.
+    const auto crowded = [&](const Ogre::Vector3& at) {
+        for (const Stargate* placed : stargates)
+            if (placed && placed->position.squaredDistance(at) < orbitDistance * orbitDistance)
+                return true;
+        return false;
+    };
+    Ogre::Vector3 position = wanted;
+    const int STEPS = 60;
+    const float STEP_DEGREES = 3.0f;
+    for (int k = 1; length != 0.0f && orbitDistance > 0.0f && k <= STEPS && crowded(position); ++k) {
+        const float degrees = STEP_DEGREES * static_cast<float>((k + 1) / 2) * (k % 2 == 1 ? 1.0f : -1.0f);
+        position = Ogre::Quaternion(Ogre::Degree(degrees), Ogre::Vector3::UNIT_Y) * wanted;
+    }
+    if (crowded(position))
+        position = wanted;
+    gate->setPosition(position);
     stargates.push_back(gate);
 }
 

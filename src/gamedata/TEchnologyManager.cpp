@@ -211,8 +211,9 @@ Faction* TEchnologyManager::findFaction(const TechnologyMessage& message, const 
 {
     Faction* faction = gameData ? gameData->getFaction(message.firstId) : nullptr;
     if (!faction)
-        logTechnology(std::string("TEchnologyManager::") + handler + " - no faction with id '" +
-                      std::to_string(message.firstId) + "'; ignored");
+        writeRefusal(std::string("TEchnologyManager::") + handler + " - no faction with id '" +
+                      std::to_string(message.firstId) + "'; ignored",
+                     "logTechnology.txt");
     return faction;
 }
 
@@ -221,8 +222,9 @@ Technology* TEchnologyManager::findTechnology(int32_t numberId, const char* hand
     Technology* technology = ResourceMananger::getSingleton()->getResource<Technology>(
         "TechnologiesNumberId", std::to_string(numberId));
     if (!technology)
-        logTechnology(std::string("TEchnologyManager::") + handler + " - no technology with number id '" +
-                      std::to_string(numberId) + "'; ignored");
+        writeRefusal(std::string("TEchnologyManager::") + handler + " - no technology with number id '" +
+                      std::to_string(numberId) + "'; ignored",
+                     "logTechnology.txt");
     return technology;
 }
 
@@ -236,7 +238,8 @@ bool TEchnologyManager::mayResearch(const Faction& faction, const Technology& te
     else if (technology.level > faction.maxTechlevel)
         reason = "is above the faction's highest technology level";
     if (reason)
-        logTechnology("TEchnologyManager::selectResearch - technology '" + technology.id + "' " + reason +
-                      " for faction '" + std::to_string(faction.id) + "'; refused");
+        writeRefusal("TEchnologyManager::selectResearch - technology '" + technology.id + "' " + reason +
+                      " for faction '" + std::to_string(faction.id) + "'; refused",
+                     "logTechnology.txt");
     return reason == nullptr;
 }

@@ -59,7 +59,7 @@ bool UnitCommandQueue::readFromBitStream(BitStream& stream)
 {
     int32_t count = 0;
     if (!stream.readCount(count, MAX_STREAM_COMMANDS, COMMAND_BITS)) {
-        logNetwork("UnitCommandQueue: refused a command count in a stream");
+        logNetworkRefusal("UnitCommandQueue: refused a command count in a stream");
         return false;
     }
     std::deque<UnitCommand> read;

@@ -87,6 +87,22 @@ void MatchFounder::foundColonies()
             foundColony(*entry.second);
 }
 
+void MatchFounder::foundMissionColonies()
+{
+    for (const auto& entry : match.getFactions()) {
+        Faction* faction = entry.second;
+        Starsystem* home = faction && faction->homePlanetID >= 0 ? homeSystemOf(match, *faction) : nullptr;
+        Planet* planet = home ? home->findPlanet(faction->homePlanetID) : nullptr;
+        if (!planet || planet->factionID != faction->id)
+            continue;
+        PlanetDynamics* dynamics = planet->getDynamics();
+        if (!dynamics || dynamics->getPopulation() > 0)
+            continue;
+        buildColonyModule(*faction, *planet);
+        dynamics->moral = 1.0f;
+    }
+}
+
 void MatchFounder::foundColony(Faction& faction)
 {
     Starsystem* home = homeSystemOf(match, faction);

@@ -1,7 +1,8 @@
 #pragma once
 // The work of a new match's start on the server's copy: each faction's starting technologies, and outside
-// missions its home colony (planet, colony module, population, camera, morale) and its initial ships.
-// Used by the Server while its match is made; it refers to the match and owns nothing.
+// missions its home colony (planet, colony module, population, camera, morale) and its initial ships; a
+// scenario's galaxy gets the colony only on the home planets it gives, where nobody lives yet.
+// Used by the Server while its match is made and by a scenario's start; it refers to the match, owns nothing.
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,10 @@ public:
     // Every technology of the faction's trees up to the starting level, counted as researched.
     void grantStartingTechnologies();
     void foundColonies();
+    // A scenario's galaxy places factions and their home planets itself, often with no one living there; an
+    // empty home planet a faction owns gets its race's colony (module, population, morale), or the faction
+    // would start with no research and no production at all. Camera and ships stay as the galaxy sets them.
+    void foundMissionColonies();
     // A file that cannot be loaded ends the loading for its faction and every later one.
     void loadInitialSpaceships();
 

@@ -1,4 +1,5 @@
 #include "network/RakNetServer.h"
+#include "network/RefusalLog.h"
 
 #include "network/ServerClock.h"
 
@@ -504,7 +505,22 @@ void RakNetServer::handlePacket(const TransportPacket& packet)
     if (handler == handlers.end())
         return;
     BitStream stream(packet.data.data(), packet.data.size());
-    (this->*(handler->second))(stream, findPlayer(packet.connection), packet);
+    RemoteClient* sender = findPlayer(packet.connection);
+    if (isHost(sender)) {
+        (this->*(handler->second))(stream, sender, packet);
+        return;
+    }
+    // The refusal lines a guest's message causes in any layer (writeRefusal) go through the refusal log: a
+    // peer repeating a refused message writes one line of each kind per interval. Other lines pass as they are.
+    const std::string peerName = sender ? "client " + std::to_string(sender->mClientId)
+                                        : "connection " + std::to_string(packet.connection);
+    const LogLineGate gate = [this, &peerName](std::string& line, const std::string& fileName) {
+        return server->getRefusalLog().admit(peerName, RefusalLog::kindOf(line, fileName), line);
+    };
+    const LogLineGate* outer = getLogLineGate();
+    setLogLineGate(&gate);
+    (this->*(handler->second))(stream, sender, packet);
+    setLogLineGate(outer);
 }
 
 bool RakNetServer::isHost(const RemoteClient* player) const
@@ -525,8 +541,14 @@ bool RakNetServer::inLobbyPhase() const
 
 void RakNetServer::logMalformed(uint8_t id, const RemoteClient* sender) const
 {
-    logNetwork("RakNetServer:: malformed message " + std::to_string(id) + " from client " +
-               std::to_string(sender ? sender->mClientId : -1));
+    logRefusal(sender, "malformed " + std::to_string(id),
+               "RakNetServer:: malformed message " + std::to_string(id) + " from client " +
+                   std::to_string(sender ? sender->mClientId : -1));
+}
+
+void RakNetServer::logRefusal(const RemoteClient* sender, const std::string& kind, const std::string& line) const
+{
+    server->getRefusalLog().write("client " + std::to_string(sender ? sender->mClientId : -1), kind, line);
 }
 
 void RakNetServer::passChatLine(const std::wstring& text)
@@ -540,7 +562,7 @@ void RakNetServer::onDisconnect(BitStream&, RemoteClient* sender, const Transpor
     const bool lost = getMessageId(&packet) == ID_CONNECTION_LOST;
     const std::string what = lost ? "connection lost notification for " : "disconnect notification for ";
     if (!sender) {
-        logNetwork("RakNetServer:: " + what + "unknown client");
+        logNetworkRefusal("RakNetServer:: " + what + "unknown client");
         return;
     }
     logNetwork("RakNetServer:: " + what + "client" + std::to_string(sender->mClientId));
@@ -552,7 +574,7 @@ void RakNetServer::onReady(BitStream& stream, RemoteClient* sender, const Transp
     int32_t claimed = -1;
     const bool read = GameFlowPayloads::readGameflowReady(stream, claimed);
     if (!sender) {
-        logNetwork("RakNetServer:: ignored ready message from unknown client " + std::to_string(claimed));
+        logNetworkRefusal("RakNetServer:: ignored ready message from unknown client " + std::to_string(claimed));
         return;
     }
     if (!read) {
@@ -582,7 +604,8 @@ void RakNetServer::onNetworkCommand(BitStream& stream, RemoteClient* sender, con
 void RakNetServer::onClientInit(BitStream& stream, RemoteClient* sender, const TransportPacket& packet)
 {
     if (sender) {
-        logNetwork("RakNetServer:: ignored repeated ID_CLIENT_INIT_MSG from client " + std::to_string(sender->mClientId));
+        logRefusal(sender, "repeated init",
+                   "RakNetServer:: ignored repeated ID_CLIENT_INIT_MSG from client " + std::to_string(sender->mClientId));
         return;
     }
     std::wstring name;
@@ -626,11 +649,12 @@ void RakNetServer::onClientInit(BitStream& stream, RemoteClient* sender, const T
 void RakNetServer::onGameCreationParameters(BitStream& stream, RemoteClient* sender, const TransportPacket& packet)
 {
     if (!sender) {
-        logNetwork("! Server (RaknetServer): ID_GAMECREATIONPARAMETERS_MSG from unknown client");
+        logNetworkRefusal("! Server (RaknetServer): ID_GAMECREATIONPARAMETERS_MSG from unknown client");
         return;
     }
     if (!isHost(sender)) {
-        logNetwork("! Server (RaknetServer): ID_GAMECREATIONPARAMETERS_MSG from client that is not a host");
+        logRefusal(sender, "not host 136",
+                   "! Server (RaknetServer): ID_GAMECREATIONPARAMETERS_MSG from client that is not a host");
         return;
     }
     GameCreationParameters* current = server->getGameCreationParameters();
@@ -684,7 +708,7 @@ bool RakNetServer::acceptDefinition(const FactionDefinition& sent, int32_t facti
     std::string reason;
     if (ancestryWithinRules(sent.ancestry, reason))
         return true;
-    logNetwork("RakNetServer:: refused faction definition " + std::to_string(factionId) + ": " + reason);
+    logNetworkRefusal("RakNetServer:: refused faction definition " + std::to_string(factionId) + ": " + reason);
     return false;
 }
 
@@ -711,7 +735,8 @@ void RakNetServer::onTechnology(BitStream& stream, RemoteClient* sender, const T
     }
     // Every channel but the research choice grants technologies: only the host's own client may send those.
     if (technology.channel != 0 && !isHost(sender)) {
-        logNetwork("RakNetServer:: refused technology grant from client " + std::to_string(sender->mClientId));
+        logRefusal(sender, "technology grant",
+                   "RakNetServer:: refused technology grant from client " + std::to_string(sender->mClientId));
         return;
     }
     TechnologyMessage event(5, technology.technology);
@@ -733,7 +758,8 @@ void RakNetServer::onAddShipLayout(BitStream& stream, RemoteClient* sender, cons
         return;
     }
     if (factionId != factionOf(*sender)) {
-        logNetwork("RakNetServer: layout for faction " + std::to_string(factionId) + " from client " +
+        logRefusal(sender, "layout of another faction",
+                   "RakNetServer: layout for faction " + std::to_string(factionId) + " from client " +
                    std::to_string(sender->mClientId) + " of faction " + std::to_string(factionOf(*sender)) +
                    " refused");
         return;
@@ -741,8 +767,11 @@ void RakNetServer::onAddShipLayout(BitStream& stream, RemoteClient* sender, cons
     stream.setReadOffset(start);
     CommandPayloads::ShipLayoutHeader header;
     std::unique_ptr<SpaceshipLayout> layout;
-    const bool read = CommandPayloads::readAddShipLayout(stream, header, [&layout](BitStream& in) {
-        layout.reset(SpaceshipLayout::SpaceshipLayoutFromStream(in));
+    const std::function<void(const std::string&)> refusal = [this, sender](const std::string& line) {
+        logRefusal(sender, "layout stream", line);
+    };
+    const bool read = CommandPayloads::readAddShipLayout(stream, header, [&layout, &refusal](BitStream& in) {
+        layout.reset(SpaceshipLayout::SpaceshipLayoutFromStream(in, refusal));
         return layout != nullptr;
     });
     if (!read || !layout) {
@@ -788,7 +817,7 @@ void RakNetServer::onBattleReady(BitStream& stream, RemoteClient* sender, const 
     const int32_t battleId = body.value2;
     const int32_t faction = factionOf(*sender);
     if (!battleAccepts(battleId, faction)) {
-        logNetwork("RakNetServer:: dropped battle message " + std::to_string(id) + " from client " +
+        logRefusal(sender, "battle " + std::to_string(id), "RakNetServer:: dropped battle message " + std::to_string(id) + " from client " +
                    std::to_string(sender->mClientId) + " for battle " + std::to_string(battleId));
         return;
     }
@@ -801,7 +830,7 @@ void RakNetServer::onBattleReady(BitStream& stream, RemoteClient* sender, const 
 void RakNetServer::onBattleMessage(BitStream& stream, RemoteClient* sender, const TransportPacket&)
 {
     if (!sender) {
-        logNetwork("ID_BATTLE_MSG missing client");
+        logNetworkRefusal("ID_BATTLE_MSG missing client");
         return;
     }
     ValueMessage event(MSG_BATTLE_VALUE);
@@ -812,7 +841,7 @@ void RakNetServer::onBattleMessage(BitStream& stream, RemoteClient* sender, cons
     if (event.channel != 7 && event.channel != 8)
         return;
     if (!battleAccepts(event.value2, factionOf(*sender))) {
-        logNetwork("RakNetServer:: dropped battle message " + std::to_string(ID_BATTLE_MSG) + " from client " +
+        logRefusal(sender, "battle 177", "RakNetServer:: dropped battle message " + std::to_string(ID_BATTLE_MSG) + " from client " +
                    std::to_string(sender->mClientId) + " for battle " + std::to_string(event.value2));
         return;
     }
@@ -837,6 +866,21 @@ void RakNetServer::onGuild(BitStream& stream, RemoteClient* sender, const Transp
     static_cast<DiplomacyListener*>(server)->handleMessage(event);
 }
 
+bool RakNetServer::chatAllowed(const RemoteClient& sender)
+{
+    ServerClock* clock = server->getClock();
+    const double now = clock ? clock->getMicroseconds() : 0.0;
+    ChatAllowance& allowance = chatAllowances[sender.mClientId];
+    if (allowance.lines == 0 || now - allowance.start >= CHAT_INTERVAL) {
+        allowance.start = now;
+        allowance.lines = 0;
+    }
+    if (allowance.lines >= CHAT_LINES_PER_INTERVAL)
+        return false;
+    ++allowance.lines;
+    return true;
+}
+
 void RakNetServer::onChat(BitStream& stream, RemoteClient* sender, const TransportPacket&)
 {
     if (!sender)
@@ -844,6 +888,12 @@ void RakNetServer::onChat(BitStream& stream, RemoteClient* sender, const Transpo
     TextMessage read(5, -1, -1, 0, std::wstring());
     if (!ChatPayloads::readChat(stream, read)) {
         logMalformed(ID_CHAT_MSG, sender);
+        return;
+    }
+    if (!chatAllowed(*sender)) {
+        logRefusal(sender, "chat rate",
+                   "RakNetServer:: refused chat line from client " + std::to_string(sender->mClientId) + ": more than " +
+                       std::to_string(CHAT_LINES_PER_INTERVAL) + " lines in 10 s");
         return;
     }
     TextMessage line(5, read.channel, sender->mClientId, read.value, read.text);
@@ -869,7 +919,7 @@ void RakNetServer::onFactionFlag(BitStream& stream, RemoteClient* sender, const 
 {
     if (!isHost(sender)) {
         if (sender)
-            logNetwork("! Server (RaknetServer): ID_FACTION_FLAG_MSG from client that is not a host");
+            logRefusal(sender, "not host 187", "! Server (RaknetServer): ID_FACTION_FLAG_MSG from client that is not a host");
         return;
     }
     int32_t factionId = -1;
@@ -890,7 +940,8 @@ void RakNetServer::onClientInfo(BitStream& stream, RemoteClient* sender, const T
     if (!sender)
         return;
     if (!inLobbyPhase()) {
-        logNetwork("! Server (RaknetServer): lobby message " + std::to_string(ID_CLIENT_INFO_MSG) + " outside the lobby");
+        logRefusal(sender, "lobby 190",
+                   "! Server (RaknetServer): lobby message " + std::to_string(ID_CLIENT_INFO_MSG) + " outside the lobby");
         return;
     }
     int32_t factionId = -1;
@@ -904,7 +955,7 @@ void RakNetServer::onClientInfo(BitStream& stream, RemoteClient* sender, const T
         for (const auto& entry : players) {
             const RemoteClient* other = entry.second;
             if (other != sender && isHost(other) && factionOf(*other) == factionId && factionId >= 0) {
-                logNetwork("! Server (RaknetServer): client " + std::to_string(sender->mClientId) +
+                logNetworkRefusal("! Server (RaknetServer): client " + std::to_string(sender->mClientId) +
                            " may not join the host's faction " + std::to_string(factionId));
                 return;
             }
@@ -917,12 +968,13 @@ void RakNetServer::onClientInfo(BitStream& stream, RemoteClient* sender, const T
 void RakNetServer::onFactionBase(BitStream& stream, RemoteClient* sender, const TransportPacket&)
 {
     if (!sender) {
-        logNetwork("! Server (RaknetServer): ID_FACTIONBASE_UPDATE from unknown client");
+        logNetworkRefusal("! Server (RaknetServer): ID_FACTIONBASE_UPDATE from unknown client");
         return;
     }
     // In a running match a slot change would hand the sender another faction and its units.
     if (!inLobbyPhase()) {
-        logNetwork("! Server (RaknetServer): lobby message " + std::to_string(ID_FACTIONBASE_UPDATE) + " outside the lobby");
+        logRefusal(sender, "lobby 169",
+                   "! Server (RaknetServer): lobby message " + std::to_string(ID_FACTIONBASE_UPDATE) + " outside the lobby");
         return;
     }
     const size_t start = stream.getReadOffset();
@@ -949,7 +1001,7 @@ void RakNetServer::onFactionBase(BitStream& stream, RemoteClient* sender, const 
                          (sent.playerType != current->playerType || sent.slotStatus != current->slotStatus);
     const bool own = factionOf(*sender) == factionId;
     if (!own && !(isHost(sender) && (current->slotStatus != 2 || freeing))) {
-        logNetwork("! Server (RaknetServer): ID_FACTIONBASE_UPDATE from wrong client. WTF?!");
+        logNetworkRefusal("! Server (RaknetServer): ID_FACTIONBASE_UPDATE from wrong client. WTF?!");
         return;
     }
     if (!acceptDefinition(sent, factionId))
@@ -1009,7 +1061,8 @@ void RakNetServer::onSavegameRequest(BitStream&, RemoteClient* sender, const Tra
     const double now = clock ? clock->getMicroseconds() : 0.0;
     const auto last = savegameRequestTimes.find(sender->mClientId);
     if (last != savegameRequestTimes.end() && now - last->second < SAVEGAME_REQUEST_INTERVAL) {
-        logNetwork("RakNetServer:: refused savegame request from client" + std::to_string(sender->mClientId) +
+        logRefusal(sender, "savegame request",
+                   "RakNetServer:: refused savegame request from client" + std::to_string(sender->mClientId) +
                    ": the last one was less than 10 s ago");
         return;
     }
@@ -1037,7 +1090,7 @@ void RakNetServer::onSavegameUpload(BitStream& stream, RemoteClient* sender, con
     if (!sender)
         return;
     if (!isHost(sender)) {
-        logNetwork("! Server (RaknetServer): ID_SAVEGAME_DATA_MSG from client that is not a host");
+        logRefusal(sender, "not host 184", "! Server (RaknetServer): ID_SAVEGAME_DATA_MSG from client that is not a host");
         sendLoadResult(packet.connection, false);
         return;
     }

@@ -155,6 +155,11 @@ private:
     int32_t factionOf(const RemoteClient& player) const;
     bool inLobbyPhase() const;
     void logMalformed(uint8_t id, const RemoteClient* sender) const;
+    // A line about what the sender sent and the server refused, through the server's refusal log: one line
+    // of a kind from one client per interval, with the count of those left out.
+    void logRefusal(const RemoteClient* sender, const std::string& kind, const std::string& line) const;
+    // Counts the sender's chat line against its allowance; false when the allowance is spent.
+    bool chatAllowed(const RemoteClient& sender);
     void passChatLine(const std::wstring& text);
     void removePlayer(ConnectionId connection, bool allowTakeover);
     void removeAsOnDisconnect(ConnectionId connection);
@@ -196,6 +201,15 @@ private:
     // SAVEGAME_REQUEST_INTERVAL. Client id -> when its last one was answered (server clock, microseconds).
     static constexpr double SAVEGAME_REQUEST_INTERVAL = 10.0e6;
     std::map<int32_t, double> savegameRequestTimes;
+    // Every chat line is relayed to every other player: a player gets CHAT_LINES_PER_INTERVAL lines per
+    // CHAT_INTERVAL (server clock, microseconds), far above typing speed; the rest are dropped.
+    static constexpr int CHAT_LINES_PER_INTERVAL = 10;
+    static constexpr double CHAT_INTERVAL = 10.0e6;
+    struct ChatAllowance {
+        double start = 0.0;
+        int lines = 0;
+    };
+    std::map<int32_t, ChatAllowance> chatAllowances;
     uint16_t boundPort = 0;
     std::string serverAddress = "127.0.0.1";
 };

@@ -137,6 +137,8 @@ Server::Server(GameData* match, bool isLanGame)
     setPhase(PHASE_PREGAME_RESUME_GAME, false);
 }
 
+double Server::clockMicroseconds() const { return mClock ? mClock->getMicroseconds() : 0.0; }
+
 Server::~Server()
 {
     // No remote player's proxy may outlive the server it is wired to.

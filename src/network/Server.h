@@ -13,6 +13,7 @@
 #include "core/EventSource.h"
 #include "gamedata/GameDataObserver.h"
 #include "network/NetworkSpaceshipSender.h"
+#include "network/RefusalLog.h"
 #include "network/RoundTimer.h"
 #include "network/ServerBase.h"
 
@@ -106,6 +107,8 @@ public:
     // Tests put their own clock here; the server owns it. Null restores the real clocks.
     void setClock(ServerClock* clock);
     ServerClock* getClock() const { return mClock.get(); }
+    // Where the lines about refused player messages go (on the server clock).
+    RefusalLog& getRefusalLog() const { return mRefusals; }
 
 protected:
     // The work of the phases, filled by the set-up, movement and battle code without touching update.
@@ -256,7 +259,11 @@ public:
     void handleGuildMessage(DiplomacyMessage& message);
     // To the recipients of the chat channel, never back to the sender.
     void handleChatMessage(TextMessage& message);
-    // A layout whose hull or a component is unknown, not in play or not yet researched is refused.
+    // The most layouts a faction holds: far above what designing by hand ever stores, low enough that a
+    // flood of layouts cannot grow the match and every savegame after it without end.
+    static constexpr size_t MAX_STORED_LAYOUTS = 500;
+    // A layout whose hull or a component is unknown, not in play or not yet researched is refused; so is any
+    // layout past MAX_STORED_LAYOUTS.
     void onShipLayoutAdded(SpaceshipLayout* layout, const std::string& category, int32_t factionId,
                            const std::string& replacedId) override;
     void onShipLayoutRemoved(int32_t layoutId, int32_t factionId) override;
@@ -361,6 +368,8 @@ private:
     // announcement to the factions that know the unit leaves these out, so a new ship goes out once.
     std::set<std::pair<int32_t, int32_t>> mSentOnArrival;
     std::unique_ptr<ServerClock> mClock;
+    double clockMicroseconds() const;
+    mutable RefusalLog mRefusals{[this] { return clockMicroseconds(); }};
     // Speaks for the ships through the front end while there is one.
     std::unique_ptr<NetworkSpaceshipSender> mShipSender;
 };

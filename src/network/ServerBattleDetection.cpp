@@ -6,10 +6,13 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Logging.h"
@@ -72,40 +75,39 @@ bool takesPart(const SpaceUnit& unit)
            unit.unitType == SPACEUNIT_DEEPSPACESTRUCTURE;
 }
 
-// The units of one faction on square cells of the widest sight in a pair of factions, over the system's
-// plane (sight ignores height). A spaceship sees what lies nearer than its sensor radius on that plane, so
-// only units in the same or a neighbouring cell can see each other.
+// The units of one faction on square cells over the system's plane (sight ignores height), as wide as the
+// widest sight of a pair of factions. A spaceship sees what lies nearer than its sensor radius on that plane,
+// so only units in the same or a neighbouring cell can see each other. Built once a pass for each faction and
+// cell size, and asked by every other faction in turn.
 class SightGrid {
 public:
+    // The cell size for the widest sensor radius; rounding of the measured distance stays far inside it.
+    static double cellSizeFor(double widest) { return widest * 1.001 + 1e-6; }
+
     // False when the cells cannot bound the sightings (another kind of observer, a position or radius that
-    // is not finite): then every pair is measured.
-    bool build(const std::vector<SpaceUnit*>& observed, const std::vector<SpaceUnit*>& observers)
+    // is not finite, a spread too wide for the cells): then every pair is measured.
+    bool build(const std::vector<SpaceUnit*>& observers, double cellSize)
     {
         cells.clear();
-        float widest = 0.0f;
-        for (const std::vector<SpaceUnit*>* side : {&observed, &observers})
-            for (const SpaceUnit* unit : *side) {
-                if (typeid(*unit) != typeid(Spaceship))
-                    return false;
-                const float radius = static_cast<const Spaceship*>(unit)->sensorRadius;
-                if (std::isinf(radius) || !std::isfinite(unit->position.x) || !std::isfinite(unit->position.z))
-                    return false;
-                if (radius > widest)
-                    widest = radius;
-            }
-        // Rounding of the measured distance stays far inside the margin.
-        size = static_cast<double>(widest) * 1.001 + 1e-6;
+        size = cellSize;
+        if (!(size > 0.0) || !std::isfinite(size))
+            return false;
         for (size_t i = 0; i < observers.size(); ++i) {
             Cell cell;
-            if (!cellOf(*observers[i], cell))
+            if (!isBounded(*observers[i]) || !cellOf(*observers[i], cell))
                 return false;
             cells[cell].push_back(i);
         }
-        for (const SpaceUnit* unit : observed) {
-            Cell cell;
-            if (!cellOf(*unit, cell))
+        return true;
+    }
+
+    // Whether every unit of the other side has a cell here, so near() finds all it may see or be seen by.
+    bool covers(const std::vector<SpaceUnit*>& observed) const
+    {
+        Cell cell;
+        for (const SpaceUnit* unit : observed)
+            if (!isBounded(*unit) || !cellOf(*unit, cell))
                 return false;
-        }
         return true;
     }
 
@@ -137,6 +139,12 @@ private:
         }
     };
 
+    static bool isBounded(const SpaceUnit& unit)
+    {
+        return typeid(unit) == typeid(Spaceship) && !std::isinf(static_cast<const Spaceship&>(unit).sensorRadius) &&
+               std::isfinite(unit.position.x) && std::isfinite(unit.position.z);
+    }
+
     bool cellOf(const SpaceUnit& unit, Cell& cell) const
     {
         const double x = std::floor(static_cast<double>(unit.position.x) / size);
@@ -152,6 +160,9 @@ private:
 
     double size = 1.0;
     std::unordered_map<Cell, std::vector<size_t>, CellHash> cells;
+
+public:
+    bool failed = false;
 };
 
 // The area one faction's units cover on the system's plane and their widest sight; unbounded when a unit is
@@ -253,15 +264,29 @@ public:
                 }
     }
 
-    std::set<int32_t> stateSet;
-    std::set<int32_t> routeSet;
+    // Marked on every step and halt of a unit, so a hash set; sent in ascending id order (sortedIds).
+    std::unordered_set<int32_t> stateSet;
+    std::unordered_set<int32_t> routeSet;
     int64_t passes = 0;
     int64_t sightTests = 0;
     int64_t distanceTests = 0;
 
 private:
-    SightGrid grid;
+    // This pass's grids by faction entry and cell size; a failed build is kept as null.
+    std::map<std::pair<size_t, double>, std::unique_ptr<SightGrid>> grids;
     std::vector<SightExtent> extents;
+    bool heard = true;
+
+    const SightGrid* gridOf(const std::vector<PresentFaction>& entries, size_t entry, double cellSize)
+    {
+        auto& grid = grids[{entry, cellSize}];
+        if (!grid) {
+            grid = std::make_unique<SightGrid>();
+            if (!grid->build(entries[entry].units, cellSize))
+                grid->failed = true;
+        }
+        return grid->failed ? nullptr : grid.get();
+    }
 
     bool movementPass(Starsystem& system, std::vector<PresentFaction>& entries)
     {
@@ -344,6 +369,11 @@ private:
 
     void sightingPass(std::vector<PresentFaction>& entries, std::set<int32_t>& participants)
     {
+        // Without a listener a sighting decides only whether two factions at war meet: pairs at peace need no
+        // test, and a pair at war none after its first sighting. Fleets standing close then cost a test or
+        // so a pair instead of one for every two units.
+        heard = sightings.getReceiverCount() > 0;
+        grids.clear();
         extents.resize(entries.size());
         for (size_t i = 0; i < entries.size(); ++i)
             extents[i].measure(entries[i].units);
@@ -352,17 +382,33 @@ private:
                 sightTests += 2 * static_cast<int64_t>(entries[first].units.size()) *
                               static_cast<int64_t>(entries[second].units.size());
                 // Two fleets whose areas lie farther apart than either side's widest sight see nothing.
-                if (!extents[first].apart(extents[second]))
-                    sightPair(entries[first], entries[second], participants);
+                if (extents[first].apart(extents[second]) || (!heard && !atWar(entries[first], entries[second])))
+                    continue;
+                const SightGrid* grid = nullptr;
+                if (extents[first].bounded && extents[second].bounded) {
+                    grid = gridOf(entries, second,
+                                  SightGrid::cellSizeFor(std::max(extents[first].widest, extents[second].widest)));
+                    if (grid && !grid->covers(entries[first].units))
+                        grid = nullptr;
+                }
+                sightPair(entries[first], entries[second], grid, participants);
             }
     }
 
-    // Every unit of one against every unit of the other, both ways, in the order of the two lists. Pairs the
-    // sight grid shows too far apart for either to see the other are decided without measuring.
-    void sightPair(PresentFaction& one, PresentFaction& other, std::set<int32_t>& participants)
+    bool atWar(const PresentFaction& one, const PresentFaction& other) const
     {
-        const bool war = match.getDiplomacyStatus(one.factionId, other.factionId) == DIPLOMACY_WAR;
+        return match.getDiplomacyStatus(one.factionId, other.factionId) == DIPLOMACY_WAR;
+    }
+
+    // Every unit of one against every unit of the other, both ways, in the order of the two lists. Pairs the
+    // other's sight grid (null when it cannot bound them) shows too far apart for either to see the other are
+    // decided without measuring.
+    void sightPair(PresentFaction& one, PresentFaction& other, const SightGrid* grid,
+                   std::set<int32_t>& participants)
+    {
+        const bool war = atWar(one, other);
         bool engaged = false;
+        const auto decided = [&] { return engaged && !heard; };
         const auto testPair = [&](SpaceUnit* observed, SpaceUnit* observer) {
             const bool seen = sight(*observer, *observed);
             const bool seenBack = sight(*observed, *observer);
@@ -374,17 +420,23 @@ private:
                 haltAll(other);
             }
         };
-        if (!grid.build(one.units, other.units)) {
+        if (!grid) {
             for (SpaceUnit* observed : one.units)
-                for (SpaceUnit* observer : other.units)
+                for (SpaceUnit* observer : other.units) {
                     testPair(observed, observer);
+                    if (decided())
+                        return;
+                }
             return;
         }
         std::vector<size_t> near;
         for (SpaceUnit* observed : one.units) {
-            grid.near(*observed, near);
-            for (size_t index : near)
+            grid->near(*observed, near);
+            for (size_t index : near) {
                 testPair(observed, other.units[index]);
+                if (decided())
+                    return;
+            }
         }
     }
 
@@ -452,6 +504,13 @@ const Starlane* laneOfGate(const Starsystem& system, const GalaxyData& galaxy, i
     return nullptr;
 }
 
+std::vector<int32_t> sortedIds(const std::unordered_set<int32_t>& ids)
+{
+    std::vector<int32_t> sorted(ids.begin(), ids.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
 void dropJumpsTo(SpaceUnit& unit, int32_t gateId)
 {
     while (!unit.getCommands().empty() && unit.getCommands().front().type == UNITCOMMAND_JUMP &&
@@ -490,10 +549,10 @@ void Server::detectBattles()
     if (!mNetwork)
         return;
     // Looked up again: the network front end only ever gets units the match still holds.
-    for (int32_t id : walk.stateSet)
+    for (int32_t id : sortedIds(walk.stateSet))
         if (const SpaceUnit* unit = mGameData->getSpaceUnit(id))
             mNetwork->sendUnitState(*unit);
-    for (int32_t id : walk.routeSet)
+    for (int32_t id : sortedIds(walk.routeSet))
         if (const SpaceUnit* unit = mGameData->getSpaceUnit(id))
             mNetwork->sendUnitRoute(*unit);
 }

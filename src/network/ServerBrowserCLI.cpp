@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/UserFolder.h"
 #include "network/GameInfoRecord.h"
+#include "network/LobbyPayloads.h"
 #include "network/ServerClock.h"
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"
@@ -303,6 +304,27 @@ void ServerBrowserCLI::finishGameList()
     onGameListComplete();
 }
 
+bool ServerBrowserCLI::isJoinable(const GameInfoRecord& record, std::string& wrong)
+{
+    // The address the browser joins: on the LAN or with the flag the bound one, else the one the master saw.
+    const SystemAddress& join = record.mFlag || record.mFromLan ? record.mBoundAddress : record.mHostAddress;
+    if (join.port == 0) {
+        wrong = "join port 0";
+        return false;
+    }
+    if (record.hasIntegerValue("PCNT") &&
+        (record.getInt("PCNT") < 0 || record.getInt("PCNT") > LobbyPayloads::MAX_PLAYERS)) {
+        wrong = "open slots " + std::to_string(record.getInt("PCNT")) + " outside 0-" +
+                std::to_string(LobbyPayloads::MAX_PLAYERS);
+        return false;
+    }
+    if (record.hasIntegerValue("VRSN") && (record.getInt("VRSN") < 0 || record.getInt("VRSN") > MAX_RECORD_VERSION)) {
+        wrong = "version " + std::to_string(record.getInt("VRSN")) + " outside 0-" + std::to_string(MAX_RECORD_VERSION);
+        return false;
+    }
+    return true;
+}
+
 void ServerBrowserCLI::handleGameEntry(const TransportPacket& packet)
 {
     GameInfoRecord record;
@@ -313,6 +335,11 @@ void ServerBrowserCLI::handleGameEntry(const TransportPacket& packet)
     }
     if (mListedGames >= MAX_LISTED_GAMES)
         return;
+    std::string wrong;
+    if (!isJoinable(record, wrong)) {
+        log("ServerBrowserCLI: dropped a game record from %s: %s\n", packet.address.toString().c_str(), wrong.c_str());
+        return;
+    }
     ++mListedGames;
     if (record.mFromLan)
         record.mBoundAddress = SystemAddress(packet.address.ip, record.mBoundAddress.port);

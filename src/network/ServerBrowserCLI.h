@@ -32,6 +32,11 @@ public:
     // Games kept from one list request; more are a misbehaving master and are ignored.
     static constexpr int MAX_LISTED_GAMES = 256;
     static constexpr size_t MAX_LOG_TEXT = 512;
+    // A game's version number beyond this is no game's: the record is dropped.
+    static constexpr int32_t MAX_RECORD_VERSION = 65535;
+    // A record the browser may list: a join port of 1-65535, open slots of 0 to the lobby's player bound and
+    // a version of 0 to MAX_RECORD_VERSION; otherwise false and what is wrong.
+    static bool isJoinable(const GameInfoRecord& record, std::string& wrong);
     static const char* const LOG_FILE;
     // Where the log is written, as this machine opens it: LOG_FILE beside the game's logs in the per-user
     // folder. Empty without a user folder (neither USERPROFILE nor HOME set): no log then.

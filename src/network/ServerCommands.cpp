@@ -109,7 +109,7 @@ bool Server::isOrderAcceptable(const MoveUnitsMessage& order, int32_t factionId,
         reason = "stargate " + std::to_string(order.targetId) + " is locked for the faction";
     if (reason.empty())
         return true;
-    logNetwork("Server::handleMoveUnits: order of client " + std::to_string(senderId) + " for faction " +
+    logNetworkRefusal("Server::handleMoveUnits: order of client " + std::to_string(senderId) + " for faction " +
                std::to_string(factionId) + " refused: " + reason);
     return false;
 }
@@ -143,6 +143,13 @@ void Server::acceptMoveUnits(const MoveUnitsMessage& order, int32_t factionId, i
         if (isPlacedKind(unit->unitType))
             if (auto* ship = dynamic_cast<Spaceship*>(unit))
                 placed.push_back(ship);
+    }
+    // An order none of whose units is the faction's changes nothing: it is a refusal, logged as one.
+    if (forwarded.unitIds.empty()) {
+        logNetworkRefusal("Server::handleMoveUnits: order of client " + std::to_string(senderId) + " for faction " +
+                          std::to_string(factionId) + " refused: none of its " + std::to_string(order.unitIds.size()) +
+                          " units takes command " + std::to_string(kind));
+        return;
     }
     const bool placement = placementApplies(kind);
     const bool withheld = (kind == UNITCOMMAND_MOVE || kind == UNITCOMMAND_JUMP) && !order.queued;
@@ -362,7 +369,7 @@ void Server::handleGuildMessage(DiplomacyMessage& message)
         // The manager acts for the first faction: a player may speak only for its own.
         const int32_t own = getFactionOfClient(message.firstId);
         if (own < 0 || message.party1 != own) {
-            logNetwork("Server::handleGuildMessage: client " + std::to_string(message.firstId) +
+            logNetworkRefusal("Server::handleGuildMessage: client " + std::to_string(message.firstId) +
                        " may not act for faction " + std::to_string(message.party1));
             return;
         }
@@ -433,8 +440,9 @@ bool Server::isLayoutAllowed(const SpaceshipLayout& layout, const Faction& facti
     std::string reason;
     if (LayoutSaveCheck::isLayoutAllowed(layout, faction, category, reason))
         return true;
-    logNetwork("Server::onShipLayoutAdded: layout " + std::to_string(layout.id) + " of faction " +
-               std::to_string(faction.id) + " refused: " + reason);
+    mRefusals.write("faction " + std::to_string(faction.id), "layout refused",
+                    "Server::onShipLayoutAdded: layout " + std::to_string(layout.id) + " of faction " +
+                        std::to_string(faction.id) + " refused: " + reason);
     return false;
 }
 
@@ -442,7 +450,16 @@ void Server::onShipLayoutAdded(SpaceshipLayout* layout, const std::string& categ
                                const std::string& replacedId)
 {
     Faction* faction = mGameData ? mGameData->getFaction(factionId) : nullptr;
-    if (!layout || !faction || !isLayoutAllowed(*layout, *faction, category))
+    if (!layout || !faction)
+        return;
+    if (faction->layoutCategories.countLayouts() >= MAX_STORED_LAYOUTS) {
+        mRefusals.write("faction " + std::to_string(faction->id), "layout cap",
+                        "Server::onShipLayoutAdded: layout " + std::to_string(layout->id) + " of faction " +
+                            std::to_string(faction->id) + " refused: the faction holds " +
+                            std::to_string(MAX_STORED_LAYOUTS) + " layouts");
+        return;
+    }
+    if (!isLayoutAllowed(*layout, *faction, category))
         return;
     auto* copy = new SpaceshipLayout(*layout, nextSpaceshipLayoutId());
     if (!faction->layoutCategories.addLayout(copy, category)) {

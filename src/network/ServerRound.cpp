@@ -38,6 +38,8 @@
 #include "network/Server.h"
 #include "network/ServerNetwork.h"
 #include "network/SessionPlayer.h"
+#include "network/SightTable.h"
+#include "ships/LayoutSaveCheck.h"
 #include "ships/DeepSpaceStructureComponent.h"
 #include "ships/MovableSpaceUnit.h"
 #include "ships/Spaceship.h"
@@ -90,92 +92,6 @@ bool isPlainFolderName(const std::string& name)
 {
     return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos;
 }
-
-// The visible sets and observers of one visibility pass over a list of units in id order. Sets are kept per
-// faction slot (every faction of the match, and -1) as one flag per list index, the pass being a walk over all
-// pairs.
-class SightTable {
-public:
-    SightTable(const GameData& match, const std::vector<SpaceUnit*>& units) : units(units)
-    {
-        std::vector<int32_t> ids{-1};
-        for (const auto& entry : match.getFactions())
-            ids.push_back(entry.first);
-        std::unordered_map<int32_t, int> slotOfId;
-        for (size_t slot = 0; slot < ids.size(); ++slot)
-            slotOfId[ids[slot]] = static_cast<int>(slot);
-        factionIds = ids;
-        observes.assign(ids.size(), false);
-        for (size_t slot = 1; slot < ids.size(); ++slot)
-            observes[slot] = match.getFaction(ids[slot]) != nullptr;
-        friendly.assign(ids.size() * ids.size(), false);
-        for (size_t a = 0; a < ids.size(); ++a)
-            for (size_t b = 0; b < ids.size(); ++b)
-                friendly[a * ids.size() + b] = a == b || match.getDiplomacyStatus(ids[a], ids[b]) == ALLIANCE;
-        unitSlots.reserve(units.size());
-        for (const SpaceUnit* unit : units) {
-            auto it = slotOfId.find(unit->factionID);
-            unitSlots.push_back(it == slotOfId.end() ? NO_SLOT : it->second);
-        }
-        visible.assign(ids.size(), std::vector<char>(units.size(), 0));
-    }
-
-    // Whether the faction of unit a sees unit b (indices into the list).
-    bool sees(size_t a, size_t b) const { return unitSlots[a] != NO_SLOT && visible[unitSlots[a]][b] != 0; }
-
-    // The sight rule for the observer at index o and the unit at index x.
-    void apply(size_t o, size_t x)
-    {
-        const int slot = unitSlots[o];
-        if (slot == NO_SLOT || !observes[slot])
-            return;
-        const SpaceUnit& observer = *units[o];
-        const SpaceUnit& unit = *units[x];
-        const int unitSlot = unitSlots[x];
-        if (unitSlot != NO_SLOT && friendly[slot * factionIds.size() + unitSlot]) {
-            visible[slot][x] = 1;
-            return;
-        }
-        if (observer.locationType == LOCATION_STARSYSTEM && unit.locationType == LOCATION_STARSYSTEM &&
-            observer.locationID == unit.locationID) {
-            visible[slot][x] = 1;
-            // Read back as (viewing faction, seen unit): the viewing faction's unit that shares the system.
-            observers[{unit.factionID, observer.id}] = unit.id;
-        }
-    }
-
-    // The list indices the faction sees, ascending (so in unit id order).
-    std::vector<size_t> seenBy(int32_t factionId) const
-    {
-        std::vector<size_t> seen;
-        for (size_t slot = 0; slot < factionIds.size(); ++slot)
-            if (factionIds[slot] == factionId)
-                for (size_t i = 0; i < units.size(); ++i)
-                    if (visible[slot][i])
-                        seen.push_back(i);
-        return seen;
-    }
-
-    // (viewing faction, seen unit) -> the viewing faction's unit that sees it.
-    const std::map<std::pair<int32_t, int32_t>, int32_t>& getObservers() const { return observers; }
-
-    int32_t observerOf(int32_t factionId, int32_t unitId) const
-    {
-        auto it = observers.find({factionId, unitId});
-        return it == observers.end() ? -1 : it->second;
-    }
-
-private:
-    static constexpr int NO_SLOT = -1;
-
-    const std::vector<SpaceUnit*>& units;
-    std::vector<int32_t> factionIds;
-    std::vector<bool> observes;
-    std::vector<bool> friendly;
-    std::vector<int> unitSlots;
-    std::vector<std::vector<char>> visible;
-    std::map<std::pair<int32_t, int32_t>, int32_t> observers;
-};
 
 }  // namespace
 
@@ -398,6 +314,15 @@ void Server::convertBuilders(const std::vector<int32_t>& builderIds)
             const Faction* owner = mGameData->getFaction(builder->factionID);
             if (!layout && component && owner)
                 layout = owner->findLayoutByName(component->structureLayoutName);
+            // The structure is built only from a layout the faction may build, however the ship came by it;
+            // in place of a refused one, the faction's own layout of the name the component gives.
+            std::string reason;
+            if (layout && owner && !LayoutSaveCheck::isCarriedLayoutAllowed(*layout, *owner, reason)) {
+                writeLog("Server: builder " + std::to_string(builderId) + " carries a structure layout refused: " +
+                             reason,
+                         "log.txt");
+                layout = component ? owner->findLayoutByName(component->structureLayoutName) : nullptr;
+            }
         }
         if (layout) {
             auto* structure = new DeepSpaceStructure(SpaceUnitIDManager::nextID(), builder->factionID,
@@ -489,16 +414,7 @@ void Server::sendUnitVisibility(const std::map<int32_t, SpaceUnit*>& units, bool
     for (const auto& entry : units)
         if (entry.second)
             list.push_back(entry.second);
-    SightTable sight(*mGameData, list);
-    for (size_t a = 0; a < list.size(); ++a)
-        for (size_t b = a + 1; b < list.size(); ++b) {
-            if (list[a]->factionID == -1 && list[b]->factionID == -1)
-                continue;
-            if (!sight.sees(a, b))
-                sight.apply(a, b);
-            if (!sight.sees(b, a))
-                sight.apply(b, a);
-        }
+    const SightTable sight(*mGameData, list);
 
     if (mUnitVisibilitySource.getReceiverCount() > 0)
         for (const auto& sighting : sight.getObservers()) {

@@ -603,7 +603,9 @@ void CameraControl::stepMove(float dt)
         notifyMoved(EVENT_ARRIVED, focus ? focus->getUnitId() : -1);
         moveRamp = 0.0f;
         inputLocked = false;
-        if (lookAtActive)
+        // A live focus holds the look-at point on itself (the free update puts it there each frame): moved on
+        // by the offset it would lie beyond the object, and the view would end with the object off its centre.
+        if (lookAtActive && !focusAlive())
             lookAtPoint += offset;
         if (focus) {
             orbitCamera(camera, 0.0f, 0.0f, parameters.cameraMaxPitchDegree, parameters.cameraMinPitchDegree,

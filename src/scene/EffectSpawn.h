@@ -23,6 +23,9 @@ public:
     Ogre::Vector3 position;
     Ogre::Vector3 direction;
     std::string meshName;
+    // The size of the unit it belongs to against the size the template is drawn for: the template's scale is
+    // multiplied by it (1 for effects that keep their own size, as a weapon's impact).
+    float sizeFactor = 1.0f;
     bool finished = false;
     bool playing = false;
     float lifeTime;

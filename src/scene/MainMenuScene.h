@@ -1,5 +1,6 @@
 #pragma once
-// The main menu's background: a lit planet turning slowly in front of the camera. Built by the scene
+// The main menu's background: a lit planet with clouds and an atmosphere's rim turning slowly in front of the
+// camera, over a starry sky. Built by the scene
 // change to the view IDLE; owns its scene manager "MainMenu"; the scene change gives it its viewport.
 #include "scene/Scene.h"
 
@@ -21,7 +22,11 @@ public:
     virtual void onMenuEvent(int /*value*/) {}
 
     Ogre::SceneNode* getPlanetNode() const { return planetNode; }
+    // The planet with its clouds and rim shown or hidden (the sky stays).
+    void setPlanetVisible(bool visible);
 
 private:
     Ogre::SceneNode* planetNode = nullptr;
+    Ogre::SceneNode* cloudNode = nullptr;
+    Ogre::SceneNode* rimNode = nullptr;
 };

@@ -94,8 +94,6 @@ void ParticleEffect::create()
     node = sceneManager->createSceneNode();
     node->setOrientation(Ogre::Quaternion::IDENTITY);
     node->setPosition(Ogre::Vector3::ZERO);
-    const float scale = checkedScale();
-    node->setScale(scale, scale, scale);
     if (!system) {
         writeLog("ParticleEffect: particle system '" + systemName + "' of explosion template '" + source.id +
                      "' could not be created",
@@ -105,11 +103,19 @@ void ParticleEffect::create()
     } else {
         system->setQueryFlags(0);
         system->setListener(this);
-        system->setScale(scale);
         node->attachObject(system->getSystem());
     }
+    applyScale(checkedScale());
     if (MessageReceiver* sounds = getSoundManagerReceiver())
         addReceiver(sounds, false);
+}
+
+void ParticleEffect::applyScale(float scale)
+{
+    if (node)
+        node->setScale(scale, scale, scale);
+    if (system)
+        system->setScale(scale);
 }
 
 void ParticleEffect::attachToNode(Ogre::SceneNode* value)
@@ -137,6 +143,11 @@ void ParticleEffect::attach(const EffectSpawn& spawn)
         node->setPosition(spawn.position);
         node->setOrientation(Ogre::Quaternion(x, y, z));
     }
+    // A pooled effect goes from unit to unit: its size is set anew each time.
+    float factor = spawn.sizeFactor;
+    if (!std::isfinite(factor) || factor <= 0.0f)
+        factor = 1.0f;
+    applyScale(checkedScale() * factor);
     Killable::setDead(false);
     if (system && !spawn.meshName.empty())
         for (Ogre::ParticleEmitter* emitter : system->emittersOfType(MeshSurfaceEmitter::TYPE_NAME))

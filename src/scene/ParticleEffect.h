@@ -56,8 +56,8 @@ public:
     void create();
     // The effect's node becomes a child of the node.
     void attachToNode(Ogre::SceneNode* node);
-    // Placed and turned as the spawn says (z axis along its direction), revived; a spawn's mesh goes to the
-    // emitters of type exactly "MeshSurface".
+    // Placed, turned (z axis along the spawn's direction) and sized (the template's scale times the spawn's
+    // size factor) as the spawn says, revived; a spawn's mesh goes to the emitters of type exactly "MeshSurface".
     void attach(const EffectSpawn& spawn);
     // Under the parent at the position (in the parent's frame): for users without a spawn.
     void attachTo(Ogre::SceneNode* parent, const Ogre::Vector3& position);
@@ -84,6 +84,8 @@ public:
 private:
     // The scale of the template; a value not finite or not above 0 is logged and read as 1.
     float checkedScale() const;
+    // The node and the system at the scale (sprite sizes and speeds).
+    void applyScale(float scale);
 
     int objectId;
     std::string poolKey;

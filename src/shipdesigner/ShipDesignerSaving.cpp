@@ -79,7 +79,13 @@ bool ShipDesignerControl::validateLayout()
     return true;
 }
 
-bool ShipDesignerControl::isLayoutNameValid(const std::wstring& name) { return name.empty() || name[0] != L'_'; }
+// The server's own name rule (not empty, no control or format characters, not too long), and no leading "_",
+// which marks the game's own layouts.
+bool ShipDesignerControl::isLayoutNameValid(const std::wstring& name)
+{
+    std::string reason;
+    return LayoutSaveCheck::isNameAcceptable(name, reason) && name[0] != L'_';
+}
 
 bool ShipDesignerControl::isLayoutNameTaken(const std::wstring& name) const
 {
@@ -122,7 +128,10 @@ void ShipDesignerControl::saveAs()
         return;
     const std::wstring name = dialog->getInputText();
     if (!isLayoutNameValid(name)) {
-        showMessage(L"Layout name contains invalid characters. ");
+        // The server's reason where its name rule refuses the name (empty, control or format characters).
+        std::string reason;
+        showMessage(LayoutSaveCheck::isNameAcceptable(name, reason) ? L"Layout name contains invalid characters. "
+                                                                     : utf8ToWide(reason));
         return;
     }
     if (isLayoutNameTaken(name)) {

@@ -1,9 +1,13 @@
 #include "ships/LayoutSaveCheck.h"
+#include <algorithm>
+#include <cstdint>
 #include <cwctype>
 #include <set>
 #include "core/ResourceMananger.h"
 #include "gamedata/Faction.h"
+#include "gamedata/ShipLayoutCategory.h"
 #include "ships/ComponentPlacement.h"
+#include "ships/DeepSpaceStructureComponent.h"
 #include "ships/LayoutHullBinding.h"
 #include "ships/ModuleMount.h"
 #include "ships/ShipComponent.h"
@@ -92,11 +96,61 @@ bool arePlacementsAllowed(const SpaceshipLayout& layout, std::string& reason)
     return true;
 }
 
-// Hull and components of the layout and its modules: registered, in play and researched.
+// The structure layout a placement's own deep-space structure component carries; null for none.
+const SpaceshipLayout* carriedLayout(const ComponentPlacement& placement)
+{
+    if (!placement.holdsOwnComponent())
+        return nullptr;
+    const auto* structure = dynamic_cast<const DeepSpaceStructureComponent*>(placement.component);
+    return structure ? structure->getStructureLayout() : nullptr;
+}
+
+bool samePlacements(const SpaceshipLayout& a, const SpaceshipLayout& b);
+
+// The same hull, name, placements and modules, carried layouts included.
+bool sameLayout(const SpaceshipLayout& a, const SpaceshipLayout& b)
+{
+    if (a.hull != b.hull || a.name != b.name || !samePlacements(a, b) || a.getModules().size() != b.getModules().size())
+        return false;
+    for (size_t i = 0; i < a.getModules().size(); ++i) {
+        const LayoutHullBinding* left = a.getModules()[i].get();
+        const LayoutHullBinding* right = b.getModules()[i].get();
+        if (!left || !right || left->getMountId() != right->getMountId() || !left->getSubLayout() ||
+            !right->getSubLayout() || !sameLayout(*left->getSubLayout(), *right->getSubLayout()))
+            return false;
+    }
+    return true;
+}
+
+bool samePlacements(const SpaceshipLayout& a, const SpaceshipLayout& b)
+{
+    if (a.getComponents().size() != b.getComponents().size())
+        return false;
+    for (size_t i = 0; i < a.getComponents().size(); ++i) {
+        const ComponentPlacement* left = a.getComponents()[i].get();
+        const ComponentPlacement* right = b.getComponents()[i].get();
+        if (!left || !right || !left->component || !right->component || left->component->id != right->component->id ||
+            left->x != right->x || left->y != right->y || left->orientation != right->orientation)
+            return false;
+        const SpaceshipLayout* leftCarried = carriedLayout(*left);
+        const SpaceshipLayout* rightCarried = carriedLayout(*right);
+        if ((leftCarried == nullptr) != (rightCarried == nullptr) ||
+            (leftCarried && !sameLayout(*leftCarried, *rightCarried)))
+            return false;
+    }
+    return true;
+}
+
+// Hull and components of the layout and its modules: registered, in play and researched; and every structure
+// layout a component carries passes the rule itself.
 bool arePartsAllowed(const SpaceshipLayout& layout, const Faction& faction, std::string& reason)
 {
     if (!isHullAllowed(layout.hull, faction, reason))
         return false;
+    if (layout.unknownComponentsRead > 0) {
+        reason = std::to_string(layout.unknownComponentsRead) + " unknown components";
+        return false;
+    }
     for (const auto& placement : layout.getComponents()) {
         if (!placement) {
             reason = "unknown component (none)";
@@ -104,6 +158,11 @@ bool arePartsAllowed(const SpaceshipLayout& layout, const Faction& faction, std:
         }
         if (!isComponentAllowed(*placement, faction, reason))
             return false;
+        const SpaceshipLayout* carried = carriedLayout(*placement);
+        if (carried && !isCarriedLayoutAllowed(*carried, faction, reason)) {
+            reason = "carried layout: " + reason;
+            return false;
+        }
     }
     for (const auto& binding : layout.getModules()) {
         const SpaceshipLayout* module = binding ? binding->getSubLayout() : nullptr;
@@ -151,18 +210,46 @@ const char* userCategoryFor(const SpaceshipLayout& layout)
     return layout.isStructure() ? "_user_deepspace" : "_user_spaceships";
 }
 
+bool isFormatCharacter(wchar_t c)
+{
+    const uint32_t code = static_cast<uint32_t>(c);
+    return code == 0x00ad || code == 0x061c || code == 0x180e || (code >= 0x200b && code <= 0x200f) ||
+           (code >= 0x202a && code <= 0x202e) || (code >= 0x2060 && code <= 0x206f) || code == 0xfeff ||
+           (code >= 0xfff9 && code <= 0xfffb) || (code >= 0xe0000 && code <= 0xe007f);
+}
+
 bool isNameAcceptable(const std::wstring& name, std::string& reason)
 {
     if (name.size() > MAX_NAME_LENGTH) {
         reason = "name longer than " + std::to_string(MAX_NAME_LENGTH) + " characters";
         return false;
     }
-    for (wchar_t c : name)
+    if (std::all_of(name.begin(), name.end(), [](wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; })) {
+        reason = "empty name";
+        return false;
+    }
+    for (wchar_t c : name) {
         if (std::iswcntrl(static_cast<wint_t>(c)) || c < 0x20 || (c >= 0x7f && c < 0xa0)) {
             reason = "name contains control characters";
             return false;
         }
+        if (isFormatCharacter(c)) {
+            reason = "name contains format characters";
+            return false;
+        }
+    }
     return true;
+}
+
+bool isCarriedLayoutAllowed(const SpaceshipLayout& carried, const Faction& faction, std::string& reason)
+{
+    // A structure layout the faction holds (its starting layouts among them) is carried as it is stored.
+    for (const auto& category : faction.layoutCategories.getCategories())
+        if (category.second)
+            for (const auto& entry : category.second->layouts)
+                if (entry.second && entry.second->name == carried.name && sameLayout(*entry.second, carried))
+                    return true;
+    return isLayoutAllowed(carried, faction, "_user_deepspace", reason);
 }
 
 bool isLayoutAllowed(const SpaceshipLayout& layout, const Faction& faction, const std::string& category,

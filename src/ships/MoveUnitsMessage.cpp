@@ -67,7 +67,7 @@ bool MoveUnitsMessage::deserialize(BitStream& stream)
         ok = false;
     if (ok && count != 0) {
         if (count < 0 || count > MAX_UNIT_IDS || static_cast<size_t>(count) * 32 > stream.getNumberOfUnreadBits()) {
-            logNetwork("MoveUnitsMessage: unit id count " + std::to_string(count) + " refused");
+            logNetworkRefusal("MoveUnitsMessage: unit id count " + std::to_string(count) + " refused");
             return false;
         }
         for (int32_t i = 0; i < count; ++i) {
@@ -77,7 +77,7 @@ bool MoveUnitsMessage::deserialize(BitStream& stream)
         }
     }
     if (!ok)
-        logNetwork("MoveUnitsMessage: stream ended inside an order");
+        logNetworkRefusal("MoveUnitsMessage: stream ended inside an order");
     return ok;
 }
 

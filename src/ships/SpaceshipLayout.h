@@ -5,6 +5,7 @@
 // owns its placements, module bindings, board and construction item; hulls and ordinary components
 // belong to their registries.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,6 +68,10 @@ public:
     static SpaceshipLayout* SpaceshipLayoutFromXml(TiXmlElement* element);
     // Null (logged to "logNetwork.txt") when any field fails to read: nothing half-read is handed out.
     static SpaceshipLayout* SpaceshipLayoutFromStream(BitStream& stream);
+    // The same, its refusal line handed to `refusal` in place of the network log (the server sends a
+    // peer's through its refusal log).
+    static SpaceshipLayout* SpaceshipLayoutFromStream(BitStream& stream,
+                                                      const std::function<void(const std::string&)>& refusal);
     // The same at a nesting depth (modules, structure layouts): refused with a log line past MAX_DEPTH.
     static SpaceshipLayout* fromXmlAtDepth(TiXmlElement* element, int depth);
     static SpaceshipLayout* fromStreamAtDepth(BitStream& stream, int depth);
@@ -174,6 +179,9 @@ public:
     bool internal = false;
     ShipHull* hull = nullptr;
     int32_t version = 1;
+    // Components the stream named by an id no registry knows: the read skips them and counts them here, and
+    // the layout rule refuses a layout that lost any.
+    int32_t unknownComponentsRead = 0;
 
 private:
     bool exchangeAt(TiXmlElement* element, bool write, bool withId, int depth);

@@ -2,6 +2,7 @@
 // transfers: every count is bounded, nesting is capped, and a reader stops at the first failed field.
 #include "core/Logging.h"
 #include "core/ResourceMananger.h"
+#include "core/ResourceTable.h"
 #include "core/Utilities.h"
 #include "ships/DeepSpaceStructureComponent.h"
 #include "ships/ShipComponent.h"
@@ -11,9 +12,16 @@
 #include "transport/BitStream.h"
 
 namespace {
+// Where a refusal line goes while a caller has given a place (one read at a time, on the thread reading).
+thread_local const std::function<void(const std::string&)>* refusalSink = nullptr;
+
 bool refuse(const std::string& why)
 {
-    logNetwork("SpaceshipLayout: stream refused: " + why);
+    const std::string line = "SpaceshipLayout: stream refused: " + why;
+    if (refusalSink && *refusalSink)
+        (*refusalSink)(line);
+    else
+        logNetworkRefusal(line);
     return false;
 }
 
@@ -28,9 +36,27 @@ bool readBoundedCount(BitStream& stream, int32_t cap, const char* what, int32_t&
         return refuse(std::to_string(count) + " " + what + " (at most " + std::to_string(cap) + ")");
     return true;
 }
+// A registry record by an id from the stream, without the registry's "not found" line: the ids come from
+// peers, and the layout rule answers for an unknown one.
+template <class T>
+T* lookUp(const char* category, const std::string& id)
+{
+    ResourceTable<T>* table = ResourceMananger::getSingleton()->getTable<T>(category);
+    return table ? table->get(id) : nullptr;
+}
 } // namespace
 
 SpaceshipLayout* SpaceshipLayout::SpaceshipLayoutFromStream(BitStream& stream) { return fromStreamAtDepth(stream, 0); }
+
+SpaceshipLayout* SpaceshipLayout::SpaceshipLayoutFromStream(BitStream& stream,
+                                                            const std::function<void(const std::string&)>& refusal)
+{
+    const std::function<void(const std::string&)>* outer = refusalSink;
+    refusalSink = &refusal;
+    SpaceshipLayout* layout = fromStreamAtDepth(stream, 0);
+    refusalSink = outer;
+    return layout;
+}
 
 SpaceshipLayout* SpaceshipLayout::fromStreamAtDepth(BitStream& stream, int depth)
 {
@@ -84,7 +110,7 @@ bool SpaceshipLayout::readStream(BitStream& stream, int depth)
         !stream.readBit(internal))
         return refuse("stream ended inside the layout header");
     adoptReadId();
-    setHull(hullId.empty() ? nullptr : ResourceMananger::getSingleton()->getResource<ShipHull>("ShipHulls", hullId));
+    setHull(hullId.empty() ? nullptr : lookUp<ShipHull>("ShipHulls", hullId));
     int32_t count = 0;
     if (!readBoundedCount(stream, MAX_COMPONENTS, "components", count))
         return false;
@@ -112,12 +138,9 @@ bool SpaceshipLayout::readStreamComponent(BitStream& stream, int depth)
     if (!stream.readCompressedString(componentId) || !stream.readInt32(x) || !stream.readInt32(y) ||
         !stream.readInt32(orientation) || !stream.readBit(ownData))
         return refuse("stream ended inside a component");
-    ResourceMananger* registry = ResourceMananger::getSingleton();
     if (ownData) {
         const ShipComponent* registered =
-            componentId == "DeepSpaceStructureComponent"
-                ? nullptr
-                : registry->getResource<ShipComponent>("ShipComponents", componentId);
+            componentId == "DeepSpaceStructureComponent" ? nullptr : lookUp<ShipComponent>("ShipComponents", componentId);
         std::shared_ptr<ShipComponent> own = makeOwnStructureComponent(componentId, registered);
         auto* structure = static_cast<DeepSpaceStructureComponent*>(own.get());
         if (!registered)
@@ -127,9 +150,11 @@ bool SpaceshipLayout::readStreamComponent(BitStream& stream, int depth)
         addComponent(x, y, own, orientation);
         return true;
     }
-    // An unknown id is skipped: every field of the entry has been read, so the stream stays aligned.
-    if (ShipComponent* component = registry->getResource<ShipComponent>("ShipComponents", componentId))
+    // An unknown id is skipped and counted: every field of the entry has been read, so the stream stays aligned.
+    if (ShipComponent* component = lookUp<ShipComponent>("ShipComponents", componentId))
         addComponent(x, y, component, orientation);
+    else
+        ++unknownComponentsRead;
     return true;
 }
 

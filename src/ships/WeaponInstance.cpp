@@ -116,6 +116,12 @@ bool WeaponInstance::isBetterTarget(const SpaceUnit* current, const SpaceUnit* c
 
 // ---- targeting --------------------------------------------------------------------------------------
 
+bool WeaponInstance::isStrikable(const SpaceUnit& unit)
+{
+    return unit.unitType == SPACEUNIT_SPACESHIP || unit.unitType == SPACEUNIT_STRUCTURE ||
+           unit.unitType == SPACEUNIT_DEEPSPACESTRUCTURE;
+}
+
 SpaceUnit* WeaponInstance::orderedTarget(GameData* gameData) const
 {
     if (!owner || !gameData || owner->getCommands().empty())
@@ -124,7 +130,12 @@ SpaceUnit* WeaponInstance::orderedTarget(GameData* gameData) const
     if (command.type != UNITCOMMAND_ATTACK)
         return nullptr;
     SpaceUnit* unit = gameData->getSpaceUnit(command.targetID);
-    return unit && isInRange(unit) ? unit : nullptr;
+    // Only ships and structures have a body for a shot to strike: an order at a planet would have the weapon
+    // fire at it for the whole battle without a hit while the enemy ships around go untouched; its weapons
+    // choose among those instead, and the order still takes the ship there.
+    if (!unit || !isStrikable(*unit))
+        return nullptr;
+    return isInRange(unit) ? unit : nullptr;
 }
 
 SpaceUnit* WeaponInstance::rememberedTarget(GameData* gameData)

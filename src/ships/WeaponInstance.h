@@ -38,6 +38,8 @@ public:
     bool isInRange(const SpaceUnit* unit) const;
     // Primary target type beats secondary beats the rest; a current target keeps its place on a tie.
     bool isBetterTarget(const SpaceUnit* current, const SpaceUnit* candidate) const;
+    // Ships and structures (kinds 2, 4, 12): the units with a body in the battle's world for a shot to strike.
+    static bool isStrikable(const SpaceUnit& unit);
 
     // World aim direction: (ship orientation x mount orientation) x aimDirection.
     Ogre::Vector3 getWorldDirection() const override;

@@ -1,6 +1,7 @@
 #include "starsystem/BulletManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <OgreException.h>
 #include <OgreMaterialManager.h>
@@ -206,6 +207,18 @@ MeshExplosionSFXObject* BulletManager::popMeshExplosionSFXObject(const ShipHull&
     return popExplosionForUnit(hull, motion, node ? node->_getDerivedPosition() : motion.position);
 }
 
+float BulletManager::effectSizeFactor(const ShipHull& hull)
+{
+    constexpr float FRIGATE_HALF_LENGTH = 3.0f;
+    if (!hull.model)
+        return 1.0f;
+    const Ogre::Vector3 half = hull.model->getMeshHalfSize() * hull.model->getScaling();
+    const float length = std::max({half.x, half.y, half.z});
+    if (!std::isfinite(length) || length <= 0.0f)
+        return 1.0f;
+    return std::clamp(length / FRIGATE_HALF_LENGTH, 0.25f, 4.0f);
+}
+
 MeshExplosionSFXObject* BulletManager::popExplosionForUnit(const ShipHull& hull, const SpaceUnitMotion& motion,
                                                            const Ogre::Vector3& position)
 {
@@ -223,7 +236,7 @@ MeshExplosionSFXObject* BulletManager::popExplosionForUnit(const ShipHull& hull,
         }
         object = new MeshExplosionSFXObject(*source, meshName, sceneManager);
     }
-    object->createMeshExplosion(motion, position);
+    object->createMeshExplosion(motion, position, effectSizeFactor(hull));
     return object;
 }
 

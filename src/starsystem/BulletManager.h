@@ -69,7 +69,10 @@ public:
     // effect found no particle system): the scene then hands it straight back.
     MeshExplosionSFXObject* popMeshExplosionSFXObject(const ShipHull& hull, const SpaceUnitMotion& motion,
                                                       Ogre::SceneNode* node);
-    // The same at a position: for a ship's end, its modules and the wrecks.
+    // How large the hull's explosions are drawn against their templates: its half length against a frigate's
+    // (3 units), from 0.25 to 4; 1 for a hull without a model. A corvette's end stays near the corvette.
+    static float effectSizeFactor(const ShipHull& hull);
+    // The same at a position: for a ship's end, its modules and the wrecks; sized by the hull.
     MeshExplosionSFXObject* popExplosionForUnit(const ShipHull& hull, const SpaceUnitMotion& motion,
                                                 const Ogre::Vector3& position);
     // Detached and pooled when its mesh has no pool yet or fewer than 10 mesh names have pools; else deleted.

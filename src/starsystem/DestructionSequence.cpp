@@ -27,7 +27,7 @@ Ogre::Vector3 mountDirection(const ShipComponentInstance& instance)
 }
 
 void scheduleOn(DestructionSequence::Schedule& schedule, const std::vector<ShipComponentInstance*>& parts,
-                const ExplosionTemplate* source, size_t count, float duration)
+                const ExplosionTemplate* source, size_t count, float duration, float sizeFactor)
 {
     if (!source || parts.empty())
         return;
@@ -36,14 +36,17 @@ void scheduleOn(DestructionSequence::Schedule& schedule, const std::vector<ShipC
             parts.size() == 1 ? 0 : size_t(roundToInt(randomFloat(0.0f, 1.0f) * float(parts.size() - 1)));
         const ShipComponentInstance* part = index < parts.size() ? parts[index] : nullptr;
         const float time = randomFloat(0.0f, duration);
-        if (part)
-            schedule.emplace(time, std::make_unique<EffectSpawn>(mountDirection(*part), part->position, source));
+        if (!part)
+            continue;
+        auto spawn = std::make_unique<EffectSpawn>(mountDirection(*part), part->position, source);
+        spawn->sizeFactor = sizeFactor;
+        schedule.emplace(time, std::move(spawn));
     }
 }
 
 } // namespace
 
-DestructionSequence::DestructionSequence(SpaceUnit* unit, float duration, EffectHolder* holder)
+DestructionSequence::DestructionSequence(SpaceUnit* unit, float duration, EffectHolder* holder, float sizeFactor)
     : duration(duration), remaining(duration), holder(holder)
 {
     next = schedule.end();
@@ -83,9 +86,10 @@ DestructionSequence::DestructionSequence(SpaceUnit* unit, float duration, Effect
     }
     const ShipHull* hull = ship->getShipHull();
     if (hull) {
-        scheduleOn(schedule, engines, hull->getExplosionTemplate(EXPLOSION_MEDIUM), size_t(4.0 * engineCount), duration);
+        scheduleOn(schedule, engines, hull->getExplosionTemplate(EXPLOSION_MEDIUM), size_t(4.0 * engineCount), duration,
+                    sizeFactor);
         scheduleOn(schedule, reactors, hull->getExplosionTemplate(EXPLOSION_HEAVY), size_t(4.0 * reactorCount),
-                   duration);
+                   duration, sizeFactor);
     }
     next = schedule.begin();
 }

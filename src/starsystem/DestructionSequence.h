@@ -26,8 +26,8 @@ public:
     using Schedule = std::multimap<float, std::unique_ptr<EffectSpawn>>;
 
     // Dead at once for a unit without engines and reactors, without a unit or holder, or for a duration that
-    // is not a positive finite number (logged).
-    DestructionSequence(SpaceUnit* unit, float duration, EffectHolder* holder);
+    // is not a positive finite number (logged). Each explosion is sized by the factor (the hull's size).
+    DestructionSequence(SpaceUnit* unit, float duration, EffectHolder* holder, float sizeFactor = 1.0f);
     ~DestructionSequence() override;
 
     // The entries whose time has passed start (one per time); false once the time is used up.

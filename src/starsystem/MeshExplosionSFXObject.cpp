@@ -42,7 +42,8 @@ MeshExplosionSFXObject::~MeshExplosionSFXObject()
     release();
 }
 
-void MeshExplosionSFXObject::createMeshExplosion(const SpaceUnitMotion& from, const Ogre::Vector3& position)
+void MeshExplosionSFXObject::createMeshExplosion(const SpaceUnitMotion& from, const Ogre::Vector3& position,
+                                                 float sizeFactor)
 {
     motion.copyFrom(from);
     motion.position = from.position;
@@ -56,7 +57,9 @@ void MeshExplosionSFXObject::createMeshExplosion(const SpaceUnitMotion& from, co
     }
     node->setPosition(position);
     holder.setEffectNode(node);
-    holder.addEffect(new EffectSpawn(Ogre::Vector3::UNIT_Y, Ogre::Vector3::ZERO, &source, meshName), true);
+    auto* spawn = new EffectSpawn(Ogre::Vector3::UNIT_Y, Ogre::Vector3::ZERO, &source, meshName);
+    spawn->sizeFactor = sizeFactor;
+    holder.addEffect(spawn, true);
     bool bound = false;
     for (const auto& entry : holder.getEffects())
         bound = bound || entry.second;

@@ -33,7 +33,7 @@ public:
 
     // Takes the unit's last motion, goes to the position and starts the template's effect with the mesh
     // name; alive and under the root node only when the effect got a particle system, else dead.
-    void createMeshExplosion(const SpaceUnitMotion& motion, const Ogre::Vector3& position);
+    void createMeshExplosion(const SpaceUnitMotion& motion, const Ogre::Vector3& position, float sizeFactor = 1.0f);
     // Drift and turn, finished effects removed; false once dead (also when its last effect is over).
     bool update(float dt, GameData* gameData) override;
     void pause() override;

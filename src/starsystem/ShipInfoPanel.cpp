@@ -196,6 +196,7 @@ void ShipInfoPanel::show(const SpaceUnitVisual& visual, float distance)
         if (text != levelText->getSourceText())
             levelText->setText(text);
     }
+    shownDistance = distance;
     Shown wanted;
     wanted.valid = true;
     wanted.texts = distance < TEXT_DISTANCE;

@@ -46,6 +46,11 @@ public:
     void updateFor(SpaceUnitVisual& visual, CameraControl* cameraControl);
 
     int32_t getUnitId() const { return unitId; }
+    // The camera distance it was last drawn for, and whether its name and level show there.
+    float getShownDistance() const { return shownDistance; }
+    bool showsTexts() const { return shown.valid && shown.texts; }
+    // The rows it draws, from its top: the name line and the three bars at the last distance.
+    int occupiedHeight() const { return 3 * shown.geometry.height + 26; }
     void prefetchFrameFields() const
     {
         Panel::prefetchFrameFields();
@@ -98,6 +103,7 @@ private:
     int32_t unitId;
     Scene* scene;
     Shown shown;
+    float shownDistance = 0.0f;
     // The name and level last given to the texts, with what the name was made from.
     int shownLevel = -1;
     bool levelShown = false;

@@ -17,6 +17,7 @@
 #include "ships/Spaceship.h"
 #include "ships/UnitAliasAssigner.h"
 #include "ships/WeaponComponent.h"
+#include "starsystem/BulletManager.h"
 #include "starsystem/DestructionSequence.h"
 
 namespace {
@@ -101,8 +102,13 @@ void SpaceshipVisual::spawnAt(const ExplosionTemplate* source, const Ogre::Vecto
 
 void SpaceshipVisual::spawnHullTemplate(int32_t type, const Ogre::Vector3& offset, const Ogre::Vector3& direction)
 {
-    if (const ShipHull* hull = getHull())
-        spawnAt(hull->getExplosionTemplate(type), offset, direction);
+    const ShipHull* hull = getHull();
+    const ExplosionTemplate* source = hull ? hull->getExplosionTemplate(type) : nullptr;
+    if (!source)
+        return;
+    auto* spawn = new EffectSpawn(direction, offset, source);
+    spawn->sizeFactor = BulletManager::effectSizeFactor(*hull);
+    addEffect(spawn, true);
 }
 
 void SpaceshipVisual::onHit(const ShipComponent* weapon, const Ogre::Vector3& offset, const Ogre::Vector3& direction,
@@ -162,7 +168,8 @@ void SpaceshipVisual::onLoss(SpaceUnit* shooter)
     const float time = unit->destroyCountdown;
     // A broken time from the unit stream is logged by the sequence, which then schedules nothing.
     if (time != 0.0f)
-        destructionSequence = std::make_unique<DestructionSequence>(unit, time, this);
+        destructionSequence = std::make_unique<DestructionSequence>(
+            unit, time, this, getHull() ? BulletManager::effectSizeFactor(*getHull()) : 1.0f);
     if (isLocal()) {
         speak(CUE_SELF_DESTROYED, 3, std::string(), 75, 1000, !(scene && scene->isBattle()), 2, 0);
         reportLoss();

@@ -451,6 +451,7 @@ const std::vector<StarsystemScenePanel::UnitLabels>& StarsystemScenePanel::curre
 void StarsystemScenePanel::placeUnitLabels(bool withPanels)
 {
     const std::vector<UnitLabels>& all = currentUnitLabels();
+    namedPanels.clear();
     for (size_t i = 0; i < all.size(); ++i) {
         prefetchUnitLabels(all, i, withPanels);
         const UnitLabels& labels = all[i];
@@ -459,6 +460,8 @@ void StarsystemScenePanel::placeUnitLabels(bool withPanels)
         if (withPanels && labels.panel)
             placeShipPanel(labels.panel, labels.visual);
     }
+    if (withPanels)
+        stackShipPanels();
     for (auto& entry : asteroidIcons)
         if (entry.second->needsUpdate())
             entry.second->update();
@@ -537,6 +540,50 @@ void StarsystemScenePanel::placeShipPanel(ShipInfoPanel* panel, SpaceUnitVisual*
     moveTo(panel, screen.first - SHIP_PANEL_OFFSET_X, screen.second - SHIP_PANEL_OFFSET_Y);
     panel->updateFor(*visual, cameraControl);
     show(panel, true);
+    if (panel->showsTexts())
+        namedPanels.push_back(panel);
+}
+
+void StarsystemScenePanel::stackShipPanels()
+{
+    // The names and bars take the panel's middle; its sides are empty.
+    constexpr int SIDE = 30;
+    constexpr int GAP = 2;
+    // Only so many are stacked: past them a crowd stays where it is (names only show close up anyway).
+    constexpr size_t MOST = 48;
+    if (namedPanels.size() < 2)
+        return;
+    std::sort(namedPanels.begin(), namedPanels.end(), [](const ShipInfoPanel* a, const ShipInfoPanel* b) {
+        return a->getShownDistance() < b->getShownDistance();
+    });
+    struct Box {
+        int left, top, right, bottom;
+    };
+    std::vector<Box> placed;
+    placed.reserve(std::min(MOST, namedPanels.size()));
+    for (size_t i = 0; i < namedPanels.size() && i < MOST; ++i) {
+        ShipInfoPanel* panel = namedPanels[i];
+        const auto at = panel->getPosition();
+        const int height = panel->occupiedHeight();
+        Box box{at.first + SIDE, at.second, at.first + ShipInfoPanel::WIDTH - SIDE, at.second + height};
+        // Each move goes above a box met, so a panel moves at most once per placed box.
+        for (size_t round = 0; round <= placed.size(); ++round) {
+            const Box* met = nullptr;
+            for (const Box& other : placed)
+                if (box.left < other.right && other.left < box.right && box.top < other.bottom &&
+                    other.top < box.bottom) {
+                    met = &other;
+                    break;
+                }
+            if (!met)
+                break;
+            box.top = met->top - height - GAP;
+            box.bottom = box.top + height;
+        }
+        if (box.top != at.second)
+            moveTo(panel, at.first, box.top);
+        placed.push_back(box);
+    }
 }
 
 void StarsystemScenePanel::placeCentred(Panel* plate, const Ogre::Vector3& point)
@@ -597,6 +644,11 @@ bool StarsystemScenePanel::iconPressed(GuiElementEvent& event)
 
 bool StarsystemScenePanel::iconReleased(GuiElementEvent& event)
 {
+    // A right or middle click on the icon is one on its unit: the view gives the order (the icon's unit is
+    // under the cursor for it, unitAt), the camera stays.
+    auto* mouse = dynamic_cast<MouseMessage*>(event.input);
+    if (mouse && mouse->button != MOUSE_BUTTON_LEFT)
+        return false;
     SpaceUnitVisual* visual = iconVisual(event);
     // A focus request: the tactical view ends as for the heads-up screen's focus, without flying back, since
     // the camera flies to the unit next.
@@ -642,6 +694,28 @@ int32_t StarsystemScenePanel::asteroidAt(int x, int y) const
             return entry.first;
     }
     return -1;
+}
+
+SpaceUnitVisual* StarsystemScenePanel::unitAt(int x, int y) const
+{
+    const auto inside = [x, y](const GuiRect& rect) {
+        return rect.w > 0 && rect.h > 0 && x >= rect.x && x < rect.x + rect.w && y >= rect.y && y < rect.y + rect.h;
+    };
+    for (const auto& entry : visuals) {
+        SpaceUnitVisual* visual = entry.second;
+        const int32_t kind = visual && !visual->isDead() ? visual->getUnitKind() : -1;
+        if (kind != SPACEUNIT_SPACESHIP && kind != SPACEUNIT_STRUCTURE && kind != SPACEUNIT_DEEPSPACESTRUCTURE)
+            continue;
+        auto icon = icons.find(entry.first);
+        if (icon != icons.end() && icon->second->isVisible() && inside(icon->second->getScreenRect()))
+            return visual;
+        auto panel = shipPanels.find(entry.first);
+        const TextArea* name = panel != shipPanels.end() && panel->second->isVisible() ? panel->second->getNameText()
+                                                                                     : nullptr;
+        if (name && name->isVisible() && inside(name->getScreenRect()))
+            return visual;
+    }
+    return nullptr;
 }
 
 void StarsystemScenePanel::followCursorForAsteroid(int x, int y, bool show)

@@ -62,6 +62,9 @@ public:
     // The asteroid whose icon lies under the pixel (the asteroids are no unit visuals the view picks); -1
     // for none.
     int32_t asteroidAt(int x, int y) const;
+    // The ship or structure whose shown tactical icon or name lies under the pixel: what the view takes as
+    // under the cursor when its pick meets no model there (a far ship is smaller than its icon); null for none.
+    SpaceUnitVisual* unitAt(int x, int y) const;
     // With no visual under the cursor and no own selection: the resources of the asteroid there, else none.
     void followCursorForAsteroid(int x, int y, bool show);
 
@@ -119,6 +122,9 @@ private:
     static void prefetchUnitLabels(const std::vector<UnitLabels>& all, size_t at, bool withPanels);
     void placeIcon(TacticalIconPanel* icon);
     void placeShipPanel(ShipInfoPanel* panel, SpaceUnitVisual* visual);
+    // The named panels of ships close together would lie on one another: from the nearest ship on, a panel
+    // that meets one already placed moves up above it.
+    void stackShipPanels();
     void placeIcons();
     void placeStargatePlates();
     void placePlanetPlates();
@@ -132,6 +138,8 @@ private:
     ObjectEventPart objectEventPart;
     IconPart iconPart{*this};
     ById<ShipInfoPanel> shipPanels;
+    // This frame's panels that show their names, gathered while they are placed.
+    std::vector<ShipInfoPanel*> namedPanels;
     ById<TextArea> stargatePlates;
     ById<Panel> planetPlates;
     ById<SpaceUnitVisual> visuals;

@@ -330,8 +330,12 @@ bool StrategyStarsystemController::onMouseMoved(GameMessage& event)
     AsteroidField* field = nullptr;
     float fieldDistance = 0.0f;
     pickAsteroidField(x, y, field, fieldDistance);
-    if (state->relZ == 0)
+    if (state->relZ == 0) {
         pickAtMouse(event, 0xFFFFFFFFu, fieldDistance);
+        // A ship's icon or name stands for it where its model is too small (or hidden) for the pick.
+        if (!getHoveredObject() && infoPanel)
+            setHoveredObject(infoPanel->unitAt(x, y));
+    }
     SpaceUnitVisual* hovered = getHoveredObject();
     if (hovered)
         field = nullptr;

@@ -180,6 +180,8 @@ void StrategyStarsystemGui::setScene(Scene* shown)
     // Nothing of the last scene's selection is shown over the next one.
     selectedIds.clear();
     markedShips.clear();
+    // A row shown picked over the next scene would take the player's next click back.
+    listSelectedShips.clear();
     capabilityMask = 0;
     clearAbilitiesBar();
     showBattleBar(false);
@@ -383,6 +385,9 @@ void StrategyStarsystemGui::onUnitDeselected(SpaceUnitVisual* visual)
         if (row != shipPanels.end())
             row->second->setWarning(false);
         markedShips.erase(id);
+        // The row's pick goes with the selection (a jump, a death, a click in the view): the row's next click
+        // picks the ship again instead of only taking back a pick that is no longer there.
+        listSelectedShips.erase(id);
     }
     showBattleBar(false);
     clearAbilitiesBar();

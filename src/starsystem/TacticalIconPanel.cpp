@@ -6,6 +6,7 @@
 #include <OgreCamera.h>
 #include <OgreSceneNode.h>
 
+#include "core/MouseMessage.h"
 #include "gamedata/SpaceUnitType.h"
 #include "gui/BorderLayout.h"
 #include "gui/GuiManager.h"
@@ -25,6 +26,9 @@ namespace {
 
 const uint32_t BUILD_STRUCTURE_BIT = 1u << 12;
 const int CENTER = 4;
+// The mouse channel of plain moves and the left button's id.
+const int32_t MOVED_CHANNEL = 1;
+const int LEFT_BUTTON = 1;
 
 float guiScale() { return GuiManager::singletonExists() ? GuiManager::getSingletonPtr()->getScale() : 1.0f; }
 
@@ -162,7 +166,9 @@ bool TacticalIconPanel::handleMouseEvent(GameMessage& event)
         }
         return false;
     }
-    return Panel::handleMouseEvent(event);
+    const bool consumed = Panel::handleMouseEvent(event);
+    // Moves go on to the view: its cursor and command follow the unit the icon stands for.
+    return consumed && event.channel != MOVED_CHANNEL;
 }
 
 bool TacticalIconPanel::mouseEntered(GameMessage& event)
@@ -182,7 +188,9 @@ bool TacticalIconPanel::mouseExited(GameMessage& event)
 bool TacticalIconPanel::mouseReleased(GameMessage& event)
 {
     Panel::mouseReleased(event);
-    return true;
+    // Only the left button is the icon's own (a pick, a focus); a right click on it is the view's order.
+    const auto* mouse = dynamic_cast<const MouseMessage*>(&event);
+    return !mouse || mouse->button == LEFT_BUTTON;
 }
 
 bool TacticalIconPanel::mouseDoubleClicked(GameMessage& event)

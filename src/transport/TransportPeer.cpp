@@ -574,11 +574,29 @@ bool TransportPeer::ping(const std::string& hostName, uint16_t port) {
     if (host == nullptr || hostName.empty() || enet_address_set_host(&address, hostName.c_str()) != 0) {
         return false;
     }
+    const uint32_t sent = nowMs();
     std::vector<uint8_t> datagram(kOfflineMagic, kOfflineMagic + sizeof(kOfflineMagic));
     datagram.push_back(kOfflinePing);
-    putUInt32(datagram, nowMs());
+    putUInt32(datagram, sent);
     ENetBuffer buffer{datagram.data(), datagram.size()};
-    return enet_socket_send(host->socket, &address, &buffer, 1) >= 0;
+    if (enet_socket_send(host->socket, &address, &buffer, 1) < 0) {
+        return false;
+    }
+    if (pendingPings.empty() || pendingPings.back() != sent) {
+        pendingPings.push_back(sent);
+    }
+    while (pendingPings.size() > MAX_PENDING_PINGS) {
+        pendingPings.pop_front();
+    }
+    return true;
+}
+
+bool TransportPeer::answersOwnPing(uint32_t pingTime) {
+    const uint32_t now = nowMs();
+    while (!pendingPings.empty() && now - pendingPings.front() > PING_ANSWER_WINDOW_MS) {
+        pendingPings.pop_front();
+    }
+    return std::find(pendingPings.begin(), pendingPings.end(), pingTime) != pendingPings.end();
 }
 
 void TransportPeer::setOfflinePingResponse(const uint8_t* data, size_t bytes) {
@@ -610,7 +628,8 @@ bool TransportPeer::handleDatagram(uint32_t ip, uint16_t port, const uint8_t* da
         ENetAddress to{htonl(ip), port};
         ENetBuffer buffer{pong.data(), pong.size()};
         enet_socket_send(host->socket, &to, &buffer, 1);
-    } else if (kind == kOfflinePong && bytes <= kOfflineHeaderBytes + MAX_OFFLINE_PING_RESPONSE) {
+    } else if (kind == kOfflinePong && bytes <= kOfflineHeaderBytes + MAX_OFFLINE_PING_RESPONSE &&
+               answersOwnPing(getUInt32(time))) {
         std::vector<uint8_t> packet{ID_UNCONNECTED_PONG};
         packet.insert(packet.end(), time, data + bytes);
         inbox.push_back(TransportPacket{std::move(packet), UNASSIGNED_CONNECTION_ID, SystemAddress(ip, port)});

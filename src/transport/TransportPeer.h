@@ -87,8 +87,12 @@ public:
     void setSplitProgressInterval(uint32_t parts) { progressInterval = parts; }
 
     // An offline ping (broadcast addresses allowed); every peer that gets it answers, and the answer
-    // arrives as ID_UNCONNECTED_PONG, uint32 time of the ping, the answerer's response bytes.
+    // arrives as ID_UNCONNECTED_PONG, uint32 time of the ping, the answerer's response bytes. Only answers
+    // that carry the time of one of this peer's own pings, within PING_ANSWER_WINDOW_MS of it, arrive: an
+    // answer nobody asked for is dropped.
     bool ping(const std::string& hostName, uint16_t port);
+    static constexpr uint32_t PING_ANSWER_WINDOW_MS = 3000;
+    static constexpr size_t MAX_PENDING_PINGS = 32;
     // What this peer answers pings with; cut to MAX_OFFLINE_PING_RESPONSE bytes.
     void setOfflinePingResponse(const uint8_t* data, size_t bytes);
 
@@ -132,6 +136,8 @@ private:
     size_t ungreetedCountFrom(uint32_t ip) const;
     bool ungreetedOverLimit(const SystemAddress& address) const;
     static uint32_t nowMs();
+    // True when the time is that of a ping this peer sent within the window; forgets older pings.
+    bool answersOwnPing(uint32_t pingTime);
 
     _ENetHost* host = nullptr;
     std::map<ConnectionId, std::unique_ptr<Connection>> connections;
@@ -146,5 +152,7 @@ private:
     uint32_t timeoutMs = DEFAULT_TIMEOUT_MS;
     uint32_t progressInterval = 0;
     std::vector<uint8_t> pingResponse;
+    // When this peer's recent pings went out (their time field), oldest first.
+    std::deque<uint32_t> pendingPings;
     std::function<void(const std::string&)> logSink;
 };

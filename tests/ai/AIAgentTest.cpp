@@ -174,7 +174,8 @@ TEST_F(AIAgentTest, GameDataIsAcceptedOnce)
     EXPECT_EQ(map, agent->getWorldModule(0)) << "the definition is not read again";
 }
 
-TEST_F(AIAgentTest, OneThinkStepAsksTheGoalsInItsFixedOrderAndHarvestsOnlyWhenAStockIsEmpty)
+// A harvest is planned while a stock is low, not only once it is empty: a miner costs boronium itself.
+TEST_F(AIAgentTest, OneThinkStepAsksTheGoalsInItsFixedOrderAndHarvestsOnlyWhenAStockIsLow)
 {
     struct Case {
         const char* what;
@@ -185,9 +186,10 @@ TEST_F(AIAgentTest, OneThinkStepAsksTheGoalsInItsFixedOrderAndHarvestsOnlyWhenAS
     };
     const Case cases[] = {
         {"no faction", 0.0f, 0.0f, false, false},
-        {"both stocked", 5.0f, 5.0f, true, false},
-        {"choxid exactly 0", 5.0f, 0.0f, true, true},
-        {"boronium below 0", -1.0f, 5.0f, true, true},
+        {"both stocked", AIAgent::LOW_STOCK, AIAgent::LOW_STOCK, true, false},
+        {"choxid exactly 0", AIAgent::LOW_STOCK, 0.0f, true, true},
+        {"boronium below 0", -1.0f, AIAgent::LOW_STOCK, true, true},
+        {"boronium just below the low mark", AIAgent::LOW_STOCK - 1.0f, 500.0f, true, true},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);

@@ -8,8 +8,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -124,6 +126,7 @@ public:
     using Server::detectBattles;
     using Server::detectionPasses;
     using Server::detectionSightTests;
+    using Server::detectionDistanceTests;
     using Server::enterStarlane;
 };
 
@@ -612,4 +615,111 @@ TEST_F(BattleDetectionTest, SightingsComeInThePairWalksOrder)
         EXPECT_FALSE(expected.empty()) << layout.name;
         server->sightingSource.removeReceiver(&ordered);
     }
+}
+
+namespace {
+
+// What one detection left: the battles, the passes, every unit's place and orders, and the units sent.
+struct DetectionResult {
+    BattleList battles;
+    int64_t passes = 0;
+    std::map<int32_t, std::tuple<float, float, float, int32_t, int32_t, size_t>> units;
+    std::set<int32_t> states;
+    std::set<int32_t> routes;
+    int64_t measured = 0;
+
+    bool operator==(const DetectionResult& other) const
+    {
+        return battles == other.battles && passes == other.passes && units == other.units &&
+               states == other.states && routes == other.routes;
+    }
+};
+
+} // namespace
+
+// Nobody listening to the sightings, a pass tests a pair of factions at war only until they meet and a pair at
+// peace not at all; the battles, moves and sends stay those of the pass that tests every pair (what a listener
+// gets), on random layouts of three factions at random terms, close together and spread out.
+TEST_F(BattleDetectionTest, WithoutListenersTheSameBattlesAreFoundOnRandomLayouts)
+{
+    const int32_t statuses[] = {DIPLOMACY_WAR, DIPLOMACY_CEASEFIRE, DIPLOMACY_ALLIANCE, DIPLOMACY_NONE};
+    int64_t measuredHeard = 0;
+    int64_t measuredUnheard = 0;
+    int battlesFound = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto uniform = [&](float low, float high) {
+            return std::uniform_real_distribution<float>(low, high)(random);
+        };
+        const float spread = seed % 2 == 0 ? 30.0f : 400.0f;
+        std::vector<ShipSpec> ships;
+        const int32_t count = std::uniform_int_distribution<int32_t>(2, 60)(random);
+        for (int32_t i = 0; i < count; ++i) {
+            ShipSpec spec{100 + i, static_cast<int32_t>(random() % 3),
+                          {uniform(-spread, spread), uniform(-5, 5), uniform(-spread, spread)}, uniform(1, 80), {}};
+            if (random() % 2 == 0)
+                spec.orders.push_back(move({uniform(-spread, spread), 0, uniform(-spread, spread)}));
+            if (random() % 8 == 0)
+                spec.orders.push_back(jump(HOME_GATE, GATE_AT));
+            ships.push_back(spec);
+        }
+        const int32_t terms[3] = {statuses[random() % 4], statuses[random() % 4], statuses[random() % 4]};
+        DetectionResult results[2];
+        for (int heard = 0; heard < 2; ++heard) {
+            TearDown();
+            SetUp();
+            RecordingPlayer third;
+            attachPlayer(*server, third, 12, NEUTRAL);
+            match().setDiplomacyStatus(0, 1, terms[0]);
+            match().setDiplomacyStatus(0, NEUTRAL, terms[1]);
+            match().setDiplomacyStatus(1, NEUTRAL, terms[2]);
+            if (!heard)
+                server->sightingSource.removeReceiver(sightings.get());
+            for (const ShipSpec& spec : ships)
+                place(spec);
+            server->detectBattles();
+            DetectionResult& result = results[heard];
+            result.battles = battles();
+            result.passes = server->detectionPasses;
+            result.measured = server->detectionDistanceTests;
+            for (const ShipSpec& spec : ships) {
+                const SpaceUnit* unit = match().getSpaceUnit(spec.id);
+                ASSERT_NE(nullptr, unit);
+                result.units[spec.id] = {unit->position.x, unit->position.y, unit->position.z, unit->locationType,
+                                         unit->locationID, unit->getCommands().size()};
+            }
+            result.states.insert(network->states.begin(), network->states.end());
+            result.routes.insert(network->routes.begin(), network->routes.end());
+        }
+        EXPECT_TRUE(results[0] == results[1]);
+        EXPECT_LE(results[0].measured, results[1].measured);
+        measuredUnheard += results[0].measured;
+        measuredHeard += results[1].measured;
+        battlesFound += static_cast<int>(results[1].battles.size());
+    }
+    std::cout << "  " << battlesFound << " battles; distances measured " << measuredUnheard << " unheard, "
+              << measuredHeard << " heard\n";
+    EXPECT_GT(battlesFound, 5) << "the layouts lead to battles";
+    EXPECT_LT(measuredUnheard, measuredHeard);
+}
+
+// Two fleets at war standing close, each unit within sight of every enemy: without a listener the pass measures
+// about as many distances for 200 units a side as for 20.
+TEST_F(BattleDetectionTest, CloseFleetsAtWarCostATestOrSoAPairWithoutListeners)
+{
+    std::map<int, int64_t> measured;
+    for (int each : {20, 200}) {
+        TearDown();
+        SetUp();
+        server->sightingSource.removeReceiver(sightings.get());
+        match().setDiplomacyStatus(0, 1, DIPLOMACY_WAR);
+        for (int i = 0; i < 2 * each; ++i)
+            place({1000 + i, i % 2, {static_cast<float>(i % 20), 0, static_cast<float>(i / 20)}, 100,
+                   {move({0, 0, 50})}});
+        server->detectBattles();
+        EXPECT_EQ((BattleList{{HOME, {0, 1}}}), battles());
+        measured[each] = server->detectionDistanceTests;
+    }
+    EXPECT_LE(measured[200], measured[20] * 2) << measured[20] << " for 20 a side, " << measured[200] << " for 200";
 }

@@ -271,8 +271,6 @@ TEST_F(MatchDataTest, GameDataInInitGamedataAnswersAtOnce)
 
 TEST_F(MatchDataTest, BrokenGameDataIsRefusedAndTheOldMatchStays)
 {
-    buildClientMatch();
-    GameData* before = match();
     const BitStream whole = gameData();
     // The frame and lengths whole, the compressed bytes garbled.
     std::vector<uint8_t> bytes(whole.getData(), whole.getData() + whole.getNumberOfBytesUsed());
@@ -280,9 +278,19 @@ TEST_F(MatchDataTest, BrokenGameDataIsRefusedAndTheOldMatchStays)
         bytes[i] ^= 0x5a;
     states.channels.clear();
     EXPECT_EQ(feed(BitStream(bytes.data(), bytes.size())), PacketResult::Handled);
-    EXPECT_EQ(match(), before);
+    EXPECT_EQ(match(), nullptr);
     EXPECT_EQ(networkLines("Client(RemoteServer):: game data could not be read"), 1);
     EXPECT_EQ(states.channels, std::vector<int32_t>{RemoteServer::CONNECTION_LOST});
+
+    // Once the client has a match, no 138 replaces it, whole or broken: the scene and the groups point into it.
+    buildClientMatch();
+    GameData* before = match();
+    states.channels.clear();
+    EXPECT_EQ(feed(BitStream(bytes.data(), bytes.size())), PacketResult::Handled);
+    EXPECT_EQ(feed(gameData()), PacketResult::Handled);
+    EXPECT_EQ(match(), before);
+    EXPECT_EQ(networkLines("game data refused: the client already has a match"), 2);
+    EXPECT_TRUE(states.channels.empty());
 }
 
 // ---- the scripted table ----
@@ -580,7 +588,9 @@ TEST_F(MatchDataTest, RemovalAndHidingActOnlyOnUnitsTheMatchHoldsAlone)
     for (Action action : {KEPT, DESTROYED, HIDDEN}) {
         for (const Kind& kind : kinds) {
             SCOPED_TRACE("kind " + std::to_string(kind.unitType) + ", action " + std::to_string(action));
-            buildClientMatch();  // a 138 again: the match of the last round goes
+            // A fresh match each time: the client takes a 138 only while it has none.
+            proxy().setGameData(nullptr);
+            buildClientMatch();
             const int32_t home = match()->getFaction(LOCAL)->homeSystemID;
             if (kind.unitType == SPACEUNIT_SHIPWRECK)
                 place(*match(), new ShipWreck(), 60001, -1, home);

@@ -12,6 +12,7 @@
 #include "ships/ModuleMount.h"
 #include "statistics/LayoutStatistics.h"
 #include "statistics/StatisticsTracker.h"
+#include "network/RefusalLog.h"
 #include "ships/ShipShield.h"
 
 namespace {
@@ -21,6 +22,8 @@ protected:
     void SetUp() override
     {
         HandlerWorld::SetUp();
+        // Each refusal reads the clock an interval after the one before: every refusal here gets its line.
+        server->getRefusalLog().setClock([this] { return refusalClock += RefusalLog::INTERVAL; });
         researchHull(hull);
         addShip(20, 0);
         addShip(30, 1, Ogre::Vector3(40, 0, 0));
@@ -33,6 +36,7 @@ protected:
                                          3, "gate"),
                             false);
     }
+    double refusalClock = 0.0;
     WeaponComponent* killComponent()
     {
         WeaponComponent* kill = shaped(new WeaponComponent("KILL_TORVEX"));

@@ -61,7 +61,8 @@ protected:
     }
     int played() const { return static_cast<int>(record->rounds().size()); }
 
-    // Every ten rounds: planets / living ships / technologies (researchable) per faction.
+    // Every ten rounds: planets / living ships (built so far) / technologies (researchable) / battles so far
+    // per faction.
     void printRounds() const
     {
         for (int round = 1; round <= played(); ++round) {
@@ -70,9 +71,15 @@ protected:
             std::cout << "  round " << round << ":";
             for (int32_t faction : record->computers()) {
                 const FactionRound& at = record->rounds()[round - 1].at(faction);
+                int battles = 0;
+                for (const LongMatchRecord::Battle& battle : record->battles())
+                    battles += battle.round <= round && std::count(battle.factions.begin(), battle.factions.end(), faction)
+                                   ? 1
+                                   : 0;
                 std::cout << " | faction " << faction << " " << at.planets << " planets, " << at.livingShips
-                          << " ships, " << at.technologies << " technologies (" << at.researchable << " open"
-                          << (at.researching ? ", researching" : "") << ")";
+                          << " ships (" << at.shipsBuilt << " built), " << at.technologies << " technologies ("
+                          << at.researchable << " open" << (at.researching ? ", researching" : "") << "), "
+                          << battles << " battles";
             }
             std::cout << "\n";
         }

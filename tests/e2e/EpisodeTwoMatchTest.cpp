@@ -17,6 +17,7 @@
 
 #include "e2e/E2eMatchTest.h"
 #include "e2e/support/BattleScript.h"
+#include "e2e/support/StarsystemViewHost.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -42,6 +43,7 @@
 #include "gamedata/ProductionOrder.h"
 #include "gamedata/SaveGameFile.h"
 #include "gamedata/SpaceUnit.h"
+#include "gamedata/SpaceUnitType.h"
 #include "gamedata/Stargate.h"
 #include "gamedata/Starsystem.h"
 #include "gamedata/UnitCommand.h"
@@ -78,15 +80,6 @@ constexpr int32_t RAIDER_FACTION = 1;
 const Ogre::Vector3 HAVEN_DOCK(120.0f, 0.0f, -60.0f);
 double gClock = 0.0;  // microseconds
 double steppedClock() { return gClock; }
-
-// The host whose current view is the star-system view, as when the player looks at Haven.
-class StarsystemViewHost : public E2eHost {
-public:
-    using E2eHost::E2eHost;
-    int getCurrentSceneType() const override { return STARSYSTEM; }
-    void showWaypoints() override { ++redraws; }
-    int redraws = 0;
-};
 
 // The mission HUD as far as the final steps need it: the battle screen is up while the client's battle view
 // shows a battle (after 161, in battle_main); the mission texts shown (step id, translation key), in order.

@@ -1,6 +1,7 @@
 // The shipped mission-01 to its ends on the real host: the raiders removed from the server's match (as the
 // clients are told) win it — the victory step, its variable, the checkpoint in the per-user savegames folder
-// and the return to the main menu requested eight seconds later; the flagship lost loses it the same way; and a
+// and the return to the main menu requested eight seconds later; the flagship lost loses it the same way, each
+// end ending the steps still running beside it; and a
 // UnitSpotted goal hears the server's visibility pass when a raider arrives beside the flagship. Frames are
 // counted and the clock stepped.
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/HighResTimer.h"
 #include "gamedata/GameData.h"
@@ -51,6 +54,14 @@ protected:
         return std::any_of(mission->active.begin(), mission->active.end(),
                            [&](const FlowFragment* fragment) { return fragment->id == id; });
     }
+    static std::vector<std::string> activeIds()
+    {
+        std::vector<std::string> ids;
+        if (Mission* mission = MissionManager::getSingleton()->getMission())
+            for (const FlowFragment* fragment : mission->active)
+                ids.push_back(fragment->id);
+        return ids;
+    }
     // mission-01 through the lobby into strategy_main, past its briefing.
     void startMission()
     {
@@ -64,7 +75,7 @@ protected:
             gClock += 100'000.0;
             host->frame();
         }
-        ASSERT_TRUE(isActive("FF_m01_clear") && isActive("FF_m01_lost"));
+        ASSERT_TRUE(isActive("FF_m01_clear") && isActive("FF_m01_lost") && isActive("m01_approach"));
     }
     static std::string checkpoint() { return toPosixPath(saveGamePath("missions\\mission-01\\checkpoint.xml")); }
 };
@@ -78,8 +89,8 @@ TEST_F(MissionEndings, ClearingKelvarWinsSavesTheCheckpointAndReturnsToTheMenu)
     for (int32_t raider : {10030, 10031})
         host->getServerGameData()->removeAndDestroySpaceUnit(raider, true);
     host->frame();
-    EXPECT_TRUE(isActive("m01_victory"));
-    EXPECT_FALSE(isActive("FF_m01_lost")) << "the red edge ended the other end";
+    EXPECT_EQ(activeIds(), std::vector<std::string>{"m01_victory"})
+        << "the win ends the other end and the approach running beside it";
     EXPECT_TRUE(MissionManager::getSingleton()->getBoolVar("m01_won"));
     EXPECT_TRUE(std::filesystem::exists(checkpoint())) << checkpoint();
 
@@ -100,8 +111,8 @@ TEST_F(MissionEndings, LosingTheFlagshipLosesAndReturnsToTheMenu)
     std::filesystem::remove(checkpoint());
     host->getServerGameData()->removeAndDestroySpaceUnit(10020, true);
     host->frame();
-    EXPECT_TRUE(isActive("m01_defeat"));
-    EXPECT_FALSE(isActive("FF_m01_clear"));
+    EXPECT_EQ(activeIds(), std::vector<std::string>{"m01_defeat"})
+        << "the loss ends the other end and the approach running beside it";
     EXPECT_FALSE(MissionManager::getSingleton()->getBoolVar("m01_won"));
     EXPECT_FALSE(std::filesystem::exists(checkpoint()));
     gClock += 8'000'001.0;

@@ -17,7 +17,13 @@
 #include "client/Client.h"
 #include "client/RemoteServer.h"
 #include "core/MessageDispatcher.h"
+#include "gamedata/Economy.h"
+#include "gamedata/Faction.h"
 #include "gamedata/GalaxyData.h"
+#include "gamedata/Planet.h"
+#include "gamedata/PlanetDynamics.h"
+#include "gamedata/Technology.h"
+#include "gamedata/TechnologyMessage.h"
 #include "gamedata/Marker.h"
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/SpaceUnitType.h"
@@ -307,6 +313,62 @@ TEST_F(ScenarioClockTest, ASecondRoundSaveLoadedByAFreshHostGoesOnWithItsStepsAn
     // edge ends the engaged step.
     EXPECT_EQ(activeIds(), (std::vector<std::string>{"FF_m01_clear", "FF_m01_lost", "m01_report"}));
 }
+
+// Every shipped mission leaves its player's home planet empty in its galaxy; the start founds the race's colony
+// there, so the player has people and research from the first round: the project chosen on the research screen
+// gains the round's output at the round's end.
+struct MissionCase {
+    const char* campaign;
+    const char* scenario;
+};
+
+class MissionResearch : public ScenarioClockTest, public ::testing::WithParamInterface<MissionCase> {};
+
+TEST_P(MissionResearch, ThePlayersHomeHasPeopleAndTheChosenResearchAdvancesAtTheRoundsEnd)
+{
+    startScenario(GetParam().campaign, GetParam().scenario);
+    if (HasFatalFailure())
+        return;
+    GameData& match = *host->getServerGameData();
+    Faction* player = match.getFaction(host->getClient()->getFactionId());
+    ASSERT_NE(player, nullptr);
+    const auto* home = dynamic_cast<const Planet*>(match.getSpaceUnit(player->homePlanetID));
+    ASSERT_NE(home, nullptr) << "home planet " << player->homePlanetID;
+    EXPECT_EQ(home->factionID, player->id);
+    ASSERT_NE(home->getDynamics(), nullptr);
+    EXPECT_GT(home->getDynamics()->getPopulation(), 0u) << "nobody lives on the home planet";
+    ASSERT_NE(player->resources, nullptr);
+    const int32_t output = player->resources->getResearchPointsPerRound();
+    EXPECT_GT(output, 0) << "research points per round";
+
+    std::vector<Technology*> open;
+    player->getResearchableTechnologies(open);
+    ASSERT_FALSE(open.empty()) << "something to research";
+    Technology* technology = open.front();
+    MessageDispatcher researchScreen;
+    researchScreen.addReceiver(&host->getClient()->getTechnologyReceiver(), false);
+    TechnologyMessage choice(TechnologyMessage::FROM_SCREEN, technology->numberId);
+    researchScreen.broadcast(choice, 0);
+    ASSERT_TRUE(host->runUntil([&] { return player->actualResearch == technology; }, PHASE_BUDGET));
+    const int32_t before = player->researchProgress[technology];
+
+    const int rounds = host->timesSeen(PHASE_STRATEGY_MAIN);
+    host->pressReadyButton();
+    ASSERT_TRUE(host->runUntil([&] { return host->timesSeen(PHASE_STRATEGY_MAIN) > rounds; }, ROUND_BUDGET))
+        << "phases: " << host->describePhases();
+    // The round's output is figured again at its end (the colony's people grow), so it is not compared exactly.
+    EXPECT_TRUE(player->hasTechnology(technology) || player->researchProgress[technology] > before)
+        << technology->id << " stays at " << before << " of " << technology->researchPoints;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedMissions, MissionResearch,
+                         ::testing::Values(MissionCase{"", "tutorial"}, MissionCase{"", "mission-01"},
+                                           MissionCase{"human", "episode-01"}, MissionCase{"human", "episode-02"}),
+                         [](const ::testing::TestParamInfo<MissionCase>& info) {
+                             std::string name = info.param.scenario;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(
     ShippedScenarios, ScenarioMissionMatch,

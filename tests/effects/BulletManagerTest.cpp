@@ -7,6 +7,8 @@
 
 #include "EffectsWorld.h"
 #include "scene/EffectSpawn.h"
+#include "scene/ParticleEffect.h"
+#include "ships/ShipModelView.h"
 #include "scene/ShipModel.h"
 #include "gamedata/SpaceUnitMotion.h"
 #include "ships/ShipHull.h"
@@ -281,6 +283,86 @@ TEST_F(BulletManagerTest, AMeshExplosionDriftsOnWithTheUnitsLastMotion)
     EXPECT_GT(boom->getMotion().position.x, 15.0f) << "the motion moved on";
     EXPECT_GT(boom->getPosition().x, 10.5f) << "and the node follows";
     manager.pushSFXObject(boom.release());
+}
+
+// A model of a given half size: what the size rule reads of a hull.
+class SizedModel : public ShipModelView {
+public:
+    SizedModel(const Ogre::Vector3& half, float scaling) : half(half), scaling(scaling) {}
+    const std::string& getName() const override { return name; }
+    float getScaling() const override { return scaling; }
+    size_t getCollisionShapeCount() const override { return 0; }
+    const Shape* getCollisionShape(size_t) const override { return nullptr; }
+    Ogre::Vector3 getMeshHalfSize() const override { return half; }
+    std::string getSkeletonName() const override { return std::string(); }
+
+private:
+    std::string name = "sized";
+    Ogre::Vector3 half;
+    float scaling;
+};
+
+TEST_F(BulletManagerTest, AHullsExplosionsGrowWithItsLengthAgainstAFrigatesWithinBounds)
+{
+    struct Case {
+        Ogre::Vector3 half;
+        float scaling;
+        float factor;
+    };
+    const Case cases[] = {
+        {{0.7f, 0.4f, 2.0f}, 1.0f, 2.0f / 3.0f}, // a corvette: smaller than a frigate
+        {{0.9f, 0.5f, 3.0f}, 1.0f, 1.0f},        // the frigate the templates are drawn for
+        {{0.5f, 0.3f, 3.0f}, 2.0f, 2.0f},        // the model's scaling counts
+        {{6.0f, 1.0f, 1.5f}, 1.0f, 2.0f},        // the longest axis, whichever it is
+        {{0.1f, 0.1f, 0.1f}, 1.0f, 0.25f},       // bounded below and above
+        {{90.0f, 1.0f, 1.0f}, 1.0f, 4.0f},
+        {{0.0f, 0.0f, 0.0f}, 1.0f, 1.0f},        // no mesh: as drawn
+    };
+    for (const Case& entry : cases) {
+        SizedModel model(entry.half, entry.scaling);
+        ShipHull sized("Sized");
+        sized.model = &model;
+        EXPECT_NEAR(entry.factor, BulletManager::effectSizeFactor(sized), 1e-5f) << entry.half;
+    }
+    ShipHull bare("Bare");
+    EXPECT_FLOAT_EQ(1.0f, BulletManager::effectSizeFactor(bare));
+}
+
+TEST_F(BulletManagerTest, APooledMeshExplosionTakesTheSizeOfEachHullItIsUsedFor)
+{
+    useGlobals("<particleSystems><g><Breakup.High value=\"2\"/></g></particleSystems>");
+    ExplosionTemplate* breakup = explosion("Breakup", "Breakup", 1.5f);
+    SizedModel small({0.5f, 0.5f, 1.5f}, 1.0f);
+    SizedModel large({1.0f, 1.0f, 9.0f}, 1.0f);
+    ShipHull& corvette = hull("Corvette", "hull.mesh", "hull_col.mesh");
+    ShipHull& cruiser = hull("Cruiser", "hull.mesh", "hull_col.mesh");
+    corvette.model = &small;
+    cruiser.model = &large;
+    corvette.setExplosionTemplate(BulletManager::MESH_EXPLOSION_TEMPLATE_TYPE, breakup);
+    cruiser.setExplosionTemplate(BulletManager::MESH_EXPLOSION_TEMPLATE_TYPE, breakup);
+    BulletManager manager(scene);
+    manager.preloadExplosions("g");
+
+    // The scale of the effect its latest start bound.
+    auto effectScale = [](const MeshExplosionSFXObject& object) {
+        int32_t latest = -1;
+        float scale = 0.0f;
+        for (const auto& entry : object.getHolder().getEffects())
+            if (entry.second && entry.first->id > latest) {
+                latest = entry.first->id;
+                scale = entry.second->getNode()->getScale().x;
+            }
+        return scale;
+    };
+    MeshExplosionSFXObject* first = manager.popExplosionForUnit(cruiser, SpaceUnitMotion(), Ogre::Vector3::ZERO);
+    ASSERT_NE(nullptr, first);
+    EXPECT_FLOAT_EQ(1.5f * 3.0f, effectScale(*first));
+    manager.pushSFXObject(first);
+    // The same pooled object and effect, now for the small hull: it shrinks.
+    MeshExplosionSFXObject* again = manager.popExplosionForUnit(corvette, SpaceUnitMotion(), Ogre::Vector3::ZERO);
+    ASSERT_EQ(first, again);
+    EXPECT_FLOAT_EQ(1.5f * 0.5f, effectScale(*again));
+    manager.pushSFXObject(again);
 }
 
 TEST_F(BulletManagerTest, MeshExplosionPoolsFollowTheTenNameRuleAsItStands)

@@ -2,6 +2,8 @@
 // host-only and lobby-only messages, the faction-base rule with its kick, and what a broken message gets.
 #include "FrontendTestSupport.h"
 
+#include <algorithm>
+
 #include "network/ChatPayloads.h"
 #include "core/Globals.h"
 #include "network/CommandPayloads.h"
@@ -193,24 +195,33 @@ TEST_F(MessagesTest, AGuestMayChangeItsOwnSlotButNotAnother)
     EXPECT_EQ(1, server->findSlot(1)->id);
 }
 
-TEST_F(MessagesTest, ACustomAncestryOverTheBudgetKeepsThePreviousDefinition)
+// Whether or not the ancestry says it is custom: the bit is the sender's to set.
+TEST_F(MessagesTest, AnAncestryOverTheBudgetKeepsThePreviousDefinition)
 {
     Globals* globals = Globals::getSingleton();
     const std::string file = profile.writeFile("Globals.xml",
                                                "<ancestryCreation><ancestryPoints><maximumPoints value=\"10\"/>"
                                                "</ancestryPoints></ancestryCreation>");
     ASSERT_TRUE(globals->load(file));
-    FactionDefinition greedy = *server->getGameCreationParameters()->getFactionDefinition(1);
-    greedy.race = 2;
-    greedy.ancestry.isCustom = 1;
-    greedy.ancestry.skills[0] = 8;
-    greedy.ancestry.skills[1] = 8;
-    BitStream stream;
-    LobbyPayloads::writeFactionBaseUpdate(stream, 1, greedy);
-    deliver(*guest, stream);
+    for (int custom : {1, 0}) {
+        FactionDefinition greedy = *server->getGameCreationParameters()->getFactionDefinition(1);
+        greedy.race = 2;
+        greedy.ancestry.isCustom = custom;
+        greedy.ancestry.skills[0] = 8;
+        greedy.ancestry.skills[1] = 8;
+        BitStream stream;
+        LobbyPayloads::writeFactionBaseUpdate(stream, 1, greedy);
+        const size_t before = TempProfile::logLines("logNetwork.txt").size();
+        deliver(*guest, stream);
+        const std::vector<std::string> lines = TempProfile::logLines("logNetwork.txt");
+        EXPECT_TRUE(std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(std::min(before, lines.size())), lines.end(),
+                                [](const std::string& line) {
+                                    return line.find("RakNetServer:: refused faction definition 1") != std::string::npos;
+                                }))
+            << "custom " << custom;
+        EXPECT_NE(2, server->findSlot(1)->race) << "custom " << custom;
+    }
     globals->clear();
-    EXPECT_TRUE(logged("RakNetServer:: refused faction definition 1"));
-    EXPECT_NE(2, server->findSlot(1)->race);
 }
 
 TEST_F(MessagesTest, LobbyMessagesOutsideTheLobbyAreRefused)

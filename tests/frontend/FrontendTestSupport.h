@@ -24,6 +24,7 @@
 #include "gamedata/PlanetSliderChangeMessage.h"
 #include "gamedata/TechnologyMessage.h"
 #include "missions/MissionManager.h"
+#include "network/RefusalLog.h"
 #include "network/BattleRecord.h"
 #include "network/ComputerOpponentLink.h"
 #include "network/ConnectionPayloads.h"
@@ -202,6 +203,8 @@ protected:
     int startServer(bool multiplayer, const std::vector<std::vector<int>>& slots = {{0, OPEN, HUMAN}, {1, OPEN, HUMAN}})
     {
         server = std::make_unique<RecordingServer>(multiplayer, true);
+        // Each line a peer causes reads the clock an interval after the one before: these tests read every line.
+        server->getRefusalLog().setClock([this] { return refusalClock += RefusalLog::INTERVAL; });
         setSlots(slots);
         profileRecord.serverPort = freeUdpPort();
         server->setPlayerProfile(&profileRecord);
@@ -293,5 +296,6 @@ protected:
     TempProfile profile{true};
     PlayerProfile profileRecord;
     std::unique_ptr<RecordingServer> server;
+    double refusalClock = 0.0;
     std::vector<std::unique_ptr<ScriptedClient>> clients;
 };

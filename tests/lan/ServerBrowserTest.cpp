@@ -1,6 +1,8 @@
 // The server-browser client against the stand-in master server: start-up, the connection results, the list
 // and its time-out on a test clock, relayed entries, LAN answers and the screen's Refresh button.
 #include <cctype>
+#include <climits>
+#include <functional>
 #include <filesystem>
 
 #include "lan/support/BrowserTestSupport.h"
@@ -215,6 +217,72 @@ TEST_F(BrowserTest, ALanAnswerIsListedWhileOfflineWithTheSendersHost)
     EXPECT_EQ(screen.games[0].getInt("PCNT"), 3);
     // Control characters of a stranger's game name never reach the log.
     EXPECT_TRUE(logged("Name - lan?game?[2J"));
+}
+
+// Answers to the browser's own pings that no game could send: each is dropped with a log line, and the
+// honest answer to the next ping is listed.
+TEST_F(BrowserTest, ALanAnswerWithJoinPortZeroOrValuesOutOfRangeIsNotListed)
+{
+    TransportPeer answerer;
+    answerer.setLogSink([](const std::string&) {});
+    ASSERT_EQ(answerer.start(0, 1, "127.0.0.1"), TransportPeer::START_OK);
+    writeGlobals(MASTER_PASSWORD, answerer.boundPort());
+    RecordingScreen screen;
+    LanBroadcast browser(&screen, true);
+    browser.setParameters("", 0);
+    ASSERT_TRUE(browser.StartUp());
+    auto answerWith = [&answerer](const GameInfoRecord& record) {
+        BitStream answer;
+        record.write(answer);
+        answerer.setOfflinePingResponse(answer.getData(), answer.getNumberOfBytesUsed());
+    };
+    auto honest = [] {
+        GameInfoRecord record = gameNamed("honest", 3);
+        record.mBoundAddress.fromString("10.1.2.3|5055");
+        return record;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(GameInfoRecord&)> spoil;
+        const char* logged;
+    };
+    const std::vector<Case> cases{
+        {"join port 0", [](GameInfoRecord& r) { r.mBoundAddress.fromString("10.1.2.3|0"); }, "join port 0"},
+        {"open slots -2^31", [](GameInfoRecord& r) { r.setInt("PCNT", INT32_MIN); }, "open slots -2147483648 outside 0-64"},
+        {"open slots 65", [](GameInfoRecord& r) { r.setInt("PCNT", 65); }, "open slots 65 outside 0-64"},
+        {"version 2^31-1", [](GameInfoRecord& r) { r.setInt("VRSN", INT32_MAX); }, "version 2147483647 outside 0-65535"},
+    };
+    for (const Case& c : cases) {
+        screen.games.clear();
+        GameInfoRecord bad = honest();
+        c.spoil(bad);
+        answerWith(bad);
+        ASSERT_TRUE(browser.pingLan("127.0.0.1")) << c.what;
+        const std::string dropped = std::string("ServerBrowserCLI: dropped a game record from 127.0.0.1|") +
+                                    std::to_string(answerer.boundPort()) + ": " + c.logged;
+        // The bad answer is handled before the answerer is given the honest one for the next ping.
+        const auto badBy = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!logged(dropped) && std::chrono::steady_clock::now() < badBy) {
+            TransportPacket ignored;
+            answerer.receive(ignored);
+            browser.update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(logged(dropped)) << c.what;
+        EXPECT_TRUE(screen.games.empty()) << c.what;
+        answerWith(honest());
+        ASSERT_TRUE(browser.pingLan("127.0.0.1")) << c.what;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (screen.games.empty() && std::chrono::steady_clock::now() < end) {
+            TransportPacket ignored;
+            answerer.receive(ignored);
+            browser.update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(screen.games.size(), 1u) << c.what;
+        EXPECT_EQ(screen.games[0].getText("GNME"), "honest") << c.what;
+        EXPECT_EQ(screen.games[0].getInt("PCNT"), 3) << c.what;
+    }
 }
 
 TEST_F(BrowserTest, TheBroadcastPortComesFromTheGlobalsOrIsZero)

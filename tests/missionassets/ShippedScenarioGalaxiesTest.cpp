@@ -52,7 +52,7 @@ protected:
         std::string error;
         ASSERT_TRUE(description.read(std::string(VR_SOURCE_TOOLS_DIR) + "/../missionassets/missions.xml", error))
             << error;
-        ASSERT_EQ(description.scenarios.size(), 4u);  // mission-01, episodes 1 and 2, the tutorial
+        ASSERT_EQ(description.scenarios.size(), 14u);  // mission-01, the twelve episodes, the tutorial
         ASSERT_TRUE(writer.loadShipData(error)) << error;
     }
     void TearDown() override

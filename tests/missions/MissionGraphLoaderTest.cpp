@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 
 #include "MissionTestSupport.h"
 #include "missions/Campaign.h"
 #include "missions/Mission.h"
 #include "missions/MissionGraphLoader.h"
 #include "missions/MissionStep.h"
+#include "missions/instructions/InstructionBackToMainMenu.h"
 
 namespace {
 
@@ -245,6 +247,60 @@ TEST_F(MissionGraphLoaderTest, StepsNestedTooDeepAreNotFollowed)
     EXPECT_TRUE(logged("ERROR: steps nested too deep in Mission-XML-File 'deep.graphml'"));
 }
 
+// A step that takes the game back to the main menu, on its own or through a step inside it: a mission's end.
+bool returnsToMenu(const FlowFragment* fragment)
+{
+    for (const auto* list : {&fragment->startInstructions, &fragment->finishInstructions})
+        for (const auto& instruction : *list)
+            if (dynamic_cast<const InstructionBackToMainMenu*>(instruction.get()))
+                return true;
+    return std::any_of(fragment->children.begin(), fragment->children.end(), returnsToMenu);
+}
+
+void collectAfter(FlowFragment* fragment, std::set<FlowFragment*>& into)
+{
+    if (fragment && into.insert(fragment).second)
+        for (FlowFragment* next : fragment->successors)
+            collectAfter(next, into);
+}
+
+// The steps still to end when a goal that leads to an end finishes: every step the goal's ancestors led to
+// beside it, and what follows those, other than the ends themselves and what follows them.
+std::vector<std::string> runningBesideAnEnd(Mission& mission)
+{
+    std::vector<FlowFragment*> endGoals;
+    for (auto& entry : mission.fragments) {
+        FlowFragment* fragment = entry.second.get();
+        if (std::any_of(fragment->successors.begin(), fragment->successors.end(), returnsToMenu))
+            endGoals.push_back(fragment);
+    }
+    std::set<FlowFragment*> afterEnds;
+    for (FlowFragment* goal : endGoals)
+        collectAfter(goal, afterEnds);
+    std::vector<std::string> missed;
+    for (FlowFragment* goal : endGoals) {
+        std::set<FlowFragment*> ancestors;
+        std::vector<FlowFragment*> open(goal->predecessors.begin(), goal->predecessors.end());
+        while (!open.empty()) {
+            FlowFragment* next = open.back();
+            open.pop_back();
+            if (ancestors.insert(next).second)
+                open.insert(open.end(), next->predecessors.begin(), next->predecessors.end());
+        }
+        std::set<FlowFragment*> beside;
+        for (FlowFragment* ancestor : ancestors)
+            for (FlowFragment* next : ancestor->successors)
+                if (!ancestors.count(next))
+                    collectAfter(next, beside);
+        for (FlowFragment* running : beside)
+            if (!afterEnds.count(running) && !ancestors.count(running) &&
+                std::find(goal->killTargets.begin(), goal->killTargets.end(), running) == goal->killTargets.end())
+                missed.push_back(goal->id + " leaves " + running->id + " running");
+    }
+    std::sort(missed.begin(), missed.end());
+    return missed;
+}
+
 TEST_F(MissionGraphLoaderTest, ShippedScenariosLoad)
 {
     std::vector<ScenarioInfo> singles;
@@ -273,7 +329,7 @@ TEST_F(MissionGraphLoaderTest, ShippedScenariosLoad)
     const auto human = std::find_if(campaigns.begin(), campaigns.end(),
                                     [](const std::unique_ptr<Campaign>& c) { return c->id == "human"; });
     ASSERT_NE(human, campaigns.end());
-    ASSERT_EQ((*human)->scenarios.size(), 2u);
+    ASSERT_EQ((*human)->scenarios.size(), 4u);
     EXPECT_EQ((*human)->scenarios[0].id, "episode-01");
     EXPECT_EQ((*human)->scenarios[1].id, "episode-02");
     std::unique_ptr<Mission> second(loader.loadMissionGraph((*human)->scenarios[1].path));
@@ -286,6 +342,34 @@ TEST_F(MissionGraphLoaderTest, ShippedScenariosLoad)
 
     // Every goal and instruction the shipped scenarios write is read: a refused one would be a silent gap in
     // the mission.
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+}
+
+// A win or a loss ends the steps running beside it: no step text stays beside the ending's own.
+TEST_F(MissionGraphLoaderTest, EveryShippedEndEndsTheStepsRunningBesideIt)
+{
+    std::vector<ScenarioInfo> singles;
+    std::vector<std::unique_ptr<Campaign>> campaigns;
+    MissionGraphLoader loader(VR_CONTENT_DIR);
+    loader.scan(singles, campaigns);
+    std::vector<ScenarioInfo> all = singles;
+    for (const auto& campaign : campaigns)
+        all.insert(all.end(), campaign->scenarios.begin(), campaign->scenarios.end());
+    int ends = 0;
+    for (const ScenarioInfo& scenario : all) {
+        std::unique_ptr<Mission> mission(loader.loadMissionGraph(scenario.path));
+        ASSERT_TRUE(mission) << scenario.path;
+        for (const std::string& left : runningBesideAnEnd(*mission))
+            ADD_FAILURE() << scenario.path << ": " << left;
+        for (auto& entry : mission->fragments)
+            ends += returnsToMenu(entry.second.get()) ? 1 : 0;
+    }
+    EXPECT_GE(ends, 2 * 13) << "the ends of mission-01 and the twelve episodes";
+    EXPECT_EQ(campaigns.size(), 3u) << "human, Xor and Arthrox";
+    for (const auto& campaign : campaigns)
+        EXPECT_EQ(campaign->scenarios.size(), 4u) << campaign->id;
+    // Every goal and instruction they write is read.
     for (const std::string& line : log.lines())
         EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
 }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <tinyxml.h>
+
 #include "core/Globals.h"
 #include "core/Localization.h"
 #include "core/ResourceMananger.h"
@@ -128,6 +130,30 @@ TEST_F(TransmissionPanelTest, RoundButtonIsDisabledAndEnabledInItsToggleState)
     EXPECT_EQ(button->getState(), Button::TOGGLED_DISABLED);
     hud->setRoundButtonEnabled(true);
     EXPECT_EQ(button->getState(), Button::TOGGLED);
+}
+
+// Every sentence of the shipped campaign dialogs shows its speaker's portrait, name and text.
+TEST_F(TransmissionPanelTest, EveryShippedSentenceHasItsSpeakersPortraitNameAndText)
+{
+    TiXmlDocument dialogs("data/missions/CampaignDialogs.xml");
+    ASSERT_TRUE(dialogs.LoadFile());
+    int sentences = 0;
+    for (const TiXmlElement* dialog = dialogs.RootElement()->FirstChildElement("dialog"); dialog;
+         dialog = dialog->NextSiblingElement("dialog"))
+        for (const TiXmlElement* sentence = dialog->FirstChildElement("sentence"); sentence;
+             sentence = sentence->NextSiblingElement("sentence")) {
+            const std::string id = sentence->Attribute("id");
+            const std::string speaker = sentence->Attribute("speakerId");
+            hud->showTransmission(id, speaker);
+            TransmissionPanel* panel = hud->getTransmissionPanel();
+            ASSERT_NE(panel, nullptr);
+            ASSERT_NE(texture("Avatars/Transmissions/" + speaker), nullptr) << speaker;
+            EXPECT_EQ(panel->getPortrait()->getTextureInfo(), texture("Avatars/Transmissions/" + speaker)) << id;
+            EXPECT_NE(shown(panel->getSpeakerName()).find_first_of('['), 0u) << id << ": " << speaker;
+            EXPECT_NE(shown(panel->getSpeakerText()).find_first_of('['), 0u) << id;
+            ++sentences;
+        }
+    EXPECT_GT(sentences, 30);
 }
 
 } // namespace

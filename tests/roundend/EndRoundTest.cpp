@@ -48,7 +48,12 @@ protected:
         return ship;
     }
 
+    // The faction's own structure layout, as its constructors carry it.
+    void holdOutpost() { match->getFaction(0)->layoutCategories.addLayout(new SpaceshipLayout(outpost), "_user_deepspace"); }
+
     SpaceshipLayout outpost{L"Outpost", 77, nullptr};
+    // A structure layout the faction does not hold, and one the layout rule refuses (it has no hull).
+    SpaceshipLayout stranger{L"Stranger", 78, nullptr};
 };
 
 TEST_F(EndRoundTest, BuildersBecomeTrackedStructuresAndAreUsedUpEvenWithoutALayout)
@@ -56,20 +61,22 @@ TEST_F(EndRoundTest, BuildersBecomeTrackedStructuresAndAreUsedUpEvenWithoutALayo
     struct BuilderCase {
         const char* name;
         int32_t command;
-        bool layout;
+        const SpaceshipLayout* layout;
         bool builds;
         bool usedUp;
     };
     const BuilderCase cases[] = {
-        {"structure", UNITCOMMAND_BUILD_STRUCTURE, true, true, true},
-        {"mining station", UNITCOMMAND_BUILD_MININGSTATION, true, true, true},
-        {"no layout", UNITCOMMAND_BUILD_STRUCTURE, false, false, true},
-        {"moving", UNITCOMMAND_MOVE, true, false, false},
+        {"structure", UNITCOMMAND_BUILD_STRUCTURE, &outpost, true, true},
+        {"mining station", UNITCOMMAND_BUILD_MININGSTATION, &outpost, true, true},
+        {"no layout", UNITCOMMAND_BUILD_STRUCTURE, nullptr, false, true},
+        {"a refused layout", UNITCOMMAND_BUILD_STRUCTURE, &stranger, false, true},
+        {"moving", UNITCOMMAND_MOVE, &outpost, false, false},
     };
+    holdOutpost();
     server->putPhase(PHASE_STRATEGY_PRE_UPDATE);
     for (const BuilderCase& c : cases) {
         SCOPED_TRACE(c.name);
-        addBuilder(700, c.command, c.layout ? &outpost : nullptr);
+        addBuilder(700, c.command, c.layout);
         const int32_t nextId = SpaceUnitIDManager::getLastUsedID() + 1;
         network->takeSends();
         server->runEndRound();
@@ -91,7 +98,8 @@ TEST_F(EndRoundTest, BuildersBecomeTrackedStructuresAndAreUsedUpEvenWithoutALayo
         }
         match->removeAndDestroySpaceUnit(700, false);
     }
-    EXPECT_EQ(logCount("has no structure layout"), 1);
+    EXPECT_EQ(logCount("carries a structure layout refused"), 1);
+    EXPECT_EQ(logCount("has no structure layout"), 2);
 }
 
 TEST_F(EndRoundTest, TheRoundsStepsRunInOrder)
@@ -116,6 +124,7 @@ TEST_F(EndRoundTest, TheRoundsStepsRunInOrder)
     auto* structure = new DeepSpaceStructure(650, 0, EAST, Ogre::Vector3::ZERO, &outpost, 0.75f);
     match->addSpaceUnit(structure, false);
     server->tracker().track(650);
+    holdOutpost();
     addBuilder(700, UNITCOMMAND_BUILD_STRUCTURE, &outpost);
     server->putPhase(PHASE_STRATEGY_PRE_UPDATE);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "RulesWorld.h"
@@ -172,6 +173,47 @@ TEST_F(AncestryTest, LobbyRulesCheckPriceAndAbilities)
         ancestry.specialAbilities = c.abilities;
         EXPECT_EQ(c.allowed, ancestryWithinRules(ancestry, reason)) << reason;
     }
-    ancestry.isCustom = 0; // built-in ancestries are the game's own
-    EXPECT_TRUE(ancestryWithinRules(ancestry, reason));
+}
+
+// The custom bit travels with the ancestry: clearing it skips nothing. A built-in passes as the game
+// registered it, whatever its price; anything else under the bit pays like a custom one.
+TEST_F(AncestryTest, ABuiltInAncestryMustBeTheRegisteredOne)
+{
+    auto* builtIn = new Ancestry(L"Old Guard");
+    builtIn->isCustom = 0;
+    builtIn->setRaceType(1);
+    builtIn->skills[0] = 15;
+    builtIn->specialAbilities = {"one", "two", "three"};  // 15 + 12: over the budget, the game's own choice
+    ASSERT_TRUE(ResourceMananger::getSingleton()->addResource<Ancestry>("Ancestries", "Old Guard", builtIn));
+    auto* custom = new Ancestry(L"Home Made");
+    custom->setRaceType(1);
+    ASSERT_TRUE(ResourceMananger::getSingleton()->addResource<Ancestry>("Ancestries", "Home Made", custom));
+    const struct {
+        const char* what;
+        std::function<void(Ancestry&)> change;
+        bool allowed;
+    } cases[] = {
+        {"the built-in as registered", [](Ancestry&) {}, true},
+        {"another race", [](Ancestry& a) { a.race = 2; }, false},
+        {"a point more", [](Ancestry& a) { a.skills[1] = 1; }, false},
+        {"another ability", [](Ancestry& a) { a.specialAbilities = {"one", "two", "four"}; }, false},
+        {"an unknown name", [](Ancestry& a) { a.name = L"Nobody"; }, false},
+        {"a custom one's name", [](Ancestry& a) { a.name = L"Home Made"; }, false},
+        {"an unknown name within the budget", [](Ancestry& a) {
+             a.name = L"Nobody";
+             a.skills[0] = 5;
+             a.specialAbilities = {"one"};
+         }, true},
+        {"an unknown name with a repeated ability", [](Ancestry& a) {
+             a.name = L"Nobody";
+             a.skills[0] = 0;
+             a.specialAbilities = {"one", "one"};
+         }, false},
+    };
+    for (const auto& c : cases) {
+        Ancestry sent(*builtIn);
+        c.change(sent);
+        std::string reason;
+        EXPECT_EQ(c.allowed, ancestryWithinRules(sent, reason)) << c.what << ": " << reason;
+    }
 }

@@ -341,6 +341,23 @@ TEST_F(SceneControllerTest, ARemovedVisualLeavesTheSelectionTheCameraAndTheHover
     step(0.05f, 5); // the camera goes on without it
 }
 
+// A flight to a focused object (the stargate menu's, the ship list's double click) ends with the object in
+// the middle of the view, whatever height and side it started from.
+TEST_F(SceneControllerTest, AFlightToAFocusedObjectEndsWithTheObjectInTheMiddleOfTheView)
+{
+    for (const Ogre::Vector3& start : {Ogre::Vector3(0.0f, 1000.0f, 1.0f), Ogre::Vector3(-600.0f, 900.0f, 700.0f)}) {
+        openOverGround(start);
+        camera().focusOn(own[2], 100.0f);
+        for (int frame = 0; frame < 2000 && camera().isInputLocked(); ++frame)
+            step(0.02f);
+        ASSERT_FALSE(camera().isInputLocked()) << "the flight from " << start << " did not end";
+        EXPECT_LT(camera().getLookAtPoint().distance(own[2]->getPosition()), 1.0f) << "from " << start;
+        const auto at = pixelOf(own[2]->getPosition());
+        EXPECT_NEAR(at.first, 640, 8) << "from " << start;
+        EXPECT_NEAR(at.second, 360, 8) << "from " << start;
+    }
+}
+
 TEST_F(SceneControllerTest, WithoutARectangleDragsAndReleasesDoNothing)
 {
     // A controller that made its rectangle for one scene and none for the next.

@@ -1328,10 +1328,19 @@ TEST_F(ShipDesignerSavingTest, SaveAsNamesAreCheckedAndAFirstSaveSendsTheUuid)
     EXPECT_EQ(messageBoxText(), L"Layout name contains invalid characters. ");
     EXPECT_TRUE(layouts.requests.empty());
 
-    answerSaveAs(L"Bad\tname");
-    EXPECT_EQ(messageBoxText(), L"name contains control characters");
-    EXPECT_TRUE(layouts.requests.empty());
-    EXPECT_EQ(designer->getCurrentLayout()->name, L"") << "a refused name is not kept";
+    // The server's name rule, with its reason, before anything is sent.
+    const std::pair<std::wstring, std::wstring> refused[] = {
+        {L"Bad\tname", L"name contains control characters"},
+        {L"", L"empty name"},
+        {L"   ", L"empty name"},
+        {L"Lancer\u202e2_", L"name contains format characters"},
+    };
+    for (const auto& name : refused) {
+        answerSaveAs(name.first);
+        EXPECT_EQ(messageBoxText(), name.second);
+        EXPECT_TRUE(layouts.requests.empty());
+        EXPECT_EQ(designer->getCurrentLayout()->name, L"") << "a refused name is not kept";
+    }
 
     answerSaveAs(L"Lancer_2");
     EXPECT_EQ(designer->getCurrentLayout()->name, L"Lancer_2");

@@ -1,6 +1,7 @@
 // The computer opponent as a participant: which messages each event it hears makes it send (its battle
 // handshake), and its battle tactics in battle_main — every armed own unit of a running battle ordered at
 // the nearest unit of a faction at war in the same star system, through the server's checked order handler.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -204,6 +205,73 @@ TEST_F(AIClientBattleTest, OnlyRunningBattlesAreFoughtAndADeletedBattleIsForgott
     EXPECT_TRUE(server.takeOrders().empty());
     EXPECT_TRUE(opponent.getBattles().empty());
     EXPECT_FALSE(opponent.isHoldingReady());
+}
+
+// A battle without humans: the side reports itself done at once when none of its units can reach a hostile
+// one (nothing armed, or only fixed units with every hostile out of their range); a side that can still
+// close in waits for the full time, so that battles of unarmed ships end at once and armed ones are fought.
+TEST_F(AIClientBattleTest, ASideThatCannotReachAHostileUnitIsDoneAtOnce)
+{
+    const auto ship = [this](int32_t id, int32_t faction, int32_t system, float x, uint32_t commands) {
+        unit(id, SPACEUNIT_SPACESHIP, faction, system, x)->commandMask = commands;
+    };
+    const uint32_t ATTACKS = 1u << UNITCOMMAND_ATTACK;
+    const uint32_t MOVES = 1u << UNITCOMMAND_MOVE;
+    struct Case {
+        const char* what;
+        int32_t system;
+        bool done;
+    };
+    ship(10, OWN, 5, 0.0f, MOVES);                    // unarmed colony ship against an armed enemy
+    ship(20, ENEMY, 5, 50.0f, ATTACKS | MOVES);
+    ship(11, OWN, 6, 0.0f, ATTACKS);                  // armed but fixed; the enemy far out of range
+    ship(21, ENEMY, 6, 100000.0f, MOVES);
+    ship(12, OWN, 7, 0.0f, ATTACKS | MOVES);          // armed and moving: closes in
+    ship(22, ENEMY, 7, 100000.0f, MOVES);
+    ship(13, OWN, 8, 0.0f, ATTACKS | MOVES);          // nothing hostile left
+    ship(33, ALLY, 8, 10.0f, MOVES);
+    const std::vector<Case> cases = {{"unarmed", 5, true},
+                                     {"fixed, out of range", 6, true},
+                                     {"can close in", 7, false},
+                                     {"no hostile", 8, true}};
+    std::map<int32_t, int> battleOf;
+    for (const Case& each : cases)
+        battleOf[each.system] = runningBattle(each.system, {OWN, each.system == 8 ? ALLY : ENEMY})->id;
+    server.setPhase(PHASE_BATTLE_MAIN, true);
+    heard.take();
+    opponent.update(0.1f);
+    const std::vector<std::string> sent = heard.take();
+    for (const Case& each : cases) {
+        const std::string done = "battle ch3 c4 o5 f1 b" + std::to_string(battleOf[each.system]);
+        EXPECT_EQ(each.done, std::find(sent.begin(), sent.end(), done) != sent.end()) << each.what;
+    }
+    EXPECT_TRUE(opponent.isHoldingReady()) << "the armed side's battle still runs";
+}
+
+// At strategy_main the battles are over: an own ship whose queue holds only a battle's attacks and idle
+// orders is stopped, so that it does not stand on that order for the rest of the match; a ship with a move
+// in its queue, and a foreign ship, keep their orders.
+TEST_F(AIClientBattleTest, StrategyClearsTheBattlesLeftoverOrdersFromOwnShips)
+{
+    const uint32_t ALL = (1u << UNITCOMMAND_ATTACK) | (1u << UNITCOMMAND_MOVE) | (1u << UNITCOMMAND_IDLE);
+    const auto ship = [&](int32_t id, int32_t faction) {
+        SpaceUnit* made = unit(id, SPACEUNIT_SPACESHIP, faction, 5, 0.0f);
+        made->commandMask = ALL;
+        match()->getFaction(faction)->registerSpaceUnit(made);
+        return made;
+    };
+    ship(10, OWN)->addCommand(UNITCOMMAND_ATTACK, 20, Ogre::Vector3::ZERO, -1, false);
+    ship(11, OWN)->addCommand(UNITCOMMAND_IDLE, -1, Ogre::Vector3::ZERO, -1, false);
+    SpaceUnit* moving = ship(12, OWN);
+    moving->addCommand(UNITCOMMAND_ATTACK, 20, Ogre::Vector3::ZERO, -1, false);
+    moving->addCommand(UNITCOMMAND_MOVE, -1, Ogre::Vector3(5, 0, 0), -1, false);
+    ship(20, ENEMY)->addCommand(UNITCOMMAND_ATTACK, 10, Ogre::Vector3::ZERO, -1, false);
+    server.setPhase(PHASE_STRATEGY_MAIN, true);
+    EXPECT_EQ((std::vector<std::string>{"c4 k0 q0 u1011 t-1"}), server.takeOrders());
+    EXPECT_TRUE(match()->getSpaceUnit(10)->getCommands().empty());
+    EXPECT_TRUE(match()->getSpaceUnit(11)->getCommands().empty());
+    EXPECT_EQ(2u, match()->getSpaceUnit(12)->getCommands().size());
+    EXPECT_EQ(1u, match()->getSpaceUnit(20)->getCommands().size());
 }
 
 } // namespace

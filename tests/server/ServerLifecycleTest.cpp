@@ -9,6 +9,7 @@
 #include "ai/AISystem.h"
 #include "core/xml/TempProfile.h"
 #include "gamedata/SpaceUnitType.h"
+#include "gamedata/UnitCommandType.h"
 #include "network/BattleRecord.h"
 #include "network/GamePhase.h"
 #include "network/ServerMiningServices.h"
@@ -22,6 +23,19 @@ using LifecycleTest = ServerWithOpponentLinkTest;
 SpaceUnit* shipOf(int id, int faction)
 {
     return new SpaceUnit(id, SPACEUNIT_SPACESHIP, faction, -1, LOCATION_STARLANE, Ogre::Vector3::ZERO);
+}
+
+// An armed ship of the computer's faction that can close in on one of an enemy's, both in star system 0 and
+// at war: a battle the computer can still fight.
+void armedAgainstEnemy(GameData& match, int32_t own, int32_t enemy, int32_t firstId)
+{
+    auto* armed = new SpaceUnit(firstId, SPACEUNIT_SPACESHIP, own, 0, LOCATION_STARSYSTEM, Ogre::Vector3::ZERO);
+    armed->commandMask = (1u << UNITCOMMAND_ATTACK) | (1u << UNITCOMMAND_MOVE);
+    match.addSpaceUnit(armed, false);
+    match.addSpaceUnit(
+        new SpaceUnit(firstId + 1, SPACEUNIT_SPACESHIP, enemy, 0, LOCATION_STARSYSTEM, Ogre::Vector3(500, 0, 0)),
+        false);
+    match.setDiplomacyStatus(own, enemy, 4);
 }
 
 int countLines(const std::vector<std::string>& lines, const std::string& line)
@@ -274,6 +288,7 @@ TEST_F(LifecycleTest, AComputerOpponentFightsOutABattleNoHumanTakesPart)
     attachPlayer(server, human, 0, 0);
     AIClient opponent(L"AIClient 1");
     attachPlayer(server, opponent, 1, 1);
+    armedAgainstEnemy(*server.getGameData(), 1, 2, 700);
     BattleRecord* alone = server.addBattle(0, {1, 2});
     BattleRecord* withHuman = server.addBattle(0, {0, 1});
     for (BattleRecord* battle : {alone, withHuman}) {
@@ -333,6 +348,7 @@ TEST_F(LifecycleTest, AComputerOpponentsBattleLastsTheMatchsCombatTurn)
         server.getGameCreationParameters()->gameSettings.combatTurnLength = c.combatTurnLength;
         AIClient opponent(L"AIClient 1");
         attachPlayer(server, opponent, 1, 1);
+        armedAgainstEnemy(*server.getGameData(), 1, 2, 700);
         BattleRecord* battle = server.addBattle(0, {1, 2});
         ValueMessage told(MSG_BATTLE_VALUE, -1, 3, -1, battle->id);
         server.battleSource.sendToKey(told, 0, 1);

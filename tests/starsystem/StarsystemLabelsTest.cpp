@@ -394,6 +394,19 @@ TEST_F(StarsystemLabelsTest, APressOnTheIconOfAHiddenShipSelectsItAndTheReleaseE
     EXPECT_FALSE(controller.isTacticalView());
     EXPECT_FALSE(controller.getCameraControl()->isTacticalView());
     EXPECT_EQ(controller.getCameraControl()->getFocus(), scene->findObject(52));
+
+    // A right click on the icon is one on its ship: the release goes on to the view, which finds the ship
+    // under the icon, and the camera stays.
+    MouseMessage right(&mouse, 3, &keys, 3);
+    event.source = iconOf(50);
+    event.input = &right;
+    EXPECT_FALSE(iconOf(50)->fireGuiEvent(GUI_EVENT_RELEASED, event));
+    EXPECT_FALSE(iconOf(50)->mouseReleased(right)) << "the icon lets the right button through";
+    EXPECT_EQ(controller.getCameraControl()->getFocus(), scene->findObject(52));
+    const GuiRect at = iconOf(50)->getScreenRect();
+    ASSERT_GT(at.w, 0);
+    EXPECT_EQ(labels()->unitAt(at.x + at.w / 2, at.y + at.h / 2), scene->findObject(50));
+    EXPECT_EQ(labels()->unitAt(at.x - 400, at.y - 400), nullptr);
 }
 
 TEST_F(StarsystemLabelsTest, TheAsteroidInfoListsTheResourcesInTypeOrderAndIsReplacedOnEachShow)
@@ -467,6 +480,49 @@ TEST_F(StarsystemLabelsTest, UnitsThatComeOrGoOrGetANewPanelWhileTheViewRunsAreP
     labels()->update();
     EXPECT_TRUE(replaced->isVisible());
     EXPECT_EQ(replaced->getPosition(), placed);
+}
+
+TEST_F(StarsystemLabelsTest, NamedPanelsOfShipsCloseTogetherStackAboveTheNearestAndLoneOnesStayOverTheirShips)
+{
+    // Three ships side by side within a few pixels, one far to the side; the camera 150 units over them, where
+    // the names show. The nearest ship (under the camera) keeps its place.
+    ship(70, 0, Ogre::Vector3(0.0f, 0.0f, 0.0f));
+    ship(71, 0, Ogre::Vector3(3.0f, 0.0f, 2.0f));
+    ship(72, 0, Ogre::Vector3(-3.0f, 0.0f, 4.0f));
+    ship(73, 0, Ogre::Vector3(60.0f, 0.0f, 0.0f));
+    attach();
+    look(Ogre::Vector3(0.0f, 150.0f, 1.0f), Ogre::Vector3::ZERO);
+    labels()->update();
+    auto natural = [&](const Ogre::Vector3& at) {
+        const std::pair<int, int> screen = labels()->projectToScreen(at);
+        return std::make_pair(screen.first - StarsystemScenePanel::SHIP_PANEL_OFFSET_X,
+                              screen.second - StarsystemScenePanel::SHIP_PANEL_OFFSET_Y);
+    };
+    ASSERT_TRUE(panelOf(70)->showsTexts());
+    EXPECT_EQ(panelOf(70)->getPosition(), natural(Ogre::Vector3(0.0f, 0.0f, 0.0f)));
+    EXPECT_EQ(panelOf(73)->getPosition(), natural(Ogre::Vector3(60.0f, 0.0f, 0.0f))) << "a lone ship's panel";
+    // The crowded ones: no two of their drawn rows meet, and each stays in its ship's column.
+    struct Rows {
+        int left, top, right, bottom;
+    };
+    std::vector<Rows> rows;
+    for (int32_t id : {70, 71, 72}) {
+        ShipInfoPanel* panel = panelOf(id);
+        ASSERT_TRUE(panel->isVisible()) << id;
+        const auto at = panel->getPosition();
+        rows.push_back({at.first + 30, at.second, at.first + ShipInfoPanel::WIDTH - 30,
+                        at.second + panel->occupiedHeight()});
+    }
+    for (size_t a = 0; a < rows.size(); ++a)
+        for (size_t b = a + 1; b < rows.size(); ++b)
+            EXPECT_FALSE(rows[a].left < rows[b].right && rows[b].left < rows[a].right && rows[a].top < rows[b].bottom &&
+                         rows[b].top < rows[a].bottom)
+                << "the panels of ships " << 70 + a << " and " << 70 + b << " overlap";
+    EXPECT_EQ(panelOf(71)->getPosition().first, natural(Ogre::Vector3(3.0f, 0.0f, 2.0f)).first);
+    // The next frame places them the same way: no drifting.
+    const auto before = panelOf(72)->getPosition();
+    labels()->update();
+    EXPECT_EQ(panelOf(72)->getPosition(), before);
 }
 
 } // namespace

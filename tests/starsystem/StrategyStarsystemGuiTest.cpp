@@ -646,6 +646,29 @@ TEST_F(ShipListFleetsTest, EachRowKindSendsOnItsChannel)
     EXPECT_FALSE(row("groupShipPanel/11")->isSelected());
 }
 
+// A row's pick goes with the ship's selection: once the ship left it (a jump, a death, a click elsewhere) the
+// rebuilt row is not shown picked, and the player's next click on it picks the ship again.
+TEST_F(ShipListFleetsTest, ARowsPickGoesWithTheSelection)
+{
+    click("singleShipPanel/13");
+    ASSERT_EQ(hud->getListSelectedShips(), (std::set<int32_t>{13}));
+    select(13, false);
+    controller.remove(visual(13));
+    EXPECT_TRUE(hud->getListSelectedShips().empty());
+    command("cmd_shiplist_openall");
+    tick();
+    ShipListPanel* again = row("singleShipPanel/13");
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->isSelected());
+    sent.messages.clear();
+    click("singleShipPanel/13");
+    ASSERT_EQ(sent.messages.size(), 1u);
+    EXPECT_EQ(sent.messages[0].channel, 5) << "a pick, not a taking back";
+    // A new scene shows none of the last one's picks.
+    hud->setScene(scene.get());
+    EXPECT_TRUE(hud->getListSelectedShips().empty());
+}
+
 TEST_F(ShipListFleetsTest, CreatingAndDeletingFleetsGoesThroughTheFleetManager)
 {
     click("singleShipPanel/13");

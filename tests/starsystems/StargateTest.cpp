@@ -131,6 +131,23 @@ TEST_F(StargateTest, CreatedGatesFaceTheOtherSystemBeyondTheOutermostPlanet)
     EXPECT_NEAR(600.0f + 250.0f, third->position.length(), 1e-3f);
 }
 
+// Systems nearly on one line from here: their gates would stand on one spot, where a click cannot tell them
+// apart. The later one turns about the centre until an orbit's distance (400) lies between them.
+TEST_F(StargateTest, GatesOfLanesInNearlyOneDirectionStandApart)
+{
+    Starsystem* beyond = addSystem(data, 3, Ogre::Vector3(606, 0, 804));
+    Starlane far(GalaxyData::nextStarlaneId++, 1, 3);
+    Stargate* near = here->createStargate(lane.get(), &data);
+    Stargate* other = here->createStargate(&far, &data);
+    ASSERT_TRUE(near && other && beyond);
+    EXPECT_NEAR(0.6f, near->position.x / near->position.length(), 1e-5f) << "the first keeps its direction";
+    EXPECT_GE(near->position.distance(other->position), 400.0f - 1e-2f);
+    EXPECT_NEAR(near->position.length(), other->position.length(), 1e-2f) << "beyond the same planets";
+    EXPECT_NEAR(0.0f, other->position.y, 1e-4f);
+    // Still on the side of its system: turned by less than a right angle.
+    EXPECT_GT(other->position.normalisedCopy().dotProduct(Ogre::Vector3(0.6f, 0.0f, 0.8f)), 0.0f);
+}
+
 TEST_F(StargateTest, ALaneToASystemOutsideTheGalaxyMakesNoGate)
 {
     Starlane loose(5, 1, 77);

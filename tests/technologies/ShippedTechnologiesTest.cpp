@@ -320,6 +320,52 @@ TEST_F(ShippedTechnologiesTest, EachRaceTreeIsReachedWholeFromTheStartHasNoCycle
     }
 }
 
+// The trees of the cores a player chooses before a match beside the race's: each is its own tree, reached whole
+// by researching from its core alone, over levels 1 to 6 with two parents from level 4 up, and each of its
+// technologies opens a shipped passive bonus of its own.
+TEST_F(ShippedTechnologiesTest, EachChosenCoreTreeIsReachedWholeFromItsCoreAndEachStepOpensABonus)
+{
+    Techloader::load();
+    ASSERT_EQ(0u, errorLines());
+    ResourceTable<Technology>* table = ResourceMananger::getSingleton()->getTable<Technology>("Technologies");
+    for (const auto& core : std::vector<std::pair<std::string, int32_t>>{{"Ion", 5}, {"Antimatter", 6}, {"Plasma", 7},
+                                                                        {"Engineering", 8}, {"Nanotech", 9},
+                                                                        {"Cybernetics", 10}, {"Expansion", 11}}) {
+        SCOPED_TRACE(core.first);
+        Technology* root = technology(core.first);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(core.second, root->techCore);
+        std::vector<Technology*> tree;
+        for (Technology* t = table->first(); t; t = table->next())
+            if (t->techCore == core.second && t != root)
+                tree.push_back(t);
+        ASSERT_EQ(6u, tree.size());
+        auto faction = std::make_unique<Faction>(nullptr);
+        faction->addTechnology(root);
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (Technology* t : tree)
+                if (!faction->hasTechnology(t) && t->isAvailable(*faction)) {
+                    faction->addTechnology(t);
+                    grew = true;
+                }
+        }
+        std::set<std::string> opened;
+        std::sort(tree.begin(), tree.end(), [](const Technology* a, const Technology* b) { return a->level < b->level; });
+        for (Technology* t : tree) {
+            EXPECT_TRUE(faction->hasTechnology(t)) << t->id << " is never researchable";
+            for (const Technology* parent : t->requiredTechnologies)
+                EXPECT_EQ(core.second, parent->techCore) << t->id << " needs " << parent->id;
+            EXPECT_EQ(t->level >= 4 ? 2u : 1u, t->requiredTechnologies.size()) << t->id;
+            EXPECT_EQ(t->level * t->level * 40, t->researchPoints) << t->id;
+            ASSERT_EQ(1u, t->passiveBonuses.size()) << t->id;
+            const PassiveBonus* bonus = t->passiveBonuses.front();
+            EXPECT_EQ(t, bonus->technology) << bonus->id;
+            EXPECT_TRUE(opened.insert(bonus->id).second) << bonus->id << " is opened twice";
+        }
+    }
+}
+
 TEST_F(ShippedTechnologiesTest, EveryNameTheTreesShowHasATextInBothLanguages)
 {
     const std::set<std::string> translated = translatedKeys();

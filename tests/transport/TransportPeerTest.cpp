@@ -428,6 +428,39 @@ void sendRaw(uint16_t port, const std::vector<uint8_t>& datagram) {
     close(s);
 }
 
+// A browser lists what answers its pings: a well-formed answer before any ping, or carrying the time of no
+// ping of its own, never arrives; the answers to its pings do.
+TEST(TransportPeerTest, OnlyAnswersToTheOwnPingsArrive) {
+    auto answerer = server(0);
+    auto pinger = client();
+    const std::string response = "GameInfo-1";
+    answerer->setOfflinePingResponse(reinterpret_cast<const uint8_t*>(response.data()), response.size());
+    Pump pump({answerer.get(), pinger.get()});
+    auto forged = [&](uint32_t time) {
+        std::vector<uint8_t> pong{0xFF, 'V', 'R', 'P', 'N', 'G', 2, static_cast<uint8_t>(time >> 24),
+                                  static_cast<uint8_t>(time >> 16), static_cast<uint8_t>(time >> 8),
+                                  static_cast<uint8_t>(time)};
+        pong.insert(pong.end(), {'f', 'o', 'r', 'g', 'e', 'd'});
+        return pong;
+    };
+    for (uint32_t time : {0u, 1u, 0xDEADBEEFu})
+        sendRaw(pinger->boundPort(), forged(time));
+    ASSERT_TRUE(pinger->ping("127.0.0.1", answerer->boundPort()));
+    ASSERT_TRUE(pump.until([&] { return pump.has(1, ID_UNCONNECTED_PONG); }));
+    // A time just before the ping's is none of the pinger's.
+    const std::vector<uint8_t> answer = pump.of(1, ID_UNCONNECTED_PONG)[0].data;
+    const uint32_t pingTime = (uint32_t{answer[1]} << 24) | (uint32_t{answer[2]} << 16) | (uint32_t{answer[3]} << 8) | answer[4];
+    sendRaw(pinger->boundPort(), forged(pingTime - 1));
+    ASSERT_TRUE(pinger->ping("127.0.0.1", answerer->boundPort()));
+    ASSERT_TRUE(pump.until([&] { return pump.of(1, ID_UNCONNECTED_PONG).size() >= 2; }));
+    pump.until([] { return false; }, 50);
+    const std::vector<TransportPacket> pongs = pump.of(1, ID_UNCONNECTED_PONG);
+    ASSERT_EQ(pongs.size(), 2u);
+    for (const TransportPacket& pong : pongs) {
+        EXPECT_EQ(std::string(pong.data.begin() + 5, pong.data.end()), response);
+    }
+}
+
 TEST(TransportPeerTest, GarbageDatagramsHarmNothing) {
     Pair pair;
     const std::vector<std::vector<uint8_t>> garbage{

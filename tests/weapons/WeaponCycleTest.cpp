@@ -240,6 +240,8 @@ TEST_F(WeaponWorld, TargetChoiceOrderedRememberedThenPrimarySecondaryRest)
         {"remembered out of range is forgotten", -1, 26, false, {24}, 24},
         {"ordered beats everything", 24, 21, false, {23}, 24},
         {"ordered out of range falls back", 26, -1, false, {22}, 22},
+        // A planet has no body a shot could strike.
+        {"an ordered planet falls back", 27, -1, false, {22}, 22},
     };
     enemy(21, Ogre::Vector3(0, 0, 100), 1);
     enemy(22, Ogre::Vector3(0, 0, 110), 2);
@@ -247,6 +249,7 @@ TEST_F(WeaponWorld, TargetChoiceOrderedRememberedThenPrimarySecondaryRest)
     enemy(24, Ogre::Vector3(0, 0, 130), 1);
     enemy(25, Ogre::Vector3(0, 0, 140), 3);
     enemy(26, Ogre::Vector3(0, 0, 900), 3);
+    game.addSpaceUnit(new SpaceUnit(27, SPACEUNIT_PLANET, 1, 1, 0, Ogre::Vector3(0, 0, 90)), false);
     shooter->commandMask = ~0u;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -318,8 +318,19 @@ TEST(EditorObjectsWindow, SpawnerMarkerWaypointAndFieldInAShippedStarSystem)
         return changedIn(beforePanel, rig.picture("editor-objects-12-panel"), 1000, 150, 1272, 620) > 20000;
     }, 10)) << "no waypoint panel";
     ASSERT_TRUE(rig.clickInPlace(kListNameBox[0], kListNameBox[1]));
+    settle();
+    const Picture beforeTyping = rig.picture("editor-objects-12a-box-focused");
+    // The letters go to the box alone: "c" would centre the camera, "t" show the sight radii.
     ASSERT_TRUE(rig.type("route"));
+    settle();
     const Picture beforeList = rig.picture("editor-objects-13-typed");
+    EXPECT_LT(changedIn(beforeTyping, beforeList, 20, 150, 990, 620), 200) << "the typed letters changed the view";
+    ASSERT_TRUE(rig.type("c"));
+    settle();
+    EXPECT_LT(changedIn(beforeList, rig.picture("editor-objects-13a-typed-c"), 20, 150, 990, 620), 200)
+        << "a typed c moved the camera";
+    ASSERT_TRUE(rig.key("BackSpace"));
+    settle();
     ASSERT_TRUE(rig.key("Return"));
     ASSERT_TRUE(rig.waitFor([&] {
         return changedIn(beforeList, rig.picture("editor-objects-13-list"), kListsBox[0], kListsBox[1], kListsBox[2],

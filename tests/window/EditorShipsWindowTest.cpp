@@ -20,6 +20,8 @@ namespace {
 const int kOpen[] = {172, 24};
 const int kLoadButton[] = {570, 432};
 const int kSpaceshipsToggle[] = {1246, 24};
+const int kSaveAs[] = {396, 24};
+const int kSaveCancel[] = {717, 447};
 // The spawn panel lies at (8, 148), below the star-system tool bar; its parts below are offsets of that.
 const int kPanel[] = {8, 148};
 const int kCategoryRow0[] = {kPanel[0] + 160, kPanel[1] + 150 + 17};
@@ -123,6 +125,26 @@ TEST(EditorShipsWindow, APlacedShipTheShipDesignerAndTheFleetManager)
     }, 10)) << "the spawn panel did not show";
     settle();
     rig.screenshot("editor-ships-2-panel");
+
+    // Save as over the spawn panel: the dialog (at 340, 210, 600 x 270) is drawn above it, its left frame
+    // the mirror of its right one.
+    ASSERT_TRUE(rig.clickInPlace(kSaveAs[0], kSaveAs[1]));
+    settle();
+    const GameWindowRig::Picture dialog = rig.picture("editor-ships-2a-save-dialog");
+    ASSERT_EQ(dialog.width, 1280);
+    int unlike = 0;
+    for (int y = 230; y < 460; ++y)
+        for (int i = 0; i < 6; ++i) {
+            const size_t left = (static_cast<size_t>(y) * dialog.width + 340 + i) * 3;
+            const size_t right = (static_cast<size_t>(y) * dialog.width + 939 - i) * 3;
+            int d = 0;
+            for (int c = 0; c < 3; ++c)
+                d += std::abs(dialog.rgb[left + c] - dialog.rgb[right + c]);
+            unlike += d > 60 ? 1 : 0;
+        }
+    EXPECT_LT(unlike, 40) << "the save dialog's left frame is covered (" << unlike << " of 1380 points differ)";
+    ASSERT_TRUE(rig.clickInPlace(kSaveCancel[0], kSaveCancel[1]));
+    settle();
 
     // The layouts file's category, its corvette, then creating mode.
     ASSERT_TRUE(rig.clickInPlace(kCategoryRow0[0], kCategoryRow0[1] + kCustomRow * kRowStep));

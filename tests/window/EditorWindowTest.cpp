@@ -19,6 +19,7 @@
 
 #include "ContentCopy.h"
 #include "GameWindowRig.h"
+#include "MenuRoad.h"
 
 namespace {
 
@@ -38,20 +39,36 @@ const int kLaneLength = 100;
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
 
-// Lit points of the map between the menu bar and the galaxy size panel: suns and their rings.
+// Lit points of the map between the menu bar and the galaxy size panel: suns and their rings. A sun's glowing
+// core is a few pixels across, so the grid is fine, read from one picture.
 int litPoints(const GameWindowRig& rig)
 {
+    const GameWindowRig::Picture picture = rig.picture("editor-lit");
+    if (picture.width < 1270 || picture.height < 650)
+        return 0;
     int lit = 0;
-    for (int y = 80; y < 650; y += 6)
-        for (int x = 330; x < 1270; x += 6) {
-            const GameWindowRig::Colour c = rig.pixel(x, y);
-            if (c.r + c.g + c.b > 240)
+    for (int y = 80; y < 650; y += 2)
+        for (int x = 330; x < 1270; x += 2) {
+            const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+            if (c[0] + c[1] + c[2] > 240)
                 ++lit;
         }
     return lit;
 }
 
 bool lit(const GameWindowRig::Colour& c) { return c.r + c.g + c.b > 240; }
+
+// Points of the main menu's ocean-blue planet, which fills the middle of the menu's view: blue well above red.
+int menuPlanetPoints(const GameWindowRig& rig)
+{
+    int blue = 0;
+    for (int y = 200; y < 520; y += 4)
+        for (int x = 440; x < 840; x += 4) {
+            const GameWindowRig::Colour c = rig.pixel(x, y);
+            blue += c.b > 60 && c.b > c.r + 30 ? 1 : 0;
+        }
+    return blue;
+}
 
 // No lit point in the square of that half-width around the point.
 bool darkAround(const GameWindowRig& rig, int x, int y, int half)
@@ -277,6 +294,7 @@ TEST(EditorWindow, NewGalaxySaveOpenAndQuit)
     settle();
     rig.screenshot("editor-0-start");
     const int litBefore = litPoints(rig);
+    EXPECT_LT(menuPlanetPoints(rig), 20) << "the main menu's planet is drawn behind the editor";
 
     ASSERT_TRUE(rig.click(kNew[0], kNew[1]));
     settle();
@@ -284,8 +302,9 @@ TEST(EditorWindow, NewGalaxySaveOpenAndQuit)
     rig.auditGui("editor-settings");
     ASSERT_TRUE(rig.click(kSettingsOk[0], kSettingsOk[1]));
     ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to GALAXY_MAP"); }, 30)) << rig.log("log.txt");
-    ASSERT_TRUE(rig.waitFor([&] { return litPoints(rig) > litBefore + 10; }, 20)) << "no suns drawn";
+    const bool drawn = rig.waitFor([&] { return litPoints(rig) > litBefore + 10; }, 20);
     rig.screenshot("editor-2-galaxy");
+    ASSERT_TRUE(drawn) << "no suns drawn";
     rig.auditGui("editor-galaxy");
 
     // The cursor away from the window's edges (they pan the camera), and the view at rest. It moves in place:
@@ -831,3 +850,123 @@ TEST(EditorWindow, FactionSettingsAddAFactionAndPickAColour)
     }, 20)) << "the technology level shown did not change";
     rig.screenshot("editor-factions-7-level");
 }
+
+// What a designer builds is played as a single mission: the shipped galaxy opened, a sun added ("A" over an
+// empty spot; the saved file holds it), Save as under the scenario and file name "Edited"
+// (data/missions/single_missions/Edited/galaxies/Edited.xml), and the mission graph written beside it as the
+// graph editor would (its data names the galaxy); the next start of the game lists "Edited" among the other
+// scenarios, and Start and the lobby's Start open its first round.
+TEST(EditorWindow, AGalaxyEditedAndSavedAsAMissionIsPlayedFromTheScenarioList)
+{
+    GameWindowRig rig;
+    if (!rig.open("EditorWindowPlay"))
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    ContentCopy content;
+    rig.setWorkingFolder(content.root);
+    ASSERT_TRUE(rig.startToMainMenu({"-editor", "-log"})) << rig.log("log.txt");
+    settle();
+    ASSERT_TRUE(rig.click(kOpen[0], kOpen[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kLoadButton[0], kLoadButton[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to GALAXY_MAP"); }, 30)) << rig.log("log.txt");
+    ASSERT_TRUE(glide(rig, 640, 400));
+    settle();
+    settle();
+    GameWindowRig::Picture shot = rig.picture("editor-play-0-galaxy");
+    GameWindowRig::Point spot{};
+    bool found = false;
+    for (int y = 160; y <= 600 && !found; y += 40)
+        for (int x = 400; x <= 1180 && !found; x += 40)
+            if (darkSquare(shot, x, y, 40)) {
+                spot = {x, y};
+                found = true;
+            }
+    ASSERT_TRUE(found) << "no empty spot on the map";
+    ASSERT_TRUE(glide(rig, spot.x, spot.y));
+    ASSERT_TRUE(rig.key("a"));
+    ASSERT_TRUE(glide(rig, spot.x - 60, spot.y + 40));
+    settle();
+    rig.screenshot("editor-play-1-new-sun");
+
+    ASSERT_TRUE(rig.click(kSaveAs[0], kSaveAs[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kSaveScenarioBox[0], kSaveScenarioBox[1]));
+    settle();
+    ASSERT_TRUE(rig.type("Edited"));
+    // The file box holds the open galaxy's name: cleared to the end, then the new one.
+    ASSERT_TRUE(rig.click(kSaveFileBox[0], kSaveFileBox[1]));
+    settle();
+    ASSERT_TRUE(rig.key("End"));
+    for (size_t letter = 0; letter < std::string("Meridian").size(); ++letter)
+        ASSERT_TRUE(rig.key("BackSpace"));
+    ASSERT_TRUE(rig.type("Edited"));
+    settle();
+    rig.screenshot("editor-play-2-save-panel");
+    ASSERT_TRUE(rig.click(kSaveButton[0], kSaveButton[1]));
+    const std::filesystem::path folder = content.root / "data/missions/single_missions/Edited";
+    const std::filesystem::path galaxy = folder / "galaxies/Edited.xml";
+    ASSERT_TRUE(rig.waitFor([&] { return readAll(galaxy).find("<name>new starsystem</name>") != std::string::npos; }, 20))
+        << rig.log("log.txt");
+    settle();
+    ASSERT_TRUE(rig.click(kQuit[0], kQuit[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kRequestNo[0], kRequestNo[1]));
+    ASSERT_EQ(rig.waitForExit(30), 0);
+
+    {
+        std::ofstream graph(folder / "Edited.graphml");
+        graph << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+                 "<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\" xmlns:y=\"http://www.yworks.com/xml/graphml\">\n"
+                 "  <key for=\"node\" id=\"d6\" yfiles.type=\"nodegraphics\"/>\n"
+                 "  <graph edgedefault=\"directed\" id=\"G\">\n"
+                 "    <node id=\"n0\" yfiles.foldertype=\"group\">\n"
+                 "      <data key=\"d6\"><y:ProxyAutoBoundsNode><y:Realizers active=\"0\"><y:GroupNode>"
+                 "<y:NodeLabel>mission</y:NodeLabel></y:GroupNode></y:Realizers></y:ProxyAutoBoundsNode></data>\n"
+                 "      <graph edgedefault=\"directed\" id=\"n0:\">\n"
+                 "        <node id=\"n0::start\"><data key=\"d6\"><y:ShapeNode><y:NodeLabel>MissionStart</y:NodeLabel>"
+                 "</y:ShapeNode></data></node>\n"
+                 "        <node id=\"n0::data\"><data key=\"d6\"><y:ShapeNode><y:NodeLabel>data ID:Edited gameData:Edited"
+                 "</y:NodeLabel></y:ShapeNode></data></node>\n"
+                 "        <node id=\"n0::n1\" yfiles.foldertype=\"group\">\n"
+                 "          <data key=\"d6\"><y:ProxyAutoBoundsNode><y:Realizers active=\"0\"><y:GroupNode>"
+                 "<y:NodeLabel>step:hold</y:NodeLabel></y:GroupNode></y:Realizers></y:ProxyAutoBoundsNode></data>\n"
+                 "          <graph id=\"n0::n1:\" edgedefault=\"directed\">\n"
+                 "            <node id=\"n0::n1::g0\"><data key=\"d6\"><y:ShapeNode><y:NodeLabel>WaitForTurnBegin count:100"
+                 "</y:NodeLabel></y:ShapeNode></data></node>\n"
+                 "          </graph>\n"
+                 "        </node>\n"
+                 "      </graph>\n"
+                 "    </node>\n"
+                 "    <edge id=\"e0\" source=\"n0::start\" target=\"n0::n1\"/>\n"
+                 "  </graph>\n"
+                 "</graphml>\n";
+    }
+
+    using namespace menu_road;
+    ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
+    ASSERT_TRUE(clickUntilChanged(rig, kStartScreen, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kSinglePlayer, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kCampaign, kHeadline));
+    ASSERT_TRUE(clickUntilChanged(rig, kOtherScenarios, kHeadline));
+    rig.screenshot("editor-play-3-scenarios");
+    const GameWindowRig::Colour disabled = rig.pixel(kStartFace[0], kStartFace[1]);
+    const bool listed = rig.clickText("Edited");
+    if (!listed)
+        rig.keepLogs("EditorWindowPlay");
+    ASSERT_TRUE(listed) << "the edited galaxy's mission is not listed";
+    ASSERT_TRUE(rig.waitFor([&] { return !near(rig.pixel(kStartFace[0], kStartFace[1]), disabled, 12); }, 5))
+        << "Start stays disabled for the edited galaxy";
+    ASSERT_TRUE(clickUntil(rig, kStartScenario, [&] { return rig.logHas("logNetwork.txt", "phase changed to pregame_lobby"); }))
+        << rig.log("logNetwork.txt");
+    EXPECT_TRUE(rig.logHas("logMission.txt", "checking Scenario 'Edited'")) << rig.log("logMission.txt");
+    rig.screenshot("editor-play-4-lobby");
+    ASSERT_TRUE(clickUntil(rig, kLobbyStart,
+                           [&] { return rig.logHas("logNetwork.txt", "Client: phase changed to strategy_main"); }, 3))
+        << rig.log("logNetwork.txt");
+    settle();
+    settle();
+    rig.screenshot("editor-play-5-first-round");
+    if (HasFailure())
+        rig.keepLogs("EditorWindowPlay");
+}
+

@@ -405,7 +405,8 @@ bool findHullIcon(const GameWindowRig::Picture& shot, const Point& a, const Poin
                 continue;
             const size_t at = (static_cast<size_t>(y) * shot.width + x) * 3;
             const int r = shot.rgb[at], g = shot.rgb[at + 1], bl = shot.rgb[at + 2];
-            if (g >= 28 && g > r + 15 && g > bl + 4) {
+            // Light green (143, 237, 143), not the teal (50, 130, 123) of a plate's build mark or a dark tile.
+            if (g > r + 60 && g > bl + 60) {
                 sx += x;
                 sy += y;
                 ++count;

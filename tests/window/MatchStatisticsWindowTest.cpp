@@ -1,11 +1,15 @@
 // The end of a match on the real game window: a skirmish whose lobby keeps the player alone (the computer
 // slot closed) is won as soon as the victory monitor looks; the match statistics open on the general tab with
-// the player's column in light green, the military tab changes the sub-headline and Back closes the screen.
+// the player's column in light green, each row's label and value on one line and the time played as a clock,
+// the military tab changes the sub-headline and its rows read the same way, and Back closes the screen.
 // Each stop is kept as a screenshot in the build folder ("matchstatistics-*").
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <thread>
+#include <vector>
 
 #include "GameWindowRig.h"
 
@@ -22,6 +26,48 @@ const int kBackButton[] = {1135, 669};
 const int kOwnColumnHead[] = {227, 114, 175, 50};
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
+
+// The tab's labels and the player's values as drawn, top to bottom, rows in view only.
+struct TableColumns {
+    std::vector<GameWindowRig::ShownText> labels, values;
+};
+TableColumns tableOf(GameWindowRig& rig, const std::string& category, const std::string& statistic)
+{
+    TableColumns table;
+    for (const GameWindowRig::ShownText& shown : rig.visibleTexts()) {
+        if (shown.cut || shown.inkBottom <= shown.inkTop)
+            continue;
+        if (shown.element.find(category) != std::string::npos)
+            table.labels.push_back(shown);
+        else if (shown.element.rfind(statistic, 0) == 0)
+            table.values.push_back(shown);
+    }
+    const auto byTop = [](const GameWindowRig::ShownText& a, const GameWindowRig::ShownText& b) {
+        return a.inkTop < b.inkTop;
+    };
+    std::sort(table.labels.begin(), table.labels.end(), byTop);
+    std::sort(table.values.begin(), table.values.end(), byTop);
+    return table;
+}
+
+// Each label and its value read as one line: their drawn words share the row's middle, the value right of
+// its label.
+void expectRowsOnOneLine(const TableColumns& table, size_t atLeast)
+{
+    EXPECT_GE(table.labels.size(), atLeast);
+    ASSERT_EQ(table.labels.size(), table.values.size());
+    for (size_t row = 0; row < table.labels.size(); ++row) {
+        const GameWindowRig::ShownText& label = table.labels[row];
+        const GameWindowRig::ShownText& value = table.values[row];
+        const int labelMiddle = (label.inkTop + label.inkBottom) / 2;
+        const int valueMiddle = (value.inkTop + value.inkBottom) / 2;
+        EXPECT_LE(std::abs(labelMiddle - valueMiddle), 4)
+            << "'" << label.text << "' at y " << labelMiddle << " (box " << label.top << "-" << label.bottom
+            << "), its value '" << value.text << "' at y " << valueMiddle << " (box " << value.top << "-" << value.bottom
+            << ")";
+        EXPECT_LT(label.inkRight, value.inkLeft) << label.text;
+    }
+}
 
 // Pixels of the highlight green (0.56, 0.93, 0.56) the text of the local faction is drawn in.
 int greenPixels(const GameWindowRig& rig, const int (&area)[4])
@@ -79,11 +125,18 @@ TEST(MatchStatisticsWindow, ALoneSkirmishIsWonAndItsStatisticsShowTheTabs)
         return shown ? shown->text : std::string();
     };
     EXPECT_EQ(subHeadline(), "General");
+    const TableColumns general = tableOf(rig, "GeneralCategory", "GeneralStatistic");
+    expectRowsOnOneLine(general, 6);
+    ASSERT_FALSE(general.labels.empty());
+    EXPECT_EQ(general.labels[0].text, "Time played");
+    ASSERT_FALSE(general.values.empty());
+    EXPECT_TRUE(std::regex_match(general.values[0].text, std::regex("[0-9]+:[0-5][0-9]"))) << general.values[0].text;
 
     ASSERT_TRUE(rig.click(kMilitaryTab[0], kMilitaryTab[1]));
     EXPECT_TRUE(rig.waitFor([&] { return subHeadline() == "Military"; }, 10)) << "the military tab's sub-headline";
     settle();
     rig.screenshot("matchstatistics-3-military");
+    expectRowsOnOneLine(tableOf(rig, "MilitaryCategory", "MilitaryStatistic"), 6);
     rig.auditGui("statistics-military");
 
     ASSERT_TRUE(rig.click(kBackButton[0], kBackButton[1]));

@@ -49,6 +49,15 @@ bool clickWith(const GameWindowRig& rig, int x, int y, int button, bool shift)
     return std::system(command.c_str()) == 0;
 }
 bool rightClick(const GameWindowRig& rig, int x, int y) { return clickWith(rig, x, y, 3, false); }
+// The wheel turned by notches towards the player (button 4) over a point, as one turn of the hand.
+bool wheelIn(const GameWindowRig& rig, int x, int y, int notches)
+{
+    const std::string id = std::to_string(rig.window());
+    const std::string command = "xdotool windowfocus --sync " + id + " mousemove --window " + id + " " +
+                                std::to_string(x) + " " + std::to_string(y) + " sleep 0.3 click --repeat " +
+                                std::to_string(notches) + " --delay 120 4";
+    return std::system(command.c_str()) == 0;
+}
 bool shiftClick(const GameWindowRig& rig, int x, int y) { return clickWith(rig, x, y, 1, true); }
 
 bool missionStep(const GameWindowRig& rig, const std::string& step)
@@ -267,9 +276,18 @@ void fightTheBattle(GameWindowRig& rig, const Road& road, const std::string& vic
     GameWindowRig::Point raider;
     bool seen = rig.waitFor([&] { return raiderOnScreen(rig, prefix + "-9-raiders", raider); }, 20);
     if (seen) {
-        for (int notch = 0; notch < 8; ++notch)
-            ASSERT_TRUE(clickWith(rig, raider.x, raider.y, 4, false));
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+        ASSERT_TRUE(wheelIn(rig, raider.x, raider.y, 8));
+        // The zoom is over once the raider's mark stands still in the view.
+        GameWindowRig::Point before{-1, -1};
+        rig.waitFor(
+            [&] {
+                GameWindowRig::Point now;
+                const bool found = raiderOnScreen(rig, prefix + "-9-raider-zoom", now);
+                const bool still = found && std::abs(now.x - before.x) <= 4 && std::abs(now.y - before.y) <= 4;
+                before = found ? now : GameWindowRig::Point{-1, -1};
+                return still;
+            },
+            8);
         for (size_t i = 0; i < road.shipRows.size(); ++i)
             ASSERT_TRUE(i == 0 ? rig.clickInPlace(road.shipRows[i].first, road.shipRows[i].second)
                                : shiftClick(rig, road.shipRows[i].first, road.shipRows[i].second));
@@ -285,7 +303,8 @@ void fightTheBattle(GameWindowRig& rig, const Road& road, const std::string& vic
     rig.screenshot(prefix + "-9-attack-ordered");
     const bool ended = rig.waitFor([&] { return rig.logHas("logNetwork.txt", "Client: END_BATTLE event received"); }, 150);
     repair_status::step(ended, 103, prefix + ": the battle ends");
-    const bool won = rig.waitFor([&] { return missionStep(rig, victory); }, 30);
+    // The victory step follows the battle's end: without an end it is looked for once.
+    const bool won = ended ? rig.waitFor([&] { return missionStep(rig, victory); }, 30) : missionStep(rig, victory);
     rig.screenshot(prefix + "-10-after-battle");
     repair_status::step(won, 103, prefix + ": the battle is won and the step '" + victory + "' follows");
 }

@@ -240,8 +240,7 @@ const int kSecondEpisode[] = {760, 359};
 const Area kTimerPanel = {10, 220, 138, 252};
 const Area kTimerText = {10, 220, 100, 240};
 
-// A glyph of the countdown: the white text's pixels in its own bounding box. The panel is white at three
-// quarters over the dark scene (a grey of about 192); the text is brighter than that.
+// A glyph of the countdown: the white text's pixels in its own bounding box, over the panel's dark slate.
 struct Glyph {
     int width = 0, height = 0;
     std::vector<bool> cells;
@@ -309,19 +308,19 @@ bool readsZeroMinutes(const std::vector<Glyph>& glyphs)
     return glyphs.size() == 5 && sameGlyph(glyphs[0], glyphs[1]) && glyphs[2].width < glyphs[0].width;
 }
 
-// The panel stands at its place: its corners are the light grey of the three-quarter white, the points
-// just outside it are the darker scene.
+// The panel stands at its place: its corners are the dark slate of the tinted glass (white digits on it read
+// clearly), the points just outside it are the scene.
 bool timerPanelShown(const GameWindowRig::Picture& picture)
 {
-    auto light = [&](int x, int y) {
+    auto slate = [&](int x, int y) {
         const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
-        return c[0] >= 180 && c[1] >= 180 && c[2] >= 180;
+        return c[2] >= 45 && c[2] <= 120 && c[0] < 80 && c[2] >= c[0] + 20;
     };
     if (picture.width < 200 || picture.height < 300)
         return false;
-    return light(kTimerPanel.left + 2, kTimerPanel.top + 2) && light(kTimerPanel.right - 3, kTimerPanel.top + 2) &&
-           light(kTimerPanel.left + 2, kTimerPanel.bottom - 3) && light(kTimerPanel.right - 3, kTimerPanel.bottom - 3) &&
-           !light(kTimerPanel.right + 6, kTimerPanel.top + 16) && !light(kTimerPanel.left + 60, kTimerPanel.bottom + 6);
+    return slate(kTimerPanel.left + 2, kTimerPanel.top + 2) && slate(kTimerPanel.right - 3, kTimerPanel.top + 2) &&
+           slate(kTimerPanel.left + 2, kTimerPanel.bottom - 3) && slate(kTimerPanel.right - 3, kTimerPanel.bottom - 3) &&
+           !slate(kTimerPanel.right + 6, kTimerPanel.top + 16) && !slate(kTimerPanel.left + 60, kTimerPanel.bottom + 6);
 }
 
 // The dialog's transmission panel at the left edge below the upper bar, and the grounds of two portraits.

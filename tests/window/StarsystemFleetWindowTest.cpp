@@ -109,7 +109,7 @@ protected:
                                     "<white>\n    <r value=\"0.95\"/>\n    <g value=\"0.95\"/>\n    <b value=\"0.95\"/>",
                                     "<white>\n    <r value=\"0.9\"/>\n    <g value=\"0.1\"/>\n    <b value=\"0.08\"/>"));
         ASSERT_TRUE(content.replace("data/VardaneGlobals.xml",
-                                    "<black>\n    <r value=\"0.08\"/>\n    <g value=\"0.08\"/>\n    <b value=\"0.08\"/>",
+                                    "<black>\n    <r value=\"0.3\"/>\n    <g value=\"0.31\"/>\n    <b value=\"0.34\"/>",
                                     "<black>\n    <r value=\"0.9\"/>\n    <g value=\"0.75\"/>\n    <b value=\"0.08\"/>"));
         rig.setWorkingFolder(content.root);
         ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");

@@ -23,6 +23,7 @@ const int kRate = 22050;
 const double kPi = 3.14159265358979323846;
 const double kBeat = 0.5;  // 120 beats a minute
 const double kBar = 4 * kBeat;
+const float kMusicPeak = 0.45f;
 
 struct Track {
     std::vector<float> samples;
@@ -107,16 +108,31 @@ struct Style {
 
 std::vector<int> chord(int root, bool minor) { return {root, root + (minor ? 3 : 4), root + 7}; }
 
+// A loop runs through eight sections of four bars: the progression moves to other keys and the voices change,
+// so a minute passes before it repeats.
+const int kSectionBars = 4;
+const int kSectionShift[8] = {0, 0, 5, 5, -2, 3, 7, 0};
+
+int sectionOf(int bar) { return (bar / kSectionBars) % 8; }
+int rootOf(const Style& style, int bar) { return style.chords[bar % 4] + style.octave + kSectionShift[sectionOf(bar)]; }
+
 // The low layer: a pad and a bass line, one chord a bar.
 Track lowLayer(const Style& style, int bars, bool pulse)
 {
     Track track(bars * kBar, true);
     for (int bar = 0; bar < bars; ++bar) {
-        const int root = style.chords[bar % 4] + style.octave;
-        for (int note : chord(root, style.minor[bar % 4]))
+        const int section = sectionOf(bar);
+        const int root = rootOf(style, bar);
+        // Some sections open the chord an octave up, one leaves the bass out for a breath.
+        const int lift = section == 2 || section == 6 ? 12 : 0;
+        std::vector<int> notes = chord(root, style.minor[bar % 4]);
+        notes[0] += lift;
+        for (int note : notes)
             tone(track, bar * kBar, kBar, note, 0.09f, *style.padVoice, 0.4, 0.6, 4.0);
+        if (section == 4)
+            continue;
         for (int beat = 0; beat < 4; ++beat)
-            if (pulse || beat % 2 == 0)
+            if (pulse || beat % 2 == 0 || (section % 2 == 1 && beat == 3))
                 tone(track, bar * kBar + beat * kBeat, kBeat * 0.8, root - 12, 0.16f, kBass, 0.01, 0.1);
     }
     return track;
@@ -127,9 +143,16 @@ Track highLayer(const Style& style, int bars, bool drums)
 {
     Track track(bars * kBar, true);
     for (int bar = 0; bar < bars; ++bar) {
-        const std::vector<int> notes = chord(style.chords[bar % 4] + style.octave + 12, style.minor[bar % 4]);
+        const int section = sectionOf(bar);
+        const std::vector<int> notes = chord(rootOf(style, bar) + 12, style.minor[bar % 4]);
+        // Each section walks the chord in its own order; the quiet ones play every other step.
+        const int stride = 1 + (bar % 2) + section % 2;
         for (int step = 0; step < 8; ++step) {
-            const int note = notes[(step * (bar % 2 ? 2 : 1)) % 3] + (step >= 4 ? 12 : 0);
+            if ((section == 3 || section == 7) && step % 2 == 1)
+                continue;
+            const bool falling = section >= 4;
+            const int index = (falling ? 7 - step : step) * stride;
+            const int note = notes[index % 3] + ((falling ? step < 4 : step >= 4) ? 12 : 0);
             tone(track, bar * kBar + step * kBeat / 2, kBeat * 0.4, note, 0.08f, *style.leadVoice, 0.005, 0.25);
         }
         if (drums)
@@ -160,13 +183,14 @@ Track stinger(int root, bool minor, bool rising, bool noisy)
 }
 
 // Channels above one carry the same samples (a stereo file of a mono signal).
-bool writeOgg(const std::string& path, const Track& track, bool normalise = true, int channels = 1)
+bool writeOgg(const std::string& path, const Track& track, bool normalise = true, int channels = 1,
+              float targetPeak = 0.7f)
 {
     // Peak normalised to -3 dBFS, so every file sits at a like level.
     float peak = 0.0f;
     for (float s : track.samples)
         peak = std::max(peak, std::fabs(s));
-    const float gain = normalise && peak > 0.0f ? 0.7f / peak : 1.0f;
+    const float gain = normalise && peak > 0.0f ? targetPeak / peak : 1.0f;
 
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out)
@@ -474,7 +498,7 @@ int main(int argc, char** argv)
     const Style office{{53, 55, 57, 55}, {false, false, true, false}, &kPad, &kBell, 0};
     const Style battle{{57, 53, 55, 52}, {true, false, false, true}, &kReed, &kReed, -12};
 
-    const int bars = 4;  // 8 s a loop
+    const int bars = 8 * kSectionBars;  // 64 s a loop
     struct Output {
         const char* name;
         std::function<Track()> make;
@@ -497,7 +521,8 @@ int main(int argc, char** argv)
         {"highlight.ogg", [] { return stinger(60, false, true, false); }},
     };
     for (const Output& output : outputs) {
-        if (!writeOgg(folder + output.name, output.make())) {
+        // Music peaks lower than the effects: it lies under the speech and the battle.
+        if (!writeOgg(folder + output.name, output.make(), true, 1, kMusicPeak)) {
             std::fprintf(stderr, "make_audio: could not write %s%s\n", folder.c_str(), output.name);
             return 1;
         }

@@ -2,11 +2,12 @@
 """Writes the game's voice-over: personas with their phrases and spelled alphabets, the storyline
 recordings of the campaign dialogs, the pause and the radio signals, under content/media/audio/speech/.
 
-Voices come from espeak-ng (recorded to WAV), encoded as mono 8 kHz Ogg Vorbis with oggenc; the radio
-clicks and noise are synthesised here. Both tools come with scripts/install-deps. The output is committed;
+Voices come from espeak-ng (recorded to WAV), encoded as mono 8 kHz Ogg Vorbis with oggenc (the storyline
+recordings at the other sounds' 22 kHz, levelled to them); the radio clicks and noise are synthesised here. Both tools come with scripts/install-deps. The output is committed;
 run it again only when this script changes:
 
     python3 tools/make_audio/make_speech.py content
+    python3 tools/make_audio/make_speech.py --storyline content   (the campaign dialogs' recordings only)
     python3 tools/make_audio/make_speech.py --fixtures tests/fixtures/audio   (the tests' short tones)
 
 The phrase ids come from media/audio/speech/commands.xml and the characters from
@@ -25,6 +26,11 @@ import xml.etree.ElementTree as ET
 import zlib
 
 RATE = 8000
+# The storyline recordings are made at the rate of the other sounds (make_audio's effects and loops) and
+# levelled to them: a slow compressor brings the quiet syllables up, then the whole file is set to the engine
+# loops' level, its peaks kept below full scale by a soft limiter.
+STORY_RATE = 22050
+STORY_RMS = 0.2
 LANGUAGES = ("en_US", "de_DE")
 ESPEAK_VOICE = {"en_US": "en-us", "de_DE": "de"}
 
@@ -191,12 +197,58 @@ def need(tool):
         sys.exit(f"make_speech: {tool} is missing; scripts/install-deps installs it")
 
 
-def encode(wav_path, ogg_path):
+def encode(wav_path, ogg_path, rate=RATE):
     os.makedirs(os.path.dirname(ogg_path), exist_ok=True)
     # A stream serial from the file's name, so that the same input gives the same bytes.
     serial = zlib.crc32(os.path.basename(ogg_path).encode()) & 0x7FFFFFFF
-    subprocess.run(["oggenc", "-Q", "-q", "-1", "--resample", str(RATE), "-s", str(serial), "-o", ogg_path,
-                    wav_path], check=True)
+    subprocess.run(["oggenc", "-Q", "-q", "-1" if rate == RATE else "2", "--resample", str(rate), "-s", str(serial),
+                    "-o", ogg_path, wav_path], check=True)
+
+
+def level_story(path):
+    """Compresses and levels a mono 16-bit recording in place to STORY_RMS (see STORY_RATE)."""
+    with wave.open(path, "rb") as w:
+        params = w.getparams()
+        frames = w.readframes(w.getnframes())
+    if params.sampwidth != 2 or params.nchannels != 1 or not frames:
+        return
+    x = [v / 32768.0 for v in struct.unpack(f"<{len(frames) // 2}h", frames)]
+    # The level over 30 ms around each sample, from running sums of the squares.
+    half = max(1, int(params.framerate * 0.015))
+    sums = [0.0]
+    for v in x:
+        sums.append(sums[-1] + v * v)
+    y = []
+    for i, v in enumerate(x):
+        lo, hi = max(0, i - half), min(len(x), i + half + 1)
+        level = math.sqrt((sums[hi] - sums[lo]) / (hi - lo))
+        # 3:1 above the noise floor; silence stays silence.
+        gain = (0.3 / max(level, 0.01)) ** (2.0 / 3.0) if level > 0.005 else 1.0
+        y.append(v * min(gain, 10.0))
+    def limited(scale):
+        # Below 0.8 of full scale, so that the encoder's overshoot does not clip.
+        return [0.8 * math.tanh(v * scale) for v in y]
+    def rms(values):
+        return math.sqrt(sum(v * v for v in values) / len(values))
+    scale = 1.0
+    for _ in range(6):
+        got = rms(limited(scale))
+        if got <= 0.0:
+            return
+        scale *= STORY_RMS / got
+    out = limited(scale)
+    with wave.open(path, "wb") as w:
+        w.setparams(params)
+        w.writeframes(b"".join(struct.pack("<h", int(v * 32767)) for v in out))
+
+
+def speak_story(text, language, variant, pitch, ogg_path, scratch):
+    wav_path = os.path.join(scratch, "story.wav")
+    subprocess.run(["espeak-ng", "-v", f"{ESPEAK_VOICE[language]}+{variant}", "-p", str(pitch), "-s", "160",
+                    "-w", wav_path, text], check=True)
+    trim_silence(wav_path)
+    level_story(wav_path)
+    encode(wav_path, ogg_path, STORY_RATE)
 
 
 def speak(text, language, variant, pitch, speed, ogg_path, scratch):
@@ -295,6 +347,50 @@ def sentence_ids(content):
     if not os.path.exists(path):
         return list(SENTENCES)
     return [s.get("id") for s in ET.parse(path).getroot().iter("sentence") if s.get("id")]
+
+
+# The storyline voices by speaker (the dialogs' speakerId): espeak-ng variant and pitch.
+STORY_VOICES = {
+    "commander": ("m1", 35), "pilot": ("m3", 50), "raider": ("m6", 20),
+    "overseer": ("f4", 70), "node": ("m4", 80), "queen": ("f1", 15), "drone": ("m5", 10),
+}
+
+
+def story_sentences(content):
+    """(id, variant, pitch, {language: text}) of every dialog sentence, the texts from the translations."""
+    texts = {}
+    ns = "{urn:schemas-microsoft-com:office:spreadsheet}"
+    for row in ET.parse(os.path.join(content, "loc/translations.xml")).getroot().iter(ns + "Row"):
+        cells = {}
+        for cell in row.findall(ns + "Cell"):
+            data = cell.find(ns + "Data")
+            named = cell.find(ns + "NamedCell")
+            if data is not None and named is not None:
+                cells[named.get(ns + "Name")] = data.text or ""
+        if "template_id" in cells:
+            texts[cells["template_id"]] = cells
+    found = []
+    path = os.path.join(content, "data/missions/CampaignDialogs.xml")
+    for sentence in ET.parse(path).getroot().iter("sentence"):
+        sid = sentence.get("id")
+        fallback = SENTENCES.get(sid, ("m1", 40, {}))[2]
+        variant, pitch = STORY_VOICES.get(sentence.get("speakerId"), SENTENCES.get(sid, ("m1", 40, {}))[:2])
+        spoken = {language: texts.get(sid, {}).get(language) or fallback.get(language) or sid.replace("_", " ")
+                  for language in LANGUAGES}
+        found.append((sid, variant, pitch, spoken))
+    return found
+
+
+def make_storyline(content, scratch):
+    base = os.path.join(content, "media/audio/speech")
+    sentences = story_sentences(content)
+    for language in LANGUAGES:
+        folder = os.path.join(base, language, "storyline")
+        shutil.rmtree(folder, ignore_errors=True)
+        for sid, variant, pitch, spoken in sentences:
+            speak_story(spoken[language], language, variant, pitch, os.path.join(folder, sid + ".ogg"), scratch)
+        for key, (variant, pitch, texts) in VOICE_OVERS.items():
+            speak_story(texts[language], language, variant, pitch, os.path.join(folder, key + ".ogg"), scratch)
 
 
 def make_persona(content, language, persona, commands, alphabets, scratch):
@@ -415,13 +511,16 @@ def main():
     if len(sys.argv) > 2 and sys.argv[1] == "--fixtures":
         make_fixtures(sys.argv[2])
         return
-    content = sys.argv[1] if len(sys.argv) > 1 else "content"
     need("espeak-ng")
     need("oggenc")
+    if len(sys.argv) > 2 and sys.argv[1] == "--storyline":
+        with tempfile.TemporaryDirectory() as scratch:
+            make_storyline(sys.argv[2], scratch)
+        return
+    content = sys.argv[1] if len(sys.argv) > 1 else "content"
     base = os.path.join(content, "media/audio/speech")
     commands = phrase_ids(content)
     alphabets = alphabet_characters(content)
-    sentences = sentence_ids(content)
     with tempfile.TemporaryDirectory() as scratch:
         for language in LANGUAGES:
             shutil.rmtree(os.path.join(base, language), ignore_errors=True)
@@ -437,14 +536,7 @@ def main():
             for persona in PERSONAS:
                 element(overview, "file", make_persona(content, language, persona, commands, alphabets, scratch))
             write_xml(overview, os.path.join(base, language, "persona_overview.xml"))
-            for sentence in sentences:
-                variant, pitch, texts = SENTENCES.get(sentence, ("m1", 40, {}))
-                text = texts.get(language, sentence.replace("_", " "))
-                speak(text, language, variant, pitch, 160, os.path.join(base, language, "storyline", sentence + ".ogg"),
-                      scratch)
-            for key, (variant, pitch, texts) in VOICE_OVERS.items():
-                speak(texts[language], language, variant, pitch, 160,
-                      os.path.join(base, language, "storyline", key + ".ogg"), scratch)
+        make_storyline(content, scratch)
 
 
 if __name__ == "__main__":

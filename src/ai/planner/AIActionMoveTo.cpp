@@ -6,7 +6,61 @@
 #include "ai/planner/AIActionContext.h"
 #include "ai/planner/AIBlackboard.h"
 #include "ai/planner/AITask.h"
+#include "gamedata/GameData.h"
 #include "gamedata/SpaceUnit.h"
+#include "gamedata/UnitCommandType.h"
+
+namespace {
+// Rounds a move may stand without any of its ships changing place before its plan gives the ships up.
+const int STILL_ROUNDS_BEFORE_FAILING = 4;
+// Closer than this to the last look counts as standing still.
+const float STILL_DISTANCE = 1.0f;
+
+// A queue that takes the ship somewhere: a battle's last attack or an idle order is not on the way.
+bool isUnderWay(const SpaceUnit& ship)
+{
+    for (const UnitCommand& command : ship.getCommands())
+        if (command.type == UNITCOMMAND_MOVE || command.type == UNITCOMMAND_JUMP || command.type == UNITCOMMAND_WARP)
+            return true;
+    return false;
+}
+
+int32_t currentRound(const AIActionContext& context)
+{
+    const GameData* match = context.agent ? context.agent->getGameData() : nullptr;
+    return match ? match->round : -1;
+}
+
+// Once per round: whether the ships stood where they stood at the last round's look, counted in the task.
+// True when they have stood still for too many rounds.
+bool standsStill(AIActionContext& context, const std::vector<const SpaceUnit*>& ships)
+{
+    if (!context.task)
+        return false;
+    AITask::MoveWatch& watch = context.task->moveWatch;
+    const int32_t round = currentRound(context);
+    if (round == watch.round)
+        return false;
+    std::vector<float> where;
+    for (const SpaceUnit* ship : ships) {
+        where.push_back(static_cast<float>(ship->locationType));
+        where.push_back(static_cast<float>(ship->locationID));
+        where.push_back(ship->position.x);
+        where.push_back(ship->position.y);
+        where.push_back(ship->position.z);
+    }
+    bool same = watch.round != -1 && where.size() == watch.where.size();
+    for (size_t i = 0; same && i < where.size(); i += 5)
+        same = where[i] == watch.where[i] && where[i + 1] == watch.where[i + 1] &&
+               Ogre::Vector3(where[i + 2], where[i + 3], where[i + 4])
+                       .squaredDistance(Ogre::Vector3(watch.where[i + 2], watch.where[i + 3], watch.where[i + 4])) <
+                   STILL_DISTANCE * STILL_DISTANCE;
+    watch.stillRounds = same ? watch.stillRounds + 1 : 0;
+    watch.round = round;
+    watch.where = std::move(where);
+    return watch.stillRounds >= STILL_ROUNDS_BEFORE_FAILING;
+}
+} // namespace
 
 AIActionMoveTo::AIActionMoveTo() : AIAction(AI_ACTION_MOVE_TO)
 {
@@ -17,6 +71,13 @@ AIActionMoveTo::AIActionMoveTo() : AIAction(AI_ACTION_MOVE_TO)
 bool AIActionMoveTo::prepare(AIActionContext&, const AIWorldState&, bool) { return true; }
 
 bool AIActionMoveTo::execute(AIActionContext& context)
+{
+    if (context.task)
+        context.task->moveWatch = AITask::MoveWatch();
+    return sendMove(context);
+}
+
+bool AIActionMoveTo::sendMove(AIActionContext& context)
 {
     AIBlackboard* board = context.blackboard;
     if (!board || !context.task || !board->has(AIBlackboard::LOCATION) ||
@@ -81,27 +142,31 @@ AIAction::Completion AIActionMoveTo::completion(AIActionContext& context)
         const SpaceUnit* ship = map->findOwnShip(board->ship);
         if (!ship || ship->destroyed)
             return FAILED;
-        // Standing idle short of the place: a battle cleared its orders on the way. The move goes again,
-        // through the server's checks as before; a ship that is refused stays where it is.
-        if (ship->getCommands().empty())
-            execute(context);
-        return RUNNING;
+        // Short of the place with nothing that takes it there (a battle cleared its orders on the way, or left
+        // its last attack or an idle order): the move goes again, through the server's checks as before.
+        if (!isUnderWay(*ship))
+            sendMove(context);
+        // A ship that is refused, or stopped again and again, gives its plan up, so that its goal may plan anew.
+        return standsStill(context, {ship}) ? FAILED : RUNNING;
     }
     if (board->has(AIBlackboard::GROUP)) {
         const AIShipGroup* group = map->getShipGroup(board->group);
         if (!group)
             return RUNNING;
-        bool anyAlive = false;
+        std::vector<const SpaceUnit*> living;
         const int32_t planet = board->has(AIBlackboard::PLANET) ? board->planet : -1;
         for (int32_t member : group->ships) {
             if (!alive(member))
                 continue;
-            anyAlive = true;
-            // A member a battle left idle on the way goes on by itself; the others keep their orders.
-            if (map->findOwnShip(member)->getCommands().empty() && context.task && board->has(AIBlackboard::LOCATION))
+            const SpaceUnit* ship = map->findOwnShip(member);
+            living.push_back(ship);
+            // A member short of the place goes on by itself; the others keep their orders.
+            if (!isUnderWay(*ship) && context.task && board->has(AIBlackboard::LOCATION))
                 AITask::moveUnits(&member, *context.task, nullptr, board->location, planet);
         }
-        return anyAlive ? RUNNING : FAILED;
+        if (living.empty())
+            return FAILED;
+        return standsStill(context, living) ? FAILED : RUNNING;
     }
     return RUNNING;
 }

@@ -56,7 +56,9 @@ bool AIGoalHarvestResources::bind(AIActionContext& context)
     AIBlackboard& board = *context.blackboard;
     board.location = field->location;
     board.index = field->index;
-    board.unitCommand = UNITCOMMAND_BUILD_MININGSTATION;
+    // A ship that gathers resources itself, as the shipped miners do: no shipped layout builds a mining
+    // station, so a station builder could never be chosen nor built.
+    board.unitCommand = UNITCOMMAND_GATHER_RESOURCES;
     board.componentType = SCMINER;
     board.moveMode = 2;
     board.mask |= AIBlackboard::LOCATION | AIBlackboard::INDEX | AIBlackboard::UNIT_COMMAND |
@@ -88,7 +90,7 @@ void AIGoalHarvestResources::release(AIActionContext& context, bool success)
 
 void AIGoalHarvestResources::desiredState(AIActionContext&, AIWorldState& state)
 {
-    state.setSlot(0, 6, UNITCOMMAND_BUILD_MININGSTATION);
-    state.setSlot(1, 3, 11);
+    // The miner in the field is the harvest; no structure is built there.
+    state.setSlot(0, 6, UNITCOMMAND_GATHER_RESOURCES);
     state.setSlot(2, 5, 2);
 }

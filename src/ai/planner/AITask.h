@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ai/planner/AIBlackboard.h"
 #include "ai/planner/AIWorldState.h"
@@ -56,8 +57,17 @@ public:
     // A ship of the layout (kind 6) at the planet's finished shipyard; false when it has none.
     static bool orderSpaceship(AITask& task, int32_t planetId, int32_t layoutId);
 
+    // What the plan's move step last saw of its ships: the round of that look, where each ship stood
+    // (location type, location id, position), and how many rounds in a row nothing of it changed.
+    struct MoveWatch {
+        int32_t round = -1;
+        std::vector<float> where;
+        int stillRounds = 0;
+    };
+
     AIAgent* agent;
     int32_t id;
+    MoveWatch moveWatch;
     std::unique_ptr<AIWorldState> worldState;
     std::unique_ptr<AIBlackboard> blackboard;
 };

@@ -131,6 +131,8 @@ bool MissionHud::createTimerPanel(const std::string& id)
     auto scaled = [scale](int value) { return static_cast<int>(static_cast<float>(value) * scale); };
     auto* panel = new Panel(kTimerPanel + id, kTimerPanel + id);
     panel->setTexture("WhiteTrans75");
+    // The glass is tinted dark under its white digits: white on the bare glass could not be read.
+    panel->setColour(Ogre::ColourValue(0.12f, 0.16f, 0.28f, 1.0f), true);
     panel->setPosition(scaled(10), scaled(220));
     panel->setSize(scaled(128), scaled(32));
     auto* label = new TextArea(kTimerLabel + id, kTimerLabel + id, "Default/Text");

@@ -244,7 +244,9 @@ void MatchStatisticsControl::buildFactionPanels()
     if (!mFactionsPanel || !mContentPanel || !matchData())
         return;
     mCategoryColumn = new Panel("Category", "Category");
-    mCategoryColumn->setLayout(verticalFlow(10, true));
+    // Laid out as the value columns are, so each label starts on its values' line (a centred flow starts
+    // lower, by half of what the frame adds).
+    mCategoryColumn->setLayout(verticalFlow(10, false));
     mCategoryColumn->setSize(mColumnWidth, kColumnHeight);
     mCategoryColumn->setTexture("Blue");
     mContentPanel->add(mCategoryColumn);
@@ -327,7 +329,8 @@ TextArea* MatchStatisticsControl::createValueText(const std::string& name, const
     cell->mAutoSize = false;
     cell->setSize(mColumnWidth, mRowHeight);
     cell->mHorizontalAlignment = 0;
-    cell->mVerticalAlignment = 0;
+    // Centred in the row like its label, so a row reads as one line across the table.
+    cell->mVerticalAlignment = 1;
     cell->setTextUtf8(text);
     cell->relayout();
     if (local)
@@ -473,12 +476,10 @@ void MatchStatisticsControl::buildGeneralValues(int index, const LayoutStatistic
 
 std::string MatchStatisticsControl::formatPlayedTime(int seconds)
 {
-    if (seconds < 60)
-        return "0:0";
-    const int minutes = seconds / 60;
-    if (minutes < 60)
-        return "0:" + std::to_string(minutes);
-    return std::to_string(seconds / 3600) + ":" + std::to_string(minutes % 60);
+    // Read as a clock: the minutes always take two digits ("1:02", not "1:2").
+    const int whole = std::max(0, seconds);
+    const int minutes = (whole / 60) % 60;
+    return std::to_string(whole / 3600) + (minutes < 10 ? ":0" : ":") + std::to_string(minutes);
 }
 
 std::vector<int> MatchStatisticsControl::placements(const std::vector<int>& overall)
@@ -544,8 +545,11 @@ void MatchStatisticsControl::buildCategoryColumn()
         text->mMultiLine = true;
         text->setTextUtf8(label);
         text->setModel("Default/Caption2");
-        // The model's text measure leaves the label one line high: it takes the row height again.
+        // The model's text measure leaves the label one line high: it takes the row height again, and the
+        // model's bottom alignment gives way to the row's centre, where the values stand.
         text->setSize(width, mRowHeight);
+        text->mVerticalAlignment = 1;
+        text->relayout();
         mCategoryColumn->add(text);
     }
     mCategoryColumn->pack(true, false);

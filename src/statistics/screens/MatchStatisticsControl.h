@@ -56,7 +56,7 @@ public:
 
     void showResult(bool won) override;
 
-    // Played seconds as hours and minutes ("1:2" for 3725 s); below a minute "0:0".
+    // Played seconds as hours and two-digit minutes ("1:02" for 3725 s); below a minute "0:00".
     static std::string formatPlayedTime(int seconds);
     // Each placement starts at the count and drops by one for every other value strictly below its own.
     static std::vector<int> placements(const std::vector<int>& overall);

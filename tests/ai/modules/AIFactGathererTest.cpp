@@ -221,4 +221,63 @@ TEST_F(AIFactGathererTest, ANewOwnPlanetIsClassedOnceAndItsEconomyAsksForAnIndus
     EXPECT_EQ(4u, list.size());
 }
 
+// The foreign ships the faction sees (the server's sight marks in its known-unit table) become ship facts
+// of their faction where they are, and go again once out of sight, destroyed, or taken over; ships it does
+// not see, and its own ships, are left as they are.
+TEST_F(AIFactGathererTest, ForeignShipsInSightAreShipFactsOfTheirFactionAndAreForgottenOutOfSight)
+{
+    addShip(40, 1, Ogre::Vector3(1, 0, 0), {});
+    const auto foreign = [this](int32_t id, int32_t systemId, float x) {
+        Spaceship* ship = addShip(id, systemId, Ogre::Vector3(x, 0, 0), {});
+        match->changeSpaceUnitFaction(id, OTHER);
+        return ship;
+    };
+    Spaceship* seen = foreign(50, 2, 3.0f);
+    Spaceship* destroyed = foreign(51, 2, 4.0f);
+    Spaceship* taken = foreign(52, 1, 5.0f);
+    foreign(53, 3, 6.0f); // never seen
+    for (int32_t id : {50, 51, 52})
+        faction->setSpaceUnitMembership(id, 1);
+    SessionPlayer owner(L"computer", 1);
+    owner.mFactionId = OWN;
+    AIActionTable actions;
+    AIAgent agent(nullptr, profile.writeFile("agent.xml", "<agent><worldValues/></agent>"), &owner, actions);
+    ASSERT_TRUE(agent.setGameData(match.get()));
+    AIFactStore& store = agent.getFactStore();
+    const auto shipFact = [&store](int32_t id) {
+        AIFact pattern;
+        pattern.flags = AIFact::FIELD_CATEGORY | AIFact::FIELD_ID;
+        pattern.category = WMFC_SHIP;
+        pattern.id = id;
+        return store.findFirst(pattern, false);
+    };
+    AIFactGatherer::gatherFacts(store, &agent, faction, galaxy());
+    ASSERT_NE(nullptr, shipFact(40));
+    for (int32_t id : {50, 51, 52}) {
+        ASSERT_NE(nullptr, shipFact(id)) << id;
+        EXPECT_EQ(OTHER, shipFact(id)->faction) << id;
+    }
+    EXPECT_EQ(2, shipFact(50)->location.id);
+    EXPECT_FLOAT_EQ(3.0f, shipFact(50)->location.x);
+    EXPECT_EQ(nullptr, shipFact(53)) << "not seen";
+
+    seen->locationID = 3;
+    seen->position = Ogre::Vector3(8, 0, 0);
+    destroyed->destroyed = true;
+    match->changeSpaceUnitFaction(taken->id, OWN);
+    AIFactGatherer::gatherFacts(store, &agent, faction, galaxy());
+    ASSERT_NE(nullptr, shipFact(50));
+    EXPECT_EQ(3, shipFact(50)->location.id) << "followed while in sight";
+    EXPECT_EQ(nullptr, shipFact(51)) << "destroyed";
+    ASSERT_NE(nullptr, shipFact(52));
+    EXPECT_EQ(OWN, shipFact(52)->faction) << "now an own ship";
+    ASSERT_NE(nullptr, shipFact(40));
+
+    faction->setSpaceUnitMembership(50, 0);
+    AIFactGatherer::gatherFacts(store, &agent, faction, galaxy());
+    EXPECT_EQ(nullptr, shipFact(50)) << "out of sight";
+    EXPECT_NE(nullptr, shipFact(40));
+    EXPECT_NE(nullptr, shipFact(52));
+}
+
 } // namespace

@@ -159,7 +159,7 @@ TEST_F(AIGoalRulesTest, DesiredStatesAreTheGoalsLiteralPairs)
         {AI_GOAL_COLONIZE_PLANET, 7, {{6, 16}, {4, 1}, {5, 0}}},
         {AI_GOAL_EXPLORE, 5, {{3, 0}, {}, {5, 1}}},
         {AI_GOAL_ATTACK, 5, {{3, 0}, {}, {5, 1}}},
-        {AI_GOAL_HARVEST_RESOURCES, 7, {{6, 5}, {3, 11}, {5, 2}}},
+        {AI_GOAL_HARVEST_RESOURCES, 5, {{6, 18}, {}, {5, 2}}},
         {AI_GOAL_PROTECT, 4, {{}, {}, {5, 0}}},
         {AI_GOAL_REINFORCE, 1, {{6, 4}, {}, {}}},
         {AI_GOAL_BUILD_COLONIZER, 1, {{6, 16}, {}, {}}},
@@ -273,7 +273,7 @@ TEST_F(AIGoalRulesTest, HarvestingAFieldHandsItToTheFactionOnSuccessOnly)
     ASSERT_TRUE(goal(AI_GOAL_HARVEST_RESOURCES).bind(context));
     EXPECT_EQ(2, board.location.id);
     EXPECT_EQ(1, board.index);
-    EXPECT_EQ(5, board.unitCommand);
+    EXPECT_EQ(UNITCOMMAND_GATHER_RESOURCES, board.unitCommand) << "a miner, which gathers in the field itself";
     EXPECT_EQ(10, board.componentType);
     EXPECT_EQ(2, board.moveMode);
     AIFact& field = store().table(WMFC_ASTEROIDS).record(1);

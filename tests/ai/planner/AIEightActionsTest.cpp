@@ -119,10 +119,12 @@ TEST_F(AIEightActionsTest, MoveToSendsAnIdleShipAgainAndFailsOnceItsShipsAreGone
     ASSERT_FALSE(orders.texts.empty()) << "the idle ship's route is sent again";
     EXPECT_EQ(0u, orders.texts[0].find("2 q0 u40 t")) << orders.texts[0];
     const size_t sent = orders.texts.size();
-    ship->addCommand(UNITCOMMAND_IDLE, -1, Ogre::Vector3::ZERO, 0, false);
+    ship->commandMask |= 1u << UNITCOMMAND_JUMP;
+    ship->addCommand(UNITCOMMAND_JUMP, -1, Ogre::Vector3::ZERO, 0, false);
     ASSERT_FALSE(ship->getCommands().empty());
     EXPECT_EQ(AIAction::RUNNING, action(AI_ACTION_MOVE_TO).completion(context()));
     EXPECT_EQ(sent, orders.texts.size()) << "a ship under way keeps its orders";
+    ship->clearCommands();
 
     struct Case {
         const char* what;
@@ -148,9 +150,13 @@ TEST_F(AIEightActionsTest, MoveToSendsAnIdleShipAgainAndFailsOnceItsShipsAreGone
     board().group = group.number;
     board().location = at(3, 0.0f);
     orders.texts.clear();
-    match->getSpaceUnit(42)->addCommand(UNITCOMMAND_IDLE, -1, Ogre::Vector3::ZERO, 0, false);
+    match->getSpaceUnit(42)->commandMask |= 1u << UNITCOMMAND_MOVE;
+    match->getSpaceUnit(42)->addCommand(UNITCOMMAND_MOVE, -1, Ogre::Vector3::ZERO, 0, false);
+    match->getSpaceUnit(43)->commandMask |= 1u << UNITCOMMAND_ATTACK;
+    match->getSpaceUnit(43)->addCommand(UNITCOMMAND_ATTACK, 42, Ogre::Vector3::ZERO, 0, false);
     EXPECT_EQ(AIAction::RUNNING, action(AI_ACTION_MOVE_TO).completion(context()));
-    ASSERT_FALSE(orders.texts.empty()) << "the group's idle member is sent on";
+    ASSERT_FALSE(match->getSpaceUnit(43)->getCommands().empty());
+    ASSERT_FALSE(orders.texts.empty()) << "the group's member holding a battle's last attack is sent on";
     for (const std::string& text : orders.texts)
         EXPECT_EQ(std::string::npos, text.find("u42")) << "a member under way keeps its orders: " << text;
     EXPECT_EQ(0u, orders.texts[0].find("2 q0 u43 t")) << orders.texts[0];
@@ -158,6 +164,62 @@ TEST_F(AIEightActionsTest, MoveToSendsAnIdleShipAgainAndFailsOnceItsShipsAreGone
     EXPECT_EQ(AIAction::RUNNING, action(AI_ACTION_MOVE_TO).completion(context())) << "43 is still on its way";
     match->getSpaceUnit(43)->destroyed = true;
     EXPECT_EQ(AIAction::FAILED, action(AI_ACTION_MOVE_TO).completion(context()));
+}
+
+// After a battle a ship often keeps the battle's last order, an attack or an idle order: not a way to the
+// place, so the move is sent again. A ship that then stands still round after round (refused, or stopped
+// every round) fails the step, which frees it for another plan; a ship that moves keeps its step running.
+TEST_F(AIEightActionsTest, MoveToSendsALeftoverQueueOnAndFailsAShipThatStandsStillForRounds)
+{
+    Spaceship* ship = addShip(40, 1, Ogre::Vector3(0, 0, 0), {});
+    board().mask = AIBlackboard::SHIP | AIBlackboard::MOVE_MODE | AIBlackboard::LOCATION;
+    board().ship = 40;
+    board().moveMode = 1;
+    board().location = at(3, 0.0f);
+    ASSERT_TRUE(action(AI_ACTION_MOVE_TO).execute(context()));
+    struct Leftover {
+        const char* what;
+        int32_t command;
+        bool sentAgain;
+    };
+    const std::vector<Leftover> leftovers = {
+        {"a battle's last attack", UNITCOMMAND_ATTACK, true},
+        {"an idle order", UNITCOMMAND_IDLE, true},
+        {"a jump on the way", UNITCOMMAND_JUMP, false},
+        {"a move on the way", UNITCOMMAND_MOVE, false},
+    };
+    for (const Leftover& each : leftovers) {
+        ship->clearCommands();
+        ship->commandMask |= 1u << each.command;
+        ship->addCommand(each.command, 99, Ogre::Vector3::ZERO, 0, false);
+        orders.texts.clear();
+        EXPECT_EQ(AIAction::RUNNING, action(AI_ACTION_MOVE_TO).completion(context())) << each.what;
+        EXPECT_EQ(each.sentAgain, !orders.texts.empty()) << each.what;
+    }
+
+    // A new round each look; the ship moves once, then stands.
+    ship->clearCommands();
+    int looks = 0;
+    AIAction::Completion last = AIAction::RUNNING;
+    for (int round = 2; round < 20 && last == AIAction::RUNNING; ++round) {
+        match->round = round;
+        if (round == 4)
+            ship->position = Ogre::Vector3(50, 0, 0);
+        last = action(AI_ACTION_MOVE_TO).completion(context());
+        // Asked twice within a round (a plan step that starts and is looked at at once): one look.
+        if (last == AIAction::RUNNING)
+            last = action(AI_ACTION_MOVE_TO).completion(context());
+        ++looks;
+    }
+    EXPECT_EQ(AIAction::FAILED, last);
+    // Rounds 2-3 still, 4 moved (the count starts again), then four still rounds: 5, 6, 7, 8.
+    EXPECT_EQ(7, looks);
+
+    // A new move step starts its watch afresh.
+    ASSERT_TRUE(action(AI_ACTION_MOVE_TO).execute(context()));
+    ship->clearCommands();
+    ++match->round;
+    EXPECT_EQ(AIAction::RUNNING, action(AI_ACTION_MOVE_TO).completion(context()));
 }
 
 // ---- SelectShip ----

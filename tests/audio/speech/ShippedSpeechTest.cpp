@@ -3,6 +3,7 @@
 // spelled by each pilot, every campaign sentence has its recording, and every named recording opens and decodes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -221,6 +222,39 @@ TEST_F(ShippedSpeechTest, EveryNamedRecordingOpensAndDecodes)
         ASSERT_TRUE(ogg.open(file)) << file;
         EXPECT_GT(ogg.getLengthMs(), 0.0) << file;
         EXPECT_FALSE(ogg.readAll(1u << 20).empty()) << file;
+    }
+}
+
+// A story line a player can follow over the ships' hum: every dialog sentence and voice-over is recorded at
+// the rate of the other sounds and about as loud as the engine loop of a ship at rest.
+TEST_F(ShippedSpeechTest, EveryStorylineRecordingHasTheRateAndTheLevelOfTheShipSounds)
+{
+    auto level = [](const std::string& file, int& rate) {
+        OggVorbisFile ogg;
+        EXPECT_TRUE(ogg.open(file)) << file;
+        rate = ogg.getSampleRate();
+        const std::vector<int16_t> samples = ogg.readAll(1u << 22);
+        double sum = 0.0;
+        for (int16_t sample : samples)
+            sum += static_cast<double>(sample) * sample;
+        return samples.empty() ? 0.0 : std::sqrt(sum / samples.size()) / 32768.0;
+    };
+    int engineRate = 0;
+    const double engine = level("media/audio/sounds/battle/humans_engine.ogg", engineRate);
+    ASSERT_GT(engine, 0.1);
+    std::vector<std::string> ids = sentenceIds();
+    const std::vector<std::string> voiceOvers = videoVoiceOvers();
+    ids.insert(ids.end(), voiceOvers.begin(), voiceOvers.end());
+    EXPECT_GT(ids.size(), 30u) << "the twelve episodes' dialogs";
+    for (const char* language : {"en_US", "de_DE"}) {
+        SpeechManager manager(this->engine, volume, language);
+        for (const std::string& id : ids) {
+            int rate = 0;
+            const double rms = level(manager.storylineFile(id), rate);
+            EXPECT_EQ(rate, engineRate) << language << " " << id;
+            EXPECT_GT(rms, engine * 0.6) << language << " " << id << " against the engine loop's " << engine;
+            EXPECT_LT(rms, engine * 1.2) << language << " " << id << " against the engine loop's " << engine;
+        }
     }
 }
 

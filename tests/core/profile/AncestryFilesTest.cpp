@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ProfileSandbox.h"
 #include "core/Ancestry.h"
 #include "core/AncestryFiles.h"
@@ -50,6 +52,41 @@ TEST_F(AncestryFiles, CustomAncestryHidesTheDefaultOfTheSameName)
     EXPECT_EQ(shared->skills.at(SKILL_TRADE), 7);
     EXPECT_EQ(ProfileSandbox::logLines("logResources.txt"),
               std::vector<std::string>{"resource 'Shared' already exists"});
+}
+
+std::string specials(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "<special>ability_" + std::to_string(i) + "</special>";
+    return text;
+}
+
+// The player's file is outside input: an entry with negative points or more special abilities than the bound
+// is skipped with a log line; the entries around it are read.
+TEST_F(AncestryFiles, EntriesPastTheBoundsAreSkippedWithALogLine)
+{
+    sandbox.writeProfileFile("Ancestries.xml",
+                             "<ancestries><humans>"
+                             "<ancestry><name>Debtors</name><trade>-1</trade></ancestry>"
+                             "<ancestry><name>Fine</name><trade>2</trade><skills><special>a</special></skills></ancestry>"
+                             "<ancestry><name>Greedy</name><skills>" + specials(17) + "</skills></ancestry>"
+                             "<ancestry><name>Repeats</name><skills>" + specials(16) + specials(16) +
+                             "</skills></ancestry></humans></ancestries>");
+    loadAncestries();
+    EXPECT_EQ(registered("Debtors"), nullptr);
+    EXPECT_EQ(registered("Greedy"), nullptr);
+    ASSERT_NE(registered("Fine"), nullptr);
+    EXPECT_EQ(registered("Fine")->skills.at(SKILL_TRADE), 2);
+    ASSERT_NE(registered("Repeats"), nullptr);  // a repeated ability counts once
+    EXPECT_EQ(registered("Repeats")->specialAbilities.size(), 16u);
+    const std::vector<std::string> lines = ProfileSandbox::logLines("log.txt");
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("Ancestry 'Debtors' in ") == 0 && l.find(" skipped: trade -1 outside 0-") != std::string::npos;
+    })) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("Ancestry 'Greedy' in ") == 0 && l.find(" skipped: more than 16 special abilities") != std::string::npos;
+    })) << ::testing::PrintToString(lines);
 }
 
 TEST_F(AncestryFiles, MissingDefaultFileIsLogged)

@@ -25,9 +25,11 @@
 #include "network/ProtocolFrame.h"
 #include "network/UnitPayloads.h"
 #include "ships/ComponentPlacement.h"
+#include "ships/DeepSpaceStructureComponent.h"
 #include "ships/LayoutSaveCheck.h"
 #include "ships/MoveUnitsMessage.h"
 #include "ships/ShipComponent.h"
+#include "ships/ShipHull.h"
 #include "ships/SpaceshipLayout.h"
 #include "transport/BitStream.h"
 
@@ -359,6 +361,102 @@ void addLayoutGeometryRows(std::vector<HostileRow>& rows, const MatchFacts& fact
         "refused: name longer than 64 characters");
 }
 
+// The peer's first layout with a deep-space structure component: the constructor that carries a structure.
+const SpaceshipLayout* constructorLayout(const Faction* faction)
+{
+    if (!faction)
+        return nullptr;
+    for (const auto& category : faction->layoutCategories.getCategories())
+        if (category.second)
+            for (const auto& entry : category.second->layouts)
+                if (entry.second && !entry.second->isStructure() && entry.second->findDeepSpaceStructureComponent())
+                    return entry.second;
+    return nullptr;
+}
+
+// A part of another race, which the peer never researches.
+ShipComponent* foreignPart(const Faction& faction)
+{
+    for (const char* id : {"Arthrox/Electronics/Scanner_1", "Humans/Electronics/Scanner_1"}) {
+        ShipComponent* part = ResourceMananger::getSingleton()->getResource<ShipComponent>("ShipComponents", id);
+        if (part && part->getTechnology() && !faction.hasTechnology(part->getTechnology()))
+            return part;
+    }
+    return nullptr;
+}
+
+// The peer's constructor, its structure component carrying the structure it builds, as the designer resolves
+// it, plus `part` when one is given.
+std::shared_ptr<SpaceshipLayout> carrierOf(const MatchFacts& facts, ShipComponent* part)
+{
+    const SpaceshipLayout* constructor = constructorLayout(facts.peerFaction);
+    if (!constructor)
+        return nullptr;
+    auto carrier = std::make_shared<SpaceshipLayout>(L"Hostile carrier", -1, constructor->hull);
+    for (const auto& placement : constructor->getComponents()) {
+        const auto* structure = dynamic_cast<const DeepSpaceStructureComponent*>(placement->component);
+        if (!structure) {
+            carrier->addComponent(placement->x, placement->y, placement->component, placement->orientation);
+            continue;
+        }
+        const SpaceshipLayout* built = structure->getStructureLayout();
+        if (!built)
+            built = facts.peerFaction->findLayoutByName(structure->structureLayoutName);
+        if (!built)
+            return nullptr;
+        auto smuggled = std::make_unique<SpaceshipLayout>(*built, -1);
+        if (part && !smuggled->placeComponentAnywhere(part, false))
+            return nullptr;
+        auto own = std::make_shared<DeepSpaceStructureComponent>(*structure);
+        own->setStructureLayout(std::move(smuggled));
+        carrier->addComponent(placement->x, placement->y, own, placement->orientation);
+    }
+    return carrier;
+}
+
+std::vector<uint8_t> addLayoutMessage(int32_t factionId, const SpaceshipLayout& layout)
+{
+    CommandPayloads::ShipLayoutHeader header;
+    header.factionId = factionId;
+    header.category = LayoutSaveCheck::userCategoryFor(layout);
+    BitStream stream;
+    CommandPayloads::writeAddShipLayout(stream, header, [&layout](BitStream& out) { layout.writeToBitStream(out); });
+    return bytesOf(stream);
+}
+
+// Layouts whose refusal is about what they carry or are called: a structure layout inside a component, an
+// unknown component id, a name that reads as another or as nothing.
+void addLayoutContentRows(std::vector<HostileRow>& rows, const MatchFacts& facts)
+{
+    auto add = [&rows, &facts](const std::string& what, const SpaceshipLayout& layout, const std::string& logged) {
+        rows.push_back({what, addLayoutMessage(facts.peer, layout), HostileAnswer::ChangesNothing, logged});
+    };
+    ShipComponent* part = facts.peerFaction ? foreignPart(*facts.peerFaction) : nullptr;
+    if (std::shared_ptr<SpaceshipLayout> carrier = part ? carrierOf(facts, part) : nullptr)
+        add("153 carrying a structure layout with another race's part", *carrier,
+            "refused: carried layout: component " + part->id + " not researched");
+    if (!facts.ownLayout)
+        return;
+    SpaceshipLayout named(*facts.ownLayout, -1);
+    named.name = L"Hostile\u202e";
+    add("153 with a right-to-left override in the name", named, "refused: name contains format characters");
+    named.name = L"Hostile\u200b";
+    add("153 with a zero-width space in the name", named, "refused: name contains format characters");
+    named.name = L"";
+    add("153 with an empty name", named, "refused: empty name");
+    named.name = L"   ";
+    add("153 with a blank name", named, "refused: empty name");
+    // The own layout plus a part under an id no registry knows: read without it, the layout would be stored
+    // thinned.
+    if (const ComponentPlacement* part = researchedPlacement(facts)) {
+        SpaceshipLayout thinned(*facts.ownLayout, -1);
+        thinned.name = L"Hostile";
+        auto unknown = std::make_shared<ShipComponent>("Hostile/Unknown/Part_1", part->component->type);
+        thinned.addComponent(-1, -1, unknown, part->orientation);
+        add("153 with an unknown component id", thinned, "refused: 1 unknown components");
+    }
+}
+
 void addChangesNothingRows(std::vector<HostileRow>& rows, const MatchFacts& facts)
 {
     auto add = [&rows](const std::string& what, const BitStream& stream, const std::string& logged) {
@@ -391,6 +489,7 @@ void addChangesNothingRows(std::vector<HostileRow>& rows, const MatchFacts& fact
     add("154 for another faction", removeLayout, "");
     add("153 a \"KILL_TORVEX\" layout", killLayout(facts), "refused: component KILL_TORVEX");
     addLayoutGeometryRows(rows, facts);
+    addLayoutContentRows(rows, facts);
 }
 
 void addRefusedRows(std::vector<HostileRow>& rows, const GameData& match, const MatchFacts& facts)
@@ -444,6 +543,13 @@ std::vector<HostileRow> hostileRows(const GameData& match, int32_t peerFaction)
     addRefusedRows(rows, match, facts);
     addIgnoredRows(rows);
     return rows;
+}
+
+std::vector<uint8_t> honestConstructorLayout(const GameData& match, int32_t peerFaction)
+{
+    const MatchFacts facts = factsOf(match, peerFaction);
+    std::shared_ptr<SpaceshipLayout> carrier = carrierOf(facts, nullptr);
+    return carrier ? addLayoutMessage(peerFaction, *carrier) : std::vector<uint8_t>();
 }
 
 HostileRow lastHostileRow()

@@ -29,6 +29,9 @@ struct HostileRow {
 
 // Every row but the last, in order, for a peer playing `peerFaction` in `match` (the server's).
 std::vector<HostileRow> hostileRows(const GameData& match, int32_t peerFaction);
+// Not a hostile row: the peer's constructor layout saved anew, its component carrying the faction's own
+// structure layout as the designer resolves it; the server stores it. Empty when the peer has no constructor.
+std::vector<uint8_t> honestConstructorLayout(const GameData& match, int32_t peerFaction);
 // The last row: one 40 MB message, after which the transport closes the peer's connection.
 HostileRow lastHostileRow();
 // The rows of one group, in order.

@@ -68,6 +68,8 @@ void LongMatchRecord::recordRound(int round)
             continue;
         FactionRound& entry = now[unit->factionID];
         ++entry.livingShips;
+        if (round > 1 && !ships.count(unit->id))
+            ++built[unit->factionID];
         ShipState& state = ships[unit->id];
         const std::string queue = unit->getCommands().empty() ? std::string() : describeQueue(*unit);
         if (queue.empty() || queue != state.queue)
@@ -80,8 +82,10 @@ void LongMatchRecord::recordRound(int round)
                 hold = HeldQueue{unit->id, unit->factionID, held, round, queue};
         }
     }
-    for (auto& entry : now)
+    for (auto& entry : now) {
         entry.second.shipsChangedSystem = changes[entry.first];
+        entry.second.shipsBuilt = built[entry.first];
+    }
     changes.clear();
     unowned.push_back(free);
     countPlans(now);

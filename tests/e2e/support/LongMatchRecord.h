@@ -23,6 +23,7 @@ public:
         int founded = 0;       // planets gained this round that nobody owned before
         int taken = 0;         // planets gained this round from another faction
         int livingShips = 0;
+        int shipsBuilt = 0;    // ships first seen after round 1, so far
         int shipsChangedSystem = 0;  // arrivals in another star system since the previous round's start
         bool researching = false;
         int researchable = 0;  // technologies the faction could start now
@@ -91,6 +92,7 @@ private:
     std::map<int32_t, ShipState> ships;
     std::map<int32_t, int32_t> shipSystems;  // the star system each ship stood in last
     std::map<int32_t, int> changes;          // per faction, since the last recorded round
+    std::map<int32_t, int> built;            // per faction, ships first seen after round 1
     std::map<int32_t, HeldQueue> holds;
     std::vector<Battle> fights;
     // The battle map's ids of this phase, to their entry in fights.

@@ -4,6 +4,7 @@
 #include "scene/SceneShipTestSupport.h"
 
 #include "core/Utilities.h"
+#include "gamedata/UnitCommandType.h"
 #include "gamedata/ShipLayoutCategories.h"
 #include "gamedata/ShipLayoutCategory.h"
 #include "scene/ShipModels.h"
@@ -112,6 +113,37 @@ TEST_P(ShippedLayoutsTest, LoadsAndInstantiatesCleanly)
     for (const std::string& station : {wideToUtf8(builder->structureLayoutName), std::string("_Shipyard"),
                                        std::string("_RepairDock")})
         EXPECT_EQ(1u, deepspace->layouts.count(station)) << station;
+}
+
+// The computer opponents build their ships from these layouts: colony ships, armed ships, and miners that
+// gather resources in an asteroid field with a miner component. Each must be offered by one of the race's
+// own layouts, or the goal that asks for it can never be planned.
+TEST_P(ShippedLayoutsTest, EveryShipTheComputerOpponentsAskForHasALayout)
+{
+    const std::string race = GetParam();
+    ASSERT_TRUE(SpaceshipLayout::loadLayoutFile(contentFile("data/initialLayouts/" + race + "Layouts.xml"), categories));
+    const ShipLayoutCategory* user = categories.findCategory("_user_spaceships");
+    ASSERT_NE(nullptr, user);
+    struct Wish {
+        const char* what;
+        int command;
+        int componentType; // -1 for any
+    };
+    const Wish wishes[] = {{"colony ship", UNITCOMMAND_COLONIZE, -1},
+                           {"armed ship", UNITCOMMAND_ATTACK, SHIP_COMPONENT_WEAPON},
+                           {"miner", UNITCOMMAND_GATHER_RESOURCES, SHIP_COMPONENT_MINER}};
+    for (const Wish& wish : wishes) {
+        bool offered = false;
+        for (const auto& entry : user->layouts) {
+            bool command = false, type = wish.componentType == -1;
+            for (const auto& placement : entry.second->getComponents()) {
+                command = command || placement->component->hasUnitCommand(wish.command);
+                type = type || placement->component->type == wish.componentType;
+            }
+            offered = offered || (command && type);
+        }
+        EXPECT_TRUE(offered) << race << ": no layout for a " << wish.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Races, ShippedLayoutsTest, ::testing::Values("humans", "xor", "arthrox"));

@@ -169,7 +169,7 @@ TEST_F(MatchStatisticsTest, TheValuesFollowTheirFormulas)
     EXPECT_EQ(L"3", economy[9]);
     EXPECT_EQ(L"5", economy[10]);
     EXPECT_EQ(L"3", cellsOf(screen->getValuePanel(0, Screen::RESEARCH_VALUES)).at(3));
-    EXPECT_EQ((std::vector<std::wstring>{L"1:2", L"14", L"1", L"177", L"127", L"50", L"30", L"384", L"1"}),
+    EXPECT_EQ((std::vector<std::wstring>{L"1:02", L"14", L"1", L"177", L"127", L"50", L"30", L"384", L"1"}),
               cellsOf(screen->getValuePanel(0, Screen::GENERAL_VALUES)));
     EXPECT_EQ("Military Spieler 0 : 177\nEconomy Spieler 0 : 127\nResearch Spieler 0 : 50\n"
               "Diplomacy Spieler 0 : 30\nGeneral Spieler 0 : 384\n",
@@ -193,8 +193,9 @@ TEST_F(MatchStatisticsTest, PlacementsShareTheWorsePlaceOnTies)
 
 TEST_F(MatchStatisticsTest, PlayedTimeShowsHoursAndMinutes)
 {
-    const std::pair<int, const char*> cases[] = {{0, "0:0"},    {59, "0:0"},   {60, "0:1"},  {3599, "0:59"},
-                                                 {3600, "1:0"}, {3725, "1:2"}, {7260, "2:1"}};
+    const std::pair<int, const char*> cases[] = {{0, "0:00"},    {59, "0:00"},  {60, "0:01"},    {3599, "0:59"},
+                                                 {3600, "1:00"}, {3725, "1:02"}, {7260, "2:01"}, {-5, "0:00"},
+                                                 {36000 + 600, "10:10"}};
     for (const auto& c : cases)
         EXPECT_EQ(c.second, Screen::formatPlayedTime(c.first)) << c.first;
 }
