@@ -59,9 +59,10 @@ def not_found():
     return picture
 
 
-def inner_panel():
-    # A framed panel for nine-slice drawing: an 8-pixel border around a translucent centre.
-    picture = Picture(64, 64, (20, 32, 56, 210))
+def inner_panel(centre_alpha=210):
+    # A framed panel for nine-slice drawing: an 8-pixel border around a translucent centre (opaque for the
+    # dialogs and open lists that lie over other controls).
+    picture = Picture(64, 64, (20, 32, 56, centre_alpha))
     picture.frame(0, 0, 64, 64, 8, (90, 120, 170, 255))
     picture.frame(3, 3, 58, 58, 1, (180, 205, 240, 255))
     return picture
@@ -159,12 +160,14 @@ def flat(width, height, colour):
 # The front end: the menu frame, the hover look of menu buttons and the icons of the lobby's slots.
 MENU_FRAME_FILL = (14, 22, 40, 225)
 MENU_FRAME_EDGE = (120, 150, 200, 255)
+# The strategy screens that fill the view hide what lies behind them.
+MENU_FRAME_OPAQUE_FILL = MENU_FRAME_FILL[:3] + (255,)
 MENU_SHADE = (4, 6, 12, 170)
 READY_GREY = (150, 150, 150, 255)
 
 
-def menu_frame():
-    picture = Picture(64, 64, MENU_FRAME_FILL)
+def menu_frame(fill=MENU_FRAME_FILL):
+    picture = Picture(64, 64, fill)
     picture.frame(0, 0, 64, 64, 2, MENU_FRAME_EDGE)
     picture.frame(4, 4, 56, 56, 1, (60, 80, 120, 255))
     return picture
@@ -301,6 +304,7 @@ def galaxy_icon(kind):
 
 def front_end(folder):
     menu_frame().save(os.path.join(folder, "MenuFrame.png"))
+    menu_frame(MENU_FRAME_OPAQUE_FILL).save(os.path.join(folder, "MenuFrameOpaque.png"))
     slot_frame().save(os.path.join(folder, "SlotFrame.png"))
     state_rows(64, 64, [[(110, 160, 230), (140, 190, 250), (80, 80, 80), (220, 110, 60)]]).save(
         os.path.join(folder, "ButtonHover.png"))
@@ -1781,6 +1785,7 @@ def main():
     initial = os.path.join(ROOT, "content", "gui", "initial")
     not_found().save(os.path.join(initial, "NotFound.png"))
     inner_panel().save(os.path.join(initial, "InnerPanel02.png"))
+    inner_panel(255).save(os.path.join(initial, "InnerPanel02Opaque.png"))
     cursors().save(os.path.join(initial, "Cursors.png"))
     scrollbar_track().save(os.path.join(initial, "ScrollbarTrack.png"))
     scrollbar_pusher().save(os.path.join(initial, "ScrollbarPusher.png"))

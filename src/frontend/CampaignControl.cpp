@@ -210,8 +210,13 @@ void CampaignControl::leave(bool toOldMenu)
     mGuiManager->hide(kCampaignPanel);
     if (mActive)
         ScreenManager::getSingleton()->hideScreen(kScreen);
-    if (toOldMenu)
+    if (toOldMenu) {
+        // The scenario lists take the single-player panel's place (their Back shows it again): left shown,
+        // it would show through them.
+        if (mainMenu)
+            mainMenu->hideCurrent();
         mGuiManager->show("MainMenu/OldCampaignPanel");
+    }
 }
 
 void CampaignControl::startSelectedEpisode()

@@ -90,6 +90,12 @@ void MainMenuControl::hideElement(const std::string& name)
 
 void MainMenuControl::setCurrent(const std::string& name) { currentPanel = element(name); }
 
+void MainMenuControl::hideCurrent()
+{
+    if (currentPanel)
+        currentPanel->hide();
+}
+
 void MainMenuControl::showCurrent()
 {
     if (currentPanel)

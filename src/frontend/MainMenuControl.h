@@ -42,6 +42,8 @@ public:
     void setHeadline(const std::string& text);
     void setDoubleHeadline(const std::string& title, const std::string& subtitle);
     void closeDirectConnect();
+    // Hides the panel shown now (a panel that takes its place shows instead).
+    void hideCurrent();
     void showMissionList(const std::string& folder);
     void selectScenario(const std::string& id);
     void startScenario(const std::string& id);

@@ -73,7 +73,8 @@ public:
     std::string captionTextModel = "Default/Caption2";
     std::string disabledTexture = "Default/ComboBox/Background/Disabled";
     std::string texture = "Default/ComboBox/Background";
-    std::string dropDownTexture = "Default/ComboBox/Background";
+    // The open list's own background, opaque between its rows (never the closed box's button look).
+    std::string dropDownTexture = "Default/ComboBox/List";
     std::string openButtonTexture = "Default/ComboBox/Button/Open";
 
 private:

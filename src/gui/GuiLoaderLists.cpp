@@ -64,10 +64,8 @@ ComboBox* GuiLoader::readComboBox(const TiXmlElement* d, bool likeSourceMode)
     const TiXmlElement* command = key(d, "actionCommand");
     combo->mActionCommand = command ? getElementText(command) : combo->getId();
     combo->mActionValue = -1;
-    if (const TiXmlElement* texture = key(d, "texture")) {
+    if (const TiXmlElement* texture = key(d, "texture"))
         combo->texture = getElementText(texture);
-        combo->dropDownTexture = combo->texture;
-    }
     if (const TiXmlElement* disabled = key(d, "textureDisabled"))
         combo->disabledTexture = getElementText(disabled);
     if (const TiXmlElement* openButton = key(d, "textureOpenBtn"))

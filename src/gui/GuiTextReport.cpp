@@ -48,6 +48,16 @@ GuiRect innerRect(const Panel& panel) { return lessInsets(panel.getScreenRect(),
 // What an ancestor lets its children show: its clip less its insets (as Panel::getClipRect takes it).
 GuiRect clipInside(const Panel& panel) { return lessInsets(panel.getClipRect(), panel); }
 
+// Whether a scroll pane above the panel shows only part of it: the panel's clip then ends where the pane's
+// view does (less the panel's own insets), and what that leaves out is scrolled out of view.
+bool partlyScrolledAway(const Panel& panel)
+{
+    for (VardaneContainer* at = panel.getParent(); at; at = at->getParent())
+        if (const auto* pane = dynamic_cast<const ScrollPane*>(at))
+            return !inside(panel.getScreenRect(), pane->getClipRect());
+    return false;
+}
+
 // The ancestor whose clip leaves the glyph out: the nearest one too small to hold it, else the nearest whose
 // clip (narrowed by the insets on the way down) leaves it out; and whether a scroll pane's clip does.
 const Panel* clipper(const TextArea& area, const GuiRect& glyph, bool& scrolled)
@@ -63,7 +73,7 @@ const Panel* clipper(const TextArea& area, const GuiRect& glyph, bool& scrolled)
             nearest = panel;
         if (!tooSmall && !inside(glyph, innerRect(*panel)))
             tooSmall = panel;
-        scrolled = scrolled || dynamic_cast<const ScrollPane*>(panel);
+        scrolled = scrolled || dynamic_cast<const ScrollPane*>(panel) || partlyScrolledAway(*panel);
     }
     return tooSmall ? tooSmall : nearest;
 }

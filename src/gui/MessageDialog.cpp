@@ -47,7 +47,7 @@ void MessageDialog::build(ActionListener* listener, const std::wstring& caption,
     setSize(width, height);
     setRelativePosition(0.5f, 0.5f);
     setMargin(-width / 2, -height / 2, 0, 0);
-    setTexture("InnerPanel02");
+    setTexture("InnerPanel02/Opaque");
     setLayout(std::make_unique<BorderLayout>(true, true, false, nullptr));
     setZOrder(2);
     setVisible(false, false);

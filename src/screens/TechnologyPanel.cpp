@@ -246,19 +246,26 @@ void TechnologyPanel::addBonusRows()
             const std::string name = passiveBonusTypeToString(entry.first);
             if (container->findChild("bonusPanel/" + name, false))
                 continue;
-            // The label takes the row's width less 20 scaled pixels: the centre's right margin.
-            const int margins[4] = {gap, gap, gap + scaled(20, mScale), gap};
-            auto* row = new Panel("bonusPanel/" + name, "bonusPanel/" + name,
-                                  std::make_unique<BorderLayout>(true, true, false, margins),
-                                  {1, scaled(20, mScale)}, std::string());
-            auto* value = new TextArea("bonusTaValue", "bonusTaValue", kBonusModel);
-            value->mAutoSize = false;
-            value->setSize(scaled(40, mScale), scaled(20, mScale));
-            value->setColour(kLightGreen, true);
-            value->setTextUtf8(bonusText(name, entry.second));
+            // The label takes what the value leaves of the row (the card's button lies beside the text, not
+            // over it) and wraps a name too long for one line; the row grows to the label's lines, which take
+            // the row's height from its top (the card's bonus area holds two lines, not their margins).
+            const int valueWidth = scaled(40, mScale);
             auto* label = new TextArea("bonusTaLabel", "bonusTaLabel", kBonusModel);
             label->mAutoSize = false;
+            label->mMultiLine = true;
+            label->setSize(std::max(1, container->getSize().first - 3 * gap - valueWidth), 1);
             label->setTextUtf8("[" + name + "]");
+            const int upright = label->getLines().size() > 1 ? 0 : gap;
+            const int margins[4] = {gap, upright, gap, upright};
+            const int rowHeight = std::max(scaled(20, mScale), label->getPreferredHeight() + 2 * upright);
+            auto* row = new Panel("bonusPanel/" + name, "bonusPanel/" + name,
+                                  std::make_unique<BorderLayout>(true, true, false, margins), {1, rowHeight},
+                                  std::string());
+            auto* value = new TextArea("bonusTaValue", "bonusTaValue", kBonusModel);
+            value->mAutoSize = false;
+            value->setSize(valueWidth, scaled(20, mScale));
+            value->setColour(kLightGreen, true);
+            value->setTextUtf8(bonusText(name, entry.second));
             row->add(value, BorderLayout::WEST, true);
             row->add(label, BorderLayout::CENTER, true);
             container->add(row, -1, true);

@@ -149,8 +149,22 @@ TEST_F(GuiTextReportTest, AChildClippedByItsParentOrAScrollPaneIsCutAndOneClippe
     list->setInnerPanel(rows);
     rows->setBounds(0, 0, 50, 40);
 
+    // The same for a row of a framed column scrolled partly out of view: the column's frame narrows the view.
+    auto* framedList = new ScrollPane("Framed", "Framed");
+    overlay->getContentPanel()->add(framedList);
+    framedList->setBounds(500, 100, 50, 15);
+    Panel* column = frame("Framed/Column", {0, 0, 50, 40});
+    for (int& inset : column->insets)
+        inset = 4;
+    column->add(label("Framed/Row", {0, 0, 30, 10}, L"row"));
+    framedList->setInnerPanel(column);
+    column->setBounds(0, 0, 50, 40);
+
     const auto texts = GuiTextReport::collect({overlay});
-    ASSERT_EQ(texts.size(), 3u);
+    ASSERT_EQ(texts.size(), 4u);
+    const auto* framedRow = find(texts, "Framed/Row");
+    ASSERT_NE(framedRow, nullptr);
+    EXPECT_EQ(framedRow->cut, Cut::Scroll);
     const auto* row = find(texts, "List/Row");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->cut, Cut::Scroll);

@@ -219,12 +219,14 @@ TEST_F(Campaign, BackAndScenariosLeaveTheScreen)
     EXPECT_FALSE(shown("MainMenu/CampaignPanel"));
     EXPECT_FALSE(shown("MainMenu/OldCampaignPanel"));
     EXPECT_EQ(text("MainMenu/Headline/SingleMenuTA"), L"[mainmenu_singleplayer]");
+    EXPECT_TRUE(shown("MainMenu/MainPanel/Background")) << "the single-player panel is back";
 
     open("human", 1);
     button("CampaignPanel/ScenariosBtn")->click();
     EXPECT_FALSE(screen->isActive());
     EXPECT_FALSE(shown("MainMenu/CampaignPanel"));
     EXPECT_TRUE(shown("MainMenu/OldCampaignPanel")) << "the main menu's own scenario lists";
+    EXPECT_FALSE(shown("MainMenu/MainPanel/Background")) << "the scenario lists take the single-player panel's place";
 }
 
 } // namespace

@@ -6,18 +6,6 @@
 const std::vector<GuiAudit::KnownFinding>& guiAuditKnownFindings()
 {
     static const std::vector<GuiAudit::KnownFinding> rows = {
-        {"lobby-savegames", "Savegames/DeleteBtn", "cut", "Delete"},
-        {"lobby-savegames", "Savegames/GameName", "cut", "alpha.xml"},
-        {"lobby-savegames", "Savegames/GameName", "cut", "beta.xml"},
-        {"lobby-savegames", "Savegames/GameName", "cut", "realsave.xml"},
-        {"research", "bonusTaLabel", "cut", "hull poin"},
-        {"research", "bonusTaLabel", "cut", "populatio"},
-        {"research-component-tooltip", "bonusTaLabel", "cut", "hull poin"},
-        {"research-component-tooltip", "bonusTaLabel", "cut", "populatio"},
-        {"research-followups", "bonusTaLabel", "cut", "hull poin"},
-        {"research-followups", "bonusTaLabel", "cut", "populatio"},
-        {"statistics-general", "GeneralStatistic58", "cut", "0"},
-        {"statistics-military", "MilitaryStatistic8", "cut", "0"},
     };
     return rows;
 }

@@ -38,9 +38,9 @@ const int kFirstEpisode[] = {760, 261};
 const int kCampaignBack[] = {270, 652};
 // The savegames screen.
 const int kLobbyLoad[] = {360, 652};
-const int kFirstLine[] = {400, 196};
-const int kSecondLine[] = {400, 240};
-const int kFirstDelete[] = {785, 196};
+const int kFirstLine[] = {400, 214};
+const int kSecondLine[] = {400, 278};
+const int kFirstDelete[] = {800, 212};
 const int kSavegamesLoad[] = {1008, 652};
 const int kEmptyPoint[] = {1060, 400}; // inside the screen's frame, right of the lines
 

@@ -71,7 +71,9 @@ TEST_F(ListReadersTest, AComboBoxWithoutActionCommandFiresItsId)
     EXPECT_EQ(c->mActionCommand, "race");
     EXPECT_EQ(c->getSounds().at(ComboBox::SOUND_OPEN), "open");
     EXPECT_EQ(c->getSounds().at(ComboBox::SOUND_CLOSE), "close");
-    EXPECT_EQ(c->getDropDown()->getTextureInfo(), textureNamed("Default/ComboBox/Background"));
+    // The open list has its own opaque background, not the closed box's look.
+    EXPECT_EQ(c->getTextureInfo(), textureNamed("Default/ComboBox/Background"));
+    EXPECT_EQ(c->getDropDown()->getTextureInfo(), textureNamed("Default/ComboBox/List"));
     EXPECT_EQ(c->getOpenButton()->getSize(), (Panel::IntPair{20, 20}));
     c->addItem("human", "Human", 0, nullptr);
     ActionLog log;

@@ -38,7 +38,7 @@ protected:
         ControlsTest::SetUp();
         for (const char* id : {"Default/List/Button", "Default/Button2/Toggle", "Default/Button3", "Remove",
                                "Default/ComboBox/Background", "Default/ComboBox/Background/Disabled",
-                               "Default/ComboBox/Button/Open", "bar", "pusher"})
+                               "Default/ComboBox/List", "Default/ComboBox/Button/Open", "bar", "pusher"})
             registerTexture(id);
         auto* model = new ScrollbarModel("Scrollbar01");
         model->thickness = 10;
