@@ -77,16 +77,25 @@ struct Match {
         for (const auto& entry : data.getGalaxy()->getStarsystemMap())
             local->exploredStarsystems.insert(entry.first);
     }
-    // Ship i starts at the i-th system (in id order, wrapping) and jumps on along lanes it has not used, up to
-    // eight of them.
-    void addShips(int count)
+    // Factions 1 .. count-1 beside the local one.
+    void addFactions(int count)
+    {
+        for (int32_t id = 1; id < count; ++id) {
+            FactionDefinition definition;
+            definition.id = id;
+            data.createFaction(definition, false);
+        }
+    }
+    // Ship i starts at the i-th system (in id order, wrapping, from `first` on) and jumps on along lanes it has
+    // not used, up to eight of them.
+    void addShips(int count, int32_t faction = 0, size_t first = 0)
     {
         std::vector<Starsystem*> systems;
         for (const auto& entry : data.getGalaxy()->getStarsystemMap())
             systems.push_back(entry.second);
         for (int i = 0; i < count; ++i) {
-            Starsystem* at = systems[static_cast<size_t>(i) % systems.size()];
-            auto* ship = new MovableSpaceUnit(SpaceUnitIDManager::nextID(), SPACEUNIT_SPACESHIP, 0, at->id,
+            Starsystem* at = systems[(first + static_cast<size_t>(i)) % systems.size()];
+            auto* ship = new MovableSpaceUnit(SpaceUnitIDManager::nextID(), SPACEUNIT_SPACESHIP, faction, at->id,
                                               LOCATION_STARSYSTEM, Ogre::Vector3::ZERO);
             ship->commandMask = 1u << UNITCOMMAND_JUMP;
             std::set<int32_t> used;

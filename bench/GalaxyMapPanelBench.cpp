@@ -60,9 +60,11 @@ void BM_GalaxyMapPanelCameraEvent(benchmark::State& state)
     state.counters["panels"] = static_cast<double>(world.panel->getInfoPanels().size());
     state.SetComplexityN(state.range(0));
 }
+// From the empty map, the base the counts are read against, to 800 ships.
 BENCHMARK(BM_GalaxyMapPanelCameraEvent)
+    ->Arg(0)
     ->RangeMultiplier(2)
-    ->Range(50, 400)
+    ->Range(50, 800)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 

@@ -470,15 +470,33 @@ bool GameWindowRig::startToMainMenu(const std::vector<std::string>& switches)
            waitFor([this] { return logHas("log.txt", "Finished loading Resource Group TEXTURES_GUI_GENERAL."); }, 120);
 }
 
+bool GameWindowRig::textStandsAt(const std::string& words, int x, int y, int seconds)
+{
+    std::optional<ShownText> before;
+    const bool still = waitFor([&] {
+        const std::optional<ShownText> now = findText(words, 1);
+        const bool there = now && now->left <= x && x <= now->right && now->top <= y && y <= now->bottom;
+        const bool same = there && before && before->left == now->left && before->top == now->top &&
+                          before->right == now->right && before->bottom == now->bottom;
+        before = there ? now : std::nullopt;
+        return same;
+    }, seconds);
+    if (!still)
+        std::fprintf(stderr, "textStandsAt: \"%s\" did not come to rest at %d, %d within %d s\n", words.c_str(), x, y,
+                     seconds);
+    return still;
+}
+
 bool GameWindowRig::enterLobby()
 {
     if (!click(kStartScreen[0], kStartScreen[1]))
         return false;
-    settle();
-    if (!click(kFirstMenuButton[0], kFirstMenuButton[1]))
+    // Each menu slides in: its button is clicked once it has come to rest where the click goes.
+    if (!textStandsAt("Single player", kFirstMenuButton[0], kFirstMenuButton[1], 30) ||
+        !click(kFirstMenuButton[0], kFirstMenuButton[1]))
         return false;
-    settle();
-    if (!click(kFirstMenuButton[0], kFirstMenuButton[1]))
+    if (!textStandsAt("New skirmish", kFirstMenuButton[0], kFirstMenuButton[1], 30) ||
+        !click(kFirstMenuButton[0], kFirstMenuButton[1]))
         return false;
     if (!waitFor([this] { return logHas("logNetwork.txt", "phase changed to pregame_lobby"); }, 30))
         return false;

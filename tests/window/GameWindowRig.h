@@ -105,6 +105,8 @@ public:
     int closeAndWait();
     // Waits for the game to end by itself; its exit code, -1 when it still runs after the seconds.
     int waitForExit(int seconds);
+    // Until a visible text holding the words covers the point and stands still over two readings.
+    bool textStandsAt(const std::string& words, int x, int y, int seconds);
     // The road most screens start from, at the 1280 x 720 layout: from the start screen through "Single player"
     // and "New skirmish" into the skirmish lobby (true once the client is in it), the lobby's Start (true once
     // clicked), and both with the wait for the match's first round (the client in strategy_main).
