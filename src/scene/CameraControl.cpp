@@ -643,8 +643,12 @@ void CameraControl::stepZoom(float dt)
         const Ogre::Vector3 step = e * (k * zoomVelocity * parameters.maxZoomSpeed * dt);
         if (parameters.minZoomDistance == 0.0f && focus)
             parameters.minZoomDistance = focus->getBoundingRadius();
-        if ((L - (P + step)).dotProduct(e) < 0.0f) {
-            placeBehind(L, parameters.minZoomDistance);
+        // At a focused object the camera stops outside it as well: a small least distance would carry it
+        // into a large hull, which then shows nothing.
+        const float stop = focusAlive() ? std::max(parameters.minZoomDistance, focus->getBoundingRadius())
+                                        : parameters.minZoomDistance;
+        if ((L - (P + step)).dotProduct(e) < (focusAlive() ? stop : 0.0f)) {
+            placeBehind(L, stop);
         } else {
             moveNode(step);
             notifyMoved(EVENT_ZOOMED);
@@ -666,7 +670,11 @@ void CameraControl::stepZoom(float dt)
     Ogre::Vector3 step = G.normalisedCopy() * (k * zoomVelocity * parameters.maxZoomSpeed * dt);
     // Zooming in stops the smallest distance short of the goal: a longer step (a slow frame, a close start)
     // would carry the camera through the goal and the plane it lies on, and it would look away from it all.
-    const float room = std::max(0.0f, goalDistance - parameters.minZoomDistance);
+    // Towards an object under the cursor it stops outside that object too, not inside a large hull.
+    float least = parameters.minZoomDistance;
+    if (controller && controller->getHoveredObject())
+        least = std::max(least, controller->getHoveredObject()->getBoundingRadius());
+    const float room = std::max(0.0f, goalDistance - least);
     if (zoomVelocity > 0.0f && step.length() > room)
         step = G.normalisedCopy() * room;
     if (d < parameters.maxZoomDistance || zoomVelocity > 0.0f) {
@@ -674,8 +682,8 @@ void CameraControl::stepZoom(float dt)
         Ogre::Vector3 point = lookAtPoint;
         if (intersectViewRayWithPlane(camera, nullptr, point, zoomPlaneHeight)) {
             lookAtPoint = point;
-            if (point.distance(getPosition()) < parameters.minZoomDistance)
-                placeBehind(point, parameters.minZoomDistance);
+            if (point.distance(getPosition()) < least)
+                placeBehind(point, least);
         }
         notifyMoved(EVENT_ZOOMED);
     } else {
