@@ -209,7 +209,11 @@ TEST_F(StarsystemOrdersMatch, ARightClickAndAnArmedMoveReachTheServerAndComeBack
     ASSERT_NE(ship, nullptr) << "the home fleet in the view";
     const int32_t id = ship->getUnitId();
     controller->add(ship);
-    // Somewhere in view off the centre: the camera looks at the home planet.
+    // The opening view lies close to the home planet, which fills much of it; from above the fleet a point
+    // off the centre is open space beside it.
+    controller->getCameraControl()->setPositionAndLookAt(ship->getPosition() + Ogre::Vector3(0.0f, 200.0f, 260.0f),
+                                                         ship->getPosition());
+    frames(2);
     mouse.x = WIDTH / 2 + 150;
     mouse.y = HEIGHT / 2 + 100;
     controller->setCommandMode(controller->computeDefaultCommand(nullptr, nullptr, mouse.x, mouse.y), false);
