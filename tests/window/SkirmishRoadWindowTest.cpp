@@ -624,9 +624,23 @@ TEST_F(SkirmishRoadWindow, ABattleReachedByPlayIsFoughtToItsEndAndReadOnTheBattl
             return from && to;
         };
         // The plate of a system the arrival made reachable comes with the map's refresh of the new round.
-        // Still beyond the window's edge, the player turns the wheel out once to find it, then in once over it
-        // (a wheel over a plate's icons turns nothing: then the map stays out).
-        if (!rig.waitFor(bothPlates, 6)) {
+        // Still beyond the window's edge (or its sun under the main bar), the player pans the map with the
+        // arrow keys until the next system, or while it is not found the cruiser's, stands near the middle;
+        // failing that, turns the wheel out once to find it, then in once over it (a wheel over a plate's
+        // icons turns nothing: then the map stays out).
+        const auto open = [](const Point& sun) { return sun.x > 60 && sun.x < 1100 && sun.y > 90 && sun.y < 640; };
+        if (!rig.waitFor([&] { return bothPlates() && open(to->sun); }, 6)) {
+            note("no plate of " + there + " in the open map: the map panned");
+            for (int step = 0; step < 12 && from && !(to && open(to->sun)); ++step) {
+                const Point& towards = to ? to->sun : from->sun;
+                const int dx = towards.x - 640, dy = towards.y - 330;
+                if (std::abs(dx) < 100 && std::abs(dy) < 100)
+                    break;
+                holdKey(std::abs(dx) > std::abs(dy) ? (dx > 0 ? "Right" : "Left") : (dy > 0 ? "Down" : "Up"), 400);
+                rig.waitFor(bothPlates, 2);
+            }
+        }
+        if (!from || !to) {
             note("no plate of " + std::string(from ? there : here) + " in view: the map zoomed out and in over it");
             zoomIn(from ? from->sun : Point{640, 360}, -1);
             if (bothPlates())
