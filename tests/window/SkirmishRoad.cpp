@@ -116,18 +116,23 @@ void SkirmishRoad::TearDown()
 void SkirmishRoad::startMatch()
 {
     ASSERT_TRUE(rig.enterLobby()) << "the skirmish lobby";
-    // The galaxy tab: the size's first step is the tiny galaxy.
-    ASSERT_TRUE(rig.click(kGalaxyTab[0], kGalaxyTab[1]));
-    settle();
-    ASSERT_TRUE(rig.click(kFirstSliderStep[0], kFirstSliderStep[1]));
-    EXPECT_TRUE(rig.waitFor([&] { return shownIn("GalaxyType/Size/Value") == "Tiny"; }, 10))
-        << "the size reads \"" << shownIn("GalaxyType/Size/Value") << "\"";
-    // The game tab: combat turns of one minute, so a battle that runs its whole turn ends within the road.
-    ASSERT_TRUE(rig.click(kGameTab[0], kGameTab[1]));
-    settle();
-    ASSERT_TRUE(rig.click(kFirstSliderStep[0], kFirstSliderStep[1]));
-    EXPECT_TRUE(rig.waitFor([&] { return shownIn("GameSettings/CombatTurnLength/Value") == "1 min"; }, 10))
-        << "the combat turn reads \"" << shownIn("GameSettings/CombatTurnLength/Value") << "\"";
+    // The galaxy tab: the size's first step is the tiny galaxy. The game tab: combat turns of one minute, so a
+    // battle that runs its whole turn ends within the road. Each slider is read back; a click that a slow
+    // frame lost (the value still shows the old step) is given again, as a player clicks again.
+    const auto choose = [&](const int tab[2], const std::string& element, const std::string& wanted) {
+        EXPECT_TRUE(rig.click(tab[0], tab[1]));
+        settle();
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+            if (attempt > 0)
+                note("the lobby's " + element + " reads \"" + shownIn(element) + "\" after the click: clicked again");
+            EXPECT_TRUE(rig.click(kFirstSliderStep[0], kFirstSliderStep[1]));
+            shown = rig.waitFor([&] { return shownIn(element) == wanted; }, 10);
+        }
+        EXPECT_TRUE(shown) << "the " << element << " reads \"" << shownIn(element) << "\"";
+    };
+    choose(kGalaxyTab, "GalaxyType/Size/Value", "Tiny");
+    choose(kGameTab, "GameSettings/CombatTurnLength/Value", "1 min");
     shot("lobby");
     const int before = rounds();
     ASSERT_TRUE(rig.pressLobbyStart());

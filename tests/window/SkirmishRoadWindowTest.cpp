@@ -27,6 +27,10 @@ using ShownText = GameWindowRig::ShownText;
 const char* const kCorvette = "Corvette";
 const char* const kFrigate = "Frigate";
 const char* const kCruiser = "Cruiser";
+const double kCorvetteSpeed = 100;
+// The fixed galaxy's lane between home's two neighbours (Delta 3 - 0 and Delta 1 - 0), in galaxy units: longer
+// than the corvette flies in a round, so the corvette sent over it stands on it at a round's start.
+const double kNeighboursLane = 127.4;
 // The fixed galaxy's way from the home system to the computer's: its systems in order, as their plates name them.
 const char* const kTowardsTheComputer[] = {"Delta 1 - 0", "Delta 0 - 0", "Alpha 0 - 0", "Alpha 1 - 0", "Alpha 2 - 0"};
 
@@ -51,27 +55,24 @@ const int kFirstMenuButton[] = {240, 232};
 
 // The drag image over a slot that refuses it (the overlay's refusal tint).
 const GameWindowRig::Colour kRefused{94, 6, 0};
-// An own ship's hull icon on a lane: the icon's light green tint.
 
 void settle(int ms = 800) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// Pixels of the colour (within the tolerance) along the stretch between two points, a band a few pixels wide.
-// Pixels of the own hull icon's green tint beside the middle stretch of the lane a - b.
-int greenAlong(const GameWindowRig::Picture& picture, const Point& a, const Point& b)
+// Pixels of the own hull icon's green tint within the radius of the point `share` of the way from a to b: a
+// unit on a lane is drawn where it stands on it (its icon is 48 pixels wide).
+int greenAt(const GameWindowRig::Picture& picture, const Point& a, const Point& b, double share, int radius = 16)
 {
+    if (a.x < 0 || b.x < 0)
+        return 0;
+    const int cx = static_cast<int>(std::lround(a.x + (b.x - a.x) * share));
+    const int cy = static_cast<int>(std::lround(a.y + (b.y - a.y) * share));
     int count = 0;
-    for (int k = 15; k <= 85; ++k) {
-        const int cx = a.x + (b.x - a.x) * k / 100, cy = a.y + (b.y - a.y) * k / 100;
-        for (int dy = -8; dy <= 8; ++dy)
-            for (int dx = -8; dx <= 8; ++dx) {
-                const int x = cx + dx, y = cy + dy;
-                if (x < 0 || y < 0 || x >= picture.width || y >= picture.height)
-                    continue;
-                const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
-                // Light green (143, 237, 143), not the teal of a plate's build mark (50, 130, 123).
-                count += c[1] > c[0] + 60 && c[1] > c[2] + 60 ? 1 : 0;
-            }
-    }
+    for (int y = std::max(0, cy - radius); y <= cy + radius && y < picture.height; ++y)
+        for (int x = std::max(0, cx - radius); x <= cx + radius && x < picture.width; ++x) {
+            const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+            // Light green (143, 237, 143), not the teal of a plate's build mark (50, 130, 123).
+            count += c[1] > c[0] + 60 && c[1] > c[2] + 60 ? 1 : 0;
+        }
     return count;
 }
 
@@ -327,26 +328,21 @@ TEST_F(SkirmishRoadWindow, ShipsGoOverTheLanesAndAreSentOnFromWhereTheyArrive)
     EXPECT_TRUE(sendTo(sunOf(first))) << "the frigate's order to " << first;
     ASSERT_TRUE(endRound()) << "round 2";
 
-    // Round 2: both on their lanes, their hull icons drawn there.
+    // Round 2: both entered their lanes at the round's end, where the lanes start: their hull icons are drawn
+    // over the home sun (the lanes from home are shorter than a round's flight: crossed at this round's end).
     const Point homeSun = sunOf(home->name);
-    const auto onLanes = {std::pair<std::string, std::string>{kCorvette, second}, {kFrigate, first}};
     GameWindowRig::Picture lanes;
-    // The icons come with the round's first refresh of the map: looked for until both show, or a few seconds.
+    // The icons come with the round's first refresh of the map: looked for until they show, or a few seconds.
     rig.waitFor(
         [&] {
             lanes = rig.picture("skirmish-road-" + tag + "-2-on-the-lanes");
-            bool both = true;
-            for (const auto& [ship, to] : onLanes)
-                both = both && greenAlong(lanes, homeSun, sunOf(to)) > 20;
-            return both;
+            return greenAt(lanes, homeSun, homeSun, 0) > 20;
         },
         5);
-    for (const auto& [ship, to] : onLanes) {
-        const int icon = greenAlong(lanes, homeSun, sunOf(to));
-        repair_status::step(icon > 20, 103,
-                            "the " + ship + "'s hull icon on the lane " + home->name + " - " + to + " (" +
-                                std::to_string(icon) + " pixels of its tint)");
-    }
+    const int started = greenAt(lanes, homeSun, homeSun, 0);
+    repair_status::step(started > 20, 103,
+                        "the corvette's and the frigate's hull icons where their lanes start, over " + home->name + " (" +
+                            std::to_string(started) + " pixels of their tint)");
     ASSERT_TRUE(endRound()) << "round 3";
 
     // Round 3: the frigate stands in the first neighbour: its plate shows the ship icon that opens the list
@@ -415,27 +411,52 @@ TEST_F(SkirmishRoadWindow, ShipsGoOverTheLanesAndAreSentOnFromWhereTheyArrive)
     ASSERT_TRUE(backToGalaxyMap(second)) << "the galaxy map";
     ASSERT_TRUE(endRound()) << "round 4";
 
-    // Round 4: the corvette on the lane between the neighbours: its hull icon is drawn there, and the lane's
-    // movement info names it with its origin and its route's end, whole.
+    // Round 4: the corvette entered the lane between the neighbours at the round's end: its hull icon stands
+    // where the lane starts, over the sun of the second neighbour.
     const Point from = sunOf(second), to = sunOf(first);
     GameWindowRig::Picture lane;
     rig.waitFor(
         [&] {
             lane = rig.picture("skirmish-road-" + tag + "-6-gate-lane");
-            return greenAlong(lane, from, to) > 20;
+            return greenAt(lane, from, to, 0) > 20;
         },
         5);
-    const int icon = greenAlong(lane, from, to);
+    const int entered = greenAt(lane, from, to, 0);
+    repair_status::step(entered > 20, 103,
+                        "the corvette's hull icon where the lane " + second + " - " + first + " starts (" +
+                            std::to_string(entered) + " pixels of its tint)");
+    ASSERT_TRUE(endRound()) << "round 5";
+
+    // Round 5: one round's flight along the lane (100 of its 127 units), the corvette stands on it: its hull
+    // icon is drawn there, and the lane's movement info names it with its origin and its route's end, whole.
+    const Point along = sunOf(second), end = sunOf(first);
+    const double share = kCorvetteSpeed / kNeighboursLane;
+    GameWindowRig::Picture onLane;
+    rig.waitFor(
+        [&] {
+            onLane = rig.picture("skirmish-road-" + tag + "-7-on-the-lane");
+            return greenAt(onLane, along, end, share) > 20;
+        },
+        5);
+    const int icon = greenAt(onLane, along, end, share);
     repair_status::step(icon > 20, 103,
-                        "the corvette's hull icon on the lane " + second + " - " + first + " (" + std::to_string(icon) +
+                        "the corvette's hull icon on the lane " + second + " - " + first + ", " +
+                            std::to_string(static_cast<int>(share * 100)) + "% of the way (" + std::to_string(icon) +
                             " pixels of its tint)");
+    // The pointer on the lane where it lies over no sun and no plate: a third of the way from the second
+    // neighbour (home's sun, on the same line, lies past its middle), clear of the corvette's icon.
     std::optional<ShownText> info;
-    if (from.x >= 0 && to.x >= 0 && rig.moveInPlace((from.x + to.x) / 2, (from.y + to.y) / 2))
-        settle(600);
-    for (const ShownText& shown : rig.visibleTexts())
-        if (shown.element.find("StarlaneMovementInfoPanelLine") != std::string::npos && shown.contains(kCorvette))
-            info = shown;
-    shot("7-lane-info");
+    if (along.x >= 0 && end.x >= 0 &&
+        rig.moveInPlace(along.x + (end.x - along.x) * 3 / 10, along.y + (end.y - along.y) * 3 / 10))
+        rig.waitFor(
+            [&] {
+                for (const ShownText& shown : rig.visibleTexts())
+                    if (shown.element.find("StarlaneMovementInfoPanelLine") != std::string::npos && shown.contains(kCorvette))
+                        info = shown;
+                return info.has_value();
+            },
+            5);
+    shot("8-lane-info");
     rig.moveInPlace(away.x, away.y);
     repair_status::step(info && info->contains(second) && info->contains(first) && !info->cut, 103,
                         "the lane's movement info names the corvette, " + second + " and " + first + " whole: \"" +
@@ -452,7 +473,7 @@ TEST_F(SkirmishRoadWindow, ShipsGoOverTheLanesAndAreSentOnFromWhereTheyArrive)
     // The view of the first neighbour, reached through its plate on the map.
     const Point firstSun = sunOf(first);
     const bool inView = firstSun.x >= 0 && enterStarsystem(firstSun);
-    shot("8-gate-arrival");
+    shot("9-gate-arrival");
     bool corvetteThere = false;
     for (const std::string& ship : inView ? viewShips() : std::vector<std::string>())
         corvetteThere = corvetteThere || ship.find(kCorvette) != std::string::npos;
@@ -596,8 +617,36 @@ TEST_F(SkirmishRoadWindow, ABattleReachedByPlayIsFoughtToItsEndAndReadOnTheBattl
         if (stuck || next >= std::size(kTowardsTheComputer) || rounds() < arrives)
             continue;
         const std::string here = kTowardsTheComputer[next - 1], there = kTowardsTheComputer[next];
-        const std::optional<Plate> from = plateNamed(here);
-        const std::optional<Plate> to = plateNamed(there);
+        std::optional<Plate> from, to;
+        const auto bothPlates = [&] {
+            from = plateNamed(here);
+            to = plateNamed(there);
+            return from && to;
+        };
+        // The plate of a system the arrival made reachable comes with the map's refresh of the new round.
+        // Still beyond the window's edge (or its sun under the main bar), the player pans the map with the
+        // arrow keys until the next system, or while it is not found the cruiser's, stands near the middle;
+        // failing that, turns the wheel out once to find it, then in once over it (a wheel over a plate's
+        // icons turns nothing: then the map stays out).
+        const auto open = [](const Point& sun) { return sun.x > 60 && sun.x < 1100 && sun.y > 90 && sun.y < 640; };
+        if (!rig.waitFor([&] { return bothPlates() && open(to->sun); }, 6)) {
+            note("no plate of " + there + " in the open map: the map panned");
+            for (int step = 0; step < 12 && from && !(to && open(to->sun)); ++step) {
+                const Point& towards = to ? to->sun : from->sun;
+                const int dx = towards.x - 640, dy = towards.y - 330;
+                if (std::abs(dx) < 100 && std::abs(dy) < 100)
+                    break;
+                holdKey(std::abs(dx) > std::abs(dy) ? (dx > 0 ? "Right" : "Left") : (dy > 0 ? "Down" : "Up"), 400);
+                rig.waitFor(bothPlates, 2);
+            }
+        }
+        if (!from || !to) {
+            note("no plate of " + std::string(from ? there : here) + " in view: the map zoomed out and in over it");
+            zoomIn(from ? from->sun : Point{640, 360}, -1);
+            if (bothPlates())
+                zoomIn(to->sun, 1);
+            bothPlates();
+        }
         bool sent = from && to && openShipList(*from) && chooseFleet() && sendTo(to->sun);
         rig.moveInPlace(away.x, away.y);
         if (!repair_status::step(sent, 103, "the cruiser picked again in " + here + " and sent on to " + there)) {
