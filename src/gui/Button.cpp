@@ -467,6 +467,13 @@ bool Button::mouseExited(GameMessage& event)
     return false;
 }
 
+void Button::hoverCleared()
+{
+    Panel::hoverCleared();
+    if (enabled && (state == HOVER || state == PRESSED || state == TOGGLED_HOVER))
+        setState(toggled ? TOGGLED : NORMAL);
+}
+
 bool Button::mousePressed(GameMessage& event)
 {
     if (!enabled)

@@ -123,6 +123,8 @@ protected:
     void setToggledPlain(bool value);
     // Places the caption (and icon spacer) by their border positions, then applies the caption insets.
     void layoutCaption();
+    // A hidden button shows its plain look again when it is shown, whatever look it wore as it hid.
+    void hoverCleared() override;
 
 private:
     void applyStateColour();

@@ -1,5 +1,7 @@
 #include "gui/MessageDialog.h"
 
+#include <algorithm>
+
 #include "audio/AudioManagers.h"
 #include "audio/SoundMessage.h"
 #include "core/MessageReceiver.h"
@@ -87,7 +89,11 @@ void MessageDialog::build(ActionListener* listener, const std::wstring& caption,
     updateOkButton();
     mButtonsPanel->pack(false, false);
     packAll();
-    setSize(WIDTH, getSize().second);
+    // The usual width, or the caption's one line with the room the dialog leaves around it where that is wider
+    // (a dialog whose caption is its whole question): no word of it is cut.
+    const int captionRoom = getSize().first - mCaptionArea->getSize().first;
+    const int usualWidth = WIDTH;
+    setSize(std::max(usualWidth, mCaptionArea->measureSingleLine() + captionRoom), getSize().second);
 
     if (MessageReceiver* sounds = getSoundManagerReceiver()) {
         getSoundDispatcher().addReceiver(sounds, false);

@@ -650,9 +650,12 @@ void Panel::clearHover()
             continue;
         }
         panel->setHoveredFlag(false);
+        panel->hoverCleared();
         GuiManager::getSingleton()->setHoverElement(nullptr);
     }
 }
+
+void Panel::hoverCleared() { applyHoverTexture(); }
 
 // Rendering
 

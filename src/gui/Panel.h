@@ -203,6 +203,9 @@ protected:
     // For widgets that track the pointer or build their render operations themselves.
     void setHovered(bool value) { setHoveredFlag(value); }
     void clearGeometryDirty() { geometryDirty = false; }
+    // The hover was taken without a pointer crossing (the element or an ancestor hid): looks that follow the
+    // pointer go back to their plain state here, as no exit handler runs.
+    virtual void hoverCleared();
 
 private:
     // The element as a key listener in its parent's input part: its hook is handleKeyEvent.

@@ -8,6 +8,7 @@
 #include "gui/ContentPanel.h"
 #include "gui/GuiTextReport.h"
 #include "gui/GuiTextReportService.h"
+#include "gui/MessageDialog.h"
 #include "gui/ScrollPane.h"
 #include "gui/TextArea.h"
 
@@ -216,4 +217,39 @@ TEST_F(GuiTextReportTest, TheReportFileAnswersItsRequestAndRefusesAnythingElse)
         EXPECT_EQ(report(), "guitextreport 12\nend\n") << bad;
     }
     std::filesystem::remove_all(folder);
+}
+
+// A dialog whose caption is its whole question (the options' "key already in use") is as wide as that caption
+// where the caption is wider than the dialog's usual width, so no word is cut; a short caption keeps the usual
+// width.
+TEST_F(GuiTextReportTest, ADialogGrowsToACaptionWiderThanItsUsualWidth)
+{
+    addModel("Default/Caption2", 20, 2, Ogre::ColourValue::White);
+    struct Case {
+        const wchar_t* caption;
+        int width;  // the dialog's width after it is built
+    };
+    // Each letter of the caption model is 10 px wide: 31 letters need 310 px, 6 letters keep 300.
+    const Case cases[] = {{L"Diese Taste ist bereits belegt.", 310}, {L"In use", MessageDialog::WIDTH}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.caption, c.caption + wcslen(c.caption)));
+        ContentPane* overlay = pane("GlassPane");
+        overlay->getContentPanel()->setSize(1280, 720);
+        auto* dialog =
+            new MessageDialog("KeyAlreadyInUse", "KeyAlreadyInUse", nullptr, c.caption, MessageDialog::OK, L"", 400,
+                              150, -1);
+        overlay->getContentPanel()->add(dialog, dialog->layoutConstraint, true);
+        dialog->setVisible(true, false);
+        overlay->getContentPanel()->validateTree();
+        EXPECT_GE(dialog->getSize().first, c.width);
+        const auto texts = GuiTextReport::collect({overlay});
+        const GuiTextReport::ShownText* caption = find(texts, "KeyAlreadyInUse/Caption");
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->cut, Cut::Whole) << caption->text;
+        EXPECT_EQ(caption->text, std::string(c.caption, c.caption + wcslen(c.caption)));
+        // Inside the screen whatever its width.
+        const GuiRect box = dialog->getScreenRect();
+        EXPECT_GE(box.x, 0);
+        EXPECT_LE(box.x + box.w, 1280);
+    }
 }

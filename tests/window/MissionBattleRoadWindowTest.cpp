@@ -329,7 +329,7 @@ TEST(MissionBattleRoadWindow, KelvarPicketsFleetJumpsToKelvarAndWinsItsBattle)
     settle();
     rig.screenshot("kelvar-1-aster");
     int rounds = 0;
-    const Road road{"kelvar", {{1125, 91}, {1125, 112}, {1125, 133}}, 3};
+    const Road road{"kelvar", {{1125, 279}, {1125, 300}, {1125, 321}}, 3};
     ASSERT_NO_FATAL_FAILURE(jumpAndEndRoundsUntilTheBattle(rig, road, rounds));
     // One round to the gate (no one else in Aster), seven on the 605-unit lane at 100 units a round.
     EXPECT_EQ(rounds, 8);
@@ -355,7 +355,7 @@ TEST(MissionBattleRoadWindow, HumanEpisodeOnesFlagshipJumpsToTessarAndWinsItsBat
     settle();
     rig.screenshot("episode-1-haven");
     int rounds = 0;
-    const Road road{"episode-1", {{1125, 91}, {1125, 112}}, 2};
+    const Road road{"episode-1", {{1125, 279}, {1125, 300}}, 2};
     ASSERT_NO_FATAL_FAILURE(jumpAndEndRoundsUntilTheBattle(rig, road, rounds));
     // The same lane as Kelvar Picket's: one round to the gate, seven on the lane.
     EXPECT_EQ(rounds, 8);

@@ -121,6 +121,24 @@ TEST_F(OptionsWindow, OptionsStoreAtOnceAKeyIsBoundAndTheCreditsScroll)
     const std::string keys = fileText(rig.userFiles() / "profiles/windowtest/KeyConfig.xml");
     EXPECT_NE(keys.find("type=\"keyaction_open_empire_screen\" key=\"F9\""), std::string::npos) << keys;
 
+    // A key another action holds (F3, the ship designer's) asks first: the question reads whole, its OK closes
+    // it, and Escape leaves the row as it was.
+    ASSERT_TRUE(rig.click(kFirstKeyRow[0], kFirstKeyRow[1]));
+    settle();
+    ASSERT_TRUE(rig.key("F3"));
+    ASSERT_TRUE(rig.findText("This key is already in use.")) << "the key-in-use question";
+    rig.screenshot("options-5-key-in-use");
+    rig.auditGui("options-key-in-use");
+    const auto ok = rig.findText("OK", 5);
+    ASSERT_TRUE(ok) << "the question's OK";
+    ASSERT_TRUE(rig.click((ok->left + ok->right) / 2, (ok->top + ok->bottom) / 2));
+    settle();
+    EXPECT_FALSE(rig.findText("This key is already in use.", 1)) << "OK closes the question";
+    ASSERT_TRUE(rig.key("Escape"));
+    settle();
+    const std::string kept = fileText(rig.userFiles() / "profiles/windowtest/KeyConfig.xml");
+    EXPECT_NE(kept.find("type=\"keyaction_open_empire_screen\" key=\"F9\""), std::string::npos) << kept;
+
     ASSERT_TRUE(rig.click(kOptionsBack[0], kOptionsBack[1]));
     settle();
     rig.screenshot("options-6-back");

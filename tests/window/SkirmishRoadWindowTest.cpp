@@ -175,7 +175,7 @@ protected:
     {
         std::vector<std::string> ships;
         for (const ShownText& shown : rig.visibleTexts())
-            if (shown.left >= 1060 && shown.top >= 74 && shown.bottom <= 370 &&
+            if (shown.left >= 1060 && shown.top >= 262 && shown.bottom <= 558 &&
                 (shown.contains(kCorvette) || shown.contains(kFrigate) || shown.contains(kCruiser)))
                 ships.push_back(shown.text);
         return ships;

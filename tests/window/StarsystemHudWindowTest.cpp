@@ -85,9 +85,9 @@ TEST_F(StarsystemHudWindow, TheHudShowsTheFleetsCommandsAndThePlanetMenuUnfoldsA
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const GameWindowRig::Picture view = rig.picture("hud-1-home-view");
     ASSERT_GT(view.width, 0);
-    // The ship list's frame at the right edge and the way back above it.
+    // The ship list's frame at the right edge (below the place of the mission texts) and the way back above it.
     int frame = 0;
-    for (int y = 80; y < 400; ++y)
+    for (int y = 268; y < 588; ++y)
         frame += view.bright(1061, y) ? 1 : 0;
     EXPECT_GT(frame, 200) << "the ship list's left frame line";
 
@@ -124,7 +124,7 @@ TEST_F(StarsystemHudWindow, TheHudShowsTheFleetsCommandsAndThePlanetMenuUnfoldsA
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const GameWindowRig::Picture answered = rig.picture("hud-6-answered-no");
     EXPECT_LT(tealPixels(answered, 566, 272, 714, 290), 200) << "the dialog is gone";
-    EXPECT_LT(changedIn(pinned, answered, 1066, 82, 1262, 144), 200) << "the ship list keeps its three ships";
+    EXPECT_LT(changedIn(pinned, answered, 1066, 270, 1262, 332), 200) << "the ship list keeps its three ships";
 
     // The way back at the top right: the galaxy map.
     ASSERT_TRUE(rig.click(1186, 54));

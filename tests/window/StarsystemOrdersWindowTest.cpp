@@ -212,7 +212,7 @@ TEST_F(StarsystemOrdersWindow, ABoxSelectsTheHomeFleetAClickOneShipAndRightClick
     const GameWindowRig::Picture clicked = rig.picture("orders-5-ship-clicked");
     // Candidates over the open view, clear of the HUD's panels (the ship list on the right, the scheme and the
     // command bar at the bottom left, the bars at the top and the bottom), whose dark backgrounds are no space.
-    std::vector<GameWindowRig::Point> candidates{{1000, 250}, {1100, 600}, {1200, 460}};
+    std::vector<GameWindowRig::Point> candidates{{1000, 250}, {1100, 600}, {1200, 200}};
     for (int y = 100; y <= 460; y += 40)
         for (int x = 260; x <= 1020; x += 40)
             candidates.push_back({x, y});

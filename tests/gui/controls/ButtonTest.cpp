@@ -333,3 +333,54 @@ TEST_F(ButtonTest, HoverFollowsThePointerAlongARowOfButtons)
     // Out and back: the three first buttons are left twice, the last one (where the sweep turns) once.
     EXPECT_EQ(exits, (std::map<std::string, int>{{"left0", 2}, {"left1", 2}, {"left2", 2}, {"left3", 1}}));
 }
+
+// A button's hover and pressed looks last only while the pointer is over it: a panel hidden under the pointer
+// (a menu left by one of its own buttons) shows its buttons plain when it comes back, and so does a pointer
+// moved away; the look follows the pointer again afterwards.
+TEST_F(ButtonTest, HoverAndPressedLooksEndWhenThePanelHidesOrThePointerLeaves)
+{
+    struct Case {
+        const char* name;
+        bool toggledFirst;
+        bool pressed;
+        bool hideParent;  // else the pointer moves away
+        int lit, plain;
+    };
+    const Case cases[] = {
+        {"hovered, panel hidden", false, false, true, Button::HOVER, Button::NORMAL},
+        {"pressed, panel hidden", false, true, true, Button::PRESSED, Button::NORMAL},
+        {"toggled and hovered, panel hidden", true, false, true, Button::TOGGLED_HOVER, Button::TOGGLED},
+        {"hovered, pointer away", false, false, false, Button::HOVER, Button::NORMAL},
+        {"pressed, pointer away", false, true, false, Button::PRESSED, Button::NORMAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* panel = adopt(new Panel("menu", "menu", GuiRect{0, 0, 200, 100}, texture()));
+        auto* b = new Button("b", GuiRect{10, 10, 80, 40}, "b", atlas(64, 64, 0, 0, 0, 0), c.toggledFirst);
+        panel->add(b);
+        b->addActionListener(&actions);
+        if (c.toggledFirst)
+            b->toggle(false);
+        moveTo(20, 20);
+        if (c.pressed)
+            press(0);
+        ASSERT_EQ(b->getState(), c.lit);
+        if (c.hideParent) {
+            panel->setVisible(false, true);
+            panel->setVisible(true, true);
+        } else {
+            moveTo(300, 300);
+        }
+        EXPECT_EQ(b->getState(), c.plain);
+        moveTo(300, 300);
+        if (c.pressed)
+            release(0);
+        EXPECT_EQ(b->getState(), c.plain);
+        EXPECT_TRUE(actions.commands.empty());
+        moveTo(30, 20);
+        EXPECT_EQ(b->getState(), c.toggledFirst ? Button::TOGGLED_HOVER : Button::HOVER);
+        moveTo(300, 300);
+        EXPECT_EQ(b->getState(), c.plain);
+        root()->removeChild(panel, true);
+    }
+}
