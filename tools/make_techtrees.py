@@ -374,8 +374,8 @@ LASER_NAMES = {"LaserCapacitors": ("Laser Capacitors", "Laserkondensatoren"),
 # own weapons and guard against them, the basic cores the hulls, planets and people every race has.
 CORE_TREES = [
     ("Ion", 5, "Ion Weapons", "Ionenwaffen",
-     ("The ion tree: ion weapons, ion shielding and ion thrusters.",
-      "Der Ionenbaum: Ionenwaffen, Ionenabschirmung und Ionenschubdüsen."), [
+     ("The ion tree: deflection of ion and laser fire, ion shielding and ion thrusters.",
+      "Der Ionenbaum: Ablenkung von Ionen- und Laserfeuer, Ionenabschirmung und Ionenschubdüsen."), [
         ("IonCoils", 1, ["Ion"], "shipWeapons", "IonDamage1", "Ion Coils", "Ionenspulen"),
         ("IonFieldPlating", 2, ["IonCoils"], "shipDefense", "IonResistance1", "Ion Field Plating",
          "Ionenfeldpanzerung"),
@@ -388,8 +388,8 @@ CORE_TREES = [
          "Ion Storm Emitters", "Ionensturmstrahler"),
     ]),
     ("Antimatter", 6, "Antimatter Weapons", "Antimateriewaffen",
-     ("The antimatter tree: antimatter warheads, their shielding and antimatter fuel.",
-      "Der Antimateriebaum: Antimateriesprengköpfe, ihre Abschirmung und Antimaterietreibstoff."), [
+     ("The antimatter tree: screens against warheads, annihilation shielding and antimatter fuel.",
+      "Der Antimateriebaum: Schirme gegen Sprengköpfe, Annihilationsabschirmung und Antimaterietreibstoff."), [
         ("AntimatterTraps", 1, ["Antimatter"], "shipWeapons", "AntimatterDamage1", "Antimatter Traps",
          "Antimateriefallen"),
         ("AntimatterShielding", 2, ["AntimatterTraps"], "shipDefense", "AntimatterResistance1",
@@ -404,8 +404,8 @@ CORE_TREES = [
          "AntimatterDamage3", "Annihilators", "Annihilatoren"),
     ]),
     ("Plasma", 7, "Plasma Weapons", "Plasmawaffen",
-     ("The plasma tree: plasma weapons, plasma containment and plasma drives.",
-      "Der Plasmabaum: Plasmawaffen, Plasmaeindämmung und Plasmaantriebe."), [
+     ("The plasma tree: plasma-hardened armour, plasma containment and plasma drives.",
+      "Der Plasmabaum: plasmagehärtete Panzerung, Plasmaeindämmung und Plasmaantriebe."), [
         ("PlasmaInjectors", 1, ["Plasma"], "shipWeapons", "PlasmaDamage1", "Plasma Injectors", "Plasmainjektoren"),
         ("PlasmaContainment", 2, ["PlasmaInjectors"], "shipDefense", "PlasmaResistance1", "Plasma Containment",
          "Plasmaeindämmung"),
@@ -450,8 +450,8 @@ CORE_TREES = [
          "Nanite Swarms", "Nanitenschwärme"),
     ]),
     ("Cybernetics", 10, "Cybernetics", "Kybernetik",
-     ("The cybernetics tree: thinking machines for research, implants for soldiers and gunners.",
-      "Der Kybernetikbaum: denkende Maschinen für die Forschung, Implantate für Soldaten und Schützen."), [
+     ("The cybernetics tree: thinking machines for research, implants for soldiers and boarding crews.",
+      "Der Kybernetikbaum: denkende Maschinen für die Forschung, Implantate für Soldaten und Enterkommandos."), [
         ("NeuralInterfaces", 1, ["Cybernetics"], "planetResearch", "CyberResearch1", "Neural Interfaces",
          "Neuronale Schnittstellen"),
         ("CombatImplants", 2, ["NeuralInterfaces"], "planetDefense", "CombatImplants1", "Combat Implants",
