@@ -30,7 +30,7 @@ void tintCaption(Button* button, const Ogre::ColourValue& colour)
 
 } // namespace
 
-// Tree ids are the game data's technology core numbers; the antimatter core has no button.
+// Tree ids are the game data's technology core numbers.
 const std::array<TechnologySelectionControl::Core, 8> TechnologySelectionControl::CORES = {{
     {"technology_selection_weapons_laser", 4, "Btn/Weapons/TreeList/Laser", "Weapons/TreeList/Laser/Back",
      "[techcore_weapons_laser_desc]", true},
@@ -38,7 +38,7 @@ const std::array<TechnologySelectionControl::Core, 8> TechnologySelectionControl
      "[techcore_weapons_ions_desc]", true},
     {"technology_selection_weapons_plasma", 7, "Btn/Weapons/TreeList/Plasma", "Weapons/TreeList/Plasma/Back",
      "[techcore_weapons_plasma_desc]", true},
-    {"technology_selection_weapons_antimatter", 6, nullptr, "Weapons/TreeList/Antimatter/Back",
+    {"technology_selection_weapons_antimatter", 6, "Btn/Weapons/TreeList/Antimatter", "Weapons/TreeList/Antimatter/Back",
      "[techcore_weapons_antimatter_desc]", true},
     {"technology_selection_basis_engineering", 8, "Btn/Basis/TreeList/Engineering", "Basis/TreeList/Engineering/Back",
      "[techcore_engineering_desc]", false},

@@ -23,7 +23,7 @@ class TextArea;
 
 class TechnologySelectionControl : public GuiControl, public MatchScreen, public GuiElementListener {
 public:
-    // One technology core: its command, tree id, toggle button (none for antimatter), hover element and
+    // One technology core: its command, tree id, toggle button, hover element and
     // description text; weapon cores describe themselves in the weapon text, the others in the basis text.
     struct Core {
         const char* command;
@@ -34,7 +34,7 @@ public:
         bool weapon;
     };
     static const std::array<Core, 8> CORES;
-    static constexpr int TREE_BUTTONS = 7;
+    static constexpr int TREE_BUTTONS = 8;
 
     TechnologySelectionControl(GuiManager* manager, ContentPane* overlay);
     ~TechnologySelectionControl() override;

@@ -28,6 +28,8 @@ const char* const RESISTANCE_BONUSES[ShipArmor::DAMAGE_TYPE_COUNT] = {
     "increased_armor_resistance_antimatter", "increased_armor_resistance_ion",
     "increased_armor_resistance_biokinetic", "increased_armor_resistance_laser",
     "increased_armor_resistance_plasma"};
+const char* const HITPOINTS_BONUS = "increased_armor_hitpoints";
+const char* const ABSORB_BONUS = "increased_armor_absorb";
 
 float armorNumber(const char* key)
 {
@@ -78,14 +80,24 @@ int32_t passedDamage(float value)
 
 } // namespace
 
+std::vector<int> ShipArmor::factionBonusKinds()
+{
+    std::vector<int> kinds;
+    for (const char* name : RESISTANCE_BONUSES)
+        kinds.push_back(passiveBonusTypeFromString(name));
+    kinds.push_back(passiveBonusTypeFromString(HITPOINTS_BONUS));
+    kinds.push_back(passiveBonusTypeFromString(ABSORB_BONUS));
+    return kinds;
+}
+
 ShipArmor::ShipArmor(const Faction* faction, const SpaceshipLayout* shipLayout) : layout(shipLayout)
 {
     loadThresholds();
     if (faction) {
         for (int32_t type = 0; type < DAMAGE_TYPE_COUNT; ++type)
             resistances[type] = factionBonus(faction, RESISTANCE_BONUSES[type]);
-        hitpointsFactor = factionBonus(faction, "increased_armor_hitpoints");
-        absorbBonus = factionBonus(faction, "increased_armor_absorb");
+        hitpointsFactor = factionBonus(faction, HITPOINTS_BONUS);
+        absorbBonus = factionBonus(faction, ABSORB_BONUS);
     }
     recomputeMaximum();
 }

@@ -4,6 +4,7 @@
 // of every hit after the shield. Owned by its ship; the layout belongs to the ship.
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class BitStream;
 class Faction;
@@ -18,6 +19,8 @@ public:
     static constexpr int32_t READ_FAILED = -1;
     // Damage types 0 (particle) to 6 (plasma).
     static constexpr int32_t DAMAGE_TYPE_COUNT = 7;
+    // The passive-bonus kinds the armour reads from its faction.
+    static std::vector<int> factionBonusKinds();
 
     // Values 0, thresholds from the globals; with a faction its armour bonuses; then the maximum.
     ShipArmor(const Faction* faction, const SpaceshipLayout* layout);

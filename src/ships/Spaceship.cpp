@@ -96,6 +96,11 @@ btVector3 toBullet(const Ogre::Vector3& v) { return btVector3(v.x, v.y, v.z); }
 
 } // namespace
 
+std::vector<int> Spaceship::factionBonusKinds()
+{
+    return {BONUS_HULL_HITPOINTS, BONUS_HULL_WEIGHT, BONUS_ENGINE_MAX_SPEED, BONUS_ENGINE_ACCELERATION};
+}
+
 // ---- construction -----------------------------------------------------------------------------------
 
 Spaceship::Spaceship(int32_t unitType)

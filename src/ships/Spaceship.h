@@ -40,6 +40,8 @@ public:
     static constexpr int32_t MAX_COMPONENTS = 64;
     // A level count above this in the globals is capped (logged).
     static constexpr int32_t MAX_LEVEL = 1000;
+    // The passive-bonus kinds a ship reads from its faction for its hull and engines (the armour reads its own).
+    static std::vector<int> factionBonusKinds();
 
     // Before reading: an empty layout, level from initLevel. Kind 2, or 12 / 4 for the structures.
     explicit Spaceship(int32_t unitType = SPACEUNIT_SPACESHIP);

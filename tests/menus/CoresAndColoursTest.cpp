@@ -117,7 +117,7 @@ TEST_F(CoresAndColours, TheAllowanceDecidesWhichCoreButtonsStayUsable)
         int chosen;         // buttons clicked on, from the first
         const char* counter;
         int enabled;        // usable buttons afterwards
-    } cases[] = {{0, 0, "0", 0}, {2, 0, "2", 7}, {2, 1, "1", 7}, {2, 2, "0", 2}};
+    } cases[] = {{0, 0, "0", 0}, {2, 0, "2", 8}, {2, 1, "1", 8}, {2, 2, "0", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.allowance * 10 + c.chosen);
         faction(1)->techTrees = {2, 4, 5};  // an earlier choice: every show starts from the race's trees
@@ -139,10 +139,10 @@ TEST_F(CoresAndColours, SwitchingAChosenCoreOffEnablesEveryButtonAgain)
 {
     showCores(2);
     cores->getTreeButton(0)->click();  // laser, tree 4
-    cores->getTreeButton(4)->click();  // nanotech, tree 9
+    cores->getTreeButton(5)->click();  // nanotech, tree 9
     ASSERT_FALSE(cores->getTreeButton(1)->isEnabled());
-    ASSERT_TRUE(cores->getTreeButton(4)->isEnabled()) << "a chosen core stays usable to be switched off";
-    cores->getTreeButton(4)->click();
+    ASSERT_TRUE(cores->getTreeButton(5)->isEnabled()) << "a chosen core stays usable to be switched off";
+    cores->getTreeButton(5)->click();
     for (int i = 0; i < TechnologySelectionControl::TREE_BUTTONS; ++i)
         EXPECT_TRUE(cores->getTreeButton(i)->isEnabled()) << i;
     EXPECT_EQ(faction(1)->techTrees, (std::vector<int>{2, 4}));
@@ -152,6 +152,22 @@ TEST_F(CoresAndColours, SwitchingAChosenCoreOffEnablesEveryButtonAgain)
     entered.source = gui->getElement("Basis/TreeList/Cybernetics/Back");
     cores->elementEntered(entered);
     EXPECT_EQ(gui->getTextArea("SpecialComp/Description")->getSourceText(), L"[techcore_cybernetics_desc]");
+}
+
+TEST_F(CoresAndColours, EveryCoreHasAButtonThatChoosesItsTree)
+{
+    for (size_t i = 0; i < TechnologySelectionControl::CORES.size(); ++i) {
+        const TechnologySelectionControl::Core& core = TechnologySelectionControl::CORES[i];
+        SCOPED_TRACE(core.command);
+        showCores(1);
+        ASSERT_NE(core.button, nullptr);
+        Button* button = cores->getTreeButton(static_cast<int>(i));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button, gui->getButton(core.button));
+        button->click();
+        EXPECT_EQ(faction(1)->techTrees, (std::vector<int>{2, core.treeId}));
+        ScreenManager::getSingleton()->hideScreen("MainMenu/TechnologySelection");
+    }
 }
 
 TEST_F(CoresAndColours, NextPublishesTheDefinitionBeforeReportingReady)
@@ -169,7 +185,7 @@ TEST_F(CoresAndColours, NextPublishesTheDefinitionBeforeReportingReady)
 TEST_F(CoresAndColours, TheLobbyButtonReturnsAndPublishesTheChoice)
 {
     showCores(1);
-    cores->getTreeButton(6)->click();  // expansion, tree 11
+    cores->getTreeButton(7)->click();  // expansion, tree 11
     ActionEvent back("techselection_goto_lobby", -1, nullptr, std::string(), std::wstring());
     cores->handleAction(back);
     EXPECT_EQ(sent.seen, std::vector<std::string>{"definition 1"});

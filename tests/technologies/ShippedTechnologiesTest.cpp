@@ -11,6 +11,10 @@
 
 #include "core/Utilities.h"
 #include "gamedata/Faction.h"
+#include "gamedata/PassiveBonusType.h"
+#include "gamedata/PlanetRules.h"
+#include "ships/ShipArmor.h"
+#include "ships/Spaceship.h"
 #include "ships/SpaceshipLayout.h"
 #include "ships/Techloader.h"
 #include "ships/TechnologyCache.h"
@@ -59,6 +63,24 @@ std::vector<std::string> shippedIds(const std::string& file, const std::string& 
                     ids.push_back(id->GetText());
             }
     return ids;
+}
+
+// The effect names of each shipped passive bonus record, by its id.
+std::map<std::string, std::vector<std::string>> shippedBonusEffects()
+{
+    std::map<std::string, std::vector<std::string>> effects;
+    TiXmlDocument document;
+    if (!document.LoadFile(std::string(VR_CONTENT_DIR) + "/data/PassiveBonuses.xml") || !document.RootElement())
+        return effects;
+    for (const TiXmlElement* e = document.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        const TiXmlElement* id = e->FirstChildElement("id");
+        const TiXmlElement* bonuses = e->FirstChildElement("bonuses");
+        if (!id || !id->GetText() || !bonuses)
+            continue;
+        for (const TiXmlElement* b = bonuses->FirstChildElement(); b; b = b->NextSiblingElement())
+            effects[id->GetText()].push_back(b->ValueStr());
+    }
+    return effects;
 }
 
 // The ids of the shipped technology file.
@@ -434,4 +456,38 @@ TEST_F(ShippedTechnologiesTest, EveryShippedComponentHullModuleAndLayoutIsNamedI
         }
     }
     EXPECT_GT(layouts, 20u);
+}
+
+// The code reads a faction's passive bonuses in three places: the ship's hull and engines, its armour and the
+// planet rules. Each lists the kinds it reads; a researched bonus none of whose effects is among them does
+// nothing, however its name reads.
+TEST_F(ShippedTechnologiesTest, EveryBonusATechnologyOpensHasAnEffectTheCodeApplies)
+{
+    Techloader::load();
+    ASSERT_EQ(0u, errorLines());
+    std::set<int> applied;
+    for (const std::vector<int>& kinds :
+         {Spaceship::factionBonusKinds(), ShipArmor::factionBonusKinds(), PlanetRules::factionBonusKinds()})
+        for (int kind : kinds) {
+            EXPECT_NE(0, kind) << "a reader names a kind outside the bonus table";
+            applied.insert(kind);
+        }
+    EXPECT_EQ(22u, applied.size());
+    const auto effects = shippedBonusEffects();
+    ResourceTable<Technology>* table = ResourceMananger::getSingleton()->getTable<Technology>("Technologies");
+    size_t checked = 0;
+    for (Technology* t = table->first(); t; t = table->next())
+        for (const PassiveBonus* bonus : t->passiveBonuses) {
+            ++checked;
+            const auto found = effects.find(bonus->id);
+            ASSERT_NE(effects.end(), found) << bonus->id;
+            bool acts = false;
+            for (const std::string& effect : found->second) {
+                EXPECT_NE(0, passiveBonusTypeFromString(effect)) << bonus->id << ": " << effect;
+                acts = acts || applied.count(passiveBonusTypeFromString(effect)) != 0;
+            }
+            EXPECT_TRUE(acts) << t->id << " opens " << bonus->id << ", whose effects nothing reads";
+        }
+    // The race lines, the Laser tree and the seven chosen cores' trees.
+    EXPECT_GE(checked, 80u);
 }

@@ -1,7 +1,7 @@
 // The lobby in the real game window, one walk: from the start screen into a skirmish lobby; two additional
 // trees allowed, the galaxy tab and the type button turned from spiral to disc; the own slot's technology
-// cores with two of them chosen, and back; the colour chooser with the computer's colour greyed, and red
-// picked for the own slot. Each stop kept as a screenshot.
+// cores with two of them chosen (laser and antimatter), and back; the colour chooser with the computer's
+// colour greyed, and red picked for the own slot. Each stop kept as a screenshot.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -23,9 +23,9 @@ const GameWindowRig::Colour kDiscOrange{240, 150, 40};
 const int kOwnTechButton[] = {560, 170};
 const int kOwnColourButton[] = {614, 170};
 const int kOwnPrimarySwatch[] = {608, 170};
-// The core selection's first two weapon cores (laser, ions) and its way back to the lobby.
+// The core selection's first and fourth weapon cores (laser, antimatter) and its way back to the lobby.
 const int kLaserCore[] = {398, 203};
-const int kIonCore[] = {398, 265};
+const int kAntimatterCore[] = {398, 389};
 // A point of the plasma core's button beside its caption: usable (teal) until two cores are chosen.
 const int kPlasmaFace[] = {230, 312};
 // The technology signs of the own and the computer's slot: lit once the own slot has its cores.
@@ -85,7 +85,7 @@ TEST(LobbySettingsWindow, GalaxyTypeCoresAndColoursInTheSkirmishLobby)
     const GameWindowRig::Colour plasmaUsable = rig.pixel(kPlasmaFace[0], kPlasmaFace[1]);
     ASSERT_TRUE(rig.click(kLaserCore[0], kLaserCore[1]));
     settle();
-    ASSERT_TRUE(rig.click(kIonCore[0], kIonCore[1]));
+    ASSERT_TRUE(rig.click(kAntimatterCore[0], kAntimatterCore[1]));
     ASSERT_TRUE(rig.moveTo(640, 100));
     settle();
     rig.screenshot("lobbysettings-4b-two-cores");
