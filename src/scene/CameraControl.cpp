@@ -243,6 +243,16 @@ void CameraControl::placeBehind(const Ogre::Vector3& point, float distance)
 
 bool CameraControl::focusAlive() const { return focus && !focus->isDead(); }
 
+float CameraControl::nearestDistance() const
+{
+    // A focused object is looked at from as near as its viewing distance, never from inside it, so a ship can
+    // fill the view; anywhere else the least zoom distance holds, which keeps a wheel turned beside a sun or a
+    // planet from carrying the camera into it.
+    if (focusAlive())
+        return std::max(focusDistance, focus->getBoundingRadius());
+    return parameters.minZoomDistance;
+}
+
 void CameraControl::setPositionAndLookAt(const Ogre::Vector3& position, const Ogre::Vector3& point)
 {
     setNodePosition(position);
@@ -643,10 +653,7 @@ void CameraControl::stepZoom(float dt)
         const Ogre::Vector3 step = e * (k * zoomVelocity * parameters.maxZoomSpeed * dt);
         if (parameters.minZoomDistance == 0.0f && focus)
             parameters.minZoomDistance = focus->getBoundingRadius();
-        // At a focused object the camera stops outside it as well: a small least distance would carry it
-        // into a large hull, which then shows nothing.
-        const float stop = focusAlive() ? std::max(parameters.minZoomDistance, focus->getBoundingRadius())
-                                        : parameters.minZoomDistance;
+        const float stop = nearestDistance();
         if ((L - (P + step)).dotProduct(e) < (focusAlive() ? stop : 0.0f)) {
             placeBehind(L, stop);
         } else {
@@ -815,7 +822,7 @@ void CameraControl::applyLimits()
     const Ogre::Vector3 position = node->getPosition();
     const float distance = position.distance(lookAtPoint);
     const Ogre::Vector3 outward = (position - lookAtPoint).normalisedCopy();
-    const float nearest = std::max(parameters.minZoomDistance, focusAlive() ? focusDistance : parameters.minZoomDistance);
+    const float nearest = nearestDistance();
     if (distance > maxDistance)
         node->setPosition(lookAtPoint + outward * maxDistance);
     else if (distance < nearest)

@@ -191,6 +191,8 @@ private:
     void stepPan(float dt);
     void applyLimits();
     bool focusAlive() const;
+    // How near the camera may come: to a live focus its viewing distance, else the least zoom distance.
+    float nearestDistance() const;
     Ogre::Vector3 viewDirection() const;
     void placeBehind(const Ogre::Vector3& point, float distance);
     void setNodePosition(const Ogre::Vector3& position);
