@@ -1,8 +1,7 @@
 #pragma once
 // The editor's galaxy map suns as a picture shows them: a white-hot core a few pixels across in a glow of the
 // star's colour, inside its marker's yellow ring. The editor's window tests find suns by this look; background
-// stars, labels and icons are white without glow or ring, the spiral is a dim blue.
-#include <algorithm>
+// stars, labels and icons have no ring about them, the spiral is a dim blue.
 #include <cstdlib>
 #include <vector>
 
@@ -24,15 +23,11 @@ inline bool hotAt(const GameWindowRig::Picture& shot, int x, int y)
     return c && c[0] >= 180 && c[1] >= 180 && c[2] >= 180 && c[0] + c[1] + c[2] >= 690;
 }
 
-// A point of the glow: lit and coloured (white text and stars are grey at their edges).
+// A point of the glow: lit (a white star's glow is as grey as a label's edge; the ring tells them apart).
 inline bool glowAt(const GameWindowRig::Picture& shot, int x, int y)
 {
     const unsigned char* c = colourAt(shot, x, y);
-    if (!c)
-        return false;
-    const int high = std::max({c[0], c[1], c[2]});
-    const int low = std::min({c[0], c[1], c[2]});
-    return c[0] + c[1] + c[2] >= 280 && high - low >= 40;
+    return c && c[0] + c[1] + c[2] >= 280;
 }
 
 // A point of the marker's ring: red well above blue (the ring's yellow).
