@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ContentCopy.h"
+#include "EditorMapSuns.h"
 #include "GameWindowRig.h"
 
 namespace {
@@ -72,50 +73,7 @@ bool clickHere(const GameWindowRig& rig, int x, int y, int button = 1)
     return xdo(rig, moveCommand(rig, x, y) + " sleep 0.4 click " + std::to_string(button) + " sleep 0.9");
 }
 
-bool whiteAt(const GameWindowRig::Picture& shot, int x, int y)
-{
-    if (x < 0 || y < 0 || x >= shot.width || y >= shot.height)
-        return false;
-    const unsigned char* c = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
-    return c[0] >= 240 && c[1] >= 240 && c[2] >= 240;
-}
-
-// The centres of the white squares of about ten pixels (suns) below the menu bar.
-std::vector<GameWindowRig::Point> sunsOf(const GameWindowRig::Picture& shot)
-{
-    struct Blob {
-        long sx = 0, sy = 0, n = 0;
-    };
-    std::vector<Blob> blobs;
-    for (int y = 60; y < 660; ++y)
-        for (int x = 4; x < shot.width - 4; ++x) {
-            bool solid = true;
-            for (int dy = -4; solid && dy < 4; ++dy)
-                for (int dx = -4; solid && dx < 4; ++dx)
-                    solid = whiteAt(shot, x + dx, y + dy);
-            if (!solid)
-                continue;
-            Blob* home = nullptr;
-            for (Blob& blob : blobs)
-                if (std::abs(blob.sx / blob.n - x) < 12 && std::abs(blob.sy / blob.n - y) < 12)
-                    home = &blob;
-            if (!home) {
-                blobs.push_back({});
-                home = &blobs.back();
-            }
-            home->sx += x;
-            home->sy += y;
-            ++home->n;
-        }
-    std::vector<GameWindowRig::Point> suns;
-    for (const Blob& blob : blobs) {
-        const int x = static_cast<int>(blob.sx / blob.n);
-        const int y = static_cast<int>(blob.sy / blob.n);
-        if (!whiteAt(shot, x - 8, y) && !whiteAt(shot, x + 8, y) && !whiteAt(shot, x, y - 8) && !whiteAt(shot, x, y + 8))
-            suns.push_back({x, y});
-    }
-    return suns;
-}
+using editor_map::sunsOf;
 
 // Pixels of the box that differ between the two pictures by more than a faint flicker.
 int changedIn(const GameWindowRig::Picture& a, const GameWindowRig::Picture& b, int x0, int y0, int x1, int y1)

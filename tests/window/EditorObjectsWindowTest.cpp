@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ContentCopy.h"
+#include "EditorMapSuns.h"
 #include "GameWindowRig.h"
 
 namespace {
@@ -114,51 +115,7 @@ int changedIn(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1
     return count;
 }
 
-// The white squares of the galaxy map (suns), as the editor's map test reads them.
-std::vector<Point> sunsOf(const Picture& shot)
-{
-    auto white = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= shot.width || y >= shot.height)
-            return false;
-        const unsigned char* c = at(shot, x, y);
-        return c[0] >= 240 && c[1] >= 240 && c[2] >= 240;
-    };
-    auto solid = [&](int x, int y) {
-        for (int dy = -4; dy < 4; ++dy)
-            for (int dx = -4; dx < 4; ++dx)
-                if (!white(x + dx, y + dy))
-                    return false;
-        return true;
-    };
-    struct Blob {
-        long sx = 0, sy = 0, n = 0;
-    };
-    std::vector<Blob> blobs;
-    for (int y = 60; y < 660; ++y)
-        for (int x = 4; x < shot.width - 4; ++x) {
-            if (!solid(x, y))
-                continue;
-            Blob* home = nullptr;
-            for (Blob& blob : blobs)
-                if (std::abs(blob.sx / blob.n - x) < 12 && std::abs(blob.sy / blob.n - y) < 12)
-                    home = &blob;
-            if (!home) {
-                blobs.push_back({});
-                home = &blobs.back();
-            }
-            home->sx += x;
-            home->sy += y;
-            ++home->n;
-        }
-    std::vector<Point> suns;
-    for (const Blob& blob : blobs) {
-        const int x = static_cast<int>(blob.sx / blob.n);
-        const int y = static_cast<int>(blob.sy / blob.n);
-        if (!white(x - 8, y) && !white(x + 8, y) && !white(x, y - 8) && !white(x, y + 8))
-            suns.push_back({x, y});
-    }
-    return suns;
-}
+std::vector<Point> sunsOf(const Picture& shot) { return editor_map::sunsOf(shot); }
 
 std::string readAll(const std::filesystem::path& file)
 {

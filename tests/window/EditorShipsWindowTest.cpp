@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ContentCopy.h"
+#include "EditorMapSuns.h"
 #include "GameWindowRig.h"
 
 namespace {
@@ -62,27 +63,13 @@ int changedIn(const GameWindowRig::Picture& a, const GameWindowRig::Picture& b, 
     return changed;
 }
 
-bool whiteAt(const GameWindowRig::Picture& shot, int x, int y)
-{
-    if (x < 0 || y < 0 || x >= shot.width || y >= shot.height)
-        return false;
-    const unsigned char* c = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
-    return c[0] >= 240 && c[1] >= 240 && c[2] >= 240;
-}
-
-// The first white square of 8 x 8 (a sun) on the map right of the file menu's buttons.
+// The first sun (its glowing core) on the map right of the file menu's buttons.
 bool findSun(const GameWindowRig::Picture& shot, GameWindowRig::Point& sun)
 {
-    for (int y = 80; y < 640; ++y)
-        for (int x = 380; x < shot.width - 20; ++x) {
-            bool solid = true;
-            for (int dy = 0; solid && dy < 8; ++dy)
-                for (int dx = 0; solid && dx < 8; ++dx)
-                    solid = whiteAt(shot, x + dx, y + dy);
-            if (solid) {
-                sun = {x + 4, y + 4};
-                return true;
-            }
+    for (const GameWindowRig::Point& found : editor_map::sunsOf(shot))
+        if (found.x >= 380 && found.y >= 80 && found.y < 640) {
+            sun = found;
+            return true;
         }
     return false;
 }

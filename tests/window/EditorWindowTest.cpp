@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ContentCopy.h"
+#include "EditorMapSuns.h"
 #include "GameWindowRig.h"
 #include "MenuRoad.h"
 
@@ -80,28 +81,18 @@ bool darkAround(const GameWindowRig& rig, int x, int y, int half)
     return true;
 }
 
-int litAround(const GameWindowRig& rig, int x, int y, int half)
-{
-    int count = 0;
-    for (int dy = -half; dy <= half; ++dy)
-        for (int dx = -half; dx <= half; ++dx)
-            count += lit(rig.pixel(x + dx, y + dy)) ? 1 : 0;
-    return count;
-}
-
-// The centre of the solid lit square (a sun; text strokes are thinner) nearest to the point within the reach.
+// The centre of the sun's core nearest to the point within the reach.
 bool findSunNear(const GameWindowRig& rig, int x, int y, int reach, int& sunX, int& sunY)
 {
     int best = reach * reach + 1;
-    for (int cy = y - reach; cy <= y + reach; ++cy)
-        for (int cx = x - reach; cx <= x + reach; ++cx) {
-            const int distance = (cx - x) * (cx - x) + (cy - y) * (cy - y);
-            if (distance >= best || litAround(rig, cx, cy, 2) < 25)
-                continue;
-            best = distance;
-            sunX = cx;
-            sunY = cy;
-        }
+    for (const GameWindowRig::Point& sun : editor_map::sunsOf(rig.picture("editor-sun-near"))) {
+        const int distance = (sun.x - x) * (sun.x - x) + (sun.y - y) * (sun.y - y);
+        if (distance >= best)
+            continue;
+        best = distance;
+        sunX = sun.x;
+        sunY = sun.y;
+    }
     return best <= reach * reach;
 }
 
@@ -168,58 +159,7 @@ bool litAt(const GameWindowRig::Picture& shot, int x, int y)
     return c[0] + c[1] + c[2] > 240;
 }
 
-bool whiteAt(const GameWindowRig::Picture& shot, int x, int y)
-{
-    if (x < 0 || y < 0 || x >= shot.width || y >= shot.height)
-        return false;
-    const unsigned char* c = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
-    return c[0] >= 240 && c[1] >= 240 && c[2] >= 240;
-}
-
-// A white block of 8 x 8: a sun is a white square of about 10 pixels; the background's glows are not as
-// white, text strokes are thinner and the home marker's pennant is lower.
-bool solidAt(const GameWindowRig::Picture& shot, int x, int y)
-{
-    for (int dy = -4; dy < 4; ++dy)
-        for (int dx = -4; dx < 4; ++dx)
-            if (!whiteAt(shot, x + dx, y + dy))
-                return false;
-    return true;
-}
-
-// The centres of the white squares (suns) below the menu bar.
-std::vector<GameWindowRig::Point> sunsOf(const GameWindowRig::Picture& shot)
-{
-    struct Blob {
-        long sx = 0, sy = 0, n = 0;
-    };
-    std::vector<Blob> blobs;
-    for (int y = 60; y < 660; ++y)
-        for (int x = 4; x < shot.width - 4; ++x) {
-            if (!solidAt(shot, x, y))
-                continue;
-            Blob* home = nullptr;
-            for (Blob& blob : blobs)
-                if (std::abs(blob.sx / blob.n - x) < 12 && std::abs(blob.sy / blob.n - y) < 12)
-                    home = &blob;
-            if (!home) {
-                blobs.push_back({});
-                home = &blobs.back();
-            }
-            home->sx += x;
-            home->sy += y;
-            ++home->n;
-        }
-    std::vector<GameWindowRig::Point> suns;
-    for (const Blob& blob : blobs) {
-        const int x = static_cast<int>(blob.sx / blob.n);
-        const int y = static_cast<int>(blob.sy / blob.n);
-        // Larger white shapes (a label's planet icon) reach further out.
-        if (!whiteAt(shot, x - 8, y) && !whiteAt(shot, x + 8, y) && !whiteAt(shot, x, y - 8) && !whiteAt(shot, x, y + 8))
-            suns.push_back({x, y});
-    }
-    return suns;
-}
+using editor_map::sunsOf;
 
 bool sunNear(const GameWindowRig::Picture& shot, int x, int y, int reach, GameWindowRig::Point& found)
 {

@@ -246,10 +246,13 @@ struct Glyph {
     std::vector<bool> cells;
 };
 
+// A point of a digit: a light grey or white. The slate never reaches it; the digits' anti-aliased top and
+// bottom rows over the slate are greys of 150 to 215, which a core of near white missed: a "0" fell apart
+// into two strokes and the colon vanished.
 bool glyphCore(const GameWindowRig::Picture& picture, int x, int y)
 {
     const unsigned char* c = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
-    return c[0] >= 215 && c[1] >= 215 && c[2] >= 215;
+    return c[0] >= 150 && c[1] >= 150 && c[2] >= 150;
 }
 
 // The glyphs of the text area, left to right: runs of columns holding a core, split at empty columns.

@@ -173,25 +173,24 @@ void GalaxyMapScene::createBackground()
 
 void GalaxyMapScene::createSunSets()
 {
-    // Every sun colour type has a set, so every star shows; the avoid key shares red's.
+    // Every sun colour type has a set, so every star shows; the avoid key shares red's. Their bounds are
+    // infinite like the rings': a set built empty (no shipped sun of its colour) kept empty bounds, was culled
+    // and never drew a sun the editor added to it.
     const struct {
         int32_t key;
         const char* name;
         const char* material;
-        bool infinite;
-    } kSuns[] = {{0, "galaxymapYellow", "GalaxyMap/StarsystemYellow", false},
-                 {1, "galaxymapBlue", "GalaxyMap/StarsystemBlue", false},
-                 {2, "galaxymapWhite", "GalaxyMap/StarsystemWhite", false},
-                 {3, "galaxymapRed", "GalaxyMap/StarsystemAvoid", true},
-                 {4, "galaxymapOrange", "GalaxyMap/StarsystemOrange", false}};
+    } kSuns[] = {{0, "galaxymapYellow", "GalaxyMap/StarsystemYellow"},
+                 {1, "galaxymapBlue", "GalaxyMap/StarsystemBlue"},
+                 {2, "galaxymapWhite", "GalaxyMap/StarsystemWhite"},
+                 {3, "galaxymapRed", "GalaxyMap/StarsystemAvoid"},
+                 {4, "galaxymapOrange", "GalaxyMap/StarsystemOrange"}};
     Ogre::SceneManager* manager = getSceneManager();
     for (const auto& sun : kSuns) {
         Ogre::BillboardSet* set = manager->createBillboardSet(sun.name, 20);
         applyMaterial(set, sun.material);
         set->setQueryFlags(0);
-        if (sun.infinite)
-            set->setBounds(Ogre::AxisAlignedBox(Ogre::AxisAlignedBox::EXTENT_INFINITE),
-                           std::numeric_limits<float>::max());
+        set->setBounds(Ogre::AxisAlignedBox(Ogre::AxisAlignedBox::EXTENT_INFINITE), std::numeric_limits<float>::max());
         sunSets[sun.key] = set;
     }
     for (auto& entry : sunSets)
