@@ -301,7 +301,8 @@ void fightTheBattle(GameWindowRig& rig, const Road& road, const std::string& vic
                                         " gave no attack order"
                                   : "in view: none found"));
     rig.screenshot(prefix + "-9-attack-ordered");
-    const bool ended = rig.waitFor([&] { return rig.logHas("logNetwork.txt", "Client: END_BATTLE event received"); }, 150);
+    // A mission battle has no time limit: the fleet needs some minutes of the battle's clock for both raiders.
+    const bool ended = rig.waitFor([&] { return rig.logHas("logNetwork.txt", "Client: END_BATTLE event received"); }, 330);
     repair_status::step(ended, 103, prefix + ": the battle ends");
     // The victory step follows the battle's end: without an end it is looked for once.
     const bool won = ended ? rig.waitFor([&] { return missionStep(rig, victory); }, 30) : missionStep(rig, victory);
