@@ -80,7 +80,9 @@ double changedShare(const Picture& before, const Picture& after)
             const size_t i = (static_cast<size_t>(y) * before.width + x) * 3;
             const int b = before.rgb[i] + before.rgb[i + 1] + before.rgb[i + 2];
             const int a = after.rgb[i] + after.rgb[i + 1] + after.rgb[i + 2];
-            changed += std::abs(a - b) > 3 * 64;
+            // A change a player sees: a sun or lane moving over space, or the spiral's clouds turning (finer
+            // than they were, so a turn changes each pixel less).
+            changed += std::abs(a - b) > 3 * 40;
         }
     return all ? static_cast<double>(changed) / all : 0.0;
 }
