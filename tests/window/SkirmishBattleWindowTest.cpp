@@ -1,5 +1,6 @@
 // A battle reached by play in the real game: a skirmish on a fixed galaxy against one computer, rounds
-// ended with the main bar's "End round" until the computer's ships and the player's meet. The pre-battle
+// ended with the main bar's "End round" until the computer's ships come to the player's home and meet the
+// fleet there (a step waits for the computer to come within its first rounds). The pre-battle
 // screen shows, its Ready (clicked where its caption is drawn) takes the player into the battle, whose
 // headline counts the combat turn down while shots arrive; the battle ends by itself, the match goes on to
 // its next round on the map, and the main bar's "Battle log" opens the statistics of that battle. The
@@ -13,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "../support/RepairStatus.h"
 #include "ContentCopy.h"
 #include "GameWindowRig.h"
 
@@ -21,6 +23,8 @@ namespace {
 const int kGalaxySeed = 4711;
 // Rounds the computer's explorers may take to come by (or the player's home to be found).
 const int kRoundBudget = 60;
+// Rounds within which a computer at the lobby's settings attacks a player who stays at home.
+const int kComputerAttackRounds = 25;
 
 void settle(int ms = 500) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -95,6 +99,12 @@ TEST_F(SkirmishBattleWindow, ABattleReachedByPlayIsFoughtToItsEndAndShowsInTheBa
     }
     std::cout << "  the first battle came after " << rounds << " rounds\n";
     ASSERT_TRUE(battle) << "no battle within " << kRoundBudget << " rounds";
+    // The player only ends rounds, so the fleet never leaves home: a battle the player is in is one the
+    // computer's ships came to. At the lobby's settings it should come within the first rounds.
+    repair_status::step(rounds <= kComputerAttackRounds, 106,
+                        "the computer's ships come to the player's home and fight within " +
+                            std::to_string(kComputerAttackRounds) + " rounds (they came after " +
+                            std::to_string(rounds) + ")");
 
     // The pre-battle screen with the battle's panel; Ready as the player clicks it.
     ASSERT_TRUE(rig.findText("Ready", 60).has_value()) << "no pre-battle screen";
