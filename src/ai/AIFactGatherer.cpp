@@ -175,19 +175,26 @@ void AIFactGatherer::gatherSeenShips(AIFactStore& facts, Lookup& lookup, const F
     // the fleet at a home an explorer passed is still a target for Attack. It is forgotten once it is gone,
     // destroyed or no longer of that faction, and once an own ship looks at the place it was last seen,
     // within its sensor range, and does not see it there.
-    std::vector<const Spaceship*> lookouts;
-    for (const auto& entry : faction.getRegisteredUnits()) {
-        const auto* own = dynamic_cast<const Spaceship*>(entry.second);
-        if (own && !own->destroyed && own->locationType == LOCATION_STARSYSTEM && own->sensorRadius > 0.0f)
-            lookouts.push_back(own);
-    }
-    const auto lookedAt = [&lookouts](const AIFact& fact) {
+    // The own ships that look, by star system (built only when a remembered ship is there to look for).
+    std::unordered_map<int32_t, std::vector<const Spaceship*>> lookouts;
+    bool lookoutsBuilt = false;
+    const auto lookedAt = [&](const AIFact& fact) {
         if (!fact.has(AIFact::FIELD_LOCATION) || fact.location.type != LOCATION_STARSYSTEM)
             return false;
+        if (!lookoutsBuilt) {
+            lookoutsBuilt = true;
+            for (const auto& entry : faction.getRegisteredUnits()) {
+                const auto* own = dynamic_cast<const Spaceship*>(entry.second);
+                if (own && !own->destroyed && own->locationType == LOCATION_STARSYSTEM && own->sensorRadius > 0.0f)
+                    lookouts[own->locationID].push_back(own);
+            }
+        }
+        const auto here = lookouts.find(fact.location.id);
+        if (here == lookouts.end())
+            return false;
         const Ogre::Vector3 where(fact.location.x, fact.location.y, fact.location.z);
-        for (const Spaceship* own : lookouts)
-            if (own->locationID == fact.location.id &&
-                own->position.squaredDistance(where) <= own->sensorRadius * own->sensorRadius)
+        for (const Spaceship* own : here->second)
+            if (own->position.squaredDistance(where) <= own->sensorRadius * own->sensorRadius)
                 return true;
         return false;
     };
