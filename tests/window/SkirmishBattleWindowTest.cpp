@@ -99,16 +99,32 @@ TEST_F(SkirmishBattleWindow, ABattleReachedByPlayIsFoughtToItsEndAndShowsInTheBa
     }
     std::cout << "  the first battle came after " << rounds << " rounds\n";
     ASSERT_TRUE(battle) << "no battle within " << kRoundBudget << " rounds";
-    // The player only ends rounds, so the fleet never leaves home: a battle the player is in is one the
-    // computer's ships came to. At the lobby's settings it should come within the first rounds.
-    repair_status::step(rounds <= kComputerAttackRounds, 106,
-                        "the computer's ships come to the player's home and fight within " +
-                            std::to_string(kComputerAttackRounds) + " rounds (they came after " +
-                            std::to_string(rounds) + ")");
 
     // The pre-battle screen with the battle's panel; Ready as the player clicks it.
     ASSERT_TRUE(rig.findText("Ready", 60).has_value()) << "no pre-battle screen";
     rig.screenshot("skirmish-battle-window-test-prebattle");
+    // The player only ends rounds, so the fleet never leaves home: a battle the player is in is one the
+    // computer's ships came to. At the lobby's settings armed ones should come within the first rounds: the
+    // enemy side's strength, the figures in that panel's rows, is above 0 (a colony ship or miner that
+    // strays in has none).
+    const std::vector<GameWindowRig::ShownText> shown = rig.visibleTexts();
+    const auto enemySide = std::find_if(shown.begin(), shown.end(), [](const GameWindowRig::ShownText& text) {
+        return GameWindowRig::oneSpaced(text.text) == "Enemy side";
+    });
+    long enemyStrength = -1;
+    for (const GameWindowRig::ShownText& text : shown) {
+        const std::string words = GameWindowRig::oneSpaced(text.text);
+        if (enemySide != shown.end() && text.left >= enemySide->left - 5 && text.top > enemySide->top &&
+            text.top < enemySide->top + 200 && !words.empty() &&
+            words.find_first_not_of("0123456789") == std::string::npos)
+            enemyStrength = std::max(0L, enemyStrength) + std::stol(words);
+    }
+    std::cout << "  the enemy side's strength on the pre-battle screen: " << enemyStrength << "\n";
+    repair_status::step(rounds <= kComputerAttackRounds && enemyStrength > 0, 106,
+                        "the computer's armed ships come to the player's home and fight within " +
+                            std::to_string(kComputerAttackRounds) + " rounds (they came after " +
+                            std::to_string(rounds) + " rounds with a strength of " + std::to_string(enemyStrength) +
+                            ")");
     ASSERT_TRUE(rig.clickText("Ready"));
     ASSERT_TRUE(rig.waitFor([&] { return network().find("READY_TO_RUMBLE event received") != std::string::npos; }, 30));
 
