@@ -295,9 +295,9 @@ TEST_F(ComputerLongMatch, ThreeComputersPlayAWholeMatchOnTheTinyCluster)
 }
 
 // A skirmish's opponent: one computer against the host, who stays at home and only ends rounds, on the tiny
-// cluster at the lobby's settings. Within 25 rounds the computer's ships should come to the host's home and
-// fight there (a battle in that system with both sides); the computer's armed ships, the rounds it first
-// explored the host's home and saw a ship of the host are printed.
+// cluster at the lobby's settings. Within 25 rounds the computer's armed ships should come to the host's home
+// and fight there (a battle in that system with both sides and an armed ship of the computer); the computer's
+// armed ships, the rounds it first explored the host's home and saw a ship of the host are printed.
 TEST_F(ComputerLongMatch, OneComputerComesToThePlayersHomeAndFights)
 {
     constexpr int ATTACK_ROUNDS = 25;
@@ -334,7 +334,14 @@ TEST_F(ComputerLongMatch, OneComputerComesToThePlayersHomeAndFights)
                     const BattleRecord* battle = entry.second;
                     if (battle && battle->starsystemId == home && battle->hasFaction(computer) &&
                         battle->hasFaction(player)) {
-                        battleRound = round;
+                        // Armed ships of the computer there: a colony ship or miner that strays in is no attack.
+                        GameData::UnitMap present;
+                        server.getSpaceUnitsInStarsystem(present, home);
+                        for (const auto& unit : present)
+                            if (unit.second && unit.second->factionID == computer && !unit.second->destroyed &&
+                                unit.second->unitType == SPACEUNIT_SPACESHIP &&
+                                unit.second->isCommandAllowed(UNITCOMMAND_ATTACK))
+                                battleRound = round;
                         if (battle->log)
                             shots = std::max(shots, battle->log->shots.size());
                     }
@@ -352,10 +359,10 @@ TEST_F(ComputerLongMatch, OneComputerComesToThePlayersHomeAndFights)
     }
     std::cout << "  one computer against a player at home: home explored in round " << explored
               << ", a ship of the player seen in round " << sighted << ", " << armedShips()
-              << " armed ships of the computer in round " << match->script().round() << ", battle at home in round "
+              << " armed ships of the computer in round " << match->script().round() << ", battle with its armed ships at home in round "
               << battleRound << " (" << shots << " shots)\n";
     repair_status::step(battleRound > 0, 106,
-                        "the computer's ships come to the player's home and fight within " +
+                        "the computer's armed ships come to the player's home and fight within " +
                             std::to_string(ATTACK_ROUNDS) + " rounds (home explored in round " +
                             std::to_string(explored) + ", a ship of the player seen in round " +
                             std::to_string(sighted) + ")");
