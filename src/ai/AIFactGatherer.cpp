@@ -22,6 +22,7 @@
 #include "gamedata/SpaceUnitType.h"
 #include "gamedata/Starlane.h"
 #include "gamedata/Starsystem.h"
+#include "ships/Spaceship.h"
 
 namespace {
 const ResourceType BORONIUM = 1;
@@ -170,7 +171,33 @@ void AIFactGatherer::gatherSeenShips(AIFactStore& facts, Lookup& lookup, const F
     std::map<int32_t, int32_t> seenFaction;
     for (const SpaceUnit* unit : seen)
         seenFaction[unit->id] = unit->factionID;
-    // A foreign ship out of sight, gone, or now the faction's own is forgotten: where it was is no target.
+    // Out of sight a foreign ship stays known where it was last seen (gathering removes no fact it made):
+    // the fleet at a home an explorer passed is still a target for Attack. It is forgotten once it is gone,
+    // destroyed or no longer of that faction, and once an own ship looks at the place it was last seen,
+    // within its sensor range, and does not see it there.
+    // The own ships that look, by star system (built only when a remembered ship is there to look for).
+    std::unordered_map<int32_t, std::vector<const Spaceship*>> lookouts;
+    bool lookoutsBuilt = false;
+    const auto lookedAt = [&](const AIFact& fact) {
+        if (!fact.has(AIFact::FIELD_LOCATION) || fact.location.type != LOCATION_STARSYSTEM)
+            return false;
+        if (!lookoutsBuilt) {
+            lookoutsBuilt = true;
+            for (const auto& entry : faction.getRegisteredUnits()) {
+                const auto* own = dynamic_cast<const Spaceship*>(entry.second);
+                if (own && !own->destroyed && own->locationType == LOCATION_STARSYSTEM && own->sensorRadius > 0.0f)
+                    lookouts[own->locationID].push_back(own);
+            }
+        }
+        const auto here = lookouts.find(fact.location.id);
+        if (here == lookouts.end())
+            return false;
+        const Ogre::Vector3 where(fact.location.x, fact.location.y, fact.location.z);
+        for (const Spaceship* own : here->second)
+            if (own->position.squaredDistance(where) <= own->sensorRadius * own->sensorRadius)
+                return true;
+        return false;
+    };
     AIFact pattern;
     pattern.flags = AIFact::FIELD_CATEGORY;
     pattern.category = WMFC_SHIP;
@@ -181,7 +208,13 @@ void AIFactGatherer::gatherSeenShips(AIFactStore& facts, Lookup& lookup, const F
         if (!fact->has(AIFact::FIELD_FACTION | AIFact::FIELD_ID) || fact->faction == faction.id)
             continue;
         const auto stillSeen = seenFaction.find(fact->id);
-        if (stillSeen == seenFaction.end() || stillSeen->second != fact->faction)
+        if (stillSeen != seenFaction.end()) {
+            if (stillSeen->second != fact->faction)
+                forgotten.push_back(fact->id);
+            continue;
+        }
+        const SpaceUnit* unit = gameData->getSpaceUnit(fact->id);
+        if (!unit || unit->destroyed || unit->factionID != fact->faction || lookedAt(*fact))
             forgotten.push_back(fact->id);
     }
     for (int32_t id : forgotten) {

@@ -13,11 +13,19 @@
 #include <sstream>
 
 #include "E2eMatchTest.h"
+#include "client/Client.h"
 #include "core/Utilities.h"
 #include "e2e/support/ComputerMatch.h"
 #include "e2e/support/LongMatchRecord.h"
 #include "e2e/support/PlayerScript.h"
+#include "gamedata/Faction.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SpaceUnit.h"
+#include "gamedata/SpaceUnitType.h"
+#include "gamedata/UnitCommandType.h"
+#include "network/BattleRecord.h"
 #include "network/Server.h"
+#include "statistics/BattleLogData.h"
 #include "support/RepairStatus.h"
 
 namespace {
@@ -284,4 +292,78 @@ TEST_F(ComputerLongMatch, ThreeComputersPlayAWholeMatchOnTheTinyCluster)
     std::cout << "  winner: " << (winner == -1 ? std::string("none") : "faction " + std::to_string(winner))
               << " after " << played() << " rounds\n";
     repair_status::step(winner != -1, 106, "no winner in " + std::to_string(played()) + " rounds");
+}
+
+// A skirmish's opponent: one computer against the host, who stays at home and only ends rounds, on the tiny
+// cluster at the lobby's settings. Within 25 rounds the computer's armed ships should come to the host's home
+// and fight there (a battle in that system with both sides and an armed ship of the computer); the computer's
+// armed ships, the rounds it first explored the host's home and saw a ship of the host are printed.
+TEST_F(ComputerLongMatch, OneComputerComesToThePlayersHomeAndFights)
+{
+    constexpr int ATTACK_ROUNDS = 25;
+    seedRandom(102);
+    match = std::make_unique<ComputerMatch>(environment);
+    ASSERT_TRUE(match->start(1)) << match->error();
+    ASSERT_EQ(match->computerFactions().size(), 1u);
+    const int32_t computer = match->computerFactions().front();
+    const int32_t player = match->host().getServer()->getFactionOfClient(match->host().getClient()->getClientId());
+    GameData& server = match->serverMatch();
+    const Faction* own = server.getFaction(player);
+    const Faction* opponent = server.getFaction(computer);
+    ASSERT_TRUE(own && opponent);
+    const int32_t home = own->homeSystemID;
+
+    int explored = 0, sighted = 0, battleRound = 0;
+    size_t shots = 0;
+    const auto armedShips = [&] {
+        int count = 0;
+        for (const auto& entry : server.getSpaceUnits()) {
+            const SpaceUnit* unit = entry.second;
+            count += unit && unit->factionID == computer && unit->unitType == SPACEUNIT_SPACESHIP && !unit->destroyed &&
+                             unit->isCommandAllowed(UNITCOMMAND_ATTACK)
+                         ? 1
+                         : 0;
+        }
+        return count;
+    };
+    while (match->script().round() < ATTACK_ROUNDS && battleRound == 0) {
+        const int round = match->script().round();
+        ASSERT_TRUE(match->runUntil(
+            [&] {
+                for (const auto& entry : match->host().getServer()->getBattles()) {
+                    const BattleRecord* battle = entry.second;
+                    if (battle && battle->starsystemId == home && battle->hasFaction(computer) &&
+                        battle->hasFaction(player)) {
+                        // Armed ships of the computer there: a colony ship or miner that strays in is no attack.
+                        GameData::UnitMap present;
+                        server.getSpaceUnitsInStarsystem(present, home);
+                        for (const auto& unit : present)
+                            if (unit.second && unit.second->factionID == computer && !unit.second->destroyed &&
+                                unit.second->unitType == SPACEUNIT_SPACESHIP &&
+                                unit.second->isCommandAllowed(UNITCOMMAND_ATTACK))
+                                battleRound = round;
+                        if (battle->log)
+                            shots = std::max(shots, battle->log->shots.size());
+                    }
+                }
+                if (!explored && opponent->hasExplored(home))
+                    explored = round;
+                for (const auto& entry : server.getSpaceUnits())
+                    if (!sighted && entry.second && entry.second->factionID == player &&
+                        entry.second->unitType == SPACEUNIT_SPACESHIP && opponent->knowsSpaceUnit(entry.first))
+                        sighted = round;
+                return match->script().round() > round;
+            },
+            ComputerMatch::BATTLE_BUDGET))
+            << "round " << round << " never ended";
+    }
+    std::cout << "  one computer against a player at home: home explored in round " << explored
+              << ", a ship of the player seen in round " << sighted << ", " << armedShips()
+              << " armed ships of the computer in round " << match->script().round() << ", battle with its armed ships at home in round "
+              << battleRound << " (" << shots << " shots)\n";
+    repair_status::step(battleRound > 0, 106,
+                        "the computer's armed ships come to the player's home and fight within " +
+                            std::to_string(ATTACK_ROUNDS) + " rounds (home explored in round " +
+                            std::to_string(explored) + ", a ship of the player seen in round " +
+                            std::to_string(sighted) + ")");
 }

@@ -1,5 +1,6 @@
 // A battle reached by play in the real game: a skirmish on a fixed galaxy against one computer, rounds
-// ended with the main bar's "End round" until the computer's ships and the player's meet. The pre-battle
+// ended with the main bar's "End round" until the computer's ships come to the player's home and meet the
+// fleet there (a step waits for the computer to come within its first rounds). The pre-battle
 // screen shows, its Ready (clicked where its caption is drawn) takes the player into the battle, whose
 // headline counts the combat turn down while shots arrive; the battle ends by itself, the match goes on to
 // its next round on the map, and the main bar's "Battle log" opens the statistics of that battle. The
@@ -13,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "../support/RepairStatus.h"
 #include "ContentCopy.h"
 #include "GameWindowRig.h"
 
@@ -21,6 +23,8 @@ namespace {
 const int kGalaxySeed = 4711;
 // Rounds the computer's explorers may take to come by (or the player's home to be found).
 const int kRoundBudget = 60;
+// Rounds within which a computer at the lobby's settings attacks a player who stays at home.
+const int kComputerAttackRounds = 25;
 
 void settle(int ms = 500) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -99,6 +103,28 @@ TEST_F(SkirmishBattleWindow, ABattleReachedByPlayIsFoughtToItsEndAndShowsInTheBa
     // The pre-battle screen with the battle's panel; Ready as the player clicks it.
     ASSERT_TRUE(rig.findText("Ready", 60).has_value()) << "no pre-battle screen";
     rig.screenshot("skirmish-battle-window-test-prebattle");
+    // The player only ends rounds, so the fleet never leaves home: a battle the player is in is one the
+    // computer's ships came to. At the lobby's settings armed ones should come within the first rounds: the
+    // enemy side's strength, the figures in that panel's rows, is above 0 (a colony ship or miner that
+    // strays in has none).
+    const std::vector<GameWindowRig::ShownText> shown = rig.visibleTexts();
+    const auto enemySide = std::find_if(shown.begin(), shown.end(), [](const GameWindowRig::ShownText& text) {
+        return GameWindowRig::oneSpaced(text.text) == "Enemy side";
+    });
+    long enemyStrength = -1;
+    for (const GameWindowRig::ShownText& text : shown) {
+        const std::string words = GameWindowRig::oneSpaced(text.text);
+        if (enemySide != shown.end() && text.left >= enemySide->left - 5 && text.top > enemySide->top &&
+            text.top < enemySide->top + 200 && !words.empty() &&
+            words.find_first_not_of("0123456789") == std::string::npos)
+            enemyStrength = std::max(0L, enemyStrength) + std::stol(words);
+    }
+    std::cout << "  the enemy side's strength on the pre-battle screen: " << enemyStrength << "\n";
+    repair_status::step(rounds <= kComputerAttackRounds && enemyStrength > 0, 106,
+                        "the computer's armed ships come to the player's home and fight within " +
+                            std::to_string(kComputerAttackRounds) + " rounds (they came after " +
+                            std::to_string(rounds) + " rounds with a strength of " + std::to_string(enemyStrength) +
+                            ")");
     ASSERT_TRUE(rig.clickText("Ready"));
     ASSERT_TRUE(rig.waitFor([&] { return network().find("READY_TO_RUMBLE event received") != std::string::npos; }, 30));
 

@@ -13,8 +13,10 @@
 namespace {
 // Rounds a move may stand without any of its ships changing place before its plan gives the ships up.
 const int STILL_ROUNDS_BEFORE_FAILING = 4;
-// Closer than this to the last look counts as standing still.
-const float STILL_DISTANCE = 1.0f;
+// Closer than this to the last look counts as standing still. Well above one unit: in a star system where a
+// hostile is in sight the round's movement steps every ship one unit and then halts it for the battle, so a
+// ship that is sent again every round creeps on by one unit a round and would never count as standing.
+const float STILL_DISTANCE = 20.0f;
 
 // A queue that takes the ship somewhere: a battle's last attack or an idle order is not on the way.
 bool isUnderWay(const SpaceUnit& ship)

@@ -222,9 +222,10 @@ TEST_F(AIFactGathererTest, ANewOwnPlanetIsClassedOnceAndItsEconomyAsksForAnIndus
 }
 
 // The foreign ships the faction sees (the server's sight marks in its known-unit table) become ship facts
-// of their faction where they are, and go again once out of sight, destroyed, or taken over; ships it does
-// not see, and its own ships, are left as they are.
-TEST_F(AIFactGathererTest, ForeignShipsInSightAreShipFactsOfTheirFactionAndAreForgottenOutOfSight)
+// of their faction where they are, are remembered where last seen once out of sight, and go again once
+// destroyed, taken over, or not found where an own ship looks for them; ships it never saw, and its own
+// ships, are left as they are.
+TEST_F(AIFactGathererTest, ForeignShipsSeenAreShipFactsRememberedWhereLastSeenUntilLookedForInVain)
 {
     addShip(40, 1, Ogre::Vector3(1, 0, 0), {});
     const auto foreign = [this](int32_t id, int32_t systemId, float x) {
@@ -273,11 +274,37 @@ TEST_F(AIFactGathererTest, ForeignShipsInSightAreShipFactsOfTheirFactionAndAreFo
     EXPECT_EQ(OWN, shipFact(52)->faction) << "now an own ship";
     ASSERT_NE(nullptr, shipFact(40));
 
+    // Out of sight it is remembered where it was last seen, however it moves on, until an own ship looks at
+    // that place: another star system, or out of the own ship's sensor range, is no look.
     faction->setSpaceUnitMembership(50, 0);
+    seen->locationID = 2;
+    seen->position = Ogre::Vector3(500, 0, 0);
+    Spaceship* lookout = addShip(41, 3, Ogre::Vector3(108, 0, 0), {});
+    lookout->sensorRadius = 90.0f;
     AIFactGatherer::gatherFacts(store, &agent, faction, galaxy());
-    EXPECT_EQ(nullptr, shipFact(50)) << "out of sight";
+    ASSERT_NE(nullptr, shipFact(50)) << "out of sight, remembered";
+    EXPECT_EQ(3, shipFact(50)->location.id) << "where it was last seen";
+    EXPECT_FLOAT_EQ(8.0f, shipFact(50)->location.x);
+    lookout->locationID = 2;
+    lookout->position = Ogre::Vector3(8, 0, 0);
+    AIFactGatherer::gatherFacts(store, &agent, faction, galaxy());
+    EXPECT_NE(nullptr, shipFact(50)) << "a look in another star system";
+    lookout->locationID = 3;
+    lookout->position = Ogre::Vector3(95, 0, 0);
+    AIFactGatherer::gatherFacts(store, &agent, faction, galaxy());
+    EXPECT_EQ(nullptr, shipFact(50)) << "looked at where it was, not there";
     EXPECT_NE(nullptr, shipFact(40));
     EXPECT_NE(nullptr, shipFact(52));
+
+    // Gone out of sight: forgotten.
+    faction->setSpaceUnitMembership(50, 1);
+    seen->locationID = 2;
+    AIFactGatherer::gatherFacts(store, &agent, faction, galaxy());
+    ASSERT_NE(nullptr, shipFact(50));
+    faction->setSpaceUnitMembership(50, 0);
+    seen->destroyed = true;
+    AIFactGatherer::gatherFacts(store, &agent, faction, galaxy());
+    EXPECT_EQ(nullptr, shipFact(50)) << "destroyed out of sight";
 }
 
 } // namespace

@@ -222,6 +222,28 @@ TEST_F(AIEightActionsTest, MoveToSendsALeftoverQueueOnAndFailsAShipThatStandsSti
     EXPECT_EQ(AIAction::RUNNING, action(AI_ACTION_MOVE_TO).completion(context()));
 }
 
+// In a star system where a hostile is in sight, each round's movement steps a ship one unit, then halts it
+// for the battle; sent again each round, it creeps on a unit a round and never arrives: that is standing.
+TEST_F(AIEightActionsTest, MoveToFailsAShipThatCreepsOnOneUnitARound)
+{
+    Spaceship* ship = addShip(40, 1, Ogre::Vector3(0, 0, 0), {});
+    board().mask = AIBlackboard::SHIP | AIBlackboard::MOVE_MODE | AIBlackboard::LOCATION;
+    board().ship = 40;
+    board().moveMode = 1;
+    board().location = at(3, 0.0f);
+    ASSERT_TRUE(action(AI_ACTION_MOVE_TO).execute(context()));
+    AIAction::Completion last = AIAction::RUNNING;
+    int looks = 0;
+    for (int round = 2; round < 20 && last == AIAction::RUNNING; ++round, ++looks) {
+        match->round = round;
+        ship->clearCommands();
+        ship->position.x += 1.0f;
+        last = action(AI_ACTION_MOVE_TO).completion(context());
+    }
+    EXPECT_EQ(AIAction::FAILED, last);
+    EXPECT_EQ(5, looks) << "the first look, then four creeping rounds";
+}
+
 // ---- SelectShip ----
 
 TEST_F(AIEightActionsTest, SelectShipNeverPreparesWithABoundLayoutOrWithoutAWish)
