@@ -910,3 +910,82 @@ TEST(EditorWindow, AGalaxyEditedAndSavedAsAMissionIsPlayedFromTheScenarioList)
         rig.keepLogs("EditorWindowPlay");
 }
 
+
+// The cut-scene editor for a star system being edited: in the editor's star-system view the console's key
+// opens the console, the letters typed into it leave the camera where it is, "enable cutsceneeditor" opens
+// the cut-scene editor over the view, its New starts the "Unnamed" cut scene, "disable cutsceneeditor" closes
+// it, and the view takes its keys again (Escape goes back to the galaxy map).
+TEST(EditorWindow, TheStarSystemViewsConsoleOpensTheCutSceneEditor)
+{
+    GameWindowRig rig;
+    if (!rig.open("EditorWindowConsole"))
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    ContentCopy content;
+    rig.setWorkingFolder(content.root);
+    ASSERT_TRUE(rig.startToMainMenu({"-editor", "-log"})) << rig.log("log.txt");
+    settle();
+    ASSERT_TRUE(rig.click(kOpen[0], kOpen[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kLoadButton[0], kLoadButton[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to GALAXY_MAP"); }, 30)) << rig.log("log.txt");
+    ASSERT_TRUE(glide(rig, 640, 400));
+    std::vector<GameWindowRig::Point> suns;
+    ASSERT_TRUE(rig.waitFor([&] {
+        settle();
+        const std::vector<GameWindowRig::Point> now = sunsOf(rig.picture("editor-console-0-galaxy"));
+        bool same = now.size() == suns.size() && now.size() == 4;
+        for (size_t i = 0; same && i < now.size(); ++i)
+            same = std::abs(now[i].x - suns[i].x) <= 1 && std::abs(now[i].y - suns[i].y) <= 1;
+        suns = now;
+        return same;
+    }, 30)) << "the shipped galaxy's four suns are not drawn at rest: " << suns.size() << " found";
+    ASSERT_TRUE(glide(rig, suns[0].x, suns[0].y));
+    ASSERT_TRUE(rig.doubleClick(suns[0].x, suns[0].y));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to STARSYSTEM"); }, 20)) << rig.log("log.txt");
+    ASSERT_TRUE(glide(rig, 400, 620));
+    settle();
+    settle();
+    const GameWindowRig::Picture view = rig.picture("editor-console-1-view");
+
+    // The console's key: the console's band over the top of the view, its input line taking the letters.
+    ASSERT_TRUE(rig.key("grave"));
+    GameWindowRig::Picture open;
+    ASSERT_TRUE(rig.waitFor([&] { open = rig.picture("editor-console-2-open"); return changedIn(view, open, 0, 150, 1280, 290) > 20000; }, 10))
+        << "no console over the view";
+    ASSERT_TRUE(rig.type("enable cutsceneeditor"));
+    settle();
+    const GameWindowRig::Picture typed = rig.picture("editor-console-3-typed");
+    EXPECT_TRUE(rig.findText("enable cutsceneeditor", 5)) << "the typed line";
+    EXPECT_LT(changedIn(open, typed, 0, 320, 1280, 700), 200) << "the typed letters moved the camera";
+
+    // Return runs the line: the cut-scene editor over the view; the key closes the console.
+    ASSERT_TRUE(rig.key("Return"));
+    settle();
+    ASSERT_TRUE(rig.key("grave"));
+    GameWindowRig::Picture cse;
+    ASSERT_TRUE(rig.waitFor([&] { cse = rig.picture("editor-console-4-cutscene-editor"); return changedIn(view, cse, 56, 74, 1036, 414) > 20000; }, 15))
+        << "the cut-scene editor's panel over the view";
+    ASSERT_TRUE(rig.moveInPlace(514, 92));
+    settle();
+    ASSERT_TRUE(rig.clickInPlace(514, 92));
+    EXPECT_TRUE(rig.findText("Unnamed", 10)) << "New started no cut scene";
+    rig.screenshot("editor-console-5-new");
+
+    // Closed from the console again: the panel goes and the view hears its keys.
+    ASSERT_TRUE(rig.key("grave"));
+    settle();
+    ASSERT_TRUE(rig.type("disable cutsceneeditor"));
+    ASSERT_TRUE(rig.key("Return"));
+    settle();
+    ASSERT_TRUE(rig.key("grave"));
+    EXPECT_TRUE(rig.waitFor([&] { return !rig.findText("Unnamed", 1); }, 10)) << "the cut-scene editor stays open";
+    settle();
+    rig.screenshot("editor-console-6-closed");
+    ASSERT_TRUE(glide(rig, 400, 620));
+    ASSERT_TRUE(rig.key("Escape"));
+    EXPECT_TRUE(rig.waitFor([&] { return countOf(rig.log("log.txt"), "to GALAXY_MAP") >= 2; }, 20))
+        << "Escape did not leave the star system";
+    EXPECT_TRUE(rig.running());
+    if (HasFailure())
+        rig.keepLogs("EditorWindowConsole");
+}
