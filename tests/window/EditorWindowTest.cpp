@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -536,7 +537,7 @@ int changedColumns(const GameWindowRig::Picture& a, const GameWindowRig::Picture
 // From the galaxy map a double click on a shipped sun opens its star system in the editor; a right click
 // beside the star and the tool bar's Planet put a planet on the first orbit with its plate above it; hovering
 // lights its marker and a left drag takes it around its orbit; hovering a new gas planet and Delete remove
-// it; Escape goes back to the map, Save writes the new planet, and Arden's shipped planet has its plate.
+// it; after a turn of the wheel and a pan with the arrow key the planet's plate still stands over it; Escape goes back to the map, Save writes the new planet, and Arden's shipped planet has its plate.
 TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
 {
     GameWindowRig rig;
@@ -667,6 +668,42 @@ TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
     }
     EXPECT_TRUE(deleted) << "the gas planet at (" << gas.x << ", " << gas.y << ") is still drawn: " << left
                          << " pixels" << (everNamed ? "" : "; hovering it never named it");
+
+    // After a turn of the wheel and a pan with the arrow key the new planet's plate still stands over it: the
+    // planet's blue marker ring lies a plate's height below the plate's text, wherever the view took both.
+    const auto ringPixels = [](const GameWindowRig::Picture& shot, int x, int y) {
+        int blue = 0;
+        for (int py = std::max(0, y - 35); py < std::min(shot.height, y + 35); ++py)
+            for (int px = std::max(0, x - 35); px < std::min(shot.width, x + 35); ++px) {
+                const unsigned char* c = &shot.rgb[(static_cast<size_t>(py) * shot.width + px) * 3];
+                blue += c[2] > 150 && c[2] > c[0] + 50 ? 1 : 0;
+            }
+        return blue;
+    };
+    GameWindowRig::Point platePlace{-1000, -1000};
+    const auto plateOverPlanet = [&](const std::string& stop) {
+        ASSERT_TRUE(glide(rig, 400, 620));
+        settle();
+        settle();
+        std::optional<GameWindowRig::ShownText> label;
+        for (const GameWindowRig::ShownText& shown : rig.visibleTexts())
+            if (shown.text.find("Planet: ") == 0 && shown.text.find(" - 1 (") != std::string::npos)
+                label = shown;
+        GameWindowRig::Point at;
+        ASSERT_TRUE(label && label->centre(at)) << "no plate of the new planet after the " << stop;
+        const GameWindowRig::Picture view = rig.picture("editor-system-5" + stop);
+        if (platePlace.x > -1000)
+            EXPECT_GT(std::hypot(at.x - platePlace.x, at.y - platePlace.y), 20.0) << "the " << stop << " moved nothing";
+        platePlace = at;
+        EXPECT_GT(ringPixels(view, at.x, at.y + 91), 100)
+            << "below the plate at (" << at.x << ", " << at.y << ") after the " << stop << " lies no planet";
+    };
+    plateOverPlanet("c-before");
+    ASSERT_TRUE(xdo(rig, "click 5 sleep 0.5"));
+    plateOverPlanet("d-zoom");
+    ASSERT_TRUE(xdo(rig, "keydown Right sleep 0.3 keyup Right sleep 0.5"));
+    plateOverPlanet("e-pan");
+    ASSERT_TRUE(glide(rig, 400, 620));
 
     // Escape: back on the map; Save writes the planet made on orbit 1.
     ASSERT_TRUE(rig.key("Escape"));
