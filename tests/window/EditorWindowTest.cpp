@@ -283,17 +283,12 @@ TEST(EditorWindow, NewGalaxySaveOpenAndQuit)
     settle();
     ASSERT_TRUE(rig.type("Frontier"));
     settle();
-    // The first click outside a focused box only takes its focus away.
-    ASSERT_TRUE(rig.click(kSaveFileBox[0], kSaveFileBox[1]));
-    settle();
+    // One click each, as a player gives them: the click that takes the focus from a box acts where it lands.
     ASSERT_TRUE(rig.click(kSaveFileBox[0], kSaveFileBox[1]));
     settle();
     ASSERT_TRUE(rig.type("mapone"));
     settle();
     rig.screenshot("editor-3-save-panel");
-    // The box still has the focus: the first click takes it, the second presses Save.
-    ASSERT_TRUE(rig.click(kSaveButton[0], kSaveButton[1]));
-    settle();
     ASSERT_TRUE(rig.click(kSaveButton[0], kSaveButton[1]));
     const std::filesystem::path saved = content.root / "data/missions/single_missions/Frontier/galaxies/mapone.xml";
     ASSERT_TRUE(rig.waitFor([&] { return std::filesystem::exists(saved); }, 20)) << rig.log("log.txt");
@@ -691,6 +686,9 @@ TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
                 label = shown;
         GameWindowRig::Point at;
         ASSERT_TRUE(label && label->centre(at)) << "no plate of the new planet after the " << stop;
+        // Read whole, its closing bracket included.
+        EXPECT_FALSE(label->cut) << label->text;
+        EXPECT_EQ(label->text.back(), ')') << label->text;
         const GameWindowRig::Picture view = rig.picture("editor-system-5" + stop);
         if (platePlace.x > -1000)
             EXPECT_GT(std::hypot(at.x - platePlace.x, at.y - platePlace.y), 20.0) << "the " << stop << " moved nothing";
