@@ -529,6 +529,33 @@ int changedColumns(const GameWindowRig::Picture& a, const GameWindowRig::Picture
 
 } // namespace
 
+namespace {
+
+// The shipped galaxy opened from the editor's Open panel, its four suns found at rest: false (with the suns
+// found so far) when the map does not come to rest.
+bool openShippedGalaxy(GameWindowRig& rig, const std::string& shot, std::vector<GameWindowRig::Point>& suns)
+{
+    settle();
+    if (!rig.click(kOpen[0], kOpen[1]))
+        return false;
+    settle();
+    if (!rig.click(kLoadButton[0], kLoadButton[1]) ||
+        !rig.waitFor([&] { return rig.logHas("log.txt", "to GALAXY_MAP"); }, 30) || !glide(rig, 640, 400))
+        return false;
+    suns.clear();
+    return rig.waitFor([&] {
+        settle();
+        const std::vector<GameWindowRig::Point> now = sunsOf(rig.picture(shot));
+        bool same = now.size() == suns.size() && now.size() == 4;
+        for (size_t i = 0; same && i < now.size(); ++i)
+            same = std::abs(now[i].x - suns[i].x) <= 1 && std::abs(now[i].y - suns[i].y) <= 1;
+        suns = now;
+        return same;
+    }, 30);
+}
+
+} // namespace
+
 // From the galaxy map a double click on a shipped sun opens its star system in the editor; a right click
 // beside the star and the tool bar's Planet put a planet on the first orbit with its plate above it; hovering
 // lights its marker and a left drag takes it around its orbit; hovering a new gas planet and Delete remove
@@ -541,22 +568,9 @@ TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
     ContentCopy content;
     rig.setWorkingFolder(content.root);
     ASSERT_TRUE(rig.startToMainMenu({"-editor", "-log"})) << rig.log("log.txt");
-    settle();
-    ASSERT_TRUE(rig.click(kOpen[0], kOpen[1]));
-    settle();
-    ASSERT_TRUE(rig.click(kLoadButton[0], kLoadButton[1]));
-    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to GALAXY_MAP"); }, 30)) << rig.log("log.txt");
-    ASSERT_TRUE(glide(rig, 640, 400));
     std::vector<GameWindowRig::Point> suns;
-    ASSERT_TRUE(rig.waitFor([&] {
-        settle();
-        const std::vector<GameWindowRig::Point> now = sunsOf(rig.picture("editor-system-0-galaxy"));
-        bool same = now.size() == suns.size() && now.size() == 4;
-        for (size_t i = 0; same && i < now.size(); ++i)
-            same = std::abs(now[i].x - suns[i].x) <= 1 && std::abs(now[i].y - suns[i].y) <= 1;
-        suns = now;
-        return same;
-    }, 30)) << "the shipped galaxy's four suns are not drawn at rest: " << suns.size() << " found";
+    ASSERT_TRUE(openShippedGalaxy(rig, "editor-system-0-galaxy", suns))
+        << "the shipped galaxy's four suns are not drawn at rest: " << suns.size() << " found\n" << rig.log("log.txt");
 
     // Into the star system: the view, and the tool bar with the star-system toggles.
     ASSERT_TRUE(glide(rig, suns[0].x, suns[0].y));
@@ -958,22 +972,9 @@ TEST(EditorWindow, TheStarSystemViewsConsoleOpensTheCutSceneEditor)
     ContentCopy content;
     rig.setWorkingFolder(content.root);
     ASSERT_TRUE(rig.startToMainMenu({"-editor", "-log"})) << rig.log("log.txt");
-    settle();
-    ASSERT_TRUE(rig.click(kOpen[0], kOpen[1]));
-    settle();
-    ASSERT_TRUE(rig.click(kLoadButton[0], kLoadButton[1]));
-    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to GALAXY_MAP"); }, 30)) << rig.log("log.txt");
-    ASSERT_TRUE(glide(rig, 640, 400));
     std::vector<GameWindowRig::Point> suns;
-    ASSERT_TRUE(rig.waitFor([&] {
-        settle();
-        const std::vector<GameWindowRig::Point> now = sunsOf(rig.picture("editor-console-0-galaxy"));
-        bool same = now.size() == suns.size() && now.size() == 4;
-        for (size_t i = 0; same && i < now.size(); ++i)
-            same = std::abs(now[i].x - suns[i].x) <= 1 && std::abs(now[i].y - suns[i].y) <= 1;
-        suns = now;
-        return same;
-    }, 30)) << "the shipped galaxy's four suns are not drawn at rest: " << suns.size() << " found";
+    ASSERT_TRUE(openShippedGalaxy(rig, "editor-console-0-galaxy", suns))
+        << "the shipped galaxy's four suns are not drawn at rest: " << suns.size() << " found\n" << rig.log("log.txt");
     ASSERT_TRUE(glide(rig, suns[0].x, suns[0].y));
     ASSERT_TRUE(rig.doubleClick(suns[0].x, suns[0].y));
     ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to STARSYSTEM"); }, 20)) << rig.log("log.txt");

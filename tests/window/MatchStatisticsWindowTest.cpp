@@ -88,6 +88,37 @@ int greenPixels(const GameWindowRig& rig, const int (&area)[4])
     return green;
 }
 
+// "Single player", then "New skirmish" in its place, until the lobby opens (a click while the menu still
+// blends in is not taken); then the computer opponent's slot closed.
+void enterLoneLobby(GameWindowRig& rig, const std::string& shots)
+{
+    const auto lobbyCount = [&] {
+        const std::string log = rig.log("logNetwork.txt");
+        int count = 0;
+        for (size_t at = log.find("phase changed to pregame_lobby"); at != std::string::npos;
+             at = log.find("phase changed to pregame_lobby", at + 1))
+            ++count;
+        return count;
+    };
+    const int lobbies = lobbyCount();
+    ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
+    settle();
+    settle();
+    bool inLobby = false;
+    for (int attempt = 0; attempt < 6 && !inLobby; ++attempt) {
+        ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
+        inLobby = rig.waitFor([&] { return lobbyCount() > lobbies; }, 5);
+    }
+    ASSERT_TRUE(inLobby);
+    settle();
+    settle();
+    ASSERT_TRUE(rig.click(kSecondSlotBox[0], kSecondSlotBox[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kCloseItem[0], kCloseItem[1]));
+    settle();
+    rig.screenshot(shots + "-lobby-alone");
+}
+
 TEST(MatchStatisticsWindow, ALoneSkirmishIsWonAndItsStatisticsShowTheTabs)
 {
     GameWindowRig rig;
@@ -96,26 +127,10 @@ TEST(MatchStatisticsWindow, ALoneSkirmishIsWonAndItsStatisticsShowTheTabs)
     ASSERT_TRUE(rig.startToMainMenu({"-log"}))
         << rig.log("log.txt");
     settle();
-    ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
-    settle();
-    settle();
-    // A click while the menu still blends in is not taken: clicked again until the lobby opens.
-    bool inLobby = false;
-    for (int attempt = 0; attempt < 6 && !inLobby; ++attempt) {
-        ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
-        inLobby = rig.waitFor([&] { return rig.logHas("logNetwork.txt", "phase changed to pregame_lobby"); }, 5);
-    }
-    ASSERT_TRUE(inLobby);
-    settle();
-    settle();
-
     // The computer opponent's slot is closed: the player stays alone in the match.
-    ASSERT_TRUE(rig.click(kSecondSlotBox[0], kSecondSlotBox[1]));
-    settle();
-    rig.screenshot("matchstatistics-0-slot-box");
-    ASSERT_TRUE(rig.click(kCloseItem[0], kCloseItem[1]));
-    settle();
-    rig.screenshot("matchstatistics-1-lobby-alone");
+    enterLoneLobby(rig, "matchstatistics-0");
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(rig.click(kLobbyStart[0], kLobbyStart[1]));
 
     // The victory monitor looks five seconds into the match and declares the last faction the winner.
@@ -153,37 +168,6 @@ TEST(MatchStatisticsWindow, ALoneSkirmishIsWonAndItsStatisticsShowTheTabs)
     EXPECT_TRUE(rig.running());
     if (HasFailure())
         rig.keepLogs("MatchStatisticsWindow");
-}
-
-// "Single player", then "New skirmish" in its place, until the lobby opens (a click while the menu still
-// blends in is not taken); then the computer opponent's slot closed.
-void enterLoneLobby(GameWindowRig& rig, const std::string& shots)
-{
-    const auto lobbyCount = [&] {
-        const std::string log = rig.log("logNetwork.txt");
-        int count = 0;
-        for (size_t at = log.find("phase changed to pregame_lobby"); at != std::string::npos;
-             at = log.find("phase changed to pregame_lobby", at + 1))
-            ++count;
-        return count;
-    };
-    const int lobbies = lobbyCount();
-    ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
-    settle();
-    settle();
-    bool inLobby = false;
-    for (int attempt = 0; attempt < 6 && !inLobby; ++attempt) {
-        ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
-        inLobby = rig.waitFor([&] { return lobbyCount() > lobbies; }, 5);
-    }
-    ASSERT_TRUE(inLobby);
-    settle();
-    settle();
-    ASSERT_TRUE(rig.click(kSecondSlotBox[0], kSecondSlotBox[1]));
-    settle();
-    ASSERT_TRUE(rig.click(kCloseItem[0], kCloseItem[1]));
-    settle();
-    rig.screenshot(shots + "-lobby-alone");
 }
 
 } // namespace
