@@ -1,5 +1,6 @@
 // The editor on the real game window, started with -editor in a temporary copy of content/: New and OK show a
-// galaxy whose suns are drawn; on the map "A" over empty space puts a new sun under the cursor; Save as with
+// galaxy whose suns are drawn; on the map "A" over empty space puts a new sun under the cursor, whose star
+// system's ships view lists the second faction's shipped layouts by their words; Save as with
 // typed names writes the galaxy, new suns included, under the working folder, Open and Load bring it back with
 // its title, and Quit with No ends the program. On the shipped galaxy: a new sun, a lane dragged from it to a
 // shipped sun in lane mode, a home system given by a number key and kept from DEL, another new sun deleted
@@ -36,6 +37,9 @@ const int kSaveFileBox[] = {814, 368};
 const int kSaveButton[] = {570, 440};
 const int kLoadButton[] = {570, 432};
 const int kRequestNo[] = {640, 402};
+// The star-system view's Ships toggle, and the spawn panel's second layout category (faction 1's).
+const int kShipsToggle[] = {1246, 23};
+const int kSecondCategory[] = {168, 338};
 // How far apart the two suns the test makes lie on screen.
 const int kLaneLength = 100;
 
@@ -276,6 +280,26 @@ TEST(EditorWindow, NewGalaxySaveOpenAndQuit)
     }
     rig.screenshot("editor-2a-new-suns");
     ASSERT_TRUE(madeBoth) << "no new suns at (" << ax << ", " << ay << ") and (" << bx << ", " << ay << ")";
+
+    // The first new sun's star system, its ships view: the second faction's category lists its race's
+    // shipped layouts in a player's words (the construction vessel's name is a translation key), then
+    // Escape goes back to the map.
+    ASSERT_TRUE(glide(rig, sun[0][0], sun[0][1]));
+    ASSERT_TRUE(rig.doubleClick(sun[0][0], sun[0][1]));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to STARSYSTEM"); }, 20)) << rig.log("log.txt");
+    ASSERT_TRUE(glide(rig, 640, 600));
+    settle();
+    ASSERT_TRUE(clickHere(rig, kShipsToggle[0], kShipsToggle[1]));
+    settle();
+    ASSERT_TRUE(clickHere(rig, kSecondCategory[0], kSecondCategory[1]));
+    EXPECT_TRUE(rig.findText("Construction Vessel", 10)) << "the shipped construction vessel's row";
+    EXPECT_FALSE(rig.findText("[scv]", 1)) << "a layout listed under its raw key";
+    rig.screenshot("editor-2b-faction-layouts");
+    ASSERT_TRUE(glide(rig, 640, 600));
+    ASSERT_TRUE(rig.key("Escape"));
+    ASSERT_TRUE(rig.waitFor([&] { return countOf(rig.log("log.txt"), "to GALAXY_MAP") >= 2; }, 20)) << rig.log("log.txt");
+    ASSERT_TRUE(glide(rig, 640, 400));
+    settle();
 
     ASSERT_TRUE(rig.click(kSaveAs[0], kSaveAs[1]));
     settle();
