@@ -152,15 +152,22 @@ void Editor::rebuildSpawnPanel()
             center->add(list, -1, true);
             center->invalidateLayout();
         }
-        std::vector<std::pair<std::string, SpaceshipLayout*>> layouts;
+        // Each row shows the words a player reads for the layout (a shipped one's translation), in their
+        // order; the row's name stays the layout's own.
+        struct Shown {
+            std::wstring words;
+            std::string name;
+            SpaceshipLayout* layout;
+        };
+        std::vector<Shown> layouts;
         for (const auto& layout : category->layouts)
             if (layout.second)
-                layouts.emplace_back(wideToUtf8(layout.second->name), layout.second);
+                layouts.push_back({layout.second->displayName(), wideToUtf8(layout.second->name), layout.second});
         std::stable_sort(layouts.begin(), layouts.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& layout : layouts)
-            list->createRow(layout.second->name, ownName(layout.first) ? "" : kRemoveTexture, layout.first, -1,
-                            layout.second, true);
+                         [](const Shown& a, const Shown& b) { return a.words < b.words; });
+        for (const Shown& layout : layouts)
+            list->createRow(layout.words, ownName(layout.name) ? "" : kRemoveTexture, layout.name, -1, layout.layout,
+                            true);
     }
     if (moveBox && !mLayoutCategories.getCategories().empty())
         selectComboRow(moveBox, mLayoutCategories.getCategories().begin()->first);

@@ -28,6 +28,7 @@
 #include "gui/ScreenManager.h"
 #include "scene/CameraControl.h"
 #include "scene/UnitSelection.h"
+#include "screens/ConsolePanel.h"
 #include "starsystem/MarkerBillboard.h"
 #include "starsystem/PlanetVisual.h"
 #include "starsystem/Scene3D.h"
@@ -107,6 +108,7 @@ Starsystem* StarsystemEditorController::getShownStarsystem() const
 void StarsystemEditorController::setScene(Scene* scene)
 {
     DebugStarsystem::setScene(scene);
+    ConsoleCommandListener::registerListener(&mConsolePart);
     Starsystem* shown = getShownStarsystem();
     if (shown)
         for (const auto& entry : shown->getFleetSpawnObjects())
@@ -155,6 +157,9 @@ void StarsystemEditorController::resetCamera()
 
 void StarsystemEditorController::detachScene()
 {
+    ConsoleCommandListener::unregisterListener(&mConsolePart);
+    // Before the plates panel goes: closing the cut-scene editor puts that panel back in its place.
+    disableCutSceneEditor();
     if (mPanel) {
         removeCameraListener(static_cast<CameraListener*>(mPanel.get()));
         setPanel(nullptr);
@@ -525,6 +530,10 @@ bool StarsystemEditorController::onMouseDragged(GameMessage& event)
 
 bool StarsystemEditorController::onKeyReleased(GameMessage& event)
 {
+    // The console's key also works while the cut-scene editor has switched this view off, so the console
+    // that opened it can close it again.
+    if (toggleConsole(event))
+        return true;
     const bool base = DebugStarsystem::onKeyReleased(event);
     if (!isActive())
         return false;
@@ -568,4 +577,32 @@ void StarsystemEditorController::deleteStep()
     if (deleteHoveredPlanet())
         return;
     deleteSelectedUnits();
+}
+
+// ---- the console ---------------------------------------------------------------------------------------
+
+bool StarsystemEditorController::toggleConsole(GameMessage& event)
+{
+    auto* key = dynamic_cast<KeyMessage*>(&event);
+    if (!key || key->keyCode != ConsolePanel::TOGGLE_KEY || !getScene())
+        return false;
+    ScreenManager* screens = ScreenManager::getSingletonPtr();
+    if (!screens || !screens->getScreen(ConsolePanel::SCREEN))
+        return false;
+    screens->toggleScreen(ConsolePanel::SCREEN);
+    return true;
+}
+
+bool StarsystemEditorController::handleConsoleCommand(const std::string& word,
+                                                      const std::vector<std::string>& arguments)
+{
+    if (!getScene() || !isCutSceneEditorWord(arguments))
+        return false;
+    if (word == "enable")
+        enableCutSceneEditor();
+    else if (word == "disable")
+        disableCutSceneEditor();
+    else
+        return false;
+    return true;
 }

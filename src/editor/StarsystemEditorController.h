@@ -16,6 +16,7 @@
 #include <OgreRay.h>
 #include <OgreVector.h>
 
+#include "gamedata/ConsoleCommandListener.h"
 #include "starsystem/DebugStarsystem.h"
 
 class AsteroidField;
@@ -206,4 +207,28 @@ private:
     // The input manager's keyboard as the last mouse or key event showed it; null before one.
     const KeyboardState* mKeyboard = nullptr;
     // ---- end objects ----
+
+    // ---- the console: its key and the cut-scene editor ----
+public:
+    // While a star system is shown: "enable" and "disable" with "cutsceneeditor" (or "cse") open and close
+    // the cut-scene editor on the shown scene; other words are not this view's.
+    bool handleConsoleCommand(const std::string& word, const std::vector<std::string>& arguments);
+    ConsoleCommandListener* getConsoleListener() { return &mConsolePart; }
+
+private:
+    // The console's key opens and closes the console screen; true when it was that key.
+    bool toggleConsole(GameMessage& event);
+
+    class ConsolePart : public ConsoleCommandListener {
+    public:
+        explicit ConsolePart(StarsystemEditorController& owner) : owner(owner) {}
+        bool consoleCommand(const std::string& word, const std::vector<std::string>& arguments) override
+        {
+            return owner.handleConsoleCommand(word, arguments);
+        }
+
+    private:
+        StarsystemEditorController& owner;
+    };
+    ConsolePart mConsolePart{*this};
 };

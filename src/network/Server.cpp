@@ -261,6 +261,9 @@ void Server::update(float dt)
     updateLanSessionInfo();
     if (mVictoryMonitor)
         mVictoryMonitor->tick();
+    // The match's time played, once its statistics run.
+    if (StatisticsTracker* statistics = mGameData ? mGameData->getStatistics() : nullptr)
+        statistics->updateStatTimePlayed(dt);
     mTickAccumulator += dt;
     if (mTickAccumulator < TICK_SECONDS)
         return;

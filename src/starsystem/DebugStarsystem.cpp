@@ -13,13 +13,16 @@
 #include "core/StartupOptions.h"
 #include "gui/GuiManager.h"
 #include "gui/MouseCursor.h"
+#include "gui/Panel.h"
 #include "gui/ScreenManager.h"
 #include "missions/Mission.h"
 #include "missions/MissionManager.h"
 #include "scene/CameraControl.h"
 #include "scene/ObjectMessage.h"
 #include "scene/Scene.h"
+#include "scene/ScenePanel.h"
 #include "scene/SpaceUnitVisual.h"
+#include "starsystem/CutSceneEditorFactory.h"
 #include "starsystem/Scene3D.h"
 
 namespace {
@@ -96,8 +99,40 @@ void DebugStarsystem::setScene(Scene* scene)
         starsystem->createOverlaySkybox();
 }
 
+bool DebugStarsystem::isCutSceneEditorWord(const std::vector<std::string>& arguments)
+{
+    return !arguments.empty() && (arguments[0] == "cutsceneeditor" || arguments[0] == "cse");
+}
+
+void DebugStarsystem::enableCutSceneEditor()
+{
+    if (cutSceneEditor || !getScene())
+        return;
+    std::unique_ptr<ScenePanel> made = CutSceneEditorFactory::create(getSelected(), getScene(), getCameraControl());
+    if (!made)
+        return;
+    cutSceneEditor = std::move(made);
+    replacedPanel = getPanel();
+    setPanel(cutSceneEditor.get());
+    cutSceneEditor->setActive(true);
+    if (Panel* element = cutSceneEditor->getElement())
+        element->setVisible(true, false);
+}
+
+void DebugStarsystem::disableCutSceneEditor()
+{
+    if (!cutSceneEditor)
+        return;
+    if (getPanel() == cutSceneEditor.get())
+        setPanel(replacedPanel);
+    cutSceneEditor.reset();
+    replacedPanel = nullptr;
+}
+
 void DebugStarsystem::detachScene()
 {
+    // The cut-scene editor works on the scene that goes.
+    disableCutSceneEditor();
     Scene* scene = getScene();
     if (auto* starsystem = dynamic_cast<Scene3D*>(scene))
         starsystem->destroyOverlaySkybox();

@@ -1,10 +1,13 @@
 #pragma once
 // The controller part that the star-system views of play and of the editor share: it makes the view's camera
 // control when a scene is attached, moves the camera with the mouse and the keys, tracks the selection
-// modifiers, answers the base key actions (camera home, back to the galaxy map, the debug screen) and focuses
-// a unit on request. Never made alone; owned by the application through its subclass.
+// modifiers, answers the base key actions (camera home, back to the galaxy map, the debug screen), focuses a
+// unit on request and hosts the console's cut-scene editor. Never made alone; owned by the application
+// through its subclass.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/SceneEventListener.h"
 #include "scene/SceneController.h"
@@ -13,6 +16,7 @@ class GameData;
 class MessageReceiver;
 class Mission;
 class Scene3D;
+class ScenePanel;
 
 class DebugStarsystem : public SceneController {
 public:
@@ -58,6 +62,14 @@ public:
     // The mission that runs (null without one): its camera, galaxy-map, pause and cinema flags.
     static const Mission* runningMission();
 
+    // The cut-scene editor, opened and closed by the console's "enable" and "disable" with "cutsceneeditor"
+    // (or "cse"): it takes the scene panel's place in this view's scene, one at a time, and closing it puts
+    // the panel back. Leaving the scene closes it.
+    static bool isCutSceneEditorWord(const std::vector<std::string>& arguments);
+    void enableCutSceneEditor();
+    void disableCutSceneEditor();
+    ScenePanel* getCutSceneEditor() const { return cutSceneEditor.get(); }
+
     GameData* getGameData() const { return gameData; }
     float getHeightOffset() const { return heightOffset; }
     bool isGlowEnabled() const { return glowEnabled; }
@@ -85,6 +97,8 @@ private:
     bool galaxyMapAllowed() const;
 
     SceneEventPart sceneEventPart{*this};
+    std::unique_ptr<ScenePanel> cutSceneEditor;
+    ScenePanel* replacedPanel = nullptr;
     GameData* gameData = nullptr;
     float heightOffset = 0.0f;
     bool spawnRequest = false;

@@ -19,15 +19,9 @@
 #include "gamedata/NebularTemplates.h"
 #include "gui/Panel.h"
 #include "scene/ScenePanel.h"
-#include "starsystem/CutSceneEditorFactory.h"
 #include "starsystem/Scene3D.h"
 
 namespace {
-
-bool cutSceneEditorWord(const std::vector<std::string>& arguments)
-{
-    return !arguments.empty() && (arguments[0] == "cutsceneeditor" || arguments[0] == "cse");
-}
 
 // A typed number; false for one that is not finite (the view is left as it is).
 bool readNumber(const std::string& text, float& value)
@@ -48,10 +42,10 @@ bool StrategyStarsystemController::handleConsoleCommand(const std::string& word,
                                                         const std::vector<std::string>& arguments)
 {
     if (word == "enable") {
-        if (cutSceneEditorWord(arguments))
+        if (isCutSceneEditorWord(arguments))
             enableCutSceneEditor();
     } else if (word == "disable") {
-        if (cutSceneEditorWord(arguments))
+        if (isCutSceneEditorWord(arguments))
             disableCutSceneEditor();
     } else if (word == "fog") {
         consoleFog(arguments);
@@ -68,33 +62,6 @@ bool StrategyStarsystemController::handleConsoleCommand(const std::string& word,
         return false;
     }
     return true;
-}
-
-// ---- the cut-scene editor in the info panel's place ----
-
-void StrategyStarsystemController::enableCutSceneEditor()
-{
-    if (cutSceneEditor)
-        return;
-    std::unique_ptr<ScenePanel> made = CutSceneEditorFactory::create(getSelected(), getScene(), getCameraControl());
-    if (!made)
-        return;
-    cutSceneEditor = std::move(made);
-    replacedPanel = getPanel();
-    setPanel(cutSceneEditor.get());
-    cutSceneEditor->setActive(true);
-    if (Panel* element = cutSceneEditor->getElement())
-        element->setVisible(true, false);
-}
-
-void StrategyStarsystemController::disableCutSceneEditor()
-{
-    if (!cutSceneEditor)
-        return;
-    if (getPanel() == cutSceneEditor.get())
-        setPanel(replacedPanel);
-    cutSceneEditor.reset();
-    replacedPanel = nullptr;
 }
 
 // ---- fog and clipping ----

@@ -138,7 +138,6 @@ public:
     // editor, fog, clipping, a nebula, a ship spawn and the sky box's reload, each word compared exactly.
     ConsoleCommandListener* getConsoleListener() { return &consolePart; }
     bool handleConsoleCommand(const std::string& word, const std::vector<std::string>& arguments);
-    ScenePanel* getCutSceneEditor() const { return cutSceneEditor.get(); }
 
     int32_t getCurrentCommand() const { return currentCommand; }
     bool isCommandArmed() const { return commandArmed; }
@@ -179,8 +178,6 @@ private:
     void consoleClip(const std::vector<std::string>& arguments);
     void consoleNebula(const std::vector<std::string>& arguments);
     void consoleSpawn(const std::vector<std::string>& arguments);
-    void enableCutSceneEditor();
-    void disableCutSceneEditor();
     void createMoveIndicator();
     void destroyMoveIndicator();
     void drawMoveIndicator(const Ogre::Vector3& centre, float height);
@@ -200,9 +197,6 @@ private:
         StrategyStarsystemController& owner;
     };
     ConsolePart consolePart{*this};
-    // The cut-scene editor in the info panel's place, and the panel it took the place of.
-    std::unique_ptr<ScenePanel> cutSceneEditor;
-    ScenePanel* replacedPanel = nullptr;
     BattlePauseHandler battlePause;
     SelfDestructionDialog selfDestruction;
     int32_t senderId = -1;

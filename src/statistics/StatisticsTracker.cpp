@@ -359,3 +359,22 @@ void StatisticsTracker::updateStatLosses(int32_t factionId, int32_t hullType)
 {
     apply(factionId, [hullType](FactionStatistics& r) { r.addLoss(hullType); });
 }
+
+void StatisticsTracker::updateStatTimePlayed(double seconds)
+{
+    if (!enabled || !std::isfinite(seconds) || seconds <= 0.0)
+        return;
+    mUncountedSeconds += seconds;
+    if (mUncountedSeconds < 1.0)
+        return;
+    const double whole = std::floor(mUncountedSeconds);
+    mUncountedSeconds -= whole;
+    const int32_t added = toCount(whole);
+    for (auto& entry : records)
+        if (entry.second)
+            plus(entry.second->timePlayed, added);
+    if (StatisticsManager* manager = StatisticsManager::getSingletonPtr())
+        for (const auto& entry : manager->getRecords())
+            if (entry.second)
+                plus(entry.second->timePlayed, added);
+}

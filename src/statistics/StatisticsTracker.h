@@ -69,6 +69,10 @@ public:
     void updateStatExtraTechs(int32_t factionId);
     void updateStatOverallTechs(int32_t factionId);
     void updateStatLosses(int32_t factionId, int32_t hullType);
+    // The seconds the match ran since the last call, for every tracked record and every manager record, in
+    // whole seconds: the fraction waits for the next call. A time that is not finite or not above 0 counts
+    // nothing.
+    void updateStatTimePlayed(double seconds);
 
     // Wider or float amounts become an int32: not finite counts 0, out of range is clamped.
     static int32_t toCount(double amount);
@@ -79,6 +83,8 @@ public:
     bool loadedFromFile;
 
 private:
+    double mUncountedSeconds = 0.0;
+
     // The four steps of every hook; change runs on the faction's record, then on the manager's.
     template <class Change>
     void apply(int32_t factionId, Change change);

@@ -1,7 +1,7 @@
 // The match statistics on the host: one human and two computer slots give one manager record per controlled
 // faction once the match starts, the server's match counts into both records, a round's end sends and empties
 // the manager's records while the match totals stay, the client's copy of the match counts nothing, and the
-// autosave keeps each faction's record with its identity.
+// autosave keeps each faction's record with its identity and its time played.
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,8 +78,14 @@ TEST_F(StatisticsMatch, TheHostCountsItsMatchOnceAndTheRoundEndStartsTheManagers
     EXPECT_EQ(1, managed(human)->colonizedStarsystems);
 
     // The round ends: its statistics are sent, the manager's counts start again, the match totals stay.
+    // Every frame counts as time played (three seconds at least, over as many rounds as they take).
     const int round = match->script().round();
-    ASSERT_TRUE(match->runUntil([&] { return match->script().round() > round; }));
+    const int32_t timeBefore = own(human).timePlayed;
+    int frames = -1;
+    ASSERT_TRUE(match->runUntil([&] { ++frames; return frames >= 60 && match->script().round() > round; }));
+    const double ran = frames * E2eHost::FRAME_SECONDS;
+    for (int32_t id : players)
+        EXPECT_NEAR(timeBefore + ran, own(id).timePlayed, 1.0) << id;
     EXPECT_EQ(1, own(human).constructedColonies);
     EXPECT_GE(own(human).playedRounds, 1);
     for (int32_t id : players) {
@@ -109,6 +115,9 @@ TEST_F(StatisticsMatch, TheHostCountsItsMatchOnceAndTheRoundEndStartsTheManagers
         EXPECT_EQ(saved->factionName, record->factionName) << entry.first;
         EXPECT_EQ(saved->racetype, record->racetype) << entry.first;
         EXPECT_EQ(entry.second->race, record->racetype) << entry.first;
+        // The time played up to the round's end is kept.
+        EXPECT_GT(record->timePlayed, 0) << entry.first;
+        EXPECT_LE(record->timePlayed, saved->timePlayed) << entry.first;
     }
 }
 

@@ -170,6 +170,24 @@ TEST_F(EditorShipsTest, BuildFillsTheSettingsTheCategoriesAndTheFactionRows)
     EXPECT_EQ(row(wave, "Raider")->mUserData, raider);
 }
 
+// A layout's row shows the words a player reads for it, as the ship's own panels do (a shipped layout's
+// translation, else its name without underscores), sorted by them; the row keeps the layout's name.
+TEST_F(EditorShipsTest, LayoutRowsShowThePlayersWordsForTheirLayouts)
+{
+    SpaceshipLayout* heavy = layout("Beta", L"Heavy_Raider", 6);
+    editor->rebuildSpawnPanel();
+    List* beta = layoutList("Beta");
+    ASSERT_NE(beta, nullptr);
+    ListRow* shown = row(beta, "Heavy_Raider");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->mUserData, heavy);
+    auto* caption = dynamic_cast<Button*>(shown->mItem);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->caption, L"Heavy Raider");
+    ASSERT_EQ(beta->getRows().size(), 2u);
+    EXPECT_EQ(beta->getRows()[0]->getId(), "Heavy_Raider") << "\"Heavy Raider\" before \"Tanker\"";
+}
+
 TEST_F(EditorShipsTest, WithoutATechnologyLevelParameterTheLevelComboHoldsOnlyZero)
 {
     Globals::destroySingleton();

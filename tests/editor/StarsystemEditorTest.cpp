@@ -15,8 +15,11 @@
 #include "gamedata/Waypoint.h"
 #include "gamedata/WaypointList.h"
 #include "gamedata/WaypointLists.h"
+#include "gamedata/ConsoleCommandListener.h"
 #include "gui/Panel.h"
 #include "gui/TextArea.h"
+#include "scene/ScenePanel.h"
+#include "starsystem/CutSceneEditorFactory.h"
 
 namespace {
 
@@ -428,6 +431,41 @@ TEST_F(StarsystemEditorTest, TheKeysOfTheEditor)
     EXPECT_FALSE(key("A"));  // no layout to place
     controller->setActive(false);
     EXPECT_FALSE(key("DEL"));
+}
+
+// The console of the editor's star-system view opens the cut-scene editor in the plates' place and closes
+// it again; leaving the system closes it too, and without a shown system the words are not the editor's.
+TEST_F(StarsystemEditorTest, TheConsoleOpensTheCutSceneEditorInThePlatesPlaceWhileASystemIsShown)
+{
+    int made = 0;
+    CutSceneEditorFactory::install([&](CutSceneEditorFactory::Selection& selection, Scene* shown, CameraControl* camera) {
+        ++made;
+        EXPECT_EQ(scene.get(), shown);
+        return std::make_unique<ScenePanel>("NoSuchEditorPanel", &selection, shown, camera);
+    });
+    open();
+    StarsystemEditorPanel* plates = controller->getScenePanel();
+    ASSERT_NE(nullptr, plates);
+    EXPECT_FALSE(ConsoleCommandListener::offerCommand("enable", {"fog"})) << "not the editor's word";
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("enable", {"cutsceneeditor"}));
+    ASSERT_NE(nullptr, controller->getCutSceneEditor());
+    EXPECT_EQ(controller->getCutSceneEditor(), controller->getPanel());
+    EXPECT_EQ(plates, controller->getScenePanel()) << "the plates wait";
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("enable", {"cse"}));
+    EXPECT_EQ(1, made) << "one at a time";
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("disable", {"cse"}));
+    EXPECT_EQ(nullptr, controller->getCutSceneEditor());
+    EXPECT_EQ(plates, controller->getPanel());
+
+    // Leaving the system with the cut-scene editor open closes it before the plates go.
+    EXPECT_TRUE(ConsoleCommandListener::offerCommand("enable", {"cutsceneeditor"}));
+    ASSERT_NE(nullptr, controller->getCutSceneEditor());
+    controller->detachScene();
+    EXPECT_EQ(nullptr, controller->getCutSceneEditor());
+    EXPECT_EQ(nullptr, controller->getPanel());
+    EXPECT_FALSE(ConsoleCommandListener::offerCommand("enable", {"cutsceneeditor"})) << "no system shown";
+    EXPECT_EQ(2, made);
+    CutSceneEditorFactory::install({});
 }
 
 // ---- plates ----

@@ -386,11 +386,16 @@ TEST_F(LoaderTest, TheShippedIndexFilesLoadWithoutComplaint)
                                         "guiloader: init texture bank: 'General/MainBar'",
                                         "guiloader: init texture bank: 'General/PlanetManagement'",
                                         "guiloader: init texture bank: 'General/PlanetComponents'",
+                                        // and those of the console and the cut-scene editor.
+                                        "guiloader: init texture bank: 'General/Battle'",
+                                        "guiloader: init texture bank: 'General/CutSceneEditor'",
                                         // Both indexes list these overlays; the game reads one index or the
                                         // other, this test reads both into one manager.
                                         "GuiLoader: overlay 'ShipDesigner' defined again in gui\\overlays\\ShipDesigner.xml",
                                         "GuiLoader: overlay 'FleetManager' defined again in gui\\overlays\\FleetManager.xml",
-                                        "GuiLoader: overlay 'PlanetManagement' defined again in gui\\overlays\\PlanetManagement.xml"}));
+                                        "GuiLoader: overlay 'PlanetManagement' defined again in gui\\overlays\\PlanetManagement.xml",
+                                        "GuiLoader: overlay 'Console' defined again in gui\\overlays\\Console.xml",
+                                        "GuiLoader: overlay 'CutSceneEditor' defined again in gui\\overlays\\CutSceneEditor.xml"}));
     const CursorInfo* cursor = record<CursorInfo>("Gui/CursorInfos", "Default");
     ASSERT_NE(cursor, nullptr);
     ASSERT_NE(cursor->movingTexture, nullptr);

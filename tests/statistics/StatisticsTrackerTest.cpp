@@ -255,3 +255,27 @@ TEST_F(StatisticsTrackerTest, DestroyingTheTrackerLeavesTheRecordsToTheirFaction
     standalone.reset();
     EXPECT_EQ(L"F1", record->factionName); // still the faction's, read after the tracker went
 }
+
+// The match's time played: the frames' seconds add up in whole seconds for every tracked faction and every
+// manager record, the fraction carried to the next frame; before the tracker runs and for a time that is not
+// a number or not above 0 nothing counts, and a long match stops at the largest count.
+TEST_F(StatisticsTrackerTest, TimePlayedAddsTheFramesSecondsInWholeSecondsToEveryRecord)
+{
+    tracker().updateStatTimePlayed(30.0);
+    start({1, 2});
+    EXPECT_EQ(0, own(1).timePlayed) << "nothing before the match's statistics run";
+    for (int frame = 0; frame < 20; ++frame)
+        tracker().updateStatTimePlayed(0.125);  // 2.5 s
+    for (int32_t id : {1, 2, 3, 4})
+        EXPECT_EQ(2, own(id).timePlayed) << id;
+    EXPECT_EQ(2, managed(1)->timePlayed);
+    EXPECT_EQ(2, managed(2)->timePlayed);
+    tracker().updateStatTimePlayed(0.5);  // the half second carried over makes the third
+    EXPECT_EQ(3, own(1).timePlayed);
+    EXPECT_EQ(3, managed(2)->timePlayed);
+    for (double refused : {0.0, -5.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+        tracker().updateStatTimePlayed(refused);
+    EXPECT_EQ(3, own(1).timePlayed);
+    tracker().updateStatTimePlayed(1e12);
+    EXPECT_EQ(std::numeric_limits<int32_t>::max(), own(1).timePlayed);
+}

@@ -1,5 +1,6 @@
 // The editor on the real game window, started with -editor in a temporary copy of content/: New and OK show a
-// galaxy whose suns are drawn; on the map "A" over empty space puts a new sun under the cursor; Save as with
+// galaxy whose suns are drawn; on the map "A" over empty space puts a new sun under the cursor, whose star
+// system's ships view lists the second faction's shipped layouts by their words; Save as with
 // typed names writes the galaxy, new suns included, under the working folder, Open and Load bring it back with
 // its title, and Quit with No ends the program. On the shipped galaxy: a new sun, a lane dragged from it to a
 // shipped sun in lane mode, a home system given by a number key and kept from DEL, another new sun deleted
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -35,6 +37,9 @@ const int kSaveFileBox[] = {814, 368};
 const int kSaveButton[] = {570, 440};
 const int kLoadButton[] = {570, 432};
 const int kRequestNo[] = {640, 402};
+// The star-system view's Ships toggle, and the spawn panel's second layout category (faction 1's).
+const int kShipsToggle[] = {1246, 23};
+const int kSecondCategory[] = {168, 338};
 // How far apart the two suns the test makes lie on screen.
 const int kLaneLength = 100;
 
@@ -276,23 +281,38 @@ TEST(EditorWindow, NewGalaxySaveOpenAndQuit)
     rig.screenshot("editor-2a-new-suns");
     ASSERT_TRUE(madeBoth) << "no new suns at (" << ax << ", " << ay << ") and (" << bx << ", " << ay << ")";
 
+    // The first new sun's star system, its ships view: the second faction's category lists its race's
+    // shipped layouts in a player's words (the construction vessel's name is a translation key), then
+    // Escape goes back to the map.
+    ASSERT_TRUE(glide(rig, sun[0][0], sun[0][1]));
+    ASSERT_TRUE(rig.doubleClick(sun[0][0], sun[0][1]));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to STARSYSTEM"); }, 20)) << rig.log("log.txt");
+    ASSERT_TRUE(glide(rig, 640, 600));
+    settle();
+    ASSERT_TRUE(clickHere(rig, kShipsToggle[0], kShipsToggle[1]));
+    settle();
+    ASSERT_TRUE(clickHere(rig, kSecondCategory[0], kSecondCategory[1]));
+    EXPECT_TRUE(rig.findText("Construction Vessel", 10)) << "the shipped construction vessel's row";
+    EXPECT_FALSE(rig.findText("[scv]", 1)) << "a layout listed under its raw key";
+    rig.screenshot("editor-2b-faction-layouts");
+    ASSERT_TRUE(glide(rig, 640, 600));
+    ASSERT_TRUE(rig.key("Escape"));
+    ASSERT_TRUE(rig.waitFor([&] { return countOf(rig.log("log.txt"), "to GALAXY_MAP") >= 2; }, 20)) << rig.log("log.txt");
+    ASSERT_TRUE(glide(rig, 640, 400));
+    settle();
+
     ASSERT_TRUE(rig.click(kSaveAs[0], kSaveAs[1]));
     settle();
     ASSERT_TRUE(rig.click(kSaveScenarioBox[0], kSaveScenarioBox[1]));
     settle();
     ASSERT_TRUE(rig.type("Frontier"));
     settle();
-    // The first click outside a focused box only takes its focus away.
-    ASSERT_TRUE(rig.click(kSaveFileBox[0], kSaveFileBox[1]));
-    settle();
+    // One click each, as a player gives them: the click that takes the focus from a box acts where it lands.
     ASSERT_TRUE(rig.click(kSaveFileBox[0], kSaveFileBox[1]));
     settle();
     ASSERT_TRUE(rig.type("mapone"));
     settle();
     rig.screenshot("editor-3-save-panel");
-    // The box still has the focus: the first click takes it, the second presses Save.
-    ASSERT_TRUE(rig.click(kSaveButton[0], kSaveButton[1]));
-    settle();
     ASSERT_TRUE(rig.click(kSaveButton[0], kSaveButton[1]));
     const std::filesystem::path saved = content.root / "data/missions/single_missions/Frontier/galaxies/mapone.xml";
     ASSERT_TRUE(rig.waitFor([&] { return std::filesystem::exists(saved); }, 20)) << rig.log("log.txt");
@@ -533,10 +553,37 @@ int changedColumns(const GameWindowRig::Picture& a, const GameWindowRig::Picture
 
 } // namespace
 
+namespace {
+
+// The shipped galaxy opened from the editor's Open panel, its four suns found at rest: false (with the suns
+// found so far) when the map does not come to rest.
+bool openShippedGalaxy(GameWindowRig& rig, const std::string& shot, std::vector<GameWindowRig::Point>& suns)
+{
+    settle();
+    if (!rig.click(kOpen[0], kOpen[1]))
+        return false;
+    settle();
+    if (!rig.click(kLoadButton[0], kLoadButton[1]) ||
+        !rig.waitFor([&] { return rig.logHas("log.txt", "to GALAXY_MAP"); }, 30) || !glide(rig, 640, 400))
+        return false;
+    suns.clear();
+    return rig.waitFor([&] {
+        settle();
+        const std::vector<GameWindowRig::Point> now = sunsOf(rig.picture(shot));
+        bool same = now.size() == suns.size() && now.size() == 4;
+        for (size_t i = 0; same && i < now.size(); ++i)
+            same = std::abs(now[i].x - suns[i].x) <= 1 && std::abs(now[i].y - suns[i].y) <= 1;
+        suns = now;
+        return same;
+    }, 30);
+}
+
+} // namespace
+
 // From the galaxy map a double click on a shipped sun opens its star system in the editor; a right click
 // beside the star and the tool bar's Planet put a planet on the first orbit with its plate above it; hovering
 // lights its marker and a left drag takes it around its orbit; hovering a new gas planet and Delete remove
-// it; Escape goes back to the map, Save writes the new planet, and Arden's shipped planet has its plate.
+// it; after a turn of the wheel and a pan with the arrow key the planet's plate still stands over it; Escape goes back to the map, Save writes the new planet, and Arden's shipped planet has its plate.
 TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
 {
     GameWindowRig rig;
@@ -545,22 +592,9 @@ TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
     ContentCopy content;
     rig.setWorkingFolder(content.root);
     ASSERT_TRUE(rig.startToMainMenu({"-editor", "-log"})) << rig.log("log.txt");
-    settle();
-    ASSERT_TRUE(rig.click(kOpen[0], kOpen[1]));
-    settle();
-    ASSERT_TRUE(rig.click(kLoadButton[0], kLoadButton[1]));
-    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to GALAXY_MAP"); }, 30)) << rig.log("log.txt");
-    ASSERT_TRUE(glide(rig, 640, 400));
     std::vector<GameWindowRig::Point> suns;
-    ASSERT_TRUE(rig.waitFor([&] {
-        settle();
-        const std::vector<GameWindowRig::Point> now = sunsOf(rig.picture("editor-system-0-galaxy"));
-        bool same = now.size() == suns.size() && now.size() == 4;
-        for (size_t i = 0; same && i < now.size(); ++i)
-            same = std::abs(now[i].x - suns[i].x) <= 1 && std::abs(now[i].y - suns[i].y) <= 1;
-        suns = now;
-        return same;
-    }, 30)) << "the shipped galaxy's four suns are not drawn at rest: " << suns.size() << " found";
+    ASSERT_TRUE(openShippedGalaxy(rig, "editor-system-0-galaxy", suns))
+        << "the shipped galaxy's four suns are not drawn at rest: " << suns.size() << " found\n" << rig.log("log.txt");
 
     // Into the star system: the view, and the tool bar with the star-system toggles.
     ASSERT_TRUE(glide(rig, suns[0].x, suns[0].y));
@@ -667,6 +701,45 @@ TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
     }
     EXPECT_TRUE(deleted) << "the gas planet at (" << gas.x << ", " << gas.y << ") is still drawn: " << left
                          << " pixels" << (everNamed ? "" : "; hovering it never named it");
+
+    // After a turn of the wheel and a pan with the arrow key the new planet's plate still stands over it: the
+    // planet's blue marker ring lies a plate's height below the plate's text, wherever the view took both.
+    const auto ringPixels = [](const GameWindowRig::Picture& shot, int x, int y) {
+        int blue = 0;
+        for (int py = std::max(0, y - 35); py < std::min(shot.height, y + 35); ++py)
+            for (int px = std::max(0, x - 35); px < std::min(shot.width, x + 35); ++px) {
+                const unsigned char* c = &shot.rgb[(static_cast<size_t>(py) * shot.width + px) * 3];
+                blue += c[2] > 150 && c[2] > c[0] + 50 ? 1 : 0;
+            }
+        return blue;
+    };
+    GameWindowRig::Point platePlace{-1000, -1000};
+    const auto plateOverPlanet = [&](const std::string& stop) {
+        ASSERT_TRUE(glide(rig, 400, 620));
+        settle();
+        settle();
+        std::optional<GameWindowRig::ShownText> label;
+        for (const GameWindowRig::ShownText& shown : rig.visibleTexts())
+            if (shown.text.find("Planet: ") == 0 && shown.text.find(" - 1 (") != std::string::npos)
+                label = shown;
+        GameWindowRig::Point at;
+        ASSERT_TRUE(label && label->centre(at)) << "no plate of the new planet after the " << stop;
+        // Read whole, its closing bracket included.
+        EXPECT_FALSE(label->cut) << label->text;
+        EXPECT_EQ(label->text.back(), ')') << label->text;
+        const GameWindowRig::Picture view = rig.picture("editor-system-5" + stop);
+        if (platePlace.x > -1000)
+            EXPECT_GT(std::hypot(at.x - platePlace.x, at.y - platePlace.y), 20.0) << "the " << stop << " moved nothing";
+        platePlace = at;
+        EXPECT_GT(ringPixels(view, at.x, at.y + 91), 100)
+            << "below the plate at (" << at.x << ", " << at.y << ") after the " << stop << " lies no planet";
+    };
+    plateOverPlanet("c-before");
+    ASSERT_TRUE(xdo(rig, "click 5 sleep 0.5"));
+    plateOverPlanet("d-zoom");
+    ASSERT_TRUE(xdo(rig, "keydown Right sleep 0.3 keyup Right sleep 0.5"));
+    plateOverPlanet("e-pan");
+    ASSERT_TRUE(glide(rig, 400, 620));
 
     // Escape: back on the map; Save writes the planet made on orbit 1.
     ASSERT_TRUE(rig.key("Escape"));
@@ -910,3 +983,69 @@ TEST(EditorWindow, AGalaxyEditedAndSavedAsAMissionIsPlayedFromTheScenarioList)
         rig.keepLogs("EditorWindowPlay");
 }
 
+
+// The cut-scene editor for a star system being edited: in the editor's star-system view the console's key
+// opens the console, the letters typed into it leave the camera where it is, "enable cutsceneeditor" opens
+// the cut-scene editor over the view, its New starts the "Unnamed" cut scene, "disable cutsceneeditor" closes
+// it, and the view takes its keys again (Escape goes back to the galaxy map).
+TEST(EditorWindow, TheStarSystemViewsConsoleOpensTheCutSceneEditor)
+{
+    GameWindowRig rig;
+    if (!rig.open("EditorWindowConsole"))
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    ContentCopy content;
+    rig.setWorkingFolder(content.root);
+    ASSERT_TRUE(rig.startToMainMenu({"-editor", "-log"})) << rig.log("log.txt");
+    std::vector<GameWindowRig::Point> suns;
+    ASSERT_TRUE(openShippedGalaxy(rig, "editor-console-0-galaxy", suns))
+        << "the shipped galaxy's four suns are not drawn at rest: " << suns.size() << " found\n" << rig.log("log.txt");
+    ASSERT_TRUE(glide(rig, suns[0].x, suns[0].y));
+    ASSERT_TRUE(rig.doubleClick(suns[0].x, suns[0].y));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("log.txt", "to STARSYSTEM"); }, 20)) << rig.log("log.txt");
+    ASSERT_TRUE(glide(rig, 400, 620));
+    settle();
+    settle();
+    const GameWindowRig::Picture view = rig.picture("editor-console-1-view");
+
+    // The console's key: the console's band over the top of the view, its input line taking the letters.
+    ASSERT_TRUE(rig.key("grave"));
+    GameWindowRig::Picture open;
+    ASSERT_TRUE(rig.waitFor([&] { open = rig.picture("editor-console-2-open"); return changedIn(view, open, 0, 150, 1280, 290) > 20000; }, 10))
+        << "no console over the view";
+    ASSERT_TRUE(rig.type("enable cutsceneeditor"));
+    settle();
+    const GameWindowRig::Picture typed = rig.picture("editor-console-3-typed");
+    EXPECT_TRUE(rig.findText("enable cutsceneeditor", 5)) << "the typed line";
+    EXPECT_LT(changedIn(open, typed, 0, 320, 1280, 700), 200) << "the typed letters moved the camera";
+
+    // Return runs the line: the cut-scene editor over the view; the key closes the console.
+    ASSERT_TRUE(rig.key("Return"));
+    settle();
+    ASSERT_TRUE(rig.key("grave"));
+    GameWindowRig::Picture cse;
+    ASSERT_TRUE(rig.waitFor([&] { cse = rig.picture("editor-console-4-cutscene-editor"); return changedIn(view, cse, 56, 74, 1036, 414) > 20000; }, 15))
+        << "the cut-scene editor's panel over the view";
+    ASSERT_TRUE(rig.moveInPlace(514, 92));
+    settle();
+    ASSERT_TRUE(rig.clickInPlace(514, 92));
+    EXPECT_TRUE(rig.findText("Unnamed", 10)) << "New started no cut scene";
+    rig.screenshot("editor-console-5-new");
+
+    // Closed from the console again: the panel goes and the view hears its keys.
+    ASSERT_TRUE(rig.key("grave"));
+    settle();
+    ASSERT_TRUE(rig.type("disable cutsceneeditor"));
+    ASSERT_TRUE(rig.key("Return"));
+    settle();
+    ASSERT_TRUE(rig.key("grave"));
+    EXPECT_TRUE(rig.waitFor([&] { return !rig.findText("Unnamed", 1); }, 10)) << "the cut-scene editor stays open";
+    settle();
+    rig.screenshot("editor-console-6-closed");
+    ASSERT_TRUE(glide(rig, 400, 620));
+    ASSERT_TRUE(rig.key("Escape"));
+    EXPECT_TRUE(rig.waitFor([&] { return countOf(rig.log("log.txt"), "to GALAXY_MAP") >= 2; }, 20))
+        << "Escape did not leave the star system";
+    EXPECT_TRUE(rig.running());
+    if (HasFailure())
+        rig.keepLogs("EditorWindowConsole");
+}

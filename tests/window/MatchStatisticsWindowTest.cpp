@@ -1,13 +1,17 @@
 // The end of a match on the real game window: a skirmish whose lobby keeps the player alone (the computer
-// slot closed) is won as soon as the victory monitor looks; the match statistics open on the general tab with
+// slot closed) is won as soon as the victory monitor looks (a lone match under Conquest goes on, and its
+// savegame holds the time it ran); the match statistics open on the general tab with
 // the player's column in light green, each row's label and value on one line and the time played as a clock,
 // the military tab changes the sub-headline and its rows read the same way, and Back closes the screen.
 // Each stop is kept as a screenshot in the build folder ("matchstatistics-*").
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -24,6 +28,9 @@ const int kCloseItem[] = {397, 272};
 const int kMilitaryTab[] = {375, 669};
 const int kBackButton[] = {1135, 669};
 const int kOwnColumnHead[] = {227, 114, 175, 50};
+const int kGameTab[] = {584, 592};
+const int kEndRound[] = {1184, 695};
+const int kNameBox[] = {640, 305};
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
 
@@ -81,6 +88,37 @@ int greenPixels(const GameWindowRig& rig, const int (&area)[4])
     return green;
 }
 
+// "Single player", then "New skirmish" in its place, until the lobby opens (a click while the menu still
+// blends in is not taken); then the computer opponent's slot closed.
+void enterLoneLobby(GameWindowRig& rig, const std::string& shots)
+{
+    const auto lobbyCount = [&] {
+        const std::string log = rig.log("logNetwork.txt");
+        int count = 0;
+        for (size_t at = log.find("phase changed to pregame_lobby"); at != std::string::npos;
+             at = log.find("phase changed to pregame_lobby", at + 1))
+            ++count;
+        return count;
+    };
+    const int lobbies = lobbyCount();
+    ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
+    settle();
+    settle();
+    bool inLobby = false;
+    for (int attempt = 0; attempt < 6 && !inLobby; ++attempt) {
+        ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
+        inLobby = rig.waitFor([&] { return lobbyCount() > lobbies; }, 5);
+    }
+    ASSERT_TRUE(inLobby);
+    settle();
+    settle();
+    ASSERT_TRUE(rig.click(kSecondSlotBox[0], kSecondSlotBox[1]));
+    settle();
+    ASSERT_TRUE(rig.click(kCloseItem[0], kCloseItem[1]));
+    settle();
+    rig.screenshot(shots + "-lobby-alone");
+}
+
 TEST(MatchStatisticsWindow, ALoneSkirmishIsWonAndItsStatisticsShowTheTabs)
 {
     GameWindowRig rig;
@@ -89,26 +127,10 @@ TEST(MatchStatisticsWindow, ALoneSkirmishIsWonAndItsStatisticsShowTheTabs)
     ASSERT_TRUE(rig.startToMainMenu({"-log"}))
         << rig.log("log.txt");
     settle();
-    ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
-    settle();
-    settle();
-    // A click while the menu still blends in is not taken: clicked again until the lobby opens.
-    bool inLobby = false;
-    for (int attempt = 0; attempt < 6 && !inLobby; ++attempt) {
-        ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
-        inLobby = rig.waitFor([&] { return rig.logHas("logNetwork.txt", "phase changed to pregame_lobby"); }, 5);
-    }
-    ASSERT_TRUE(inLobby);
-    settle();
-    settle();
-
     // The computer opponent's slot is closed: the player stays alone in the match.
-    ASSERT_TRUE(rig.click(kSecondSlotBox[0], kSecondSlotBox[1]));
-    settle();
-    rig.screenshot("matchstatistics-0-slot-box");
-    ASSERT_TRUE(rig.click(kCloseItem[0], kCloseItem[1]));
-    settle();
-    rig.screenshot("matchstatistics-1-lobby-alone");
+    enterLoneLobby(rig, "matchstatistics-0");
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(rig.click(kLobbyStart[0], kLobbyStart[1]));
 
     // The victory monitor looks five seconds into the match and declares the last faction the winner.
@@ -149,3 +171,72 @@ TEST(MatchStatisticsWindow, ALoneSkirmishIsWonAndItsStatisticsShowTheTabs)
 }
 
 } // namespace
+
+// The time played after real rounds: alone under Conquest (which a lone player does not win at once) the
+// match runs over a minute of rounds and is saved from the in-game menu; the savegame holds the player's
+// time played, the minute and more the match ran (it read 0 whatever the match's length), which the match
+// statistics show when the match is won.
+TEST(MatchStatisticsWindow, AMatchOfOverAMinuteIsSavedWithTheTimeItRan)
+{
+    GameWindowRig rig;
+    if (!rig.open("MatchStatisticsWindowTime"))
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    ASSERT_TRUE(rig.startToMainMenu({"-log"})) << rig.log("log.txt");
+    settle();
+    enterLoneLobby(rig, "matchstatistics-time-0");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(rig.click(kGameTab[0], kGameTab[1]));
+    settle();
+    ASSERT_TRUE(rig.clickText("Conquest")) << "the game tab's winning conditions";
+    settle();
+    rig.screenshot("matchstatistics-time-1-conquest");
+    ASSERT_TRUE(rig.click(kLobbyStart[0], kLobbyStart[1]));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logNetwork.txt", "Client: phase changed to strategy_main"); }, 90))
+        << "the match did not start";
+    const auto started = std::chrono::steady_clock::now();
+
+    // Rounds ended with the round button until the match has run for over a minute.
+    int ended = 0;
+    while (std::chrono::steady_clock::now() - started < std::chrono::seconds(70)) {
+        settle();
+        settle();
+        if (ended < 3 && rig.clickInPlace(kEndRound[0], kEndRound[1]))
+            ++ended;
+        settle();
+    }
+    EXPECT_FALSE(rig.findText("Victory! Your empire has won the match.", 1)) << "won under Conquest";
+    rig.screenshot("matchstatistics-time-2-played");
+
+    // Saved from the in-game menu.
+    ASSERT_TRUE(rig.key("Escape"));
+    ASSERT_TRUE(rig.clickText("Save game")) << "the in-game menu";
+    settle();
+    ASSERT_TRUE(rig.click(kNameBox[0], kNameBox[1]));
+    ASSERT_TRUE(rig.type("timed"));
+    const std::filesystem::path savegame = rig.userFiles() / "savegames" / "skirmish" / "timed.xml";
+    ASSERT_TRUE(rig.clickText("Save"));
+    if (!rig.waitFor([&] { return std::filesystem::exists(savegame); }, 10)) {
+        // The click that only took the name box's focus: the box again, and Return.
+        ASSERT_TRUE(rig.click(kNameBox[0], kNameBox[1]));
+        ASSERT_TRUE(rig.key("Return"));
+        ASSERT_TRUE(rig.waitFor([&] { return std::filesystem::exists(savegame); }, 30)) << "no savegame written";
+    }
+    const int ran = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count());
+    ASSERT_TRUE(rig.findText("The game has been saved.", 20));
+
+    // The player's faction (the savegame's first) holds the seconds the match ran up to the save.
+    std::ifstream in(savegame);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::smatch played;
+    const std::string saved = text.str();
+    ASSERT_TRUE(std::regex_search(saved, played, std::regex("<timePlayed>([0-9]+)</timePlayed>"))) << "no time played saved";
+    const int seconds = std::stoi(played[1].str());
+    EXPECT_GE(seconds, 60) << "the match ran " << ran << " s";
+    EXPECT_LE(seconds, ran + 5);
+    EXPECT_TRUE(rig.running());
+    if (HasFailure())
+        rig.keepLogs("MatchStatisticsWindowTime");
+}
