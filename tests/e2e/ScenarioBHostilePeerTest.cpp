@@ -85,6 +85,14 @@ std::string matchXml(GameData& match)
     const size_t end = start == std::string::npos ? start : text.find("</sIDSpaceUnit>", start);
     if (end != std::string::npos)
         text.erase(start + open.size(), end - start - open.size());
+    // So does the time the match has been played, with the frames run between two writes.
+    const std::string played = "<timePlayed>";
+    for (size_t at = text.find(played); at != std::string::npos; at = text.find(played, at + played.size())) {
+        const size_t close = text.find("</timePlayed>", at);
+        if (close == std::string::npos)
+            break;
+        text.erase(at + played.size(), close - at - played.size());
+    }
     return text;
 }
 
