@@ -149,15 +149,24 @@ BulletDatas::RayHit BulletDatas::rayTestUnit(const Ogre::Vector3& from, const Og
 {
     RayHit result;
     ++rayTestCount;
-    // A ray that starts inside a convex shape (a muzzle inside its ship's shield capsule) does not hit it.
-    const ClosestRayHit hit = castClosestRay(*world, from, to);
+    if (!shooter)
+        return result;
+    // The shooter's own ships are passed through, so a friend in front neither takes the shot nor hides the
+    // enemy behind it on the same segment: a step's segment is tens of units long, and ships that close in on
+    // one target stand in each other's line of fire for the rest of the fight. A ray that starts inside a
+    // convex shape (a muzzle inside its ship's shield capsule) does not hit it.
+    const auto friendly = [&](const btCollisionObject* object) {
+        const auto owner = bodyUnits.find(object);
+        return owner != bodyUnits.end() && owner->second && owner->second->factionID == shooter->factionID;
+    };
+    const ClosestRayHit hit = castClosestRay(*world, from, to, friendly);
     if (!hit.hasHit)
         return result;
     const auto found = bodyUnits.find(hit.object);
     if (found == bodyUnits.end())
         return result;
     SpaceUnit* unit = found->second;
-    if (!shooter || unit == shooter || unit->factionID == shooter->factionID)
+    if (unit == shooter || unit->factionID == shooter->factionID)
         return result;
     result.unit = unit;
     result.point = hit.point;

@@ -5,6 +5,7 @@
 #include <vector>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include <btBulletDynamicsCommon.h>
 #include <tinyxml.h>
@@ -968,6 +969,25 @@ void Spaceship::readCondition(const TiXmlElement* element, const Faction* factio
     if (condition->QueryIntAttribute("hitpoints", &exact) == TIXML_SUCCESS && exact >= hitpoints &&
         exact <= hitpointsmax && static_cast<float>(exact - hitpoints) < factor)
         hitpoints = exact;
+    // The game writes an entry for every component; entries written for another build of the layout (other
+    // hull data, a tool that builds ships without the hull's weapon mounts) number other components, and
+    // taken by number they would wear down whichever component now has that number: such a condition leaves
+    // the components whole.
+    std::set<int> named;
+    for (const TiXmlElement* child = condition->FirstChildElement("instance"); child;
+         child = child->NextSiblingElement("instance")) {
+        int number = -1;
+        if (child->QueryIntAttribute("id", &number) == TIXML_SUCCESS)
+            named.insert(number);
+    }
+    for (const auto& entry : instances)
+        if (!named.count(entry.first)) {
+            writeLog("Spaceship: the component condition of unit " + std::to_string(id) +
+                         " does not name component " + std::to_string(entry.first) +
+                         ": written for another build of its layout, its components are read whole",
+                     "log.txt");
+            return;
+        }
     bool damaged = false;
     for (const TiXmlElement* child = condition->FirstChildElement("instance"); child;
          child = child->NextSiblingElement("instance")) {

@@ -116,7 +116,9 @@ TEST_F(BulletDatasTest, TheTimeLimitEndsTheBattleOnlyWhenNotNegative)
     }
 }
 
-TEST_F(BulletDatasTest, AFriendlyShipInFrontStopsTheBulletUnharmed)
+// Ships that close in on one raider stand in each other's line of fire: a friend on the segment is passed
+// unharmed and the enemy behind it takes the shot.
+TEST_F(BulletDatasTest, AFriendlyShipInFrontIsPassedAndTheEnemyBehindItHit)
 {
     plainShip(1, 0, Ogre::Vector3::ZERO);
     Spaceship* friendly = plainShip(2, 0, Ogre::Vector3(20, 0, 0));
@@ -124,14 +126,15 @@ TEST_F(BulletDatasTest, AFriendlyShipInFrontStopsTheBulletUnharmed)
     start();
     fireBullet(game->getSpaceUnit(1), Ogre::Vector3(5, 0, 0), X);
     const int32_t friendlyPoints = friendly->hitpoints;
-    const int32_t enemyPoints = enemy->hitpoints;
 
     steps(1); // the segment 5 .. 55 passes the friend, then the enemy
 
     EXPECT_EQ(friendly->hitpoints, friendlyPoints);
-    EXPECT_EQ(enemy->hitpoints, enemyPoints);
-    EXPECT_FALSE(physics->bullets.front()->isDead());
-    EXPECT_TRUE(readHits(outlet.last(BulletDatas::ID_BULLET_HIT_MSG).body()).hits.empty());
+    EXPECT_LT(enemy->hitpoints, enemy->hitpointsmax);
+    EXPECT_TRUE(physics->bullets.empty() || physics->bullets.front()->isDead());
+    const HitMessage hits = readHits(outlet.last(BulletDatas::ID_BULLET_HIT_MSG).body());
+    ASSERT_EQ(hits.hits.size(), 1u);
+    EXPECT_EQ(hits.hits[0].targetId, 3);
 }
 
 TEST_F(BulletDatasTest, ABulletHitsTheFirstEnemyOnItsSegment)

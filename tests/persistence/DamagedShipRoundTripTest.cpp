@@ -137,6 +137,35 @@ TEST_F(DamagedShipRoundTrip, ConditionEntriesThatDisagreeOrOverflowAreBounded)
     EXPECT_EQ(loaded->instances.count(999), 0u);
 }
 
+// A condition that does not name every component was written for another build of the layout (the mission
+// tool's ships lack the hull's weapon mounts, so its numbers fall on other components): taken by number it
+// would wear down the engine and the shield of a ship the file describes whole. The components read whole;
+// the hull's points still come from it.
+TEST_F(DamagedShipRoundTrip, AConditionForAnotherBuildOfTheLayoutLeavesTheComponentsWhole)
+{
+    damage();
+    TiXmlDocument document;
+    document.Parse(text(*ship).c_str());
+    TiXmlElement* condition = document.RootElement()->FirstChildElement("condition");
+    ASSERT_NE(condition, nullptr);
+    TiXmlElement* last = nullptr;
+    for (TiXmlElement* entry = condition->FirstChildElement("instance"); entry;
+         entry = entry->NextSiblingElement("instance"))
+        last = entry;
+    ASSERT_NE(last, nullptr);
+    condition->RemoveChild(last);
+    TiXmlPrinter printer;
+    document.RootElement()->Accept(&printer);
+    auto loaded = read(printer.Str());
+
+    EXPECT_EQ(loaded->hitpoints, ship->hitpoints);
+    for (const auto& entry : loaded->instances)
+        EXPECT_EQ(entry.second->hitpoints, entry.second->maxHitpoints) << "instance " << entry.first;
+    ASSERT_NE(loaded->getShield(), nullptr);
+    EXPECT_EQ(loaded->getShield()->capacity, 400);
+    EXPECT_EQ(loaded->getShield()->energy, 400.0f);
+}
+
 // The stream form a client builds its copy from: the same condition, what it drives, and the commands the
 // copy accepts (the orders 141 brings are checked against them).
 TEST_F(DamagedShipRoundTrip, TheStreamFormKeepsTheConditionAndTheCommandsItAccepts)

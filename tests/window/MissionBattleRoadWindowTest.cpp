@@ -246,7 +246,7 @@ bool raiderOnScreen(GameWindowRig& rig, const std::string& shot, GameWindowRig::
 // The battle reached. A mission's battle has no pre-battle screen: the client answers its ready itself
 // and the battle starts. Once it runs the player picks the fleet in the ship list and right-clicks a raider
 // (an attack order); the battle ends with the raiders gone and the mission's victory step follows.
-void fightTheBattle(GameWindowRig& rig, const Road& road, const std::string& victory)
+void fightTheBattle(GameWindowRig& rig, const Road& road, const std::string& victory, const std::string& defeat)
 {
     const std::string& prefix = road.prefix;
     const bool ready = rig.waitFor(
@@ -301,8 +301,13 @@ void fightTheBattle(GameWindowRig& rig, const Road& road, const std::string& vic
                                         " gave no attack order"
                                   : "in view: none found"));
     rig.screenshot(prefix + "-9-attack-ordered");
-    // A mission battle has no time limit: the fleet needs some minutes of the battle's clock for both raiders.
-    const bool ended = rig.waitFor([&] { return rig.logHas("logNetwork.txt", "Client: END_BATTLE event received"); }, 330);
+    // A mission battle has no time limit. Kelvar Picket's three ships take both raiders in about 145 s of the
+    // battle's clock (the headless MissionBattleMatch fights it on the same content), which runs with the
+    // window's frames; the rest is room for a slower machine. Once the mission has shown its defeat the
+    // battle can only be lost: no more waiting for its end.
+    const auto battleEnded = [&] { return rig.logHas("logNetwork.txt", "Client: END_BATTLE event received"); };
+    rig.waitFor([&] { return battleEnded() || missionStep(rig, defeat); }, 210);
+    const bool ended = battleEnded();
     repair_status::step(ended, 103, prefix + ": the battle ends");
     // The victory step follows the battle's end: without an end it is looked for once.
     const bool won = ended ? rig.waitFor([&] { return missionStep(rig, victory); }, 30) : missionStep(rig, victory);
@@ -334,7 +339,7 @@ TEST(MissionBattleRoadWindow, KelvarPicketsFleetJumpsToKelvarAndWinsItsBattle)
     ASSERT_NO_FATAL_FAILURE(jumpAndEndRoundsUntilTheBattle(rig, road, rounds));
     // One round to the gate (no one else in Aster), seven on the 605-unit lane at 100 units a round.
     EXPECT_EQ(rounds, 8);
-    fightTheBattle(rig, road, "m01_victory");
+    fightTheBattle(rig, road, "m01_victory", "m01_defeat");
 }
 
 TEST(MissionBattleRoadWindow, HumanEpisodeOnesFlagshipJumpsToTessarAndWinsItsBattle)
@@ -360,5 +365,5 @@ TEST(MissionBattleRoadWindow, HumanEpisodeOnesFlagshipJumpsToTessarAndWinsItsBat
     ASSERT_NO_FATAL_FAILURE(jumpAndEndRoundsUntilTheBattle(rig, road, rounds));
     // The same lane as Kelvar Picket's: one round to the gate, seven on the lane.
     EXPECT_EQ(rounds, 8);
-    fightTheBattle(rig, road, "e01_victory");
+    fightTheBattle(rig, road, "e01_victory", "e01_defeat");
 }
