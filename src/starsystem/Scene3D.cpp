@@ -176,6 +176,17 @@ void Scene3D::createSun()
     lensFlare = std::make_unique<LensFlare>(manager);
 }
 
+void Scene3D::collectCameraObstacles(std::vector<CameraObstacle>& into)
+{
+    if (sunGlow)
+        into.push_back({Ogre::Vector3::ZERO, SUN_KEEP_OUT});
+    for (const auto& entry : getObjectsById()) {
+        const SpaceUnitVisual* visual = entry.second;
+        if (visual && !visual->isDead() && visual->getUnitKind() == SPACEUNIT_PLANET)
+            into.push_back({visual->getPosition(), visual->getBoundingRadius()});
+    }
+}
+
 Ogre::BillboardSet* Scene3D::createMarkerSet(const std::string& name, const std::string& material)
 {
     Ogre::SceneManager* manager = getSceneManager();
