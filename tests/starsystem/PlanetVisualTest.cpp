@@ -202,6 +202,22 @@ TEST_F(PlanetVisualTest, NamesOfBodyAndAtmosphereGivenOrMadeFromTheId)
     EXPECT_EQ(named->getNode()->getPosition(), Ogre::Vector3(600, 0, 800)) << "the position times the scale";
 }
 
+TEST_F(PlanetVisualTest, TheCameraKeepsOutOfTheSunAndOfEveryPlanetToItsBoundingRadius)
+{
+    Planet* p = planet(7, PLANET_SOLID);
+    build();
+    PlanetVisual* made = visualOf(p);
+    ASSERT_NE(made, nullptr);
+    ASSERT_GT(made->getBoundingRadius(), 0.0f);
+    std::vector<Scene::CameraObstacle> bodies;
+    scene->collectCameraObstacles(bodies);
+    ASSERT_EQ(bodies.size(), 2u) << "the sun and the one planet";
+    EXPECT_EQ(bodies[0].centre, Ogre::Vector3::ZERO);
+    EXPECT_FLOAT_EQ(bodies[0].radius, Scene3D::SUN_KEEP_OUT);
+    EXPECT_EQ(bodies[1].centre, made->getPosition());
+    EXPECT_FLOAT_EQ(bodies[1].radius, made->getBoundingRadius());
+}
+
 TEST_F(PlanetVisualTest, ConsistencyWithoutABodyAndSizesOfZeroDrawNothing)
 {
     Planet* odd = planet(8, PLANET_SOLID);
