@@ -1,9 +1,9 @@
 // How the game looks and sounds to a player, measured in the real game with OpenAL Soft's wave writer as its
 // sound device. The main menu's theme is heard and its planet (ground, ocean, clouds, the atmosphere's rim)
 // seen over stars; then, with the music at 0, a skirmish's home system: the engines of the fleet standing
-// still, the pilots answering a selection over them, a ship the camera has come up to filling the screen and
-// the system from its farthest; and the galaxy map at its closest and farthest. Every view is kept as a
-// screenshot ("looks-*"); the levels are printed and kept as the test's properties.
+// still, the pilots answering a selection over them and louder than the theme, a ship the camera has come up
+// to filling the screen and the system from its farthest; and the galaxy map at its closest and farthest.
+// Every view is kept as a screenshot ("looks-*"); the levels are printed and kept as the test's properties.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -257,4 +257,7 @@ TEST(LooksAndMixWindow, EveryViewNearAndFarAndAMixWhereTheEnginesLieUnderTheMusi
     EXPECT_GT(engines, 0.0005) << "the fleet's engines are heard at all";
     EXPECT_LT(engines, 0.5 * music) << "the idle engines lie well under the menu's music";
     EXPECT_GT(speech, 3.0 * engines) << "the speech stands above the engines";
+    // The pilots are heard over the music as well: their loudest tenth of a second above the level of the
+    // menu's theme at the same (shipped) volume.
+    EXPECT_GT(speech, 1.25 * music) << "the speech stands above the music";
 }
