@@ -485,6 +485,7 @@ void GalaxyMapPanel::hideCoveredPanels()
     std::vector<Panel*> order;
     for (auto& entry : groupPanels)
         order.push_back(entry.second);
+    const size_t groups = order.size();
     std::vector<int32_t> ids;
     for (const auto& entry : infoPanels)
         ids.push_back(entry.first);
@@ -493,23 +494,27 @@ void GalaxyMapPanel::hideCoveredPanels()
         order.push_back(infoPanels[id]);
     struct Box {
         int left, top, right, bottom;
+        bool group;
         long area() const { return static_cast<long>(right - left) * (bottom - top); }
     };
     std::vector<Box> kept;
-    for (Panel* panel : order) {
+    for (size_t index = 0; index < order.size(); ++index) {
+        Panel* panel = order[index];
         if (!panel || !panel->isVisible())
             continue;
         const std::pair<int, int> at = panel->getPosition();
         const std::pair<int, int> size = panel->getSize();
-        const Box box{at.first, at.second, at.first + size.first, at.second + size.second};
+        const Box box{at.first, at.second, at.first + size.first, at.second + size.second, index < groups};
         if (box.area() <= 0)
             continue;
         bool covered = false;
         for (const Box& other : kept) {
             const long w = std::min(box.right, other.right) - std::max(box.left, other.left);
             const long h = std::min(box.bottom, other.bottom) - std::max(box.top, other.top);
-            // Half of the smaller panel under the other: a heap, not two panels side by side.
-            if (w > 0 && h > 0 && 2 * w * h > std::min(box.area(), other.area())) {
+            // Half of the smaller panel under the other (a quarter between two groups' names, which carry
+            // no controls): a heap, not two panels side by side.
+            const long share = box.group && other.group ? 4 : 2;
+            if (w > 0 && h > 0 && share * w * h > std::min(box.area(), other.area())) {
                 covered = true;
                 break;
             }
