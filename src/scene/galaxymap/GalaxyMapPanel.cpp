@@ -482,16 +482,17 @@ void GalaxyMapPanel::layout()
 
 void GalaxyMapPanel::hideCoveredPanels()
 {
+    // The systems' panels first: they carry the names, ship icons and the clicks; the groups' names yield.
     std::vector<Panel*> order;
-    for (auto& entry : groupPanels)
-        order.push_back(entry.second);
-    const size_t groups = order.size();
     std::vector<int32_t> ids;
     for (const auto& entry : infoPanels)
         ids.push_back(entry.first);
     std::sort(ids.begin(), ids.end());
     for (int32_t id : ids)
         order.push_back(infoPanels[id]);
+    const size_t systems = order.size();
+    for (auto& entry : groupPanels)
+        order.push_back(entry.second);
     struct Box {
         int left, top, right, bottom;
         bool group;
@@ -504,7 +505,7 @@ void GalaxyMapPanel::hideCoveredPanels()
             continue;
         const std::pair<int, int> at = panel->getPosition();
         const std::pair<int, int> size = panel->getSize();
-        const Box box{at.first, at.second, at.first + size.first, at.second + size.second, index < groups};
+        const Box box{at.first, at.second, at.first + size.first, at.second + size.second, index >= systems};
         if (box.area() <= 0)
             continue;
         bool covered = false;

@@ -114,7 +114,7 @@ private:
     bool inView(const Ogre::Vector3& point) const;
     void placeBeside(Panel* panel, const Ogre::Vector3& point);
     // Far out the panels of neighbouring systems fall on each other: one mostly covered by a panel placed
-    // before it (the groups' first, then the systems' in id order) is hidden until it stands clear again.
+    // before it (the systems' in id order, then the groups') is hidden until it stands clear again.
     void hideCoveredPanels();
     void removeElement(Panel* panel);
     void keepShipListOnScreen();
