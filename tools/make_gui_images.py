@@ -4,13 +4,22 @@ the tests find them. Run from the repository root after changing a picture; comm
   content/gui/initial/   the textures of the initial GUI (TEXTURES_INITIAL_GUI)
   content/gui/general/   the front end's bank "General/FrontEnd" (menu frame, lobby icons, hover looks)
   tests/fixtures/gui/    the flat-colour atlas of the GUI window test
-Later controls add their pictures here as further functions."""
+Later controls add their pictures here as further functions.
+"--check" writes nothing and fails when a committed file is not what the tool writes."""
 import math
 import os
 import struct
+import sys
 import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# The files the run writes, by path (bytes); written or compared at the end.
+OUTPUT = {}
+
+
+def write_output(path, data):
+    OUTPUT[path] = data if isinstance(data, bytes) else data.encode("utf-8")
 
 
 class Picture:
@@ -45,9 +54,7 @@ class Picture:
         header = struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0)
         png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + \
             chunk(b"IEND", b"")
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as out:
-            out.write(png)
+        write_output(path, png)
 
 
 def not_found():
@@ -454,11 +461,24 @@ def hull_boards():
     return boards
 
 
+# The colour chooser's preview ships (src/shipdesigner/ModelPreviewScene.cpp): no technology unlocks them, so
+# no unit of theirs is ever shown in a scheme.
+PREVIEW_HULLS = ("Humans/ShipHull/Cruiser1", "Xor/Module/Heavy_Civil_A1", "Arthrox/ShipHull/Giant_Head1")
+
+
 def shipped_hull_ids():
+    """The hulls a unit can be built on: not the internal ones (a wreck's explosion), not the ship designer's
+    placeholder modules ("/ShipDesigner") and not the colour chooser's preview ships."""
     import re
     with open(os.path.join(ROOT, "content", "data", "shiphulldata.xml"), encoding="utf-8") as source:
         text = source.read()
-    return re.findall(r"<shiphull>\s*<id>([^<]*)</id>", text)
+    ids = []
+    for hull in re.findall(r"<shiphull>(.*?)</shiphull>", text, re.S):
+        ident = re.search(r"<id>([^<]*)</id>", hull).group(1)
+        internal = re.search(r"<special>\s*internal\s*</special>", hull) is not None
+        if not internal and not ident.endswith("/ShipDesigner") and ident not in PREVIEW_HULLS:
+            ids.append(ident)
+    return ids
 
 
 def scheme_picture(cells):
@@ -577,8 +597,7 @@ def fleet_images(folder):
       <size width="%d" height="%d"/>
     </texture>
 """ % (hull_id, scheme_file_name(hull_id), SCHEME_SIZE[0], SCHEME_SIZE[1]))
-    with open(os.path.join(folder, "Gui_SpaceshipSchemeTextures.xml"), "w", encoding="utf-8") as out:
-        out.write("""<?xml version="1.0" encoding="UTF-8"?>
+    write_output(os.path.join(folder, "Gui_SpaceshipSchemeTextures.xml"), """<?xml version="1.0" encoding="UTF-8"?>
 <!-- Written by tools/make_gui_images.py: the scheme picture of every shipped hull (region codes in red,
      shading in green), tinted by the spaceship scheme's own program. -->
 <textures>
@@ -890,8 +909,7 @@ def planet_components(folder):
         lines += ["    <texture>", "      <id>%s</id>" % texture_id, "      <image>%s</image>" % file_name,
                   '      <size width="%d" height="%d"/>' % (size, size), "    </texture>"]
     lines += ["  </textureBank>", "</textures>", ""]
-    with open(os.path.join(folder, "Gui_PlanetComponentTextures.xml"), "w", encoding="utf-8") as bank:
-        bank.write("\n".join(lines))
+    write_output(os.path.join(folder, "Gui_PlanetComponentTextures.xml"), "\n".join(lines))
 def empire(folder):
     # The Empire screen's row plates: the row itself, the own planet's figures and the stranger's plate.
     row = Picture(16, 16, (14, 22, 40, 230))
@@ -1181,8 +1199,7 @@ def ship_designer(folder):
             lines.append('      <tile x="%d" y="%d" width="%d" height="%d"/>' % tile)
         lines.append("    </texture>")
     lines += ["  </textureBank>", "</textures>", ""]
-    with open(os.path.join(folder, "Gui_ShipDesignerTextures.xml"), "w", encoding="utf-8") as bank:
-        bank.write("\n".join(lines))
+    write_output(os.path.join(folder, "Gui_ShipDesignerTextures.xml"), "\n".join(lines))
 
 
 # The star system's heads-up screen: the openers of the planet and stargate menus (four state rows), the
@@ -1457,8 +1474,7 @@ def starsystem_hud(folder):
             lines.append('      <tile x="%d" y="%d" width="%d" height="%d"/>' % tile)
         lines.append("    </texture>")
     lines += ["  </textureBank>", "</textures>", ""]
-    with open(os.path.join(folder, "Gui_StarsystemHudTextures.xml"), "w", encoding="utf-8") as bank:
-        bank.write("\n".join(lines))
+    write_output(os.path.join(folder, "Gui_StarsystemHudTextures.xml"), "\n".join(lines))
 
 
 # The planet management screen's slots: one diamond per slot kind (its highlight a lighter one), the orbit
@@ -1642,8 +1658,7 @@ def race_selection(folder):
         lines += ["    <texture>", "      <id>%s</id>" % texture_id, "      <image>%s</image>" % file_name,
                   '      <size width="%d" height="%d"/>' % (width, height), "    </texture>"]
     lines += ["  </textureBank>", "</textures>", ""]
-    with open(os.path.join(folder, "Gui_RaceSelectionTextures.xml"), "w", encoding="utf-8") as bank:
-        bank.write("\n".join(lines))
+    write_output(os.path.join(folder, "Gui_RaceSelectionTextures.xml"), "\n".join(lines))
 
 
 # The labels over the star-system view: the ship info panel's bars (a dark background and the hull, armour
@@ -1719,8 +1734,7 @@ def starsystem_labels(folder):
             lines.append('      <tile x="%d" y="%d" width="%d" height="%d"/>' % tile)
         lines.append("    </texture>")
     lines += ["  </textureBank>", "</textures>", ""]
-    with open(os.path.join(folder, "Gui_StarsystemLabelTextures.xml"), "w", encoding="utf-8") as bank:
-        bank.write("\n".join(lines))
+    write_output(os.path.join(folder, "Gui_StarsystemLabelTextures.xml"), "\n".join(lines))
 
 
 # The story transmission panel of the campaign dialogs: its dark blue ground and one portrait per speaker
@@ -1828,3 +1842,23 @@ def main():
 
 if __name__ == "__main__":
     main()
+    if "--check" in sys.argv[1:]:
+        stale = []
+        for path, data in OUTPUT.items():
+            try:
+                with open(path, "rb") as committed:
+                    same = committed.read() == data
+            except OSError:
+                same = False
+            if not same:
+                stale.append(os.path.relpath(path, ROOT))
+        if stale:
+            print("make_gui_images: not what the tool writes: " + ", ".join(sorted(stale)) +
+                  "; run tools/make_gui_images.py and commit its output")
+            sys.exit(1)
+        print("make_gui_images: %d files are what the tool writes" % len(OUTPUT))
+    else:
+        for path, data in OUTPUT.items():
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as out:
+                out.write(data)

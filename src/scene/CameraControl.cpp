@@ -827,6 +827,28 @@ void CameraControl::applyLimits()
         node->setPosition(lookAtPoint + outward * maxDistance);
     else if (distance < nearest)
         node->setPosition(lookAtPoint + outward * nearest);
+    keepOutOfObstacles();
+}
+
+void CameraControl::keepOutOfObstacles()
+{
+    if (!scene || !node)
+        return;
+    std::vector<Scene::CameraObstacle> obstacles;
+    scene->collectCameraObstacles(obstacles);
+    bool pushed = false;
+    for (const Scene::CameraObstacle& body : obstacles) {
+        const Ogre::Vector3 offset = node->getPosition() - body.centre;
+        const float distance = offset.length();
+        if (!(body.radius > 0.0f) || distance >= body.radius)
+            continue;
+        // Out along the line from the body's centre; from the centre itself, upwards.
+        const Ogre::Vector3 outward = distance > 1e-4f ? offset / distance : Ogre::Vector3::UNIT_Y;
+        node->setPosition(body.centre + outward * body.radius);
+        pushed = true;
+    }
+    if (pushed)
+        lookAt(lookAtPoint);
 }
 
 bool CameraControl::onMouseMoved(GameMessage& message)

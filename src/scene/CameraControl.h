@@ -190,6 +190,8 @@ private:
     void stepAutoRotation(float dt);
     void stepPan(float dt);
     void applyLimits();
+    // Pushes the camera out of every body of the scene it has come into (a sun, a planet).
+    void keepOutOfObstacles();
     bool focusAlive() const;
     // How near the camera may come: to a live focus its viewing distance, else the least zoom distance.
     float nearestDistance() const;

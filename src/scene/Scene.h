@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <OgreVector.h>
+
 #include "core/CameraListener.h"
 #include "core/EventSource.h"
 
@@ -114,6 +116,14 @@ public:
     virtual void refreshStarsystemElements() {}
     // The two battle receivers connected to a battle simulation's event sources.
     virtual MessageReceiver* getBattleReceiver(int /*index*/) { return nullptr; }
+
+    // A body the camera keeps out of: nearer to its centre than the radius the view would be inside it.
+    struct CameraObstacle {
+        Ogre::Vector3 centre;
+        float radius;
+    };
+    // The bodies of the view the camera keeps out of (a star system's sun and planets); none by default.
+    virtual void collectCameraObstacles(std::vector<CameraObstacle>& /*into*/) {}
 
 protected:
     // A generic scene manager of that name, registered with the overlay system and the shader generator

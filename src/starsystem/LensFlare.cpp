@@ -57,6 +57,8 @@ LensFlare::LensFlare(Ogre::SceneManager* sceneManager) : sceneManager(sceneManag
     object->setBoundingBox(Ogre::AxisAlignedBox(Ogre::AxisAlignedBox::EXTENT_INFINITE));
     node->attachObject(object);
     load(DEFAULT_SET);
+    // No sun is seen before the first frame's query.
+    setVisible(false);
 }
 
 LensFlare::~LensFlare() = default;
@@ -134,6 +136,15 @@ void LensFlare::writeQuad(float cx, float cy, float rx, float ry, const std::arr
 
 void LensFlare::setVisible(bool value)
 {
+    // The sun's query runs while the frame draws, after the flare has been queued with its last visibility:
+    // a flare hidden then still draws in this frame unless its quads shrink to nothing now (after a camera
+    // jump that took the sun out of view it showed where the sun had been).
+    if (visible && !value)
+        for (size_t i = 0; i < radii.size(); ++i) {
+            object->beginUpdate(i);
+            writeQuad(0.0f, 0.0f, 0.0f, 0.0f, uvs[i]);
+            object->end();
+        }
     visible = value;
     node->setVisible(value, true);
 }

@@ -32,6 +32,7 @@ public:
     size_t load(const std::string& setName, const std::string& file = FILE);
     // Rectangle: left, top, right, bottom.
     void addFlare(float distance, float radius, const std::array<float, 4>& uvs);
+    // Hidden at once: the quads shrink to nothing in the frame that is being drawn. Starts hidden.
     void setVisible(bool value);
     // The sun's screen position in pixels of the screen size (ScreenSize).
     void updatePositions(float x, float y);

@@ -31,6 +31,8 @@
 #include "core/StartupOptions.h"
 #include "gamedata/GalaxyData.h"
 #include "gamedata/GameData.h"
+#include "gamedata/Planet.h"
+#include "gamedata/PlanetModel.h"
 #include "gamedata/SpaceUnit.h"
 #include "gamedata/SpaceUnitType.h"
 #include "gamedata/Starsystem.h"
@@ -174,6 +176,20 @@ void Scene3D::createSun()
     }
     sunGlowIntensity = 0.0f;
     lensFlare = std::make_unique<LensFlare>(manager);
+}
+
+void Scene3D::collectCameraObstacles(std::vector<CameraObstacle>& into)
+{
+    if (sunGlow)
+        into.push_back({Ogre::Vector3::ZERO, SUN_KEEP_OUT});
+    for (const auto& entry : getObjectsById()) {
+        const auto* planet = dynamic_cast<const PlanetVisual*>(entry.second);
+        const Planet* unit = planet && !planet->isDead() ? planet->getPlanet() : nullptr;
+        // The planet's sphere (the one picking uses, a hundredth of its size) with its atmosphere and clouds;
+        // its bounds are much larger than the planet and would keep the camera off the ships in its orbit.
+        if (unit && unit->getModel() && unit->getModel()->size > 0)
+            into.push_back({planet->getPosition(), PLANET_KEEP_OUT * 0.01f * static_cast<float>(unit->getModel()->size)});
+    }
 }
 
 Ogre::BillboardSet* Scene3D::createMarkerSet(const std::string& name, const std::string& material)

@@ -51,6 +51,10 @@ public:
     static constexpr uint8_t SUN_DISC_QUEUE = 51;
     static constexpr uint8_t SUN_GLOW_QUEUE = 95;
     static constexpr uint32_t SIGHT_CAMERA_FLAG = 1024;
+    // How far the camera keeps from the sun's centre: nearer, its disc (32 across) and glow white out the view.
+    static constexpr float SUN_KEEP_OUT = 100.0f;
+    // ... and from a planet's centre, in radii of its sphere.
+    static constexpr float PLANET_KEEP_OUT = 1.25f;
     // Scene event channels of the distance rule.
     static constexpr int32_t CHANNEL_HIDDEN = 5;
     static constexpr int32_t CHANNEL_SHOWN = 6;
@@ -83,6 +87,8 @@ public:
     void setStargateLook(int stargateId, bool locked) override;
     // 0: the battle clock receiver, 1: the battle effect listener.
     MessageReceiver* getBattleReceiver(int index) override;
+    // The sun and every planet (its sphere with clouds and atmosphere).
+    void collectCameraObstacles(std::vector<CameraObstacle>& into) override;
 
     // The visual factory: a visual for a unit of the shown system without one, by its kind; null otherwise.
     // It is added to the scene.

@@ -44,6 +44,9 @@ public:
     static constexpr int32_t TARGET_ASTEROID_FIELD = 11;
     // The move indicator may take these commands: move, warp and build_structure.
     static constexpr uint32_t MOVE_INDICATOR_COMMANDS = 0x100A;
+    // The home view looks at the home planet from at least this far: the faction's camera place lies just
+    // off the planet, and the least zoom distance lets the camera much nearer than a view of the system.
+    static constexpr float HOME_VIEW_DISTANCE = 100.0f;
     static const Ogre::ColourValue CURSOR_VALID;
     static const Ogre::ColourValue CURSOR_INVALID;
 

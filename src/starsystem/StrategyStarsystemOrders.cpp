@@ -302,8 +302,14 @@ void StrategyStarsystemController::resetCamera()
     camera->clearFocusUnlessFollowing();
     GameData* data = getGameData();
     const Faction* local = data ? data->getFaction(LocalFaction::getId()) : nullptr;
-    if (local)
-        camera->setPositionAndLookAt(local->position, local->pivot);
+    if (!local)
+        return;
+    Ogre::Vector3 position = local->position;
+    const Ogre::Vector3 offset = position - local->pivot;
+    if (offset.length() < HOME_VIEW_DISTANCE)
+        position = local->pivot + (offset.isZeroLength() ? Ogre::Vector3::UNIT_Y : offset.normalisedCopy()) *
+                                      HOME_VIEW_DISTANCE;
+    camera->setPositionAndLookAt(position, local->pivot);
 }
 
 void StrategyStarsystemController::backToGalaxyMap()

@@ -284,6 +284,28 @@ TEST_F(GalaxyMapControllerTest, InfoPanelsAreBrightForKnownFaintForReachableAndM
     EXPECT_EQ(panels.count(9), 0u);
 }
 
+TEST_F(GalaxyMapControllerTest, AnInfoPanelMostlyUnderAnotherIsHiddenUntilItStandsClearAgain)
+{
+    // Seen from far out two systems fall on nearly the same pixel: the second one's panel would lie on the
+    // first one's. A third stands apart.
+    chain(3);
+    galaxy->getStarsystem(2)->position = galaxy->getStarsystem(1)->position + Ogre::Vector3(0.5f, 0.0f, 0.0f);
+    galaxy->getStarsystem(3)->position = Ogre::Vector3(-400.0f, 0.0f, 0.0f);
+    local->exploredStarsystems = {1, 2, 3};
+    bind();
+    const auto& panels = panel().getInfoPanels();
+    ASSERT_EQ(panels.size(), 3u);
+    panel().layout();
+    EXPECT_TRUE(panels.at(1)->isVisible());
+    EXPECT_FALSE(panels.at(2)->isVisible()) << "under the first system's panel";
+    EXPECT_TRUE(panels.at(3)->isVisible());
+    // Apart again, both show.
+    galaxy->getStarsystem(2)->position = Ogre::Vector3(400.0f, 0.0f, 0.0f);
+    panel().layout();
+    for (int32_t system : {1, 2, 3})
+        EXPECT_TRUE(panels.at(system)->isVisible()) << system;
+}
+
 TEST_F(GalaxyMapControllerTest, FanAnglesFollowTheTable)
 {
     const struct {

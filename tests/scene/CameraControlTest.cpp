@@ -249,6 +249,57 @@ TEST_F(CameraControlTest, TheLimitsHoldInFreeModeOnlyNotDuringAFlight)
     EXPECT_NEAR(camera().getDistance(), farthest, 0.5f);
 }
 
+TEST_F(CameraControlTest, TheCameraKeepsOutOfTheBodiesOfTheViewAndStillLooksAtItsPoint)
+{
+    // A body of radius 300 (a sun) at the origin; the camera zooms at it, is put inside it, or zooms to the
+    // cursor over a second body (a planet) that lies between the camera and the ground.
+    struct Case {
+        const char* what;
+        Ogre::Vector3 start;
+        Ogre::Vector3 lookAt;
+        bool zoomAtLookAt;
+        Ogre::Vector3 placed; // where the camera is put before the frame (zero: left where it is)
+    } cases[] = {
+        {"the wheel at the look-at point", kHigh, Ogre::Vector3::ZERO, true, Ogre::Vector3::ZERO},
+        {"put inside", kHigh, Ogre::Vector3::ZERO, false, Ogre::Vector3(0.0f, 120.0f, 90.0f)},
+        {"the wheel to the cursor", Ogre::Vector3(1500.0f, 800.0f, 1.0f), Ogre::Vector3(1500.0f, 0.0f, 0.0f), false,
+         Ogre::Vector3::ZERO},
+    };
+    for (const Case& c : cases) {
+        useCameraGlobals({{"maxZoomSpeed", "2000"}, {"minZoomDistance", "15"}});
+        open(STARSYSTEM, c.start, c.lookAt);
+        view->obstacles = {{Ogre::Vector3::ZERO, 300.0f}, {Ogre::Vector3(1500.0f, 300.0f, 0.0f), 200.0f}};
+        camera().setZoomTowardsLookAt(c.zoomAtLookAt);
+        step(0.0f);
+        if (c.placed != Ogre::Vector3::ZERO) {
+            camera().getNode()->setPosition(c.placed);
+            step(0.0f);
+        } else {
+            moveCursorTo(640, 360);
+            input.mouseMoved(0, 0, 2400);
+        }
+        // Outside every body after every frame: a zoom does not pass through one either.
+        float nearest = 1e9f;
+        for (int frame = 0; frame < 80; ++frame) {
+            step(0.05f);
+            for (const auto& body : view->obstacles)
+                nearest = std::min(nearest, camera().getPosition().distance(body.centre) - body.radius);
+        }
+        EXPECT_GE(nearest, -0.01f) << c.what;
+        // Still looking at its look-at point.
+        const Ogre::Vector3 towards = (camera().getLookAtPoint() - camera().getPosition()).normalisedCopy();
+        EXPECT_GT(towards.dotProduct(camera().getCamera()->getDerivedDirection()), 0.999f) << c.what;
+    }
+    // Without bodies the same wheel comes down to the least zoom distance.
+    useCameraGlobals({{"maxZoomSpeed", "2000"}, {"minZoomDistance", "15"}});
+    open(STARSYSTEM, kHigh, Ogre::Vector3::ZERO);
+    camera().setZoomTowardsLookAt(true);
+    step(0.0f);
+    input.mouseMoved(0, 0, 2400);
+    step(0.05f, 80);
+    EXPECT_NEAR(camera().getPosition().distance(Ogre::Vector3::ZERO), 15.0f, 0.5f);
+}
+
 TEST_F(CameraControlTest, AFlightArrivesWithChannelOneAndIdZero)
 {
     open(STARSYSTEM, kHigh, Ogre::Vector3::ZERO);

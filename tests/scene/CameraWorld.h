@@ -48,6 +48,12 @@ public:
         setCamera(camera, node);
         return camera;
     }
+    void collectCameraObstacles(std::vector<CameraObstacle>& into) override
+    {
+        into.insert(into.end(), obstacles.begin(), obstacles.end());
+    }
+    // The bodies the camera keeps out of (none unless a test adds them).
+    std::vector<CameraObstacle> obstacles;
 };
 
 // A visual with a prefab cube (100 units across, scaled) on its own node.

@@ -137,4 +137,30 @@ TEST_F(LensFlareTest, FlaresLieOnTheSunToCentreLineAndLookSquareOnAWideScreen)
     EXPECT_FALSE(lens.getObject()->isVisible());
 }
 
+// A flare hidden while the frame draws (the sun's query found no fragment) draws nothing in that frame
+// either: it was queued when it was still shown, so its quads shrink to a point. A new lens shows nothing
+// before any sun was seen.
+TEST_F(LensFlareTest, AHiddenFlareDrawsNothingInTheFrameItWasHiddenAndANewOneStartsHidden)
+{
+    LensFlare lens(scene);
+    lens.load("S", file(flare("Flare", "0", "0.2") + flare("Flare", "1.5", "0.1")));
+    EXPECT_FALSE(lens.isVisible()) << "no sun seen yet";
+    EXPECT_FALSE(lens.getObject()->isVisible());
+    lens.setVisible(true);
+    lens.updatePositions(300.0f, 200.0f);
+    const size_t count = lens.getFlareCount();
+    ASSERT_GE(count, 2u);
+    for (size_t i = 0; i < count; ++i)
+        EXPECT_NE(firstCorner(lens.getObject(), i), secondCorner(lens.getObject(), i)) << i;
+    lens.setVisible(false);
+    for (size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(firstCorner(lens.getObject(), i), secondCorner(lens.getObject(), i)) << i;
+        EXPECT_EQ(firstCorner(lens.getObject(), i), Ogre::Vector3::ZERO) << i;
+    }
+    // Shown again, the next placement gives the quads back their size.
+    lens.setVisible(true);
+    lens.updatePositions(300.0f, 200.0f);
+    EXPECT_NE(firstCorner(lens.getObject(), count - 1), secondCorner(lens.getObject(), count - 1));
+}
+
 } // namespace

@@ -202,6 +202,23 @@ TEST_F(PlanetVisualTest, NamesOfBodyAndAtmosphereGivenOrMadeFromTheId)
     EXPECT_EQ(named->getNode()->getPosition(), Ogre::Vector3(600, 0, 800)) << "the position times the scale";
 }
 
+TEST_F(PlanetVisualTest, TheCameraKeepsOutOfTheSunAndOfEveryPlanetsSphere)
+{
+    // A planet of size 1000 has a sphere of radius 10 (picking's); a planet of size 0 draws nothing.
+    Planet* p = planet(7, PLANET_SOLID);
+    planet(8, PLANET_SOLID, 0, 0);
+    build();
+    PlanetVisual* made = visualOf(p);
+    ASSERT_NE(made, nullptr);
+    std::vector<Scene::CameraObstacle> bodies;
+    scene->collectCameraObstacles(bodies);
+    ASSERT_EQ(bodies.size(), 2u) << "the sun and the one planet with a body";
+    EXPECT_EQ(bodies[0].centre, Ogre::Vector3::ZERO);
+    EXPECT_FLOAT_EQ(bodies[0].radius, Scene3D::SUN_KEEP_OUT);
+    EXPECT_EQ(bodies[1].centre, made->getPosition());
+    EXPECT_FLOAT_EQ(bodies[1].radius, 10.0f * Scene3D::PLANET_KEEP_OUT);
+}
+
 TEST_F(PlanetVisualTest, ConsistencyWithoutABodyAndSizesOfZeroDrawNothing)
 {
     Planet* odd = planet(8, PLANET_SOLID);

@@ -1,9 +1,9 @@
 // How the game looks and sounds to a player, measured in the real game with OpenAL Soft's wave writer as its
 // sound device. The main menu's theme is heard and its planet (ground, ocean, clouds, the atmosphere's rim)
 // seen over stars; then, with the music at 0, a skirmish's home system: the engines of the fleet standing
-// still, the pilots answering a selection over them, a ship the camera has come up to filling the screen and
-// the system from its farthest; and the galaxy map at its closest and farthest. Every view is kept as a
-// screenshot ("looks-*"); the levels are printed and kept as the test's properties.
+// still, the pilots answering a selection over them and louder than the theme, a ship the camera has come up
+// to filling the screen and the system from its farthest; and the galaxy map at its closest and farthest.
+// Every view is kept as a screenshot ("looks-*"); the levels are printed and kept as the test's properties.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -202,14 +202,19 @@ TEST(LooksAndMixWindow, EveryViewNearAndFarAndAMixWhereTheEnginesLieUnderTheMusi
     ASSERT_GE(middle.x, 0) << "the cruiser's row in the ship list";
     ASSERT_TRUE(rig.doubleClick(middle.x, middle.y));
     pause(3000);
-    // The wheel over a ship itself: the point of a hull's grey nearest the middle of the view.
+    // The wheel over a ship itself: the point of a hull's grey nearest the middle of the view that has the
+    // hull's grey all round it (not its edge, where the pointer may miss the ship for the planet behind).
     const Picture before = rig.picture("looks-3-system-before-zoom");
+    const auto hullAt = [&](int x, int y) {
+        const unsigned char* c = at(before, x, y);
+        return std::abs(c[0] - c[1]) < 16 && std::abs(c[1] - c[2]) < 16 && sum(c) > 240 && sum(c) < 720;
+    };
     GameWindowRig::Point ship{-1, -1};
     double best = 1e9;
     for (int y = 60; y < 580; y += 2)
         for (int x = 250; x < 1040; x += 2) {
-            const unsigned char* c = at(before, x, y);
-            const bool grey = std::abs(c[0] - c[1]) < 16 && std::abs(c[1] - c[2]) < 16 && sum(c) > 240 && sum(c) < 720;
+            const bool grey = hullAt(x, y) && hullAt(x - 3, y) && hullAt(x + 3, y) && hullAt(x, y - 3) &&
+                              hullAt(x, y + 3);
             const double off = std::hypot(x - 640.0, y - 360.0);
             if (grey && off < best) {
                 best = off;
@@ -224,9 +229,8 @@ TEST(LooksAndMixWindow, EveryViewNearAndFarAndAMixWhereTheEnginesLieUnderTheMusi
     // The view between the HUD's panels.
     const double cover = hullIn(closest, 240, 40, 1050, 590);
     report("hull_share_at_closest", cover);
-    // A ship of 30 pixels (the view that stopped 100 units out) gives under 0.005. The least zoom distance is
-    // 100 again: at 15 the wheel carried the camera into the sun beside a raider and opened the home view
-    // against the planet, so the close view waits for a zoom that keeps out of suns and planets.
+    // A ship of 30 pixels (the view that stopped 100 units out) gives under 0.005. The camera comes up to a
+    // ship and keeps out of the sun and the planets.
     repair_status::step(cover > 0.05, 109,
                         "the ship fills a good part of the screen (hull share " + std::to_string(cover) + ")");
     ASSERT_TRUE(wheel(rig, -45));
@@ -257,4 +261,7 @@ TEST(LooksAndMixWindow, EveryViewNearAndFarAndAMixWhereTheEnginesLieUnderTheMusi
     EXPECT_GT(engines, 0.0005) << "the fleet's engines are heard at all";
     EXPECT_LT(engines, 0.5 * music) << "the idle engines lie well under the menu's music";
     EXPECT_GT(speech, 3.0 * engines) << "the speech stands above the engines";
+    // The pilots are heard over the music as well: their loudest tenth of a second above the level of the
+    // menu's theme at the same (shipped) volume.
+    EXPECT_GT(speech, 1.25 * music) << "the speech stands above the music";
 }

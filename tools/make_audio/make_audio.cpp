@@ -23,7 +23,8 @@ const int kRate = 22050;
 const double kPi = 3.14159265358979323846;
 const double kBeat = 0.5;  // 120 beats a minute
 const double kBar = 4 * kBeat;
-const float kMusicPeak = 0.45f;
+// The music's peak: its level lies some 5 dB under the pilots' levelled answers, so speech is heard over it.
+const float kMusicPeak = 0.3f;
 
 struct Track {
     std::vector<float> samples;

@@ -2,8 +2,8 @@
 """Writes the game's voice-over: personas with their phrases and spelled alphabets, the storyline
 recordings of the campaign dialogs, the pause and the radio signals, under content/media/audio/speech/.
 
-Voices come from espeak-ng (recorded to WAV), encoded as mono 8 kHz Ogg Vorbis with oggenc (the storyline
-recordings at the other sounds' 22 kHz, levelled to them); the radio clicks and noise are synthesised here. Both tools come with scripts/install-deps. The output is committed;
+Voices come from espeak-ng (recorded to WAV), levelled to the other sounds and encoded as mono 8 kHz Ogg Vorbis
+with oggenc (the storyline recordings at the other sounds' 22 kHz); the radio clicks and noise are synthesised here. Both tools come with scripts/install-deps. The output is committed;
 run it again only when this script changes:
 
     python3 tools/make_audio/make_speech.py content
@@ -26,9 +26,10 @@ import xml.etree.ElementTree as ET
 import zlib
 
 RATE = 8000
-# The storyline recordings are made at the rate of the other sounds (make_audio's effects and loops) and
-# levelled to them: a slow compressor brings the quiet syllables up, then the whole file is set to the engine
-# loops' level, its peaks kept below full scale by a soft limiter.
+# The storyline recordings are made at the rate of the other sounds (make_audio's effects and loops). Every
+# recording, the personas' phrases as well, is levelled to the other sounds: a slow compressor brings the quiet
+# syllables up, then the whole file is set to the engine loops' level, its peaks kept below full scale by a
+# soft limiter. So a pilot's answer stands above the music and the engines of ships at rest.
 STORY_RATE = 22050
 STORY_RMS = 0.2
 LANGUAGES = ("en_US", "de_DE")
@@ -206,7 +207,8 @@ def encode(wav_path, ogg_path, rate=RATE):
 
 
 def level_story(path):
-    """Compresses and levels a mono 16-bit recording in place to STORY_RMS (see STORY_RATE)."""
+    """Compresses and levels a mono 16-bit recording in place to STORY_RMS (see STORY_RATE); the personas'
+    recordings go through it too."""
     with wave.open(path, "rb") as w:
         params = w.getparams()
         frames = w.readframes(w.getnframes())
@@ -256,6 +258,7 @@ def speak(text, language, variant, pitch, speed, ogg_path, scratch):
     subprocess.run(["espeak-ng", "-v", f"{ESPEAK_VOICE[language]}+{variant}", "-p", str(pitch), "-s", str(speed),
                     "-w", wav_path, text], check=True)
     trim_silence(wav_path)
+    level_story(wav_path)
     encode(wav_path, ogg_path)
 
 

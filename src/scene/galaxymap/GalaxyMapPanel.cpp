@@ -214,6 +214,7 @@ void GalaxyMapPanel::clearShipIcons()
 void GalaxyMapPanel::clear()
 {
     clearShipIcons();
+    coveredPanels.clear();
     for (auto& entry : groupPanels)
         removeElement(entry.second);
     groupPanels.clear();
@@ -312,6 +313,7 @@ void GalaxyMapPanel::removeInfoPanel(int32_t starsystemId)
     Starsystem* system = panel->getStarsystem();
     singleSystems.erase(std::remove(singleSystems.begin(), singleSystems.end(), system), singleSystems.end());
     panel->removeActionListener(this);
+    coveredPanels.erase(panel);
     removeElement(panel);
     infoPanels.erase(found);
 }
@@ -429,6 +431,9 @@ void GalaxyMapPanel::layout()
     GalaxyData* galaxy = gameData ? gameData->getGalaxy() : nullptr;
     if (!galaxy)
         return;
+    for (Panel* panel : coveredPanels)
+        panel->setVisible(true, false);
+    coveredPanels.clear();
     for (auto& entry : groupPanels) {
         StarsystemGroup* group = entry.first;
         Panel* panel = entry.second;
@@ -465,6 +470,7 @@ void GalaxyMapPanel::layout()
         if (info != infoPanels.end() && inView(point))
             placeBeside(info->second, point);
     }
+    hideCoveredPanels();
     if (extendedMarker && extendedPanel) {
         const std::pair<int, int> screen = projectToScreen(extendedMarker->getPosition());
         const std::pair<int, int> size = extendedPanel->getSize();
@@ -472,6 +478,55 @@ void GalaxyMapPanel::layout()
                                    static_cast<int>(screen.second - size.second * 0.5f));
     }
     layoutShipList();
+}
+
+void GalaxyMapPanel::hideCoveredPanels()
+{
+    // The systems' panels first: they carry the names, ship icons and the clicks; the groups' names yield.
+    std::vector<Panel*> order;
+    std::vector<int32_t> ids;
+    for (const auto& entry : infoPanels)
+        ids.push_back(entry.first);
+    std::sort(ids.begin(), ids.end());
+    for (int32_t id : ids)
+        order.push_back(infoPanels[id]);
+    const size_t systems = order.size();
+    for (auto& entry : groupPanels)
+        order.push_back(entry.second);
+    struct Box {
+        int left, top, right, bottom;
+        bool group;
+        long area() const { return static_cast<long>(right - left) * (bottom - top); }
+    };
+    std::vector<Box> kept;
+    for (size_t index = 0; index < order.size(); ++index) {
+        Panel* panel = order[index];
+        if (!panel || !panel->isVisible())
+            continue;
+        const std::pair<int, int> at = panel->getPosition();
+        const std::pair<int, int> size = panel->getSize();
+        const Box box{at.first, at.second, at.first + size.first, at.second + size.second, index >= systems};
+        if (box.area() <= 0)
+            continue;
+        bool covered = false;
+        for (const Box& other : kept) {
+            const long w = std::min(box.right, other.right) - std::max(box.left, other.left);
+            const long h = std::min(box.bottom, other.bottom) - std::max(box.top, other.top);
+            // Half of the smaller panel under the other (a quarter between two groups' names, which carry
+            // no controls): a heap, not two panels side by side.
+            const long share = box.group && other.group ? 4 : 2;
+            if (w > 0 && h > 0 && share * w * h > std::min(box.area(), other.area())) {
+                covered = true;
+                break;
+            }
+        }
+        if (covered) {
+            panel->setVisible(false, false);
+            coveredPanels.insert(panel);
+        } else {
+            kept.push_back(box);
+        }
+    }
 }
 
 float GalaxyMapPanel::fanAngle(int n, int k)

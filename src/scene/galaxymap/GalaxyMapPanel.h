@@ -113,6 +113,9 @@ private:
     Ogre::Vector3 scenePosition(const Starsystem& system) const;
     bool inView(const Ogre::Vector3& point) const;
     void placeBeside(Panel* panel, const Ogre::Vector3& point);
+    // Far out the panels of neighbouring systems fall on each other: one mostly covered by a panel placed
+    // before it (the systems' in id order, then the groups') is hidden until it stands clear again.
+    void hideCoveredPanels();
     void removeElement(Panel* panel);
     void keepShipListOnScreen();
     // The screen points of the listed system's sun and of its neighbours' suns in view.
@@ -143,6 +146,8 @@ private:
     ExtendedStarsystemInfoPanel* extendedPanel = nullptr;
     std::vector<std::pair<StarsystemGroup*, StarsystemGroupPanel*>> groupPanels;
     std::unordered_map<int32_t, StarsystemInfoPanel*> infoPanels;
+    // The panels hideCoveredPanels hid at the last layout.
+    std::set<Panel*> coveredPanels;
     std::unordered_map<int32_t, IconFan> iconFans;
     std::map<int32_t, GalaxyMapShipIcon*> shipIcons;
     int32_t selectionSystemId = -1;
