@@ -193,6 +193,7 @@ protected:
     GameWindowRig rig;
 };
 
+// Over 30 s: a LAN search, a join through the password panel and the game's own LAN game heard by the test, each over the network.
 TEST_F(ServerBrowserWindow, BrowseJoinWithAPasswordAndCreateOnTheLan)
 {
     ASSERT_TRUE(rig.click(kStartScreen[0], kStartScreen[1]));
