@@ -188,21 +188,23 @@ function(vr_test name)
   # A window test without a display skips (GoogleTest's "[  SKIPPED ]" line), and CTest reports it as skipped,
   # not passed: scripts/test fails a window stage in which any was skipped.
   set(window_skip SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  # A window test's name leaves out its parameter's printed value (a name with blanks has no line in CTest's
+  # record of test lengths, which orders the next run's tests longest first).
   if(VR_WINDOW AND VR_OWN_DISPLAY AND VR_SERIAL)
     # Tests that measure the game in real time (what it plays into a sound capture) run alone.
     gtest_discover_tests(${name}
-      WORKING_DIRECTORY ${VR_TEST_FIXTURES_MIRROR}
+      WORKING_DIRECTORY ${VR_TEST_FIXTURES_MIRROR} NO_PRETTY_VALUES
       PROPERTIES LABELS window RUN_SERIAL TRUE ${window_skip}
       DISCOVERY_TIMEOUT 60)
   elseif(VR_WINDOW AND VR_OWN_DISPLAY)
     gtest_discover_tests(${name}
-      WORKING_DIRECTORY ${VR_TEST_FIXTURES_MIRROR}
+      WORKING_DIRECTORY ${VR_TEST_FIXTURES_MIRROR} NO_PRETTY_VALUES
       PROPERTIES LABELS window ${window_skip}
       DISCOVERY_TIMEOUT 60)
   elseif(VR_WINDOW)
     # Window tests share one display (windows found by title, keyboard focus): one at a time.
     gtest_discover_tests(${name}
-      WORKING_DIRECTORY ${VR_TEST_FIXTURES_MIRROR}
+      WORKING_DIRECTORY ${VR_TEST_FIXTURES_MIRROR} NO_PRETTY_VALUES
       PROPERTIES LABELS window RESOURCE_LOCK display ${window_skip}
       DISCOVERY_TIMEOUT 60)
   elseif(VR_SANITIZE AND NOT VR_PER_TEST)

@@ -241,8 +241,8 @@ bool SpaceUnitVisual::updateAnimations(float dt)
     if (paused)
         return false;
     if (entity && entity->getAllAnimationStates()) {
-        auto states = entity->getAllAnimationStates()->getEnabledAnimationStates();
-        for (Ogre::AnimationState* state : states)
+        // Walked in place: a copy of the list cost an allocation per ship and frame.
+        for (Ogre::AnimationState* state : entity->getAllAnimationStates()->getEnabledAnimationStates())
             state->addTime(dt);
     }
     return true;

@@ -324,6 +324,9 @@ void Scene3D::update(float dt, GameData* data)
     for (auto& entry : getObjectsById())
         if (!entry.second->isDead()) {
             entry.second->update(dt, data);
+            // A ship is never a planet: the cast is spared for the many ships of a battle.
+            if (entry.second->getUnitKind() == SPACEUNIT_SPACESHIP)
+                continue;
             if (auto* planet = dynamic_cast<PlanetVisual*>(entry.second))
                 updatePlanetHalo(*planet);
         }

@@ -176,8 +176,12 @@ void WeaponModel::dropBeam()
 
 void WeaponModel::updateChargeSound(float dt)
 {
+    // The weapon is looked up only while a charge sounds: most frames of a large battle have none, and the
+    // lookup is a walk through three objects per weapon.
+    if (!chargeSoundPlaying)
+        return;
     const WeaponComponent* weapon = getWeapon();
-    if (!chargeSoundPlaying || !weapon || weapon->weaponType != 1)
+    if (!weapon || weapon->weaponType != 1)
         return;
     chargeElapsed += dt;
     if (chargeElapsed <= weapon->chargeTime)

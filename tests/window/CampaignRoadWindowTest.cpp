@@ -35,6 +35,7 @@ struct RaceRoad {
 
 class CampaignRoadWindow : public ::testing::TestWithParam<RaceRoad> {};
 
+// Over 30 s: each race's first episode is played to its won end before the campaign screen is read again.
 TEST_P(CampaignRoadWindow, TheFirstEpisodeWonFromTheCampaignScreenOffersTheSecond)
 {
     const RaceRoad& road = GetParam();

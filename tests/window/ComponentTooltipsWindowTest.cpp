@@ -116,6 +116,7 @@ protected:
 
 } // namespace
 
+// Over 30 s: a skirmish start, the planet screen by the Empire list, and two tooltips that come only after the pointer rests.
 TEST_F(ComponentTooltipsWindow, AListEntryAndAFinishedBuildingShowTheirCostsAndSections)
 {
     ASSERT_TRUE(rig.enterLobby()) << "the skirmish lobby";

@@ -57,6 +57,7 @@ protected:
     GameWindowRig rig;
 };
 
+// Over 30 s: a skirmish start, the home system's view, and a ship placed and seen by the server.
 TEST_F(DebugStarsystemWindow, TheDebugKeyOpensThePanelWhoseChosenLayoutIsPlacedByTheNextClick)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << "the skirmish's first round";

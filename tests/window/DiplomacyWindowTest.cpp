@@ -67,6 +67,7 @@ protected:
     GameWindowRig rig;
 };
 
+// Over 30 s: a skirmish start and three diplomatic acts, each answered by the server.
 TEST_F(DiplomacyWindow, TheMainBarOpensDiplomacyWhereACeasefireIsOfferedAndWarDeclared)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << (rig.running() ? "the game still runs" : "the game ended");

@@ -91,6 +91,7 @@ protected:
     GameWindowRig rig;
 };
 
+// Over 30 s: a skirmish start, a tax drag answered by the server and a planet opened.
 TEST_F(EmpireWindow, TheMainBarOpensTheEmpireWhereTheTaxIsDraggedSentAndAPlanetOpened)
 {
     ASSERT_TRUE(rig.enterLobby()) << "the skirmish lobby";

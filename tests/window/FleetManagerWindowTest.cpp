@@ -85,6 +85,7 @@ protected:
     GameWindowRig rig;
 };
 
+// Over 30 s: a skirmish start, two names typed into their dialogs and a ship row dragged.
 TEST_F(FleetManagerWindow, AFleetAndAGroupAreNamedAndAShipIsDraggedIntoTheGroup)
 {
     startSkirmish();

@@ -75,6 +75,7 @@ int occurrences(const std::string& text, const std::string& part)
     return count;
 }
 
+// Over 30 s: the whole road from the start screen into a running match.
 TEST_F(FrontEndWindow, SkirmishFromTheStartScreenToARunningMatch)
 {
     rig.screenshot("frontend-1-startscreen");

@@ -152,6 +152,7 @@ protected:
     GameWindowRig rig;
 };
 
+// Over 30 s: a skirmish start, then four camera moves each compared on the rendered map.
 TEST_F(GalaxyCameraWindow, WheelArrowKeyAndRightDragMoveTheSuns)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << (rig.running() ? "the game still runs" : "the game ended");

@@ -443,6 +443,7 @@ bool panelsOverlap(const Point& a, const Point& b)
 // round; its hull icon shows on the lane and goes along it round by round; it arrives, the neighbour's plate
 // shows the own ship icon, the ship is picked again from that panel and sent on over two lanes (back through
 // home to home's other neighbour), and the server takes both jumps.
+// Over 30 s: a skirmish start and a ship's flight over a lane, which takes rounds.
 TEST_F(GalaxyMapOrdersWindow, AShipSentOnALaneShowsThereArrivesAndIsSentOnFromItsNewSystem)
 {
     enterMatch();

@@ -14,6 +14,7 @@
 
 using namespace wavecapture;
 
+// Over 30 s: the camera's hum is listened to in real time while it pans and as it dies away.
 TEST(GalaxySoundWindow, TheStoredMusicVolumeHoldsAndTheCameraHumsWhileItPans)
 {
     GameWindowRig rig;

@@ -487,6 +487,30 @@ bool GameWindowRig::textStandsAt(const std::string& words, int x, int y, int sec
     return still;
 }
 
+bool GameWindowRig::textsStandStill(int seconds)
+{
+    const auto key = [](const std::vector<ShownText>& texts) {
+        std::string all;
+        for (const ShownText& t : texts)
+            all += t.element + '\t' + t.text + '\t' + std::to_string(t.left) + ',' + std::to_string(t.top) + ',' +
+                   std::to_string(t.right) + ',' + std::to_string(t.bottom) + ',' + std::to_string(t.inkLeft) + ',' +
+                   std::to_string(t.inkTop) + ',' + std::to_string(t.inkRight) + ',' + std::to_string(t.inkBottom) +
+                   '\n';
+        return all;
+    };
+    std::optional<std::string> before;
+    const bool still = waitFor([&] {
+        const std::vector<ShownText> texts = visibleTexts();
+        const std::string now = key(texts);
+        const bool same = !texts.empty() && before && *before == now;
+        before = now;
+        return same;
+    }, seconds);
+    if (!still)
+        std::fprintf(stderr, "textsStandStill: the screen's texts still moved after %d s\n", seconds);
+    return still;
+}
+
 bool GameWindowRig::enterLobby()
 {
     if (!click(kStartScreen[0], kStartScreen[1]))
@@ -693,11 +717,19 @@ std::vector<GameWindowRig::ShownText> GameWindowRig::visibleTexts()
     }
     std::filesystem::rename(folder / "guitextrequest.txt.part", folder / "guitextrequest.txt", ignored);
     std::vector<ShownText> texts;
-    const bool answered = waitFor([&] {
+    // Read every 20 ms, not at waitFor's pace: the game answers within a frame of its next look (it looks
+    // every tenth of a second), and a road reads the screen hundreds of times.
+    const auto readAnswer = [&] {
         std::ifstream in(folder / "guitextreport.txt", std::ios::binary);
         const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         return parseReport(report, request, texts);
-    }, 15);
+    };
+    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    bool answered = readAnswer();
+    while (!answered && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        answered = readAnswer();
+    }
     if (!answered) {
         std::fprintf(stderr, "visibleTexts: the game did not answer text request %ld within 15 s%s\n", request,
                      running() ? "" : " (it is not running)");

@@ -107,6 +107,10 @@ public:
     int waitForExit(int seconds);
     // Until a visible text holding the words covers the point and stands still over two readings.
     bool textStandsAt(const std::string& words, int x, int y, int seconds);
+    // Until the screen's texts stand still: two readings in a row show the same texts in the same places
+    // (a menu that slides or unfolds moves its texts; one that is still loading shows fewer). False when
+    // they still moved after the seconds.
+    bool textsStandStill(int seconds = 10);
     // The road most screens start from, at the 1280 x 720 layout: from the start screen through "Single player"
     // and "New skirmish" into the skirmish lobby (true once the client is in it), the lobby's Start (true once
     // clicked), and both with the wait for the match's first round (the client in strategy_main).

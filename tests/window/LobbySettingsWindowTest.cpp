@@ -51,6 +51,7 @@ std::pair<int, int> colourFrame(int index)
     return {centre.first - 19, centre.second};
 }
 
+// Over 30 s: four lobby pages in one walk, each click waited for.
 TEST(LobbySettingsWindow, GalaxyTypeCoresAndColoursInTheSkirmishLobby)
 {
     GameWindowRig rig;

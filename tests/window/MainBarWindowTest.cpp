@@ -59,15 +59,17 @@ protected:
     // Main menu, single player, new skirmish, the lobby's start: the match's first round.
     void startSkirmish(int matchesBefore)
     {
+        // Each menu slides in: its button is clicked once its caption has come to rest there.
+        ASSERT_TRUE(rig.textStandsAt("Single player", kFirstMenuButton[0], kFirstMenuButton[1], 30));
         ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
-        settle();
+        ASSERT_TRUE(rig.textStandsAt("New skirmish", kFirstMenuButton[0], kFirstMenuButton[1], 30));
         ASSERT_TRUE(rig.click(kFirstMenuButton[0], kFirstMenuButton[1]));
         ASSERT_TRUE(rig.waitFor([&] { return rig.logHas("logNetwork.txt", "phase changed to pregame_lobby"); }, 30));
-        settle();
+        rig.textsStandStill();
         ASSERT_TRUE(rig.click(kLobbyStart[0], kLobbyStart[1]));
         ASSERT_TRUE(rig.waitFor([&] { return matchesStarted() > matchesBefore; }, 60))
             << (rig.running() ? "the game still runs" : "the game ended");
-        settle();
+        rig.textsStandStill();
     }
 
     // The player's (client 0) readies the server logged while the first round's main phase ran.
@@ -86,10 +88,10 @@ protected:
     GameWindowRig rig;
 };
 
+// Over 30 s: two skirmishes started from the menu, a round ended on the server and a save answered by it.
 TEST_F(MainBarWindow, TheBarRunsTheRoundAndTheMenuSavesLeavesAndQuits)
 {
     ASSERT_TRUE(rig.click(kStartScreen[0], kStartScreen[1]));
-    settle();
     startSkirmish(0);
     if (HasFatalFailure())
         return;
@@ -117,7 +119,7 @@ TEST_F(MainBarWindow, TheBarRunsTheRoundAndTheMenuSavesLeavesAndQuits)
     // The round button: one ready on the server, the next round's counter.
     ASSERT_TRUE(rig.click(kNextRound[0], kNextRound[1]));
     ASSERT_TRUE(rig.waitFor([&] { return matchesStarted() >= 2; }, 60)) << "the round did not advance";
-    settle();
+    rig.waitFor([&] { return shown(round) == "2"; }, 10);
     rig.screenshot("mainbar-2-round-two");
     EXPECT_EQ(readiesInFirstRound(), 1) << "one ready of the player in the first round's main phase";
     EXPECT_EQ(shown(round), "2") << "the round counter";
@@ -125,24 +127,25 @@ TEST_F(MainBarWindow, TheBarRunsTheRoundAndTheMenuSavesLeavesAndQuits)
     // Escape opens and closes the menu.
     EXPECT_FALSE(menuShown());
     ASSERT_TRUE(rig.key("Escape"));
-    settle();
+    EXPECT_TRUE(rig.waitFor([&] { return menuShown(); }, 10));
+    rig.textsStandStill();
     rig.screenshot("mainbar-3-menu");
     rig.auditGui("ingame-menu");
-    EXPECT_TRUE(menuShown());
     ASSERT_TRUE(rig.key("Escape"));
-    settle();
-    EXPECT_FALSE(menuShown()) << "a second Escape closes the menu";
+    EXPECT_TRUE(rig.waitFor([&] { return !menuShown(); }, 10)) << "a second Escape closes the menu";
+    rig.textsStandStill();
     ASSERT_TRUE(rig.key("Escape"));
-    settle();
-    ASSERT_TRUE(menuShown());
+    ASSERT_TRUE(rig.waitFor([&] { return menuShown(); }, 10));
+    rig.textsStandStill();
 
     // Save under a typed name: the file appears, then the line.
     const std::filesystem::path savegame = rig.userFiles() / "savegames" / "skirmish" / "turn12.xml";
     ASSERT_TRUE(rig.click(kMenuSave[0], kMenuSave[1]));
-    settle();
+    ASSERT_TRUE(rig.findText("Save the game as")) << "the save panel";
+    rig.textsStandStill();
     ASSERT_TRUE(rig.click(kNameBox[0], kNameBox[1]));
     ASSERT_TRUE(rig.type("turn12"));
-    settle();
+    EXPECT_TRUE(rig.findText("turn12")) << "the typed name";
     rig.screenshot("mainbar-4-save-panel");
     rig.auditGui("ingame-save-panel");
     // One click on Save writes the file and tells so. Today the focused name box takes that click for
@@ -153,7 +156,7 @@ TEST_F(MainBarWindow, TheBarRunsTheRoundAndTheMenuSavesLeavesAndQuits)
         // The client's own message box tells it too; its OK closes it.
         EXPECT_TRUE(rig.findText("The game has been saved.")) << "the message box";
         ASSERT_TRUE(rig.clickText("OK"));
-        settle();
+        rig.waitFor([&] { return !rig.findText("The game has been saved.", 1); }, 10);
         rig.screenshot("mainbar-5-saved");
         EXPECT_TRUE(rig.findText("Savegame 'turn12' saved.")) << "the saved line";
         EXPECT_GT(std::filesystem::file_size(savegame), 100u);
@@ -161,10 +164,11 @@ TEST_F(MainBarWindow, TheBarRunsTheRoundAndTheMenuSavesLeavesAndQuits)
 
     // Back, then to the main menu.
     ASSERT_TRUE(rig.click(kBackButton[0], kBackButton[1]));
-    settle();
+    EXPECT_TRUE(rig.waitFor([&] { return !rig.findText("Save the game as", 1); }, 10)) << "Back closes the panel";
+    rig.textsStandStill();
     ASSERT_TRUE(rig.click(kMenuMainMenu[0], kMenuMainMenu[1]));
-    settle();
-    settle();
+    rig.waitFor([&] { return near(rig.pixel(kMainMenuFramePoint[0], kMainMenuFramePoint[1]), kMenuFrameEdge, 12); }, 20);
+    rig.textsStandStill();
     rig.screenshot("mainbar-6-main-menu");
     EXPECT_FALSE(menuShown());
     EXPECT_TRUE(near(rig.pixel(kMainMenuFramePoint[0], kMainMenuFramePoint[1]), kMenuFrameEdge, 12)) << "the main menu";
@@ -174,8 +178,8 @@ TEST_F(MainBarWindow, TheBarRunsTheRoundAndTheMenuSavesLeavesAndQuits)
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(rig.key("Escape"));
-    settle();
-    ASSERT_TRUE(menuShown());
+    ASSERT_TRUE(rig.waitFor([&] { return menuShown(); }, 10));
+    rig.textsStandStill();
     ASSERT_TRUE(rig.click(kMenuQuit[0], kMenuQuit[1]));
     EXPECT_EQ(rig.waitForExit(60), 0);
 }

@@ -49,6 +49,7 @@ void expectBriefingThenNextSteps(GameWindowRig& rig, const std::string& prefix)
 
 } // namespace
 
+// Over 30 s: an episode loaded from the campaign screen, and its step texts come six seconds after the briefing.
 TEST(MissionTextWindow, TheFirstHumanEpisodeOpensWithoutTheLobbyAndShowsItsStepTexts)
 {
     GameWindowRig rig;
@@ -197,6 +198,7 @@ TEST(MissionTextWindow, AScenarioFromTheMenuShowsItsStepTextsAtTheRightEdge)
 // The shipped first episode with its two raiders taken out of the galaxy file: once the briefing is over the
 // Tessar goal holds at its first check, the victory step shows its text, writes the checkpoint and eight
 // seconds later the main menu stands again, whose buttons work as before the match.
+// Over 30 s: the episode is played until the server declares it won.
 TEST(MissionTextWindow, TheFirstEpisodeWonEndsOnTheMainMenuAgain)
 {
     ContentCopy content;
@@ -377,6 +379,7 @@ int speakingMarkPoints(const GameWindowRig& rig, const std::string& shot)
 // the escort (the patrol before it has its own e2e test) and has the flagship start beside the freighter, so
 // the escort's thirty-second countdown runs at once: its panel stands at the screen's left with "00:ss" in
 // it, and a later picture shows the tens of the seconds down to 0.
+// Over 30 s: an episode loaded, and its countdown read on two of its seconds.
 TEST(MissionTextWindow, TheSecondEpisodesEscortCountsDownInAPanelAtTheLeft)
 {
     ContentCopy content;

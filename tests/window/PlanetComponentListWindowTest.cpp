@@ -78,6 +78,7 @@ protected:
 
 } // namespace
 
+// Over 30 s: a skirmish start, the planet screen by the Empire list, and three tabs read.
 TEST_F(PlanetComponentListWindow, TheHomePlanetListsWhatItCanBuildAndAnEntryIsDragged)
 {
     ASSERT_TRUE(rig.enterLobby()) << "the skirmish lobby";

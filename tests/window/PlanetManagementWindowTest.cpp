@@ -67,6 +67,7 @@ protected:
 
 } // namespace
 
+// Over 30 s: a skirmish start and a round ended on the server before the finances panel opens.
 TEST_F(PlanetManagementWindow, TheHomePlanetsTaxShiftIsDraggedSentAndConfirmed)
 {
     ASSERT_TRUE(rig.enterLobby()) << "the skirmish lobby";

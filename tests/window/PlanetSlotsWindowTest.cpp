@@ -78,6 +78,7 @@ protected:
 
 } // namespace
 
+// Over 30 s: a skirmish start, the planet screen by the Empire list, and an order answered by the server.
 TEST_F(PlanetSlotsWindow, AFactoryDroppedOnAFreeSlotIsOrderedQueuedAndCancelled)
 {
     ASSERT_TRUE(rig.enterLobby()) << "the skirmish lobby";

@@ -87,6 +87,7 @@ int redPixels(const GameWindowRig::Picture& picture)
     return count;
 }
 
+// Over 30 s: the lobby reached from the menu, then three race pages and an ancestry whose sliders are dragged one by one.
 TEST(RaceSelectionWindow, RaceAncestryAndANewAncestryFromTheSkirmishLobby)
 {
     GameWindowRig rig;

@@ -136,6 +136,7 @@ protected:
     ContentCopy content;
 };
 
+// Over 30 s: a skirmish start, clicks on the map's sun, and a round ended on the server for its news.
 TEST_F(ReportLogWindow, TheAvoidToggleAndTheRoundsNewsFromDiplomacyToTheNextRound)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << (rig.running() ? "the game still runs" : "the game ended");

@@ -76,6 +76,7 @@ protected:
     GameWindowRig rig;
 };
 
+// Over 30 s: a skirmish start, then every column of cards read and the console's technologies waited for.
 TEST_F(ResearchWindow, TheMainBarOpensResearchWhereACardIsChosenAndTheConsoleGivesEveryTechnology)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << (rig.running() ? "the game still runs" : "the game ended");

@@ -68,6 +68,7 @@ int occurrences(const std::string& text, const std::string& part)
     return count;
 }
 
+// Over 30 s: a skirmish saved, back to the menu, the campaign screen and the lobby's savegame list in one walk.
 TEST(SavegamesWindow, ASavedSkirmishTheCampaignScreenAndTheLobbysSavegames)
 {
     GameWindowRig rig;

@@ -193,14 +193,16 @@ protected:
     GameWindowRig rig;
 };
 
+// Over 30 s: a LAN search, a join through the password panel and the game's own LAN game heard by the test, each over the network.
 TEST_F(ServerBrowserWindow, BrowseJoinWithAPasswordAndCreateOnTheLan)
 {
+    // Each screen is read once its words have come to rest (the menus slide in).
     ASSERT_TRUE(rig.click(kStartScreen[0], kStartScreen[1]));
-    settle();
+    ASSERT_TRUE(rig.textStandsAt("Multiplayer", kMultiplayerButton[0], kMultiplayerButton[1], 30));
     ASSERT_TRUE(rig.click(kMultiplayerButton[0], kMultiplayerButton[1]));
-    settle();
+    ASSERT_TRUE(rig.textStandsAt("Local network", kLanButton[0], kLanButton[1], 30)) << "the multiplayer menu";
     ASSERT_TRUE(rig.click(kLanButton[0], kLanButton[1]));
-    settle();
+    ASSERT_TRUE(rig.textStandsAt("Join", kBrowserJoin[0], kBrowserJoin[1], 30));
     rig.screenshot("browser-1-lan");
     rig.auditGui("serverbrowser");
     const GameWindowRig::Colour emptyList = rig.pixel(kFirstLineShade[0], kFirstLineShade[1]);
@@ -220,24 +222,24 @@ TEST_F(ServerBrowserWindow, BrowseJoinWithAPasswordAndCreateOnTheLan)
         ASSERT_TRUE(listed) << "the LAN game is listed";
         const GameWindowRig::Colour normal = rig.pixel(kFirstLineShade[0], kFirstLineShade[1]);
         ASSERT_TRUE(rig.moveTo(kFirstLine[0], kFirstLine[1]));
-        settle();
+        rig.waitFor([&] { return !near(rig.pixel(kFirstLineShade[0], kFirstLineShade[1]), normal, 6); }, 5);
         rig.screenshot("browser-3-hovered");
         const GameWindowRig::Colour hovered = rig.pixel(kFirstLineShade[0], kFirstLineShade[1]);
         EXPECT_FALSE(near(hovered, normal, 6)) << "hovering gives the hovered look";
         ASSERT_TRUE(rig.click(kFirstLine[0], kFirstLine[1]));
         ASSERT_TRUE(rig.moveTo(640, 30));
-        settle();
+        rig.waitFor([&] { return near(rig.pixel(kFirstLineShade[0], kFirstLineShade[1]), hovered, 6); }, 5);
         rig.screenshot("browser-4-selected");
         EXPECT_TRUE(near(rig.pixel(kFirstLineShade[0], kFirstLineShade[1]), hovered, 6)) << "the selected line keeps it";
 
         // The game asks for a password: a wrong one brings the panel back, the right one reaches the lobby.
         ASSERT_TRUE(rig.click(kBrowserJoin[0], kBrowserJoin[1]));
-        settle();
+        rig.textsStandStill();
         rig.screenshot("browser-5-password");
         ASSERT_TRUE(rig.click(kPasswordBox[0], kPasswordBox[1]));
         ASSERT_TRUE(rig.type("nope"));
         ASSERT_TRUE(rig.click(kPasswordHeadline[0], kPasswordHeadline[1]));
-        settle();
+        rig.textsStandStill();
         rig.screenshot("browser-6-password-stars");
         ASSERT_TRUE(rig.click(kPasswordOk[0], kPasswordOk[1]));
         settle();
@@ -249,25 +251,26 @@ TEST_F(ServerBrowserWindow, BrowseJoinWithAPasswordAndCreateOnTheLan)
         ASSERT_TRUE(rig.click(kPasswordHeadline[0], kPasswordHeadline[1]));
         ASSERT_TRUE(rig.click(kPasswordOk[0], kPasswordOk[1]));
         ASSERT_TRUE(lobbies(1, 30)) << state();
-        settle();
+        rig.textsStandStill();
         rig.screenshot("browser-8-guest-lobby");
         ASSERT_TRUE(rig.click(kLobbyCancel[0], kLobbyCancel[1]));
-        settle();
+        ASSERT_TRUE(rig.textStandsAt("Join", kBrowserJoin[0], kBrowserJoin[1], 30)) << "back in the browser";
     }
 
     // Back in the LAN browser: a game of the window's own, announced under the default name.
     rig.screenshot("browser-9-back");
     ASSERT_TRUE(rig.click(kBrowserCreate[0], kBrowserCreate[1]));
-    settle();
+    ASSERT_TRUE(rig.textStandsAt("Password", 640, 369, 30)) << "the create panel";
     ASSERT_TRUE(rig.click(kCreatePasswordBox[0], kCreatePasswordBox[1]));
     ASSERT_TRUE(rig.type("abc"));
     ASSERT_TRUE(rig.click(kCreateHeadline[0], kCreateHeadline[1]));
-    settle();
+    rig.textsStandStill();
     rig.screenshot("browser-10-create");
     rig.auditGui("serverbrowser-create");
     ASSERT_TRUE(rig.click(kCreateOk[0], kCreateOk[1]));
     ASSERT_TRUE(lobbies(2, 30)) << state();
-    settle();
+    rig.waitFor([&] { return near(rig.pixel(kFirstSlotEdge[0], kFirstSlotEdge[1]), kSlotFrameEdge, 12); }, 10);
+    rig.textsStandStill();
     rig.screenshot("browser-11-host-lobby");
     rig.auditGui("serverbrowser-host-lobby");
     EXPECT_TRUE(near(rig.pixel(kFirstSlotEdge[0], kFirstSlotEdge[1]), kSlotFrameEdge, 12)) << "the lobby's first slot";
@@ -275,12 +278,12 @@ TEST_F(ServerBrowserWindow, BrowseJoinWithAPasswordAndCreateOnTheLan)
 
     // Leaving the lobby frees the port: the next game starts on it again.
     ASSERT_TRUE(rig.click(kLobbyCancel[0], kLobbyCancel[1]));
-    settle();
+    ASSERT_TRUE(rig.textStandsAt("Join", kBrowserJoin[0], kBrowserJoin[1], 30)) << "back in the browser";
     ASSERT_TRUE(rig.click(kBrowserCreate[0], kBrowserCreate[1]));
-    settle();
+    ASSERT_TRUE(rig.textStandsAt("Password", 640, 369, 30)) << "the create panel";
     ASSERT_TRUE(rig.click(kCreateOk[0], kCreateOk[1]));
     ASSERT_TRUE(lobbies(3, 30)) << state();
-    settle();
+    rig.textsStandStill();
     rig.screenshot("browser-12-second-host-lobby");
     EXPECT_EQ(rig.closeAndWait(), 0);
 }

@@ -97,6 +97,7 @@ protected:
     GameWindowRig rig;
 };
 
+// Over 30 s: a skirmish start, and a second match after the main menu to open the designer again.
 TEST_F(ShipDesignerWindow, F3OpensTheDesignerWhoseViewShowsTheHoveredHull)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << (rig.running() ? "the game still runs" : "the game ended");
@@ -211,6 +212,7 @@ class ShipDesignerSaveWindow : public ShipDesignerWindow {};
 // The road of a save: a Corvette without an engine is refused with the reason in the message box; with an
 // engine and a reactor Save asks for a name preset to the new-ship text; OK stores it through the server,
 // and the layout browser shows one row more under the Corvette's tab.
+// Over 30 s: a skirmish start, a layout built and saved, then the browser reopened to find it.
 TEST_F(ShipDesignerSaveWindow, ASavedLayoutAppearsInTheBrowserUnderItsHullGroup)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << (rig.running() ? "the game still runs" : "the game ended");
@@ -312,6 +314,7 @@ class ShipDesignerAutoWindow : public ShipDesignerWindow {};
 // The player's road of the automatic creation: a hull dropped into the view starts a layout, Auto opens the
 // dialog of the commands the race's components grant, move and attack are ticked, and OK puts a built
 // layout with its components on the board.
+// Over 30 s: a skirmish start, then the designer's commands ticked one by one and the built layout read.
 TEST_F(ShipDesignerAutoWindow, TickedCommandsReplaceTheLayoutWithABuiltOne)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << (rig.running() ? "the game still runs" : "the game ended");

@@ -77,6 +77,7 @@ protected:
 
 } // namespace
 
+// Over 30 s: rounds are ended until the fleets meet, and the battle is fought to its end in real time.
 TEST_F(SkirmishBattleWindow, ABattleReachedByPlayIsFoughtToItsEndAndShowsInTheBattleLog)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << rig.log("logNetwork.txt");

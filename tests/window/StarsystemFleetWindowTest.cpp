@@ -150,6 +150,7 @@ protected:
     GameWindowRig rig;
 };
 
+// Over 30 s: a skirmish start, the home system's view and a ship spawned through the console.
 TEST_F(StarsystemFleetWindow, TheHomeFleetAndASpawnedForeignShipShowTheirFactionsPrimaryColours)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << "the skirmish's first round";

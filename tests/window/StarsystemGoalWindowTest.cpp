@@ -118,6 +118,7 @@ protected:
     GameWindowRig rig;
 };
 
+// Over 30 s: a skirmish start, the home system's view, then held keys and mouse motion whose rings draw over frames.
 TEST_F(StarsystemGoalWindow, AltShowsTheGoalShiftLiftsItARightClickSendsTheShipsAndTabFadesTheSky)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << "the skirmish's first round";

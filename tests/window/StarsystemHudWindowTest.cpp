@@ -78,6 +78,7 @@ protected:
     GameWindowRig rig;
 };
 
+// Over 30 s: a skirmish start and the camera's flight into the home system before the panels are read one by one.
 TEST_F(StarsystemHudWindow, TheHudShowsTheFleetsCommandsAndThePlanetMenuUnfoldsAndStaysPinned)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << "the skirmish's first round";

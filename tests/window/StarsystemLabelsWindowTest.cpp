@@ -145,6 +145,7 @@ protected:
     GameWindowRig rig;
 };
 
+// Over 30 s: a skirmish start, the home system's view, and the camera pulled far out to the distant icons.
 TEST_F(StarsystemLabelsWindow, UnitsCarryIconsPlanetsPlatesAndShipsTheirPanels)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << "the skirmish's first round";

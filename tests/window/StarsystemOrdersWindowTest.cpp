@@ -164,6 +164,7 @@ protected:
     GameWindowRig rig;
 };
 
+// Over 30 s: a skirmish start, the home system's view, and two move orders taken by the server.
 TEST_F(StarsystemOrdersWindow, ABoxSelectsTheHomeFleetAClickOneShipAndRightClicksSendThemThere)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << "the skirmish's first round";

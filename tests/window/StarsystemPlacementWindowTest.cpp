@@ -130,6 +130,7 @@ protected:
     GameWindowRig rig;
 };
 
+// Over 30 s: a skirmish start, the home system's view and the planet screen before the structure is dragged.
 TEST_F(StarsystemPlacementWindow, ADoubleClickedOwnPlanetPlacesAStructureThatFollowsThePointer)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << "the skirmish's first round";

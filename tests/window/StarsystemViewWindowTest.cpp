@@ -116,6 +116,7 @@ protected:
     SlowStarsystemViewWindow() { frameCap = "5"; }
 };
 
+// Over 30 s: a skirmish start, the camera's flight to the home system, and each camera move read on its rendered frame.
 TEST_F(StarsystemViewWindow, TheHomeSystemShowsItsGlowingSunAndTheCameraTurnsAwayAndComesHome)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << "the skirmish's first round";
@@ -161,6 +162,7 @@ TEST_F(StarsystemViewWindow, TheHomeSystemShowsItsGlowingSunAndTheCameraTurnsAwa
 
 // Three notches towards the view's centre, from the opening view close over the home planet and from camera
 // home, on slow frames: the planet, the sun and the ships stay in view, not the sky box alone.
+// Over 30 s: a skirmish start and the home system's view on slowed frames, read after each notch of the wheel.
 TEST_F(SlowStarsystemViewWindow, ThreeNotchesOfTheWheelKeepTheSceneInViewFromTheOpeningViewAndFromCameraHome)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << "the skirmish's first round";

@@ -111,6 +111,7 @@ bool rightDrag(const GameWindowRig& rig, int x, int y)
 
 } // namespace
 
+// Over 30 s: every tutorial page in turn, two of them waiting on a screen the player opens and on a round's end.
 TEST(TutorialWindow, FromTheFirstPageThroughEveryStepBackToTheMainMenu)
 {
     GameWindowRig rig;
