@@ -342,6 +342,9 @@ TEST(MissionBattleRoadWindow, KelvarPicketsFleetJumpsToKelvarAndWinsItsBattle)
     fightTheBattle(rig, road, "m01_victory", "m01_defeat");
 }
 
+// The player has nothing to build before the jump (HumanEpisodeOneAtHome of the mission battle e2e tests:
+// Haven's only slot holds its colony and the faction has no layout), so the road goes at once; as the content
+// stands the two raiders win this battle every way the e2e rows play it, and its last step waits.
 TEST(MissionBattleRoadWindow, HumanEpisodeOnesFlagshipJumpsToTessarAndWinsItsBattle)
 {
     GameWindowRig rig;
