@@ -3,10 +3,10 @@
 // rounds ended until the battle, the battle started (its ready, the battle screen's resume) and the fleet's
 // armed ships ordered at the first raider. The fleet enters the battle whole (the galaxy files' component
 // conditions describe whole ships), the battle is fought to its end and the mission reaches one of its
-// endings; "Kelvar Picket" is won. A line per ship tells how the fight went. Human episode 1 is played the ways
-// a player may try it (the whole fleet at once, the flagship alone, after some rounds at home, at the other
-// raider first), and a sibling test shows what the player can build at Haven before leaving: nothing, as the
-// episode's content stands. Frames are counted and the clock stepped, never timed.
+// endings; "Kelvar Picket" and Human episode 1 are won by their whole fleets. A line per ship tells how the
+// fight went. Human episode 1 is played the ways a player may try it (the whole fleet at once, the flagship
+// alone, after some rounds at home, at the other raider first), and a sibling test shows what the player can
+// build at Haven before leaving: nothing, so the episode is won with the ships it gives. Frames are counted and the clock stepped, never timed.
 #include <gtest/gtest.h>
 
 #include "e2e/E2eMatchTest.h"
@@ -341,17 +341,19 @@ INSTANTIATE_TEST_SUITE_P(
     ShippedMissions, MissionBattleMatch,
     ::testing::Values(MissionCase{"KelvarPicket", "", "mission-01", "m01_approach", {"Flagship", "Escort1", "Escort2"},
                                   {"Raider1", "Raider2"}, 0, "m01_victory", "m01_defeat", true},
-                      // Human episode 1 is lost each way a player can play it with the two ships it has.
-                      MissionCase{"HumanEpisode1", "human", "episode-01", "e01_round", {"Flagship", "Freighter"},
-                                  {"Raider1", "Raider2"}, 0, "e01_victory", "e01_defeat", false},
+                      // Human episode 1 is won by its whole fleet, the escort's guns beside the flagship's,
+                      // whichever raider it goes at first and however long it waits at home; the flagship
+                      // alone, one warship against two of the raiders' class, loses.
+                      MissionCase{"HumanEpisode1", "human", "episode-01", "e01_round", {"Flagship", "Escort1", "Freighter"},
+                                  {"Raider1", "Raider2"}, 0, "e01_victory", "e01_defeat", true},
                       MissionCase{"HumanEpisode1FlagshipAlone", "human", "episode-01", "e01_round", {"Flagship"},
                                   {"Raider1", "Raider2"}, 0, "e01_victory", "e01_defeat", false},
                       MissionCase{"HumanEpisode1AfterSixRoundsAtHome", "human", "episode-01", "e01_round",
-                                  {"Flagship", "Freighter"}, {"Raider1", "Raider2"}, 6, "e01_victory", "e01_defeat",
-                                  false},
+                                  {"Flagship", "Escort1", "Freighter"}, {"Raider1", "Raider2"}, 6, "e01_victory",
+                                  "e01_defeat", true},
                       MissionCase{"HumanEpisode1AtTheSecondRaider", "human", "episode-01", "e01_round",
-                                  {"Flagship", "Freighter"}, {"Raider2", "Raider1"}, 0, "e01_victory", "e01_defeat",
-                                  false}),
+                                  {"Flagship", "Escort1", "Freighter"}, {"Raider2", "Raider1"}, 0, "e01_victory",
+                                  "e01_defeat", true}),
     [](const ::testing::TestParamInfo<MissionCase>& info) { return std::string(info.param.name); });
 
 } // namespace
