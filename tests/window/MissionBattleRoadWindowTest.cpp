@@ -1,6 +1,5 @@
 // The two shipped missions played to their battle on the real game window, as a player plays them from the
-// main menu, with no content changed: "Kelvar Picket" (the scenario list, the lobby) and Human episode 1 (the
-// campaign screen). In the start system the player opens the stargate menu and picks the gate (the camera
+// main menu: "Kelvar Picket" (the scenario list, the lobby) and Human episode 1 (the campaign screen). In the start system the player opens the stargate menu and picks the gate (the camera
 // flies to it), picks the ships in the ship list (shift for the second and third), right-clicks the gate and
 // ends rounds until the fleet stands in the neighbour system, where the battle begins; the heads-up screen
 // lets go of the fleet once it has left. A mission's battle starts with no pre-battle screen; the player
@@ -302,11 +301,12 @@ void fightTheBattle(GameWindowRig& rig, const Road& road, const std::string& vic
                                   : "in view: none found"));
     rig.screenshot(prefix + "-9-attack-ordered");
     // A mission battle has no time limit. Kelvar Picket's three ships take both raiders in about 145 s of the
-    // battle's clock (the headless MissionBattleMatch fights it on the same content), which runs with the
-    // window's frames; the rest is room for a slower machine. Once the mission has shown its defeat the
-    // battle can only be lost: no more waiting for its end.
+    // battle's clock, Human episode 1's flagship and escort in about 221 s (the headless MissionBattleMatch
+    // fights both on the same content); the clock runs with the window's frames, and the rest is room for a
+    // slower machine. Once the mission has shown its defeat the battle can only be lost: no more waiting for
+    // its end.
     const auto battleEnded = [&] { return rig.logHas("logNetwork.txt", "Client: END_BATTLE event received"); };
-    rig.waitFor([&] { return battleEnded() || missionStep(rig, defeat); }, 210);
+    rig.waitFor([&] { return battleEnded() || missionStep(rig, defeat); }, 300);
     const bool ended = battleEnded();
     repair_status::step(ended, 103, prefix + ": the battle ends");
     // The victory step follows the battle's end: without an end it is looked for once.
@@ -342,6 +342,9 @@ TEST(MissionBattleRoadWindow, KelvarPicketsFleetJumpsToKelvarAndWinsItsBattle)
     fightTheBattle(rig, road, "m01_victory", "m01_defeat");
 }
 
+// The player has nothing to build before the jump (HumanEpisodeOneAtHome of the mission battle e2e tests:
+// Haven's only slot holds its colony and the faction has no layout), so the road goes at once with the three
+// ships the episode gives: the flagship, its escort and the freighter.
 TEST(MissionBattleRoadWindow, HumanEpisodeOnesFlagshipJumpsToTessarAndWinsItsBattle)
 {
     GameWindowRig rig;
@@ -361,7 +364,7 @@ TEST(MissionBattleRoadWindow, HumanEpisodeOnesFlagshipJumpsToTessarAndWinsItsBat
     settle();
     rig.screenshot("episode-1-haven");
     int rounds = 0;
-    const Road road{"episode-1", {{1125, 279}, {1125, 300}}, 2};
+    const Road road{"episode-1", {{1125, 279}, {1125, 300}, {1125, 321}}, 3};
     ASSERT_NO_FATAL_FAILURE(jumpAndEndRoundsUntilTheBattle(rig, road, rounds));
     // The same lane as Kelvar Picket's: one round to the gate, seven on the lane.
     EXPECT_EQ(rounds, 8);
