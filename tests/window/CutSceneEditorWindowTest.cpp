@@ -112,6 +112,7 @@ protected:
     GameWindowRig rig;
 };
 
+// Over 30 s: a skirmish start to the star-system view, then the console, the editor's New, its preview and the slider.
 TEST_F(CutSceneEditorWindow, TheConsoleOpensItNewPreviewsTheDummyAndTheSliderMovesIt)
 {
     ASSERT_TRUE(rig.enterSkirmish()) << "the skirmish's first round";

@@ -127,6 +127,7 @@ double frameChange(const GameWindowRig::Picture& a, const GameWindowRig::Picture
 
 } // namespace
 
+// Over 30 s: the shipped galaxy opened, then the map's and a star system's context panels each opened and read on its frame.
 TEST(EditorContextWindow, AStarSystemPanelOnTheMapAndThePlanetMenuBesideTheCursor)
 {
     GameWindowRig rig;

@@ -135,6 +135,7 @@ int countOf(const std::string& text, const std::string& part)
 
 } // namespace
 
+// Over 30 s: four kinds of object placed, dragged, edited and deleted with the mouse, then saved and opened again.
 TEST(EditorObjectsWindow, SpawnerMarkerWaypointAndFieldInAShippedStarSystem)
 {
     GameWindowRig rig;

@@ -74,6 +74,7 @@ bool findSun(const GameWindowRig::Picture& shot, GameWindowRig::Point& sun)
     return false;
 }
 
+// Over 30 s: a ship placed, then the fleet panel, the ship designer and the fleet manager each opened and closed.
 TEST(EditorShipsWindow, APlacedShipTheShipDesignerAndTheFleetManager)
 {
     GameWindowRig rig;

@@ -227,6 +227,7 @@ std::string readAll(const std::filesystem::path& file)
 
 } // namespace
 
+// Over 30 s: a galaxy built from nothing with the mouse and keys, saved, opened again and read object by object.
 TEST(EditorWindow, NewGalaxySaveOpenAndQuit)
 {
     GameWindowRig rig;
@@ -584,6 +585,7 @@ bool openShippedGalaxy(GameWindowRig& rig, const std::string& shot, std::vector<
 // beside the star and the tool bar's Planet put a planet on the first orbit with its plate above it; hovering
 // lights its marker and a left drag takes it around its orbit; hovering a new gas planet and Delete remove
 // it; after a turn of the wheel and a pan with the arrow key the planet's plate still stands over it; Escape goes back to the map, Save writes the new planet, and Arden's shipped planet has its plate.
+// Over 30 s: planets placed, dragged and deleted, a zoom and a pan each read on its frame, then a save.
 TEST(EditorWindow, PlanetsOnTheirOrbitsInAShippedStarSystem)
 {
     GameWindowRig rig;
@@ -869,6 +871,7 @@ TEST(EditorWindow, FactionSettingsAddAFactionAndPickAColour)
 // (data/missions/single_missions/Edited/galaxies/Edited.xml), and the mission graph written beside it as the
 // graph editor would (its data names the galaxy); the next start of the game lists "Edited" among the other
 // scenarios, and Start and the lobby's Start open its first round.
+// Over 30 s: two game starts (the editor and the game that plays the saved mission) and the mission's first round.
 TEST(EditorWindow, AGalaxyEditedAndSavedAsAMissionIsPlayedFromTheScenarioList)
 {
     GameWindowRig rig;

@@ -101,6 +101,7 @@ void report(const char* name, double value)
 
 } // namespace
 
+// Over 30 s: every view near and far, each on its rendered frame, and sound captured long enough to measure the mix.
 TEST(LooksAndMixWindow, EveryViewNearAndFarAndAMixWhereTheEnginesLieUnderTheMusicAndTheSpeech)
 {
     // The main menu with its theme at the shipped volume.

@@ -119,6 +119,7 @@ void enterLoneLobby(GameWindowRig& rig, const std::string& shots)
     rig.screenshot(shots + "-lobby-alone");
 }
 
+// Over 30 s: a skirmish start through the lobby, the win and every tab of the statistics read on its frame.
 TEST(MatchStatisticsWindow, ALoneSkirmishIsWonAndItsStatisticsShowTheTabs)
 {
     GameWindowRig rig;
@@ -176,6 +177,7 @@ TEST(MatchStatisticsWindow, ALoneSkirmishIsWonAndItsStatisticsShowTheTabs)
 // match runs over a minute of rounds and is saved from the in-game menu; the savegame holds the player's
 // time played, the minute and more the match ran (it read 0 whatever the match's length), which the match
 // statistics show when the match is won.
+// Over 30 s: the match must run over a minute of rounds for its time played to read a minute.
 TEST(MatchStatisticsWindow, AMatchOfOverAMinuteIsSavedWithTheTimeItRan)
 {
     GameWindowRig rig;

@@ -317,6 +317,7 @@ void fightTheBattle(GameWindowRig& rig, const Road& road, const std::string& vic
 
 } // namespace
 
+// Over 30 s: the scenario's start, eight rounds to Kelvar and a battle of about 145 s of its clock, which runs with the window's frames.
 TEST(MissionBattleRoadWindow, KelvarPicketsFleetJumpsToKelvarAndWinsItsBattle)
 {
     GameWindowRig rig;
@@ -345,6 +346,7 @@ TEST(MissionBattleRoadWindow, KelvarPicketsFleetJumpsToKelvarAndWinsItsBattle)
 // The player has nothing to build before the jump (HumanEpisodeOneAtHome of the mission battle e2e tests:
 // Haven's only slot holds its colony and the faction has no layout), so the road goes at once with the three
 // ships the episode gives: the flagship, its escort and the freighter.
+// Over 30 s: the episode's opening, eight rounds to Tessar and a battle of about 221 s of its clock, which runs with the window's frames.
 TEST(MissionBattleRoadWindow, HumanEpisodeOnesFlagshipJumpsToTessarAndWinsItsBattle)
 {
     GameWindowRig rig;

@@ -292,6 +292,7 @@ protected:
 // again on arrival from the plate of the system they reached, and through a gate from the star-system view;
 // on the way their hull icons travel the lanes. A jump enters its lane at the round's end and the lane is
 // flown from the next round's end on, so a ship ordered in round N stands in a near neighbour in round N+2.
+// Over 30 s: a skirmish start and the rounds of several moves, each arrival read on the map and in the star-system view.
 TEST_F(SkirmishRoadWindow, ShipsGoOverTheLanesAndAreSentOnFromWhereTheyArrive)
 {
     tag = "lanes";
@@ -489,6 +490,7 @@ TEST_F(SkirmishRoadWindow, ShipsGoOverTheLanesAndAreSentOnFromWhereTheyArrive)
 // A factory dragged onto a free slot of the home planet is charged on the main bar at once and its cancel
 // refunds it at once; a research chosen on the research screen runs to its end, and the round it ends in
 // tells it in the News.
+// Over 30 s: a skirmish start and the rounds a research takes to finish, each ended with the round button.
 TEST_F(SkirmishRoadWindow, ABuildingIsChargedAndRefundedAtOnceAndAFinishedResearchIsInTheNews)
 {
     tag = "economy";
@@ -582,6 +584,7 @@ TEST_F(SkirmishRoadWindow, ABuildingIsChargedAndRefundedAtOnceAndAFinishedResear
 // The cruiser goes from home towards the computer's home, system by system, picked again where it arrived (on
 // its plate, or in the system's view through the gate to the next); the battle it meets there shows the
 // pre-battle screen, runs its clock after Ready, ends, and the battle log holds its statistics.
+// Over 30 s: a skirmish start, the rounds of the flight system by system to the computer's home, and the battle played to its end.
 TEST_F(SkirmishRoadWindow, ABattleReachedByPlayIsFoughtToItsEndAndReadOnTheBattleLog)
 {
     tag = "battle";
@@ -711,6 +714,7 @@ TEST_F(SkirmishRoadWindow, ABattleReachedByPlayIsFoughtToItsEndAndReadOnTheBattl
 
 // A match saved with one click on Save, left for the main menu and loaded from the lobby goes on as the same
 // match: the three rounds after the save read the same stock, income, research and planets in both.
+// Over 30 s: a match played to round 3, saved, three more rounds, then loaded from a new lobby and its three rounds again.
 TEST_F(SkirmishRoadWindow, ASavedMatchLoadedFromTheLobbyGoesOnAsTheSameMatch)
 {
     tag = "saveload";
