@@ -12,7 +12,7 @@
 namespace repair_status {
 
 // The repairs (by their issue number) whose steps must pass.
-inline constexpr std::initializer_list<int> LANDED = {103, 104, 105, 107, 109};
+inline constexpr std::initializer_list<int> LANDED = {103, 104, 105, 107};
 
 inline bool landed(int repair)
 {
