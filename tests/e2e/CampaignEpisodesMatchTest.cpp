@@ -11,7 +11,7 @@
 // clock stepped, never timed.
 #include <gtest/gtest.h>
 
-#include "e2e/E2eMatchTest.h"
+#include "e2e/MissionClockMatchTest.h"
 #include "e2e/support/BattleScript.h"
 #include "e2e/support/StarsystemViewHost.h"
 
@@ -57,8 +57,6 @@ namespace {
 
 constexpr int PHASE_BUDGET = 400;
 constexpr int ROUND_BUDGET = 4000;
-double gClock = 0.0;  // microseconds
-double steppedClock() { return gClock; }
 
 // One step of an episode's description: its id (with the episode's prefix), kind and attributes.
 struct PlannedStep {
@@ -121,37 +119,20 @@ struct EpisodeCase {
     int number;
 };
 
-class CampaignEpisodes : public E2eMatchTest, public ::testing::WithParamInterface<EpisodeCase> {
+class CampaignEpisodes : public MissionClockMatchTest, public ::testing::WithParamInterface<EpisodeCase> {
 protected:
     void SetUp() override
     {
-        E2eMatchTest::SetUp();
-        gClock = 0.0;
-        HighResTimer::setTestClock(&steppedClock);
+        MissionClockMatchTest::SetUp();
         plan = readPlan(GetParam().campaign, GetParam().number);
     }
     void TearDown() override
     {
-        E2eMatchTest::TearDown();
-        HighResTimer::setTestClock(nullptr);
+        MissionClockMatchTest::TearDown();
     }
     void describeFailure() override { printTail("mission", logFileLines("logMission.txt")); }
     void releaseMatch() override { battles.reset(); }
 
-    static std::vector<std::string> activeIds()
-    {
-        std::vector<std::string> ids;
-        if (Mission* mission = MissionManager::getSingleton()->getMission())
-            for (FlowFragment* fragment : mission->active)
-                ids.push_back(fragment->id);
-        std::sort(ids.begin(), ids.end());
-        return ids;
-    }
-    static bool isActive(const std::string& id)
-    {
-        const std::vector<std::string> ids = activeIds();
-        return std::find(ids.begin(), ids.end(), id) != ids.end();
-    }
     static std::string joined(const std::vector<std::string>& ids)
     {
         std::string text;
@@ -225,7 +206,7 @@ protected:
         battles = std::make_unique<BattleScript>(*host->getClient());
         startRound = server().round;
         for (int frames = 0; frames < 600 && !isActive(plan.steps.front().id); ++frames) {
-            gClock += 100'000.0;
+            gMissionClock += 100'000.0;
             host->frame();
         }
         ASSERT_TRUE(isActive(plan.steps.front().id)) << "after the briefing: " << joined(activeIds());
@@ -273,7 +254,7 @@ protected:
             // Its countdown runs beside the target, on the stepped clock.
             host->frame();
             EXPECT_TRUE(isActive(step.id)) << "the countdown has only begun";
-            gClock += (std::stof(step.get("duration")) + 1.0) * 1'000'000.0;
+            gMissionClock += (std::stof(step.get("duration")) + 1.0) * 1'000'000.0;
             host->frame();
             ASSERT_TRUE(host->runUntil([&] { return !isActive(step.id); }, PHASE_BUDGET)) << "the countdown ends";
         } else if (step.kind == "build") {
@@ -299,7 +280,7 @@ protected:
             ASSERT_TRUE(endRoundsUntil([&] { return !isActive(step.id); }, 3));
         } else if (step.kind == "cutscene" || step.kind == "delay") {
             for (int frames = 0; frames < 600 && isActive(step.id); ++frames) {
-                gClock += 100'000.0;
+                gMissionClock += 100'000.0;
                 host->frame();
             }
             ASSERT_FALSE(isActive(step.id)) << "the cut-scene's dialog ends";
@@ -327,7 +308,7 @@ protected:
         ASSERT_TRUE(endRoundsUntil([&] { return isActive(endStep); }, 3)) << "running: " << joined(activeIds());
         EXPECT_EQ(activeIds(), std::vector<std::string>{endStep}) << "the end stops every other step";
         EXPECT_FALSE(host->isReturnToMainMenuRequested());
-        gClock += 8'000'001.0;
+        gMissionClock += 8'000'001.0;
         ASSERT_TRUE(host->runUntil([&] { return host->isReturnToMainMenuRequested(); }, PHASE_BUDGET))
             << "eight seconds after the end the game returns to the main menu";
     }
@@ -391,10 +372,10 @@ TEST_P(CampaignEpisodes, ATimedStepNotDoneInTimeLoses)
             return;
     }
     ASSERT_TRUE(isActive(timed->id + "_timer")) << "the timer runs beside its step: " << joined(activeIds());
-    gClock += timed->timerMs * 1000.0 - 1'000'000.0;
+    gMissionClock += timed->timerMs * 1000.0 - 1'000'000.0;
     host->frame();
     EXPECT_TRUE(isActive(timed->id)) << "a second before the time is up";
-    gClock += 1'000'001.0;
+    gMissionClock += 1'000'001.0;
     host->frame();
     expectTheEnd(plan.prefix + "_defeat");
     expectProgressUnchanged();

@@ -15,7 +15,7 @@
 // counted and the clock stepped, never timed.
 #include <gtest/gtest.h>
 
-#include "e2e/E2eMatchTest.h"
+#include "e2e/MissionClockMatchTest.h"
 #include "e2e/support/BattleScript.h"
 #include "e2e/support/StarsystemViewHost.h"
 
@@ -78,8 +78,6 @@ constexpr int32_t FREIGHTER = 10022;
 constexpr int32_t TESSAR = 101;
 constexpr int32_t RAIDER_FACTION = 1;
 const Ogre::Vector3 HAVEN_DOCK(120.0f, 0.0f, -60.0f);
-double gClock = 0.0;  // microseconds
-double steppedClock() { return gClock; }
 
 // The mission HUD as far as the final steps need it: the battle screen is up while the client's battle view
 // shows a battle (after 161, in battle_main); the mission texts shown (step id, translation key), in order.
@@ -105,13 +103,11 @@ public:
     std::vector<std::pair<std::string, std::string>> texts;
 };
 
-class EpisodeTwoMatch : public E2eMatchTest {
+class EpisodeTwoMatch : public MissionClockMatchTest {
 protected:
     void SetUp() override
     {
-        E2eMatchTest::SetUp();
-        gClock = 0.0;
-        HighResTimer::setTestClock(&steppedClock);
+        MissionClockMatchTest::SetUp();
         // As the application's start reads them: steps have texts only where a translation exists.
         loadTranslations("loc\\translations.xml", "en_US");
     }
@@ -119,8 +115,7 @@ protected:
     {
         MissionManager::setGuiAccess(nullptr);
         ResourceMananger::getSingleton()->releaseCategory("Localization", true);
-        E2eMatchTest::TearDown();
-        HighResTimer::setTestClock(nullptr);
+        MissionClockMatchTest::TearDown();
     }
     void describeFailure() override { printTail("mission", logFileLines("logMission.txt")); }
     void releaseMatch() override
@@ -161,15 +156,6 @@ protected:
             startingUnits.insert(entry.first);
     }
     StarsystemViewHost& view() { return static_cast<StarsystemViewHost&>(*host); }
-    static std::vector<std::string> activeIds()
-    {
-        std::vector<std::string> ids;
-        if (Mission* mission = MissionManager::getSingleton()->getMission())
-            for (FlowFragment* fragment : mission->active)
-                ids.push_back(fragment->id);
-        std::sort(ids.begin(), ids.end());
-        return ids;
-    }
     static GoalMoveOnWaypoints* patrolGoal()
     {
         Mission* mission = MissionManager::getSingleton()->getMission();
@@ -281,11 +267,6 @@ protected:
                 entry.second->state != BattleRecord::STATE_ENDED)
                 return entry.second;
         return nullptr;
-    }
-    static bool isActive(const std::string& id)
-    {
-        const std::vector<std::string> ids = activeIds();
-        return std::find(ids.begin(), ids.end(), id) != ids.end();
     }
 
     std::unique_ptr<BattleScript> battles;
@@ -405,10 +386,10 @@ TEST_F(EpisodeTwoMatch, ThePatrolIsFlownByOrdersResumesAfterALoadThenTheEscortAn
     EXPECT_EQ(activeIds(), std::vector<std::string>{"e02_escort"});
 
     // The last waypoint lies beside the freighter: thirty seconds there end the escort.
-    gClock += 10'000'000.0;
+    gMissionClock += 10'000'000.0;
     host->frame();
     EXPECT_EQ(activeIds(), std::vector<std::string>{"e02_escort"});
-    gClock += 21'000'000.0;
+    gMissionClock += 21'000'000.0;
     host->frame();
     ASSERT_TRUE(host->runUntil([&] { return activeIds() == std::vector<std::string>{"e02_build"}; }, PHASE_BUDGET))
         << "the countdown's end starts the build step";
@@ -491,7 +472,7 @@ TEST_F(EpisodeTwoMatch, ThePatrolIsFlownByOrdersResumesAfterALoadThenTheEscortAn
     ASSERT_NE(shown, hud->texts.end()) << "the victory's text in the mission panel";
     EXPECT_EQ(parseLocalizationTemplate(shown->second, false), L"Victory: Tessar is clear of raiders. Haven is safe.");
     EXPECT_FALSE(host->isReturnToMainMenuRequested());
-    gClock += 8'000'001.0;
+    gMissionClock += 8'000'001.0;
     ASSERT_TRUE(host->runUntil([&] { return host->isReturnToMainMenuRequested(); }, PHASE_BUDGET))
         << "eight seconds after the victory the game returns to the main menu";
 }

@@ -9,7 +9,7 @@
 // build at Haven before leaving: nothing, so the episode is won with the ships it gives. Frames are counted and the clock stepped, never timed.
 #include <gtest/gtest.h>
 
-#include "e2e/E2eMatchTest.h"
+#include "e2e/MissionClockMatchTest.h"
 #include "e2e/support/StarsystemViewHost.h"
 
 #include <iostream>
@@ -61,8 +61,6 @@ constexpr int ROUND_BUDGET = 40000;
 // Longer than any battle of these fleets runs.
 constexpr float BATTLE_SECONDS = 600.0f;
 const int32_t CHANNEL_READY_TO_RUMBLE = 2;
-double gClock = 0.0;  // microseconds
-double steppedClock() { return gClock; }
 
 struct MissionCase {
     const char* name;
@@ -80,27 +78,8 @@ struct MissionCase {
 };
 
 // A shipped mission hosted as the menus start it, on the stepped clock.
-class MissionMatch : public E2eMatchTest {
+class MissionMatch : public MissionClockMatchTest {
 protected:
-    void SetUp() override
-    {
-        E2eMatchTest::SetUp();
-        gClock = 0.0;
-        HighResTimer::setTestClock(&steppedClock);
-    }
-    void TearDown() override
-    {
-        E2eMatchTest::TearDown();
-        HighResTimer::setTestClock(nullptr);
-    }
-    static bool isActive(const std::string& id)
-    {
-        if (Mission* mission = MissionManager::getSingleton()->getMission())
-            for (FlowFragment* fragment : mission->active)
-                if (fragment->id == id)
-                    return true;
-        return false;
-    }
     GameData& server() const { return *host->getServerGameData(); }
     // From the lobby's ready to the first step after the opening and the briefing.
     void playToFirstStep(const char* campaign, const char* scenario, const char* firstStep)
@@ -111,7 +90,7 @@ protected:
         host->pressReadyButton();
         ASSERT_TRUE(host->runUntilPhase(PHASE_STRATEGY_MAIN, PHASE_BUDGET)) << host->describePhases();
         for (int frames = 0; frames < 600 && !isActive(firstStep); ++frames) {
-            gClock += 100'000.0;
+            gMissionClock += 100'000.0;
             host->frame();
         }
         ASSERT_TRUE(isActive(firstStep));

@@ -6,7 +6,7 @@
 // counted and the clock stepped.
 #include <gtest/gtest.h>
 
-#include "e2e/E2eMatchTest.h"
+#include "e2e/MissionClockMatchTest.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -30,38 +30,9 @@
 namespace {
 
 constexpr int PHASE_BUDGET = 400;
-double gClock = 0.0;  // microseconds
-double steppedClock() { return gClock; }
 
-class MissionEndings : public E2eMatchTest {
+class MissionEndings : public MissionClockMatchTest {
 protected:
-    void SetUp() override
-    {
-        E2eMatchTest::SetUp();
-        gClock = 0.0;
-        HighResTimer::setTestClock(&steppedClock);
-    }
-    void TearDown() override
-    {
-        E2eMatchTest::TearDown();
-        HighResTimer::setTestClock(nullptr);
-    }
-    static bool isActive(const std::string& id)
-    {
-        Mission* mission = MissionManager::getSingleton()->getMission();
-        if (!mission)
-            return false;
-        return std::any_of(mission->active.begin(), mission->active.end(),
-                           [&](const FlowFragment* fragment) { return fragment->id == id; });
-    }
-    static std::vector<std::string> activeIds()
-    {
-        std::vector<std::string> ids;
-        if (Mission* mission = MissionManager::getSingleton()->getMission())
-            for (const FlowFragment* fragment : mission->active)
-                ids.push_back(fragment->id);
-        return ids;
-    }
     // mission-01 through the lobby into strategy_main, past its briefing.
     void startMission()
     {
@@ -72,7 +43,7 @@ protected:
         ASSERT_TRUE(host->runUntilPhase(PHASE_STRATEGY_MAIN, PHASE_BUDGET)) << "phases: " << host->describePhases();
         // The briefing's delay and its dialog, a tenth of a second a frame.
         for (int frames = 0; frames < 400 && isActive("m01_briefing"); ++frames) {
-            gClock += 100'000.0;
+            gMissionClock += 100'000.0;
             host->frame();
         }
         ASSERT_TRUE(isActive("FF_m01_clear") && isActive("FF_m01_lost") && isActive("m01_approach"));
@@ -95,10 +66,10 @@ TEST_F(MissionEndings, ClearingKelvarWinsSavesTheCheckpointAndReturnsToTheMenu)
     EXPECT_TRUE(std::filesystem::exists(checkpoint())) << checkpoint();
 
     // The application's next update carries the requested return out.
-    gClock += 7'900'000.0;
+    gMissionClock += 7'900'000.0;
     host->frame();
     EXPECT_FALSE(host->isReturnToMainMenuRequested()) << "7.9 s: still in the match";
-    gClock += 200'000.0;
+    gMissionClock += 200'000.0;
     host->frame();
     EXPECT_TRUE(host->isReturnToMainMenuRequested()) << "8.1 s: back to the main menu";
 }
@@ -115,7 +86,7 @@ TEST_F(MissionEndings, LosingTheFlagshipLosesAndReturnsToTheMenu)
         << "the loss ends the other end and the approach running beside it";
     EXPECT_FALSE(MissionManager::getSingleton()->getBoolVar("m01_won"));
     EXPECT_FALSE(std::filesystem::exists(checkpoint()));
-    gClock += 8'000'001.0;
+    gMissionClock += 8'000'001.0;
     host->frame();
     EXPECT_TRUE(host->isReturnToMainMenuRequested());
 }

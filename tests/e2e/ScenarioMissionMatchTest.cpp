@@ -6,7 +6,7 @@
 // starting the mission over. Frames are counted and the clock stepped, never timed.
 #include <gtest/gtest.h>
 
-#include "e2e/E2eMatchTest.h"
+#include "e2e/MissionClockMatchTest.h"
 #include "e2e/support/PlayerScript.h"
 
 #include <algorithm>
@@ -49,8 +49,6 @@ namespace {
 constexpr int PHASE_BUDGET = 400;
 constexpr int ROUND_BUDGET = 4000;  // frames from the round button to the next round
 constexpr int32_t ESCORT = 10021;
-double gClock = 0.0;  // microseconds
-double steppedClock() { return gClock; }
 
 struct ScenarioCase {
     const char* campaign;
@@ -60,28 +58,8 @@ struct ScenarioCase {
     bool briefingDialog;  // a dialog beside the briefing's delay, which outlasts it
 };
 
-class ScenarioClockTest : public E2eMatchTest {
+class ScenarioClockTest : public MissionClockMatchTest {
 protected:
-    void SetUp() override
-    {
-        E2eMatchTest::SetUp();
-        gClock = 0.0;
-        HighResTimer::setTestClock(&steppedClock);
-    }
-    void TearDown() override
-    {
-        E2eMatchTest::TearDown();
-        HighResTimer::setTestClock(nullptr);
-    }
-    static std::vector<std::string> activeIds()
-    {
-        std::vector<std::string> ids;
-        if (Mission* mission = MissionManager::getSingleton()->getMission())
-            for (FlowFragment* fragment : mission->active)
-                ids.push_back(fragment->id);
-        std::sort(ids.begin(), ids.end());
-        return ids;
-    }
     // The host and its client through the lobby into the scenario's first strategy_main.
     void startScenario(const std::string& campaign, const std::string& scenario)
     {
@@ -152,7 +130,7 @@ protected:
             const std::vector<std::string> ids = activeIds();
             if (std::find(ids.begin(), ids.end(), step) == ids.end())
                 return;
-            gClock += 100'000.0;
+            gMissionClock += 100'000.0;
             host->frame();
         }
     }
@@ -181,15 +159,15 @@ TEST_P(ScenarioMissionMatch, TheScenarioRunsItsBriefingThenTheNextSteps)
     double briefingStart = 0.0;
     if (std::string(c.campaign) == "human") {
         EXPECT_EQ(activeIds(), std::vector<std::string>{"e01_intro"});
-        gClock = 500'001.0;
+        gMissionClock = 500'001.0;
         host->frame();
         EXPECT_EQ(activeIds(), std::vector<std::string>{"e01_cinema"});
         for (int step = 0; step < 400 && activeIds() == std::vector<std::string>{"e01_cinema"}; ++step) {
-            gClock += 100'000.0;
+            gMissionClock += 100'000.0;
             host->frame();
         }
-        EXPECT_GT(gClock, 6'000'000.0) << "three sentences take longer than the old look";
-        briefingStart = gClock;
+        EXPECT_GT(gMissionClock, 6'000'000.0) << "three sentences take longer than the old look";
+        briefingStart = gMissionClock;
     } else {
         // The intro video comes first; this host plays none, so its step is over at once.
         const std::vector<std::string> lines = logFileLines("logMission.txt");
@@ -201,17 +179,17 @@ TEST_P(ScenarioMissionMatch, TheScenarioRunsItsBriefingThenTheNextSteps)
     ASSERT_NE(host->getServerGameData(), nullptr);
     EXPECT_NE(host->getServerGameData()->getSpaceUnit(10020), nullptr) << "the scenario's own galaxy";
 
-    gClock = briefingStart + 5'900'000.0;
+    gMissionClock = briefingStart + 5'900'000.0;
     host->frame();
     EXPECT_EQ(activeIds(), std::vector<std::string>{c.briefing}) << "5.9 s: still the briefing";
-    gClock = briefingStart + 6'000'001.0;
+    gMissionClock = briefingStart + 6'000'001.0;
     host->frame();
     if (c.briefingDialog) {
         // Two sentences, each read in 2 s and 50 ms a character, outlast the delay.
         EXPECT_EQ(activeIds(), std::vector<std::string>{c.briefing}) << "6 s: the briefing's dialog goes on";
         passStep(c.briefing);
-        EXPECT_GT(gClock - briefingStart, 7'000'000.0);
-        EXPECT_LT(gClock - briefingStart, 12'000'000.0);
+        EXPECT_GT(gMissionClock - briefingStart, 7'000'000.0);
+        EXPECT_LT(gMissionClock - briefingStart, 12'000'000.0);
     }
     EXPECT_EQ(activeIds(), c.next);
 }
